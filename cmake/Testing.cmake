@@ -1,0 +1,23 @@
+# GoogleTest is built from the sources Debian ships, with whatever compiler this build
+# uses, so the same tests run natively and cross-compiled under Wine.
+set(MS_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources")
+set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+if(EXISTS ${MS_GOOGLETEST_SOURCE}/CMakeLists.txt)
+  add_subdirectory(${MS_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+endif()
+
+# ms_add_test(NAME SOURCES... LIBS libs... [DATA dir])
+# One test program per area; CTest runs it (under Wine when cross-compiling).
+function(ms_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "MS_SOURCE_DIR=${CMAKE_SOURCE_DIR};MS_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    TIMEOUT 600)
+endfunction()

@@ -1,0 +1,5 @@
+' $SUMMARY: Prints a greeting and the date: the first script to run
+Sub Main
+    Print "Hello from the macro server"
+    Print "1 + 2 ="; 1 + 2
+End Sub

@@ -1,0 +1,152 @@
+// The Basic interpreter library (ENABLE32): its C entry points, callbacks and records.
+//
+// A host creates a context, appends source text, compiles, then runs Sub Main (enaExecute)
+// or walks it line by line (enaDebugStep / enaDebugStepInto). Every entry point answers a
+// 32-bit result: 0 for success, non-zero for failure (1 for an unknown context or a bad
+// argument, 2 for a compile or run-time error, which has been reported through the output
+// callback first). Nothing is ever thrown across these functions.
+//
+// Lines: reported lines count from 1 at the start of the last text appended (the script).
+// Lines of earlier texts (a generated declaration header, say) are reported as 0 or as
+// negative numbers: -k is the k-th line before the start of the last text.
+//
+// Contexts are not thread-safe: use one context from one thread at a time. Callbacks are
+// called on the calling thread, during the entry point in progress.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+#include <string.h>
+#include <stdlib.h>
+
+#include "CallConv.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef uint32_t TEnContext;  // 0 is never a live context
+
+// Output record: print output (Kind 0) and errors (Kind non-zero).
+// 32-bit builds: 36 bytes, offsets 0, 4, 12, 20, 32 as below; the gaps are unused and zero.
+// 64-bit builds: the address fields widen to pointers, in the same order.
+typedef struct TEnOutputInfo {
+    TEnContext ContextHandle;  // offset 0: the context that reports
+    int16_t Kind;              // offset 4: 0 print output, 1 compile error, 2 run-time error
+    int16_t Reserved1;
+    int32_t Reserved2;
+    const char* PrintText;     // offset 12: one line of print output without its line end
+    int32_t Reserved3;
+    int32_t ErrorLine;         // offset 20: line of the error (see "Lines" above)
+    int32_t Reserved4;
+    int32_t Reserved5;
+    const char* ErrorText;     // offset 32: the message naming what is wrong
+} TEnOutputInfo;
+
+#if defined(__cplusplus) && UINTPTR_MAX == 0xFFFFFFFFu
+static_assert(sizeof(TEnOutputInfo) == 36, "TEnOutputInfo is 36 bytes");
+static_assert(offsetof(TEnOutputInfo, Kind) == 4, "Kind at 4");
+static_assert(offsetof(TEnOutputInfo, PrintText) == 12, "PrintText at 12");
+static_assert(offsetof(TEnOutputInfo, ErrorLine) == 20, "ErrorLine at 20");
+static_assert(offsetof(TEnOutputInfo, ErrorText) == 32, "ErrorText at 32");
+#endif
+
+// Output callback. Called for every completed line of print output (Kind 0; a Print that
+// ends in ';' or ',' keeps its text until the line completes or the run ends) and for every
+// error (Kind non-zero): enaCompile reports each compile error, then fails; a run or a step
+// reports its run-time error, then fails. Info and both texts belong to the library and are
+// valid only during the call. The callback may call the read-only entry points
+// (enaGetVarValueStringA, enaGetGlobal*) of the same context, but must not compile, run,
+// step or free it. Answer 0 (the value is ignored). A null callback drops the output.
+typedef int32_t(MS_STDCALL* TEnOutputCallback)(TEnOutputInfo* Info);
+
+// Function-address callback: answers the entry address of a host function declared with
+// the App clause (Declare Sub|Function Name App (...)), or 0 when Name is no host function.
+// Called at enaCompile for every App declaration, and again at a call while the address is
+// still 0. Name is the name as declared, valid during the call only. Must not re-enter
+// the context. A null callback leaves every App function without an address; calling
+// one is then a run-time error.
+//
+// Host functions are called with MS_STDCALL, one machine word per declared argument,
+// in order:
+//   ByVal String           address of 8-bit NUL-terminated text (valid during the call)
+//   ByVal Integer/Long     the value as a 32-bit integer (sign-extended to the word)
+//   ByVal Single           the bits of the single-precision value (a 32-bit word)
+//   ByVal Double/Boolean   converted to a 32-bit integer (Boolean: -1 or 0)
+//   ByRef number           address of a 32-bit cell holding the value (Single: its bits);
+//                          the cell's value is stored back into the variable after the call
+//   ByRef String           address of an OLE string variable (TEnOleStr*), which the callee
+//                          may free and replace; its text is read back after the call
+// A Function answers a 32-bit integer; a Sub's answer is ignored.
+typedef void*(MS_STDCALL* TEnGetProcAddrCallback)(TEnContext Context, const char* Name);
+
+// Plain callback of enaRegisterCallbackA: called with a context and a code; the library
+// calls it with code 1 when a run or a step starts and 0 when it ends. Answer ignored.
+typedef int32_t(MS_STDCALL* TEnCallback)(TEnContext Context, int32_t Code);
+
+// OLE strings of by-reference string arguments. They hold 8-bit text: the length prefix
+// counts bytes. On Windows they are real OLE strings (SysAllocStringByteLen,
+// SysStringByteLen, SysFreeString); a callee replaces one with SysFreeString and
+// SysAllocStringByteLen, or SysReAllocStringLen with 8-bit data. Elsewhere the library uses
+// the same layout, made by the helpers below: one malloc block holding a 4-byte byte count,
+// the text, and two NUL bytes; the string pointer points at the text.
+typedef char* TEnOleStr;
+
+#if !defined(_WIN32)
+static inline TEnOleStr enaOleStrAlloc(const char* text, uint32_t length) {
+    char* block = (char*)malloc((size_t)length + 6);
+    if (!block) return NULL;
+    memcpy(block, &length, 4);
+    if (text && length) memcpy(block + 4, text, length);
+    block[4 + length] = 0;
+    block[5 + length] = 0;
+    return block + 4;
+}
+static inline uint32_t enaOleStrLen(TEnOleStr s) {
+    uint32_t length = 0;
+    if (s) memcpy(&length, s - 4, 4);
+    return length;
+}
+static inline void enaOleStrFree(TEnOleStr s) {
+    if (s) free(s - 4);
+}
+#endif
+
+// The entry points, in the order a host looks them up.
+MS_EXPORT int32_t MS_STDCALL enaCreateContextA(const char* Name, void* ModuleInstance,
+                                              void* WindowHandle, TEnContext* Context);
+MS_EXPORT int32_t MS_STDCALL enaAddFileA(TEnContext Context, const char* FileName);
+MS_EXPORT int32_t MS_STDCALL enaAppendTextA(TEnContext Context, const char* Text);
+MS_EXPORT int32_t MS_STDCALL enaCompile(TEnContext Context);
+// Globals are module-level variables of the compiled program, found by name.
+MS_EXPORT int32_t MS_STDCALL enaSetGlobalIntegerVarA(TEnContext Context, const char* Name, int16_t Value);
+MS_EXPORT int32_t MS_STDCALL enaSetGlobalLongVarA(TEnContext Context, const char* Name, int32_t Value);
+MS_EXPORT int32_t MS_STDCALL enaSetGlobalStringVarA(TEnContext Context, const char* Name, const char* Value);
+MS_EXPORT int32_t MS_STDCALL enaExecute(TEnContext Context);
+// Calls a Sub or Function of the compiled program without arguments; a Function's value,
+// converted to a 32-bit integer, is stored in *Result when Result is not null.
+MS_EXPORT int32_t MS_STDCALL enaCallFunctionA(TEnContext Context, const char* Name, int32_t* Result);
+MS_EXPORT int32_t MS_STDCALL enaGetGlobalIntegerVarA(TEnContext Context, const char* Name, int16_t* Value);
+MS_EXPORT int32_t MS_STDCALL enaGetGlobalLongVarA(TEnContext Context, const char* Name, int32_t* Value);
+// Stores the value as NUL-terminated text, cut to Size - 1 bytes.
+MS_EXPORT int32_t MS_STDCALL enaGetGlobalStringVarA(TEnContext Context, const char* Name, char* Buffer, int32_t Size);
+MS_EXPORT int32_t MS_STDCALL enaFreeContext(TEnContext Context);
+// Answers the library version as 0xMMmm (major, minor); never fails.
+MS_EXPORT int32_t MS_STDCALL enaVersion(void);
+MS_EXPORT int32_t MS_STDCALL enaRegisterCallbackA(TEnContext Context, TEnCallback Callback);
+MS_EXPORT int32_t MS_STDCALL enaRegisterGetProcAddrCallbackA(TEnContext Context, TEnGetProcAddrCallback Callback);
+MS_EXPORT int32_t MS_STDCALL enaRegisterOutputCallbackA(TEnContext Context, TEnOutputCallback Callback);
+// One step: runs the current line, over (enaDebugStep) or into (enaDebugStepInto) calls.
+// The first step after enaCompile enters Sub Main and stops before its first executable
+// line. *Line receives the next line to run, or -1 once Main has returned. StepData is
+// never read or written. A run-time error is reported, *Line set to its line, and the
+// context fails from then on.
+MS_EXPORT int32_t MS_STDCALL enaDebugStep(TEnContext Context, void* StepData, int32_t* Line);
+MS_EXPORT int32_t MS_STDCALL enaDebugStepInto(TEnContext Context, void* StepData, int32_t* Line);
+// The value of a name visible at the current line (locals of the current procedure, then
+// module level) in CStr form; empty when unknown or empty. Never writes past Size bytes.
+MS_EXPORT int32_t MS_STDCALL enaGetVarValueStringA(TEnContext Context, const char* Name, char* Buffer, int32_t Size);
+
+#ifdef __cplusplus
+}
+#endif

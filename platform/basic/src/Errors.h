@@ -1,0 +1,80 @@
+// Every user-visible message of the interpreter, in one table. Run-time errors carry the
+// numbers Basic programmers know (Err.Number); compile errors have number 0. A "%s" is
+// filled with the name or token the message is about.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace basic {
+
+#define BASIC_ERRORS(X)                                                                    \
+    /* run-time errors */                                                                  \
+    X(ReturnWithoutGoSub, 3, "Return without GoSub")                                        \
+    X(InvalidCall, 5, "Invalid procedure call or argument")                                \
+    X(Overflow, 6, "Overflow")                                                             \
+    X(OutOfMemory, 7, "Out of memory")                                                     \
+    X(SubscriptRange, 9, "Subscript out of range")                                         \
+    X(ArrayLocked, 10, "This array is fixed or temporarily locked")                        \
+    X(DivisionByZero, 11, "Division by zero")                                              \
+    X(TypeMismatch, 13, "Type mismatch")                                                   \
+    X(OutOfStringSpace, 14, "Out of string space")                                         \
+    X(OutOfStack, 28, "Out of stack space")                                                \
+    X(NoAppAddress, 453, "Specified host function not found: %s")                          \
+    X(NotAnArray, 13, "Type mismatch: %s is not an array")                                 \
+    X(ArrayNotAllocated, 9, "Subscript out of range: array %s has no elements")            \
+    X(WrongDimensions, 9, "Subscript out of range: wrong number of dimensions")            \
+    X(NoMain, 35, "Sub Main not found")                                                    \
+    X(NotCompiled, 0, "Program not compiled")                                              \
+    X(StepBudget, 0, "Instruction budget exhausted")                                       \
+    X(Stopped, 0, "Execution stopped")                                                     \
+    /* compile errors */                                                                   \
+    X(Expected, 0, "Expected: %s")                                                         \
+    X(ExpectedExpression, 0, "Expected: expression")                                       \
+    X(UnexpectedToken, 0, "Syntax error: unexpected %s")                                   \
+    X(BadCharacter, 0, "Invalid character: %s")                                            \
+    X(UnterminatedString, 0, "Expected: \" (string not closed)")                            \
+    X(BadNumber, 0, "Invalid number: %s")                                                  \
+    X(NumberOverflow, 0, "Overflow: %s")                                                   \
+    X(VariableNotDefined, 0, "Variable not defined: %s")                                   \
+    X(NotDefined, 0, "Sub or Function not defined: %s")                                    \
+    X(Duplicate, 0, "Duplicate declaration in current scope: %s")                          \
+    X(DuplicateProc, 0, "Ambiguous name detected: %s")                                     \
+    X(ConstRequired, 0, "Constant expression required")                                    \
+    X(AssignToConst, 0, "Assignment to constant not permitted: %s")                        \
+    X(NotAssignable, 0, "Cannot assign to %s")                                             \
+    X(ArgCount, 0, "Wrong number of arguments: %s")                                        \
+    X(ArgNotOptional, 0, "Argument not optional: %s")                                      \
+    X(UnknownType, 0, "Unknown type: %s")                                                  \
+    X(SuffixConflict, 0, "Type-declaration character does not match declared type: %s")    \
+    X(LibNotSupported, 0, "Declare with Lib is not supported (no foreign code is loaded): %s") \
+    X(NoBlock, 0, "%s without matching block")                                             \
+    X(BlockNotClosed, 0, "Expected: %s (to close '%s' at line %d)")                        \
+    X(ExitOutside, 0, "Exit %s not within %s")                                             \
+    X(LabelNotDefined, 0, "Label not defined: %s")                                         \
+    X(DuplicateLabel, 0, "Duplicate label: %s")                                            \
+    X(InvalidOutsideProc, 0, "Invalid outside procedure: %s")                              \
+    X(InvalidInsideProc, 0, "Invalid inside procedure: %s")                                \
+    X(OptionExplicitLate, 0, "Option must come before any declaration or procedure")       \
+    X(BadOptionBase, 0, "Option Base must be 0 or 1")                                      \
+    X(TooManyDimensions, 0, "Too many dimensions (at most 8)")                             \
+    X(TooComplex, 0, "Expression too complex")                                             \
+    X(NestingTooDeep, 0, "Blocks nested too deeply")                                       \
+    X(ProgramTooLarge, 0, "Program too large")                                             \
+    X(FunctionNotValue, 0, "Expected Function or variable: %s")                            \
+    X(ForVarMismatch, 0, "Invalid Next control variable reference: %s")                    \
+    X(NotCompiledYet, 0, "Program not compiled")
+
+enum class Err : uint16_t {
+    None = 0,
+#define BASIC_ERR_ENUM(name, number, text) name,
+    BASIC_ERRORS(BASIC_ERR_ENUM)
+#undef BASIC_ERR_ENUM
+};
+
+int ErrNumber(Err e);
+const char* ErrTemplate(Err e);
+// The message with up to three fillers for its %s / %d places, in order.
+std::string ErrText(Err e, const std::string& a = {}, const std::string& b = {}, const std::string& c = {});
+
+}  // namespace basic

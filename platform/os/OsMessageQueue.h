@@ -1,0 +1,34 @@
+// The calling thread's message queue: Win32's on Windows, a small in-process queue on
+// POSIX that the host stand-in and tests post to.
+#pragma once
+
+#include <cstdint>
+
+namespace os {
+
+constexpr uint32_t WmUser = 0x0400;
+
+struct TQueuedMessage {
+    void* window = nullptr;
+    uint32_t message = 0;
+    uintptr_t wParam = 0;
+    intptr_t lParam = 0;
+};
+
+// Looks at the next message without removing it; false when the queue is empty.
+bool PeekQueuedMessage(TQueuedMessage* message);
+// Removes and answers the next message; false when the queue is empty (never waits).
+bool TakeQueuedMessage(TQueuedMessage* message);
+// Posts to a window; a null window posts to the calling thread's own queue.
+bool PostQueuedMessage(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// Dispatches every waiting message (translate and dispatch on Windows); never waits.
+void DrainMessages();
+
+// The form library's idle step (mouse-over, hints, idle handlers, action updates,
+// synchronised calls). The forms layer installs its own; the default does nothing.
+// An idle step must never wait for a message.
+using IdleStep = void (*)(const TQueuedMessage* peeked);
+void SetIdleStep(IdleStep step);
+void RunIdleStep(const TQueuedMessage* peeked);
+
+}  // namespace os
