@@ -2,6 +2,7 @@
 // POSIX that the host stand-in and tests post to.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace os {
@@ -19,10 +20,24 @@ struct TQueuedMessage {
 bool PeekQueuedMessage(TQueuedMessage* message);
 // Removes and answers the next message; false when the queue is empty (never waits).
 bool TakeQueuedMessage(TQueuedMessage* message);
-// Posts to a window; a null window posts to the calling thread's own queue.
+// Posts to a window; a null window posts to the calling thread's own queue. On POSIX every
+// post goes to the calling thread's queue. False when the queue is full.
 bool PostQueuedMessage(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 // Dispatches every waiting message (translate and dispatch on Windows); never waits.
+// Messages to no window go to the thread-message dispatcher, when one is installed (on
+// POSIX, where this layer has no windows, every message does). A quit request met on the
+// way stops the drain and is left for the host's own loop.
 void DrainMessages();
+
+// Receives the messages posted to no window while DrainMessages runs, so a host (or a
+// test) can deliver work in the middle of a long run. Null drops them. Answers the
+// previous dispatcher.
+using ThreadMessageDispatcher = void (*)(const TQueuedMessage& message);
+ThreadMessageDispatcher SetThreadMessageDispatcher(ThreadMessageDispatcher dispatcher);
+
+constexpr uint32_t WmQuit = 0x0012;
+// Posts of one thread that nobody takes stop at this many, as on Windows.
+constexpr size_t MaxQueuedMessages = 10000;
 
 // The form library's idle step (mouse-over, hints, idle handlers, action updates,
 // synchronised calls). The forms layer installs its own; the default does nothing.

@@ -62,8 +62,7 @@ namespace basic {
     X(NestingTooDeep, 0, "Blocks nested too deeply")                                       \
     X(ProgramTooLarge, 0, "Program too large")                                             \
     X(FunctionNotValue, 0, "Expected Function or variable: %s")                            \
-    X(ForVarMismatch, 0, "Invalid Next control variable reference: %s")                    \
-    X(NotCompiledYet, 0, "Program not compiled")
+    X(ForVarMismatch, 0, "Invalid Next control variable reference: %s")
 
 enum class Err : uint16_t {
     None = 0,

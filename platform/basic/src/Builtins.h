@@ -1,0 +1,31 @@
+// The built-in functions of the language, found by name at compile time and called by
+// index at run time.
+#pragma once
+
+#include <string>
+
+#include "Value.h"
+
+namespace basic {
+
+// What a built-in may need from its surroundings.
+struct BuiltinEnv {
+    void* ownerWindow = nullptr;
+    uint32_t rndState = 0x2545F491u;
+};
+
+using BuiltinFn = Err (*)(BuiltinEnv& env, Value* args, int argc, Value& out);
+
+struct Builtin {
+    const char* name;  // lower case, without $
+    int minArgs;
+    int maxArgs;
+    bool dollar;       // may be written with a trailing $
+    BuiltinFn fn;
+};
+
+// Index of the built-in of that (lower case) name, or -1.
+int FindBuiltin(const std::string& name);
+const Builtin& GetBuiltin(int index);
+
+}  // namespace basic

@@ -1,0 +1,262 @@
+#include "Lexer.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+namespace basic {
+
+namespace {
+
+bool IsNameStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
+bool IsNameChar(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
+
+std::string Lower(const std::string& s) {
+    std::string out = s;
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+class Scanner {
+   public:
+    explicit Scanner(const std::string& src) : src_(src) {}
+
+    std::vector<Token> Run() {
+        while (pos_ < src_.size()) Next();
+        AddNewline();
+        Token end;
+        end.kind = Tok::End;
+        end.line = line_;
+        out_.push_back(end);
+        return std::move(out_);
+    }
+
+   private:
+    const std::string& src_;
+    size_t pos_ = 0;
+    int line_ = 1;
+    bool space_ = false;
+    std::vector<Token> out_;
+
+    char Peek(size_t k = 0) const { return pos_ + k < src_.size() ? src_[pos_ + k] : '\0'; }
+
+    Token& Add(Tok kind) {
+        Token t;
+        t.kind = kind;
+        t.line = line_;
+        t.spaceBefore = space_;
+        space_ = false;
+        out_.push_back(std::move(t));
+        return out_.back();
+    }
+    void AddNewline() {
+        if (out_.empty() || out_.back().kind != Tok::Newline) Add(Tok::Newline);
+        else out_.back().line = out_.back().line;  // keep one Newline per run of blank lines
+    }
+    void EndOfLine() {
+        AddNewline();
+        out_.back().line = line_;
+    }
+    void SkipToLineEnd() {
+        while (pos_ < src_.size() && src_[pos_] != '\n' && src_[pos_] != '\r') ++pos_;
+    }
+    void TakeLineBreak() {
+        if (Peek() == '\r' && Peek(1) == '\n') pos_ += 2;
+        else ++pos_;
+        ++line_;
+    }
+
+    void Next() {
+        unsigned char c = static_cast<unsigned char>(Peek());
+        if (c == '\r' || c == '\n') {
+            EndOfLine();
+            TakeLineBreak();
+            return;
+        }
+        if (c == ' ' || c == '\t' || c == '\f' || c == '\v' || c == 0x1A) {
+            ++pos_;
+            space_ = true;
+            return;
+        }
+        // " _" at the end of a line continues the statement on the next one.
+        if (c == '_' && (space_ || pos_ == 0) && !IsNameChar(static_cast<unsigned char>(Peek(1)))) {
+            size_t k = pos_ + 1;
+            while (k < src_.size() && (src_[k] == ' ' || src_[k] == '\t')) ++k;
+            if (k >= src_.size() || src_[k] == '\r' || src_[k] == '\n') {
+                pos_ = k;
+                if (pos_ < src_.size()) TakeLineBreak();
+                space_ = true;
+                return;
+            }
+        }
+        if (c == '\'') {
+            SkipToLineEnd();
+            return;
+        }
+        if (IsNameStart(c)) return ScanName();
+        if (std::isdigit(c) || (c == '.' && std::isdigit(static_cast<unsigned char>(Peek(1))))) return ScanNumber();
+        if (c == '&' && (Peek(1) == 'H' || Peek(1) == 'h' || Peek(1) == 'O' || Peek(1) == 'o')) return ScanRadix();
+        if (c == '"') return ScanString();
+        static const std::string kOps = "+-*/\\^&=<>(),;:.#";
+        if (kOps.find(static_cast<char>(c)) != std::string::npos && c != 0) {
+            Token& t = Add(Tok::Op);
+            t.text = std::string(1, static_cast<char>(c));
+            ++pos_;
+            if ((c == '<' && (Peek() == '=' || Peek() == '>')) || (c == '>' && Peek() == '=')) {
+                t.text += Peek();
+                ++pos_;
+            }
+            return;
+        }
+        Token& t = Add(Tok::Error);
+        char buf[32];
+        if (c >= 0x20 && c < 0x7F) std::snprintf(buf, sizeof buf, "'%c'", c);
+        else std::snprintf(buf, sizeof buf, "byte 0x%02X", c);
+        t.text = ErrText(Err::BadCharacter, buf);
+        ++pos_;
+    }
+
+    void ScanName() {
+        size_t start = pos_;
+        while (IsNameChar(static_cast<unsigned char>(Peek()))) ++pos_;
+        std::string word = src_.substr(start, pos_ - start);
+        std::string lower = Lower(word);
+        if (lower == "rem" ) {
+            SkipToLineEnd();
+            return;
+        }
+        Token& t = Add(Tok::Name);
+        t.text = lower;
+        t.spelling = word;
+        char s = Peek();
+        // A suffix, unless it starts something else ("a&b" is a & b, "x!y" is unusual).
+        if (s == '%' || s == '$' || s == '!' || s == '#' || s == '@' ||
+            (s == '&' && !IsNameStart(static_cast<unsigned char>(Peek(1))))) {
+            if (!(s == '!' && IsNameStart(static_cast<unsigned char>(Peek(1))))) {
+                t.suffix = s;
+                t.spelling += s;
+                ++pos_;
+            }
+        }
+    }
+
+    void ScanNumber() {
+        size_t start = pos_;
+        bool real = false;
+        while (std::isdigit(static_cast<unsigned char>(Peek()))) ++pos_;
+        if (Peek() == '.') {
+            real = true;
+            ++pos_;
+            while (std::isdigit(static_cast<unsigned char>(Peek()))) ++pos_;
+        }
+        if ((Peek() == 'e' || Peek() == 'E' || Peek() == 'd' || Peek() == 'D') &&
+            (std::isdigit(static_cast<unsigned char>(Peek(1))) ||
+             ((Peek(1) == '+' || Peek(1) == '-') && std::isdigit(static_cast<unsigned char>(Peek(2)))))) {
+            real = true;
+            pos_ += 2;
+            while (std::isdigit(static_cast<unsigned char>(Peek()))) ++pos_;
+        }
+        std::string text = src_.substr(start, pos_ - start);
+        for (char& ch : text)
+            if (ch == 'd' || ch == 'D') ch = 'E';
+        char suffix = 0;
+        char s = Peek();
+        if (s == '%' || s == '&' || s == '!' || s == '#' || s == '@') {
+            suffix = s;
+            ++pos_;
+        }
+        double d = std::strtod(text.c_str(), nullptr);
+        Token& t = Add(Tok::Number);
+        t.spelling = text;
+        if (!std::isfinite(d)) {
+            t.kind = Tok::Error;
+            t.text = ErrText(Err::NumberOverflow, text.substr(0, 40));
+            return;
+        }
+        MakeNumber(t, d, real, suffix);
+    }
+
+    void MakeNumber(Token& t, double d, bool real, char suffix) {
+        switch (suffix) {
+            case '%':
+                if (d != std::floor(d) || d > 32767 || d < -32768) return Fail(t, Err::NumberOverflow);
+                t.value = Value::Int(static_cast<int32_t>(d));
+                return;
+            case '&':
+                if (d != std::floor(d) || d > 2147483647.0) return Fail(t, Err::NumberOverflow);
+                t.value = Value::Lng(static_cast<int32_t>(d));
+                return;
+            case '!':
+                if (d > 3.4028234663852886e38) return Fail(t, Err::NumberOverflow);
+                t.value = Value::Sng(static_cast<float>(d));
+                return;
+            case '#': case '@': t.value = Value::Dbl(d); return;
+            default: break;
+        }
+        if (!real && d <= 32767) t.value = Value::Int(static_cast<int32_t>(d));
+        else if (!real && d <= 2147483647.0) t.value = Value::Lng(static_cast<int32_t>(d));
+        else t.value = Value::Dbl(d);
+    }
+
+    void Fail(Token& t, Err e) {
+        t.kind = Tok::Error;
+        t.text = ErrText(e, t.spelling.substr(0, 40));
+    }
+
+    void ScanRadix() {
+        int base = (Peek(1) == 'H' || Peek(1) == 'h') ? 16 : 8;
+        size_t start = pos_;
+        pos_ += 2;
+        uint64_t v = 0;
+        int digits = 0;
+        bool overflow = false;
+        for (;;) {
+            int c = std::tolower(static_cast<unsigned char>(Peek()));
+            int dgt = std::isdigit(c) ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : 99;
+            if (dgt >= base) break;
+            v = v * base + dgt;
+            if (v > 0xFFFFFFFFull) overflow = true, v &= 0xFFFFFFFFull;
+            ++digits;
+            ++pos_;
+        }
+        char suffix = 0;
+        if (Peek() == '&' || Peek() == '%') suffix = Peek(), ++pos_;
+        Token& t = Add(Tok::Number);
+        t.spelling = src_.substr(start, pos_ - start);
+        if (digits == 0 || overflow) return Fail(t, digits == 0 ? Err::BadNumber : Err::NumberOverflow);
+        // Up to 16 bits make an Integer (&HFFFF is -1), more a Long, as Basic reads them.
+        if (suffix != '&' && v <= 0xFFFF) t.value = Value::Int(static_cast<int16_t>(static_cast<uint16_t>(v)));
+        else if (suffix == '%') return Fail(t, Err::NumberOverflow);
+        else t.value = Value::Lng(static_cast<int32_t>(static_cast<uint32_t>(v)));
+    }
+
+    void ScanString() {
+        ++pos_;
+        std::string text;
+        for (;;) {
+            if (pos_ >= src_.size() || Peek() == '\r' || Peek() == '\n') {
+                Token& t = Add(Tok::Error);
+                t.text = ErrText(Err::UnterminatedString);
+                return;
+            }
+            char c = src_[pos_++];
+            if (c == '"') {
+                if (Peek() == '"') {
+                    text += '"';
+                    ++pos_;
+                    continue;
+                }
+                break;
+            }
+            text += c;
+        }
+        Token& t = Add(Tok::String);
+        t.text = std::move(text);
+    }
+};
+
+}  // namespace
+
+std::vector<Token> Scan(const std::string& source) { return Scanner(source).Run(); }
+
+}  // namespace basic

@@ -1,0 +1,80 @@
+// The one list of instructions. Each instruction is an opcode word followed by its operand
+// words. Columns: name, operand count, stack effect (kVar: computed from the operands),
+// kind: Work instructions compute something; Tidy ones only store, pop or jump (a step
+// that returns into a caller does not stop on them).
+//
+// Variable operands are a (scope, slot) pair: scope 0 local slot of the frame, 1 global.
+#pragma once
+
+#include <cstdint>
+
+namespace basic {
+
+constexpr int kVar = 100;
+
+#define BASIC_OPCODES(X)                                                                        \
+    X(Nop, 0, 0, Tidy)                                                                            \
+    X(PushConst, 1, 1, Work)        /* k: constant k */                                         \
+    X(PushInt, 1, 1, Work)          /* v: Integer v */                                          \
+    X(PushLng, 1, 1, Work)          /* v: Long v */                                             \
+    X(PushEmpty, 0, 1, Work)                                                                    \
+    X(PushMissing, 0, 1, Work)      /* an Optional argument left out */                         \
+    X(Pop, 0, -1, Tidy)                                                                         \
+    X(Load, 2, 1, Work)             /* scope slot: push the variable's value */                 \
+    X(Store, 2, -1, Tidy)           /* scope slot: pop into the variable */                     \
+    X(Ref, 2, 1, Work)              /* scope slot: push a reference to the variable */          \
+    X(LoadElem, 3, kVar, Work)      /* scope slot n: pop n indices, push the element */         \
+    X(StoreElem, 3, kVar, Tidy)     /* scope slot n: pop value, then n indices */               \
+    X(RefElem, 3, kVar, Work)       /* scope slot n: pop n indices, push a reference */         \
+    X(Append, 2, -1, Work)          /* scope slot: variable = variable & popped value */        \
+    X(Add, 0, -1, Work) X(Sub, 0, -1, Work) X(Mul, 0, -1, Work) X(Div, 0, -1, Work)             \
+    X(IntDiv, 0, -1, Work) X(Mod, 0, -1, Work) X(Pow, 0, -1, Work) X(Concat, 0, -1, Work)       \
+    X(Eq, 0, -1, Work) X(Ne, 0, -1, Work) X(Lt, 0, -1, Work) X(Le, 0, -1, Work)                 \
+    X(Gt, 0, -1, Work) X(Ge, 0, -1, Work)                                                       \
+    X(And, 0, -1, Work) X(Or, 0, -1, Work) X(Xor, 0, -1, Work) X(Eqv, 0, -1, Work)              \
+    X(Imp, 0, -1, Work)                                                                         \
+    X(Neg, 0, 0, Work)                                                                          \
+    X(Not, 0, 0, Work)                                                                          \
+    X(Jump, 1, 0, Tidy)             /* target */                                                \
+    X(JumpIfFalse, 1, -1, Tidy)     /* target: pop a condition */                               \
+    X(JumpIfTrue, 1, -1, Tidy)                                                                  \
+    X(ForInit, 4, 0, Work)          /* scope slot temp exit: enter the loop or leave it */      \
+    X(ForNext, 4, 0, Work)          /* scope slot temp body: add step; loop while in range */   \
+    X(ForEachInit, 1, -1, Work)     /* temp: pop the array to iterate into temp, temp+1 */       \
+    X(ForEachNext, 4, 0, Work)      /* scope slot temp exit: next element or leave */           \
+    X(Call, 2, kVar, Work)          /* proc argc: push its result (Empty for a Sub) */          \
+    X(CallApp, 2, kVar, Work)       /* proc argc: a host function */                            \
+    X(CallBuiltin, 2, kVar, Work)   /* builtin argc */                                          \
+    X(Return, 0, 0, Work)           /* End Sub / End Function */                                \
+    X(End, 0, 0, Work)              /* End: stop the program */                                 \
+    X(ReDim, 5, kVar, Work)         /* scope slot n preserve type: pop 2n bounds */             \
+    X(Erase, 2, 0, Work)            /* scope slot */                                            \
+    X(PrintItem, 0, -1, Work)                                                                   \
+    X(PrintZone, 0, 0, Work)        /* a comma: move to the next 14-column zone */              \
+    X(PrintTab, 0, -1, Work)        /* Tab(n) */                                                \
+    X(PrintSpc, 0, -1, Work)        /* Spc(n) */                                                \
+    X(PrintEnd, 0, 0, Work)         /* end the line */                                          \
+    X(CaseRange, 0, -2, Work)       /* value lo hi: push lo <= value <= hi */                   \
+    X(Halt, 0, 0, Work)
+
+enum class Op : int32_t {
+#define BASIC_OP_ENUM(name, operands, effect, kind) name,
+    BASIC_OPCODES(BASIC_OP_ENUM)
+#undef BASIC_OP_ENUM
+    Count_
+};
+
+enum class OpKind : uint8_t { Work, Tidy };
+
+struct OpInfo {
+    const char* name;
+    int operands;
+    int effect;
+    OpKind kind;
+};
+
+extern const OpInfo kOpInfo[];
+
+inline const OpInfo& Info(Op op) { return kOpInfo[static_cast<int>(op)]; }
+
+}  // namespace basic

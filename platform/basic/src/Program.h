@@ -1,0 +1,54 @@
+// A compiled program: one code array for all procedures, with the line and the
+// statement-start mark of every instruction word recorded beside it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Opcodes.h"
+#include "Value.h"
+
+namespace basic {
+
+struct Param {
+    std::string name;
+    VT type = VT::Empty;  // Empty: Variant
+    bool byRef = true;
+    bool optional = false;
+    bool isArray = false;
+    bool hasDefault = false;
+    Value def;
+};
+
+struct Proc {
+    std::string name;       // lower case
+    std::string spelling;   // as declared
+    bool isFunction = false;
+    bool isApp = false;     // host function (Declare ... App)
+    VT retType = VT::Empty;
+    std::vector<Param> params;
+    int line = 0;           // source line of the header
+    bool defined = false;   // body compiled
+    int entry = -1;         // code offset
+    int nslots = 0;         // parameters + result + locals + temporaries
+    int maxStack = 0;       // deepest operand stack of its code
+    int resultSlot = -1;
+    std::vector<Value> slotInit;                  // initial values of slots past the parameters
+    std::vector<std::pair<std::string, int>> names;  // visible local names -> slot (lower case)
+    void* appAddress = nullptr;
+};
+
+struct Program {
+    std::vector<int32_t> code;
+    std::vector<int32_t> lines;    // source line (whole-source numbering) per code word
+    std::vector<uint8_t> stmt;     // 1 where a statement starts (a step may stop there)
+    std::vector<Value> consts;
+    std::vector<Proc> procs;
+    std::vector<Value> globalInit;
+    std::vector<std::pair<std::string, int>> globalNames;  // module-level names -> slot
+    int initProc = -1;  // module-level initialisation (fixed arrays), runs before Main
+    int mainProc = -1;
+};
+
+}  // namespace basic

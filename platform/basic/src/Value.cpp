@@ -1,0 +1,502 @@
+#include "Value.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace basic {
+
+const char* TypeName(VT t) {
+    switch (t) {
+        case VT::Empty: return "Empty";
+        case VT::Null: return "Null";
+        case VT::Integer: return "Integer";
+        case VT::Long: return "Long";
+        case VT::Single: return "Single";
+        case VT::Double: return "Double";
+        case VT::String: return "String";
+        case VT::Boolean: return "Boolean";
+        case VT::Array: return "Array";
+        case VT::Missing: return "Error";
+        default: return "Variant";
+    }
+}
+
+Value Value::Str(std::string v) {
+    Value x;
+    x.t = VT::String;
+    x.s = new StrObj;
+    x.s->s = std::move(v);
+    return x;
+}
+
+Value Value::Default(VT type) {
+    Value x;
+    switch (type) {
+        case VT::Integer: case VT::Long: case VT::Boolean: x.t = type; x.i = 0; break;
+        case VT::Single: x.t = type; x.f = 0; break;
+        case VT::Double: x.t = type; x.d = 0; break;
+        case VT::String: x = Str(std::string()); break;
+        default: return x;
+    }
+    x.fixed = true;
+    return x;
+}
+
+const std::string& Value::AsStr() const { return s->s; }
+
+void Value::ReleaseSlow() {
+    switch (t) {
+        case VT::String:
+            if (--s->refs == 0) delete s;
+            break;
+        case VT::Array:
+            if (a && --a->refs == 0) delete a;
+            break;
+        case VT::ElemRef:
+            if (--e->refs == 0) {
+                --e->owner->locks;
+                if (--e->owner->refs == 0) delete e->owner;
+                delete e;
+            }
+            break;
+        default: break;
+    }
+    t = VT::Empty;
+}
+
+double RoundEven(double d) { return std::nearbyint(d); }  // default rounding mode: to even
+
+bool ParseNumber(const std::string& text, double& out) {
+    size_t i = 0, n = text.size();
+    while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+    size_t end = n;
+    while (end > i && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+    if (i >= end) return false;
+    bool neg = false;
+    if (text[i] == '+' || text[i] == '-') {
+        neg = text[i] == '-';
+        ++i;
+    }
+    if (i + 1 < end && text[i] == '&' && (text[i + 1] == 'H' || text[i + 1] == 'h' || text[i + 1] == 'O' || text[i + 1] == 'o')) {
+        int base = (text[i + 1] == 'H' || text[i + 1] == 'h') ? 16 : 8;
+        i += 2;
+        if (i >= end) return false;
+        uint64_t v = 0;
+        for (; i < end; ++i) {
+            int c = std::tolower(static_cast<unsigned char>(text[i]));
+            int dgt = std::isdigit(c) ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : 99;
+            if (dgt >= base) return false;
+            v = v * base + dgt;
+            if (v > 0xFFFFFFFFull) return false;
+        }
+        int32_t w = static_cast<int32_t>(static_cast<uint32_t>(v));
+        out = neg ? -static_cast<double>(w) : w;
+        return true;
+    }
+    std::string body = text.substr(i, end - i);
+    bool digits = false;
+    for (char c : body) {
+        if (std::isdigit(static_cast<unsigned char>(c))) digits = true;
+        else if (c != '.' && c != 'e' && c != 'E' && c != '+' && c != '-' && c != 'd' && c != 'D') return false;
+    }
+    if (!digits) return false;
+    for (char& c : body)
+        if (c == 'd' || c == 'D') c = 'E';
+    char* stop = nullptr;
+    double v = std::strtod(body.c_str(), &stop);
+    if (stop != body.c_str() + body.size()) return false;
+    out = neg ? -v : v;
+    return true;
+}
+
+double ValOf(const std::string& text) {
+    std::string t;
+    for (char c : text)
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') t += c;
+    if (t.size() >= 2 && t[0] == '&') {
+        int base = (t[1] == 'H' || t[1] == 'h') ? 16 : (t[1] == 'O' || t[1] == 'o') ? 8 : 0;
+        if (base) {
+            uint64_t v = 0;
+            for (size_t i = 2; i < t.size(); ++i) {
+                int c = std::tolower(static_cast<unsigned char>(t[i]));
+                int dgt = std::isdigit(c) ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : 99;
+                if (dgt >= base) break;
+                v = (v * base + dgt) & 0xFFFFFFFFull;
+            }
+            return static_cast<int32_t>(static_cast<uint32_t>(v));
+        }
+    }
+    // The longest prefix that forms a number.
+    size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i;
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i;
+    }
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E' || t[i] == 'd' || t[i] == 'D')) {
+        size_t j = i + 1;
+        if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
+        if (j < t.size() && std::isdigit(static_cast<unsigned char>(t[j]))) {
+            while (j < t.size() && std::isdigit(static_cast<unsigned char>(t[j]))) ++j;
+            t[i] = 'E';
+            i = j;
+        }
+    }
+    std::string num = t.substr(0, i);
+    double v = std::strtod(num.c_str(), nullptr);
+    if (std::isinf(v) || std::isnan(v)) return 0;
+    return v;
+}
+
+namespace {
+std::string FormatG(double d, int digits) {
+    if (d == 0) return "0";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*G", digits, d);
+    std::string s = buf;
+    // Basic writes 1E+20 and 1E-05 as C does, but never ".5": a leading 0 is kept by %G.
+    return s;
+}
+}  // namespace
+
+std::string FormatDouble(double d) { return FormatG(d, 15); }
+std::string FormatSingle(float f) { return FormatG(f, 7); }
+
+Err ToDouble(const Value& vin, double& out) {
+    const Value& v = Deref(vin);
+    switch (v.t) {
+        case VT::Empty: out = 0; return Err::None;
+        case VT::Integer: case VT::Long: case VT::Boolean: out = v.i; return Err::None;
+        case VT::Single: out = v.f; return Err::None;
+        case VT::Double: out = v.d; return Err::None;
+        case VT::String:
+            if (ParseNumber(v.s->s, out)) return Err::None;
+            if (v.s->s == "True" || v.s->s == "true") { out = -1; return Err::None; }
+            if (v.s->s == "False" || v.s->s == "false") { out = 0; return Err::None; }
+            return Err::TypeMismatch;
+        default: return Err::TypeMismatch;
+    }
+}
+
+Err ToLong(const Value& vin, int32_t& out) {
+    const Value& v = Deref(vin);
+    if (v.t == VT::Integer || v.t == VT::Long || v.t == VT::Boolean) {
+        out = v.i;
+        return Err::None;
+    }
+    double d;
+    if (Err e = ToDouble(v, d); e != Err::None) return e;
+    d = RoundEven(d);
+    if (!(d >= -2147483648.0 && d <= 2147483647.0)) return Err::Overflow;
+    out = static_cast<int32_t>(d);
+    return Err::None;
+}
+
+Err ToInteger(const Value& v, int32_t& out) {
+    if (Err e = ToLong(v, out); e != Err::None) return e;
+    if (out < -32768 || out > 32767) return Err::Overflow;
+    return Err::None;
+}
+
+Err ToSingle(const Value& v, float& out) {
+    double d;
+    if (Err e = ToDouble(v, d); e != Err::None) return e;
+    if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max()) return Err::Overflow;
+    out = static_cast<float>(d);
+    return Err::None;
+}
+
+Err ToBool(const Value& vin, bool& out) {
+    const Value& v = Deref(vin);
+    if (v.t == VT::String) {
+        const std::string& s = v.s->s;
+        std::string l;
+        for (char c : s) l += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (l == "true") { out = true; return Err::None; }
+        if (l == "false") { out = false; return Err::None; }
+    }
+    double d;
+    if (Err e = ToDouble(v, d); e != Err::None) return e;
+    out = d != 0;
+    return Err::None;
+}
+
+Err ToStr(const Value& vin, std::string& out) {
+    const Value& v = Deref(vin);
+    switch (v.t) {
+        case VT::Empty: out.clear(); return Err::None;
+        case VT::Integer: case VT::Long: out = std::to_string(v.i); return Err::None;
+        case VT::Single: out = FormatSingle(v.f); return Err::None;
+        case VT::Double: out = FormatDouble(v.d); return Err::None;
+        case VT::String: out = v.s->s; return Err::None;
+        case VT::Boolean: out = v.i ? "True" : "False"; return Err::None;
+        default: return Err::TypeMismatch;
+    }
+}
+
+Err Coerce(Value& v, VT type) {
+    if (v.t == type) return Err::None;
+    switch (type) {
+        case VT::Integer: { int32_t x; if (Err e = ToInteger(v, x); e != Err::None) return e; v = Value::Int(x); return Err::None; }
+        case VT::Long: { int32_t x; if (Err e = ToLong(v, x); e != Err::None) return e; v = Value::Lng(x); return Err::None; }
+        case VT::Single: { float x; if (Err e = ToSingle(v, x); e != Err::None) return e; v = Value::Sng(x); return Err::None; }
+        case VT::Double: { double x; if (Err e = ToDouble(v, x); e != Err::None) return e; v = Value::Dbl(x); return Err::None; }
+        case VT::Boolean: { bool x; if (Err e = ToBool(v, x); e != Err::None) return e; v = Value::Bool(x); return Err::None; }
+        case VT::String: { std::string x; if (Err e = ToStr(v, x); e != Err::None) return e; v = Value::Str(std::move(x)); return Err::None; }
+        default: return Err::None;
+    }
+}
+
+Value CloneArray(const ArrObj* a) {
+    Value x;
+    x.t = VT::Array;
+    x.a = new ArrObj;
+    x.a->elem = a->elem;
+    x.a->dims = a->dims;
+    for (int k = 0; k < kMaxDims; ++k) {
+        x.a->lb[k] = a->lb[k];
+        x.a->count[k] = a->count[k];
+    }
+    x.a->data.resize(a->data.size());
+    for (size_t k = 0; k < a->data.size(); ++k) {
+        if (a->data[k].t == VT::Array && a->data[k].a) x.a->data[k] = CloneArray(a->data[k].a);
+        else x.a->data[k] = a->data[k];
+        x.a->data[k].fixed = a->data[k].fixed;
+    }
+    return x;
+}
+
+Err Assign(Value& cellIn, Value&& vin) {
+    Value& cell = Deref(cellIn);
+    if (vin.t == VT::Ref || vin.t == VT::ElemRef) return Assign(cell, static_cast<const Value&>(Deref(vin)));
+    if (cell.fixed) {
+        if (cell.t == VT::Array) {
+            if (vin.t != VT::Array) return Err::TypeMismatch;
+            if (cell.a && cell.a->locks) return Err::ArrayLocked;
+            VT elem = cell.a ? cell.a->elem : VT::Empty;
+            if (vin.a && elem != VT::Empty && vin.a->elem != elem) return Err::TypeMismatch;
+            Value copy = vin.a ? CloneArray(vin.a) : Value();
+            if (!vin.a) { copy.t = VT::Array; copy.a = nullptr; }
+            cell.Swap(copy);
+            return Err::None;
+        }
+        if (vin.t != cell.t) {
+            if (vin.t == VT::Array || vin.t == VT::Missing) return Err::TypeMismatch;
+            if (Err e = Coerce(vin, cell.t); e != Err::None) return e;
+        }
+        cell.Swap(vin);
+        return Err::None;
+    }
+    if (vin.t == VT::Array && vin.a) {
+        Value copy = CloneArray(vin.a);
+        cell.Swap(copy);
+        return Err::None;
+    }
+    cell.Swap(vin);
+    return Err::None;
+}
+
+Err Assign(Value& cell, const Value& v) { return Assign(cell, Value(v)); }
+
+// ---- operators -------------------------------------------------------------------------
+
+namespace {
+
+// The numeric rank of a value in arithmetic: Integer < Long < Single < Double.
+int Rank(VT t) {
+    switch (t) {
+        case VT::Empty: case VT::Boolean: case VT::Integer: return 0;
+        case VT::Long: return 1;
+        case VT::Single: return 2;
+        case VT::Double: case VT::String: return 3;
+        default: return -1;
+    }
+}
+
+Err Numeric(const Value& v, Value& out) {
+    if (v.t == VT::String) {
+        double d;
+        if (!ParseNumber(v.s->s, d)) return Err::TypeMismatch;
+        out = Value::Dbl(d);
+        return Err::None;
+    }
+    if (v.t == VT::Empty) { out = Value::Int(0); return Err::None; }
+    if (v.t == VT::Boolean) { out = Value::Int(v.i); return Err::None; }
+    if (!v.IsNumeric()) return Err::TypeMismatch;
+    out = v;
+    return Err::None;
+}
+
+Err IntResult(int64_t r, int rank, Value& out) {
+    if (rank == 0) {
+        if (r < -32768 || r > 32767) return Err::Overflow;
+        out = Value::Int(static_cast<int32_t>(r));
+    } else {
+        if (r < INT32_MIN || r > INT32_MAX) return Err::Overflow;
+        out = Value::Lng(static_cast<int32_t>(r));
+    }
+    return Err::None;
+}
+
+Err FloatResult(double r, int rank, Value& out) {
+    if (rank == 2) {
+        if (std::isfinite(r) && std::fabs(r) > std::numeric_limits<float>::max()) return Err::Overflow;
+        out = Value::Sng(static_cast<float>(r));
+    } else {
+        if (!std::isfinite(r)) return Err::Overflow;
+        out = Value::Dbl(r);
+    }
+    return Err::None;
+}
+
+double AsDouble(const Value& v) {
+    switch (v.t) {
+        case VT::Single: return v.f;
+        case VT::Double: return v.d;
+        default: return v.i;
+    }
+}
+
+Err Logical(BinOp op, const Value& a, const Value& b, Value& out) {
+    bool boolean = a.t == VT::Boolean && b.t == VT::Boolean;
+    int32_t x, y;
+    if (Err e = ToLong(a, x); e != Err::None) return e;
+    if (Err e = ToLong(b, y); e != Err::None) return e;
+    int32_t r = 0;
+    switch (op) {
+        case BinOp::And: r = x & y; break;
+        case BinOp::Or: r = x | y; break;
+        case BinOp::Xor: r = x ^ y; break;
+        case BinOp::Eqv: r = ~(x ^ y); break;
+        default: r = ~x | y; break;  // Imp
+    }
+    if (boolean) { out = Value::Bool(r != 0); return Err::None; }
+    bool small = Rank(a.t) == 0 && Rank(b.t) == 0 && a.t != VT::String && b.t != VT::String;
+    out = small ? Value::Int(static_cast<int16_t>(r)) : Value::Lng(r);
+    return Err::None;
+}
+
+}  // namespace
+
+Err Compare(const Value& ain, const Value& bin, int& out) {
+    const Value& a = Deref(ain);
+    const Value& b = Deref(bin);
+    if ((a.t == VT::String || a.t == VT::Empty) && (b.t == VT::String || b.t == VT::Empty) &&
+        (a.t == VT::String || b.t == VT::String)) {
+        const std::string& x = a.t == VT::String ? a.s->s : std::string();
+        const std::string& y = b.t == VT::String ? b.s->s : std::string();
+        int c = x.compare(y);
+        out = c < 0 ? -1 : c > 0 ? 1 : 0;
+        return Err::None;
+    }
+    if ((a.t == VT::Integer || a.t == VT::Long || a.t == VT::Boolean) &&
+        (b.t == VT::Integer || b.t == VT::Long || b.t == VT::Boolean)) {
+        out = a.i < b.i ? -1 : a.i > b.i ? 1 : 0;
+        return Err::None;
+    }
+    double x, y;
+    if (Err e = ToDouble(a, x); e != Err::None) return e;
+    if (Err e = ToDouble(b, y); e != Err::None) return e;
+    out = x < y ? -1 : x > y ? 1 : 0;
+    return Err::None;
+}
+
+Err Binary(BinOp op, const Value& ain, const Value& bin, Value& out) {
+    const Value& a = Deref(ain);
+    const Value& b = Deref(bin);
+    if (a.t == VT::Array || b.t == VT::Array || a.t == VT::Missing || b.t == VT::Missing) return Err::TypeMismatch;
+    switch (op) {
+        case BinOp::Concat: {
+            std::string x, y;
+            if (Err e = ToStr(a, x); e != Err::None) return e;
+            if (Err e = ToStr(b, y); e != Err::None) return e;
+            if (static_cast<int64_t>(x.size()) + static_cast<int64_t>(y.size()) > kMaxStringLength) return Err::OutOfStringSpace;
+            out = Value::Str(x + y);
+            return Err::None;
+        }
+        case BinOp::Eq: case BinOp::Ne: case BinOp::Lt: case BinOp::Le: case BinOp::Gt: case BinOp::Ge: {
+            int c;
+            if (Err e = Compare(a, b, c); e != Err::None) return e;
+            bool r = op == BinOp::Eq ? c == 0 : op == BinOp::Ne ? c != 0 : op == BinOp::Lt ? c < 0
+                   : op == BinOp::Le ? c <= 0 : op == BinOp::Gt ? c > 0 : c >= 0;
+            out = Value::Bool(r);
+            return Err::None;
+        }
+        case BinOp::And: case BinOp::Or: case BinOp::Xor: case BinOp::Eqv: case BinOp::Imp:
+            return Logical(op, a, b, out);
+        case BinOp::Add:
+            if (a.t == VT::String && (b.t == VT::String || b.t == VT::Empty)) return Binary(BinOp::Concat, a, b, out);
+            if (b.t == VT::String && a.t == VT::Empty) return Binary(BinOp::Concat, a, b, out);
+            break;
+        default: break;
+    }
+    Value x, y;
+    if (Err e = Numeric(a, x); e != Err::None) return e;
+    if (Err e = Numeric(b, y); e != Err::None) return e;
+    int rank = std::max(Rank(x.t), Rank(y.t));
+    // Single with Long widens to Double.
+    if (rank == 2 && (x.t == VT::Long || y.t == VT::Long)) rank = 3;
+    switch (op) {
+        case BinOp::Add: case BinOp::Sub: case BinOp::Mul:
+            if (rank <= 1) {
+                int64_t p = x.i, q = y.i;
+                int64_t r = op == BinOp::Add ? p + q : op == BinOp::Sub ? p - q : p * q;
+                return IntResult(r, rank, out);
+            } else {
+                double p = AsDouble(x), q = AsDouble(y);
+                double r = op == BinOp::Add ? p + q : op == BinOp::Sub ? p - q : p * q;
+                return FloatResult(r, rank, out);
+            }
+        case BinOp::Div: {
+            double q = AsDouble(y);
+            if (q == 0) return AsDouble(x) == 0 ? Err::Overflow : Err::DivisionByZero;
+            return FloatResult(AsDouble(x) / q, (x.t == VT::Single && y.t != VT::Double && y.t != VT::Long) ||
+                                                   (y.t == VT::Single && x.t != VT::Double && x.t != VT::Long) ? 2 : 3, out);
+        }
+        case BinOp::IntDiv: case BinOp::Mod: {
+            int32_t p, q;
+            if (Err e = ToLong(x, p); e != Err::None) return e;
+            if (Err e = ToLong(y, q); e != Err::None) return e;
+            if (q == 0) return Err::DivisionByZero;
+            int64_t r = op == BinOp::IntDiv ? static_cast<int64_t>(p) / q : static_cast<int64_t>(p) % q;
+            return IntResult(r, rank == 0 ? 0 : 1, out);
+        }
+        case BinOp::Pow: {
+            double p = AsDouble(x), q = AsDouble(y);
+            if (p == 0 && q < 0) return Err::DivisionByZero;
+            if (p < 0 && q != std::floor(q)) return Err::InvalidCall;
+            double r = std::pow(p, q);
+            if (!std::isfinite(r)) return Err::Overflow;
+            out = Value::Dbl(r);
+            return Err::None;
+        }
+        default: return Err::TypeMismatch;
+    }
+}
+
+Err Negate(const Value& ain, Value& out) {
+    const Value& a = Deref(ain);
+    Value x;
+    if (Err e = Numeric(a, x); e != Err::None) return e;
+    switch (x.t) {
+        case VT::Integer: return IntResult(-static_cast<int64_t>(x.i), 0, out);
+        case VT::Long: return IntResult(-static_cast<int64_t>(x.i), 1, out);
+        case VT::Single: out = Value::Sng(-x.f); return Err::None;
+        default: out = Value::Dbl(-x.d); return Err::None;
+    }
+}
+
+Err LogicalNot(const Value& ain, Value& out) {
+    const Value& a = Deref(ain);
+    if (a.t == VT::Boolean) { out = Value::Bool(a.i == 0); return Err::None; }
+    int32_t x;
+    if (Err e = ToLong(a, x); e != Err::None) return e;
+    out = (a.t == VT::Integer || a.t == VT::Empty) ? Value::Int(~x) : Value::Lng(~x);
+    return Err::None;
+}
+
+}  // namespace basic

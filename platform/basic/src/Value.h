@@ -1,0 +1,167 @@
+// The interpreter's value: a 16-byte tagged variant with reference-counted strings and
+// arrays. A cell of a typed variable has `fixed` set: storing into it converts to its type,
+// which is how Dim x As Long stays a Long whatever is assigned.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Errors.h"
+
+namespace basic {
+
+enum class VT : uint8_t {
+    Empty, Null, Integer, Long, Single, Double, String, Boolean,
+    Array,    // a (possibly unallocated) array
+    Ref,      // internal: a by-reference argument, pointing at the caller's cell
+    ElemRef,  // internal: a by-reference array element, keeps its array locked
+    Missing,  // internal: an Optional argument that was left out
+};
+
+const char* TypeName(VT t);
+
+struct Value;
+
+struct StrObj {
+    int32_t refs = 1;
+    std::string s;
+};
+
+constexpr int kMaxDims = 8;
+
+struct ArrObj {
+    int32_t refs = 1;
+    int32_t locks = 0;
+    VT elem = VT::Empty;  // element type; Empty means Variant elements
+    int dims = 0;          // 0: not allocated
+    int32_t lb[kMaxDims] = {};
+    int32_t count[kMaxDims] = {};
+    std::vector<Value> data;
+};
+
+struct ElemRefObj {
+    int32_t refs = 1;
+    ArrObj* owner = nullptr;  // referenced and locked while this lives
+    Value* target = nullptr;
+};
+
+struct Value {
+    VT t = VT::Empty;
+    bool fixed = false;  // typed cell: stores convert to t
+    union {
+        int32_t i;
+        float f;
+        double d;
+        StrObj* s;
+        ArrObj* a;
+        Value* r;
+        ElemRefObj* e;
+    };
+
+    Value() : d(0) {}
+    ~Value() { Release(); }
+    Value(const Value& o) : t(o.t), fixed(false), d(o.d) { Retain(); }
+    Value(Value&& o) noexcept : t(o.t), fixed(false), d(o.d) { o.t = VT::Empty; }
+    Value& operator=(const Value& o) {
+        if (this != &o) {
+            Value tmp(o);
+            Swap(tmp);
+        }
+        return *this;
+    }
+    Value& operator=(Value&& o) noexcept {
+        if (this != &o) {
+            Release();
+            t = o.t;
+            d = o.d;
+            o.t = VT::Empty;
+        }
+        return *this;
+    }
+    // Assignment operators keep this cell's `fixed` flag out of the picture: they replace
+    // the payload and tag only. Typed stores go through Assign().
+
+    static Value Int(int32_t v) { Value x; x.t = VT::Integer; x.i = v; return x; }
+    static Value Lng(int32_t v) { Value x; x.t = VT::Long; x.i = v; return x; }
+    static Value Sng(float v) { Value x; x.t = VT::Single; x.f = v; return x; }
+    static Value Dbl(double v) { Value x; x.t = VT::Double; x.d = v; return x; }
+    static Value Bool(bool v) { Value x; x.t = VT::Boolean; x.i = v ? -1 : 0; return x; }
+    static Value Str(std::string v);
+    static Value MissingArg() { Value x; x.t = VT::Missing; return x; }
+    // The initial content of a variable of this type (0, "", False, Empty), fixed unless
+    // Variant.
+    static Value Default(VT type);
+
+    bool IsNumeric() const { return t == VT::Integer || t == VT::Long || t == VT::Single || t == VT::Double || t == VT::Boolean; }
+    const std::string& AsStr() const;  // t must be String
+
+    // Payload swap; `fixed` stays with each cell.
+    void Swap(Value& o) noexcept {
+        std::swap(t, o.t);
+        std::swap(d, o.d);
+    }
+
+   private:
+    void Retain() {
+        if (t == VT::String) ++s->refs;
+        else if (t == VT::Array && a) ++a->refs;
+        else if (t == VT::ElemRef) ++e->refs;
+    }
+    void Release() {
+        if (t == VT::String || t == VT::Array || t == VT::ElemRef) ReleaseSlow();
+    }
+    void ReleaseSlow();
+};
+
+static_assert(sizeof(Value) == 16, "Value is two words");
+
+// The cell a Ref/ElemRef points at, or the cell itself.
+inline Value& Deref(Value& v) {
+    if (v.t == VT::Ref) return *v.r;
+    if (v.t == VT::ElemRef) return *v.e->target;
+    return v;
+}
+inline const Value& Deref(const Value& v) { return Deref(const_cast<Value&>(v)); }
+
+// Conversions with Basic's rules: rounding half to even for integers, Overflow outside the
+// range, Type mismatch for text that is no number.
+Err ToInteger(const Value& v, int32_t& out);  // 16-bit range
+Err ToLong(const Value& v, int32_t& out);
+Err ToDouble(const Value& v, double& out);
+Err ToSingle(const Value& v, float& out);
+Err ToBool(const Value& v, bool& out);
+Err ToStr(const Value& v, std::string& out);
+// Converts v in place to the given scalar type (Empty: leave as it is).
+Err Coerce(Value& v, VT type);
+// Stores v into cell (through a reference, converting for typed cells, copying arrays).
+Err Assign(Value& cell, const Value& v);
+Err Assign(Value& cell, Value&& v);
+Value CloneArray(const ArrObj* a);
+
+// Number text in CStr form: 15 significant digits for Double, 7 for Single.
+std::string FormatDouble(double d);
+std::string FormatSingle(float f);
+// Parses a whole number text (blanks around allowed, &H/&O accepted); false if it is none.
+bool ParseNumber(const std::string& s, double& out);
+// Val(): the number at the start of the text, 0 when there is none.
+double ValOf(const std::string& s);
+// Rounds half to even, as Basic's integer conversions do.
+double RoundEven(double d);
+
+enum class BinOp : uint8_t {
+    Add, Sub, Mul, Div, IntDiv, Mod, Pow, Concat,
+    Eq, Ne, Lt, Le, Gt, Ge,
+    And, Or, Xor, Eqv, Imp,
+};
+Err Binary(BinOp op, const Value& a, const Value& b, Value& out);
+Err Negate(const Value& a, Value& out);
+Err LogicalNot(const Value& a, Value& out);
+// Three-way comparison with Basic's rules (numbers numerically, text by bytes).
+Err Compare(const Value& a, const Value& b, int& out);
+
+// Limits that keep bad scripts from exhausting the machine.
+constexpr int64_t kMaxStringLength = 256ll * 1024 * 1024;
+constexpr int64_t kMaxArrayElements = 64ll * 1024 * 1024;
+
+}  // namespace basic

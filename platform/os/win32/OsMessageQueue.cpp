@@ -1,0 +1,50 @@
+#include <windows.h>
+
+#include "platform/os/OsMessageQueue.h"
+
+namespace os {
+
+void DispatchThreadMessage(const TQueuedMessage& message);
+
+namespace {
+TQueuedMessage FromMsg(const MSG& msg) {
+    return TQueuedMessage{msg.hwnd, msg.message, static_cast<uintptr_t>(msg.wParam), static_cast<intptr_t>(msg.lParam)};
+}
+}  // namespace
+
+bool PeekQueuedMessage(TQueuedMessage* message) {
+    MSG msg;
+    if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) return false;
+    if (message) *message = FromMsg(msg);
+    return true;
+}
+
+bool TakeQueuedMessage(TQueuedMessage* message) {
+    MSG msg;
+    if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
+    if (message) *message = FromMsg(msg);
+    return true;
+}
+
+bool PostQueuedMessage(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    return ::PostMessageA(static_cast<HWND>(window), message, static_cast<WPARAM>(wParam),
+                          static_cast<LPARAM>(lParam)) != 0;
+}
+
+void DrainMessages() {
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        if (!msg.hwnd) {
+            DispatchThreadMessage(FromMsg(msg));
+            continue;
+        }
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+}  // namespace os

@@ -1,0 +1,228 @@
+#include "src/engine/Enable.h"
+
+#include <vector>
+
+#include "platform/os/OsFileSystem.h"
+#include "platform/os/OsMessageBox.h"
+#include "platform/os/OsModules.h"
+#include "src/engine/EnableLibrary.h"
+#include "src/engine/EnableSource.h"
+
+namespace {
+
+// Context handle -> wrapper, through which a callback finds its wrapper.
+std::map<TEnContext, TEnable*>& ContextList() {
+    static std::map<TEnContext, TEnable*> list;
+    return list;
+}
+
+// The title of the plain application message box: this library's file name.
+std::string ApplicationTitle() {
+    std::string path = os::ModuleFileName(os::ThisModule());
+    size_t slash = path.find_last_of("\\/");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    size_t dot = name.find_last_of('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+void ApplicationMessageBox(const std::string& text) {
+    os::ShowSystemMessageBox(nullptr, text, ApplicationTitle(), os::MbOk);
+}
+
+}  // namespace
+
+TEnable::TEnable(TConstructKey, TEnableOwner* owner) : owner_(owner) {}
+
+TEnable::~TEnable() {
+    try {
+        CloseContext();
+    } catch (...) {
+        // A destructor reports nothing further; the context is gone either way.
+    }
+}
+
+TEnable* TEnable::FindWrapper(TEnContext context) {
+    auto it = ContextList().find(context);
+    return it == ContextList().end() ? nullptr : it->second;
+}
+
+void TEnable::SetAutoIncludeDir(const std::string& value) {
+    autoIncludeDir_ = value;
+    autoInclude_ = !value.empty();
+}
+
+void TEnable::OpenContext(const std::string& contextName, void* windowHandle) {
+    status_ = 0;
+    currentLine_ = 1;
+    contextName_ = contextName.substr(0, enable::ContextNameCapacity);
+    void* ownerWindow = owner_ ? owner_->OwnerWindowHandle() : nullptr;
+    windowHandle_ = ownerWindow ? ownerWindow : windowHandle;
+    OpenSteps();
+}
+
+void TEnable::ReopenContext() {
+    FreeContext();
+    OpenSteps();
+}
+
+void TEnable::CloseContext() { FreeContext(); }
+
+void TEnable::OpenSteps() {
+    CreateContext();
+    RegisterCallbacks();
+    ContextOpened();
+    functionList_ = std::make_unique<std::map<std::string, void*>>();
+    DeclareFunctions();
+    if (explicitVars_) AppendText("option explicit\n");
+    if (arrayBase1_) AppendText("option base 1\n");
+    if (autoInclude_) {
+        try {
+            ScanAutoInclude();
+        } catch (const std::exception& e) {
+            status_ = -1;
+            ReportError(e.what());
+        }
+    }
+}
+
+void TEnable::CreateContext() {
+    FreeContext();
+    status_ = enable::CreateContext(contextName_.c_str(), os::ThisModule(), windowHandle_, &contextHandle_);
+    if (status_ == 0) ContextList()[contextHandle_] = this;
+}
+
+void TEnable::FreeContext() {
+    try {
+        auto it = ContextList().find(contextHandle_);
+        if (it != ContextList().end() && it->second == this) ContextList().erase(it);
+    } catch (...) {
+        ApplicationMessageBox(enable::ContextListErrorText);
+    }
+    functionList_.reset();
+    enable::FreeContext(contextHandle_);
+    contextHandle_ = 0;
+    status_ = 0;
+    currentLine_ = 1;
+}
+
+void TEnable::RegisterCallbacks() {
+    if (status_ == 0) status_ = enable::RegisterOutputCallback(contextHandle_, &TEnable::OutputCallback);
+    if (status_ == 0) status_ = enable::RegisterGetProcAddrCallback(contextHandle_, &TEnable::GetProcAddrCallback);
+}
+
+void TEnable::ScanAutoInclude() {
+    for (const std::string& file : enable::AutoIncludeFiles(autoIncludeDir_)) AddFile(file);
+}
+
+void TEnable::AddFile(const std::string& fileName) {
+    if (status_ != 0) return;
+    std::vector<std::string> lines;
+    if (!os::FileExists(fileName) || !os::ReadTextLines(fileName, lines)) {
+        status_ = -1;
+        throw EEnableError(enable::FileNotFoundText, fileName);
+    }
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    AppendText(text);
+}
+
+void TEnable::AppendText(const std::string& text) {
+    if (status_ != 0) return;
+    try {
+        std::string expanded = enable::ExpandDirectives(text, enable::HostIncludeFolder());
+        status_ = enable::AppendText(contextHandle_, expanded.c_str());
+    } catch (const std::exception& e) {
+        status_ = -1;
+        ReportError(e.what());
+    }
+}
+
+template <class Call>
+void TEnable::RunEngineCall(Call call) {
+    if (status_ != 0) return;
+    try {
+        status_ = call();
+    } catch (const std::exception& e) {
+        ReportError(e.what());
+    }
+}
+
+void TEnable::Compile() {
+    RunEngineCall([this] { return enable::Compile(contextHandle_); });
+}
+
+void TEnable::Execute() {
+    RunEngineCall([this] { return enable::Execute(contextHandle_); });
+}
+
+void TEnable::DebugStep() {
+    RunEngineCall([this] { return enable::DebugStep(contextHandle_, &stepData_, &currentLine_); });
+}
+
+void TEnable::DebugStepInto() {
+    RunEngineCall([this] { return enable::DebugStepInto(contextHandle_, &stepData_, &currentLine_); });
+}
+
+void TEnable::GetVarValueString(const std::string& name, std::string& value) {
+    if (status_ != 0) return;
+    try {
+        std::vector<char> buffer(enable::VarValueBufferSize, '\0');
+        std::string shortName = name.substr(0, enable::ShortStringCapacity);
+        enable::GetVarValueString(contextHandle_, shortName.c_str(), buffer.data(), enable::VarValueBufferSize);
+        buffer.back() = '\0';
+        value = buffer.data();
+    } catch (const std::exception& e) {
+        ReportError(e.what());
+    }
+}
+
+void TEnable::ReportError(const std::string& text) { ApplicationMessageBox(enable::ErrorBoxPrefix + text); }
+
+void TEnable::ReportPrint(const std::string& text) { ApplicationMessageBox(enable::PrintBoxPrefix + text); }
+
+void TEnable::ReportPrintEx(const char* text) {
+    ApplicationMessageBox(std::string(enable::PrintExBoxPrefix) + (text ? text : ""));
+}
+
+int32_t MS_STDCALL TEnable::OutputCallback(TEnOutputInfo* info) {
+    try {
+        TEnable* wrapper = info ? FindWrapper(info->ContextHandle) : nullptr;
+        if (!wrapper) return 0;
+        if (info->Kind == 0) {
+            if (wrapper->OnPrint)
+                wrapper->OnPrint(*wrapper, info->PrintText ? info->PrintText : "");
+            else
+                wrapper->ReportPrintEx(info->PrintText);
+        } else {
+            wrapper->currentLine_ = info->ErrorLine;
+            if (wrapper->OnError)
+                wrapper->OnError(*wrapper, *info);
+            else
+                wrapper->ReportError(info->ErrorText ? info->ErrorText : "");
+        }
+    } catch (...) {
+        // Nothing may cross back into the interpreter library.
+    }
+    return 0;
+}
+
+void* MS_STDCALL TEnable::GetProcAddrCallback(TEnContext context, const char* name) {
+    try {
+        TEnable* wrapper = FindWrapper(context);
+        if (!wrapper || !name) return nullptr;
+        std::string upper = enable::UpperCaseAZ(std::string(name).substr(0, enable::ShortStringCapacity));
+        if (wrapper->OnFunctionCall) {
+            void* functionPointer = nullptr;
+            wrapper->OnFunctionCall(*wrapper, upper, functionPointer);
+            return functionPointer;
+        }
+        if (!wrapper->functionList_) return nullptr;
+        auto it = wrapper->functionList_->find(upper);
+        return it == wrapper->functionList_->end() ? nullptr : it->second;
+    } catch (...) {
+        return nullptr;
+    }
+}

@@ -1,0 +1,137 @@
+// TEnable: one context of the Basic interpreter library. It feeds the context source,
+// compiles, runs and single-steps it, and turns the library's callbacks into events.
+// Once Status is non-zero every later feeding, compiling, running, stepping and lookup
+// does nothing until the context is freed (ReopenContext or destruction).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "include/Enable32.h"
+#include "src/engine/EnableErrors.h"
+
+class TEnable;
+
+// The component a wrapper is created with; it is asked only for a window handle.
+class TEnableOwner {
+public:
+    virtual ~TEnableOwner() = default;
+    // The owner's window, or null when the owner is no window.
+    virtual void* OwnerWindowHandle() const = 0;
+};
+
+using TEnablePrintProc = std::function<void(TEnable& sender, const char* printString)>;
+using TEnableErrorProc = std::function<void(TEnable& sender, const TEnOutputInfo& info)>;
+// functionName arrives in upper case, at most 255 characters; functionPointer is null on
+// entry and set by the handler when the name is a host function.
+using TEnableFunctionCallProc =
+    std::function<void(TEnable& sender, const std::string& functionName, void*& functionPointer)>;
+
+class TEnable {
+protected:
+    // Only Create makes wrappers: the open belongs to construction and must run the
+    // DeclareFunctions of the class being built, which a C++ base constructor cannot.
+    class TConstructKey {
+        friend class TEnable;
+        TConstructKey() = default;
+    };
+
+public:
+    TEnable(TConstructKey, TEnableOwner* owner);
+    virtual ~TEnable();
+    TEnable(const TEnable&) = delete;
+    TEnable& operator=(const TEnable&) = delete;
+
+    // Builds a T (TEnable or a class derived from it), opens its context — which runs T's
+    // DeclareFunctions — and then runs T's own construction steps (Constructed).
+    template <class T = TEnable, class... A>
+    static std::unique_ptr<T> Create(TEnableOwner* owner, const std::string& contextName, void* windowHandle,
+                                     A&&... args) {
+        std::unique_ptr<T> wrapper(new T(TConstructKey(), owner, std::forward<A>(args)...));
+        TEnable* base = wrapper.get();
+        base->OpenContext(contextName, windowHandle);
+        base->Constructed();
+        return wrapper;
+    }
+
+    bool ExplicitVars() const { return explicitVars_; }
+    void SetExplicitVars(bool value) { explicitVars_ = value; }
+    bool ArrayBase1() const { return arrayBase1_; }
+    void SetArrayBase1(bool value) { arrayBase1_ = value; }
+    const std::string& AutoIncludeDir() const { return autoIncludeDir_; }
+    void SetAutoIncludeDir(const std::string& value);
+    bool AutoInclude() const { return autoInclude_; }
+
+    TEnablePrintProc OnPrint;
+    TEnableErrorProc OnError;
+    TEnableFunctionCallProc OnFunctionCall;
+
+    int32_t Status() const { return status_; }
+    int32_t CurrentLine() const { return currentLine_; }
+    TEnContext ContextHandle() const { return contextHandle_; }
+    const std::string& ContextName() const { return contextName_; }
+    void* WindowHandle() const { return windowHandle_; }
+
+    virtual void OpenContext(const std::string& contextName, void* windowHandle);
+    virtual void ReopenContext();
+    virtual void CloseContext();
+    virtual void ReportError(const std::string& text);
+    virtual void ReportPrint(const std::string& text);
+    virtual void ReportPrintEx(const char* text);
+    virtual bool Usable() { return true; }
+    virtual void Compile();
+    virtual void Execute();
+    virtual void DebugStep();
+    virtual void DebugStepInto();
+    virtual void GetVarValueString(const std::string& name, std::string& value);
+    virtual void Idle() {}
+
+    // Raises EEnableError "File Not found" to the caller when the file does not exist.
+    void AddFile(const std::string& fileName);
+    void AppendText(const std::string& text);
+
+    // The wrapper of a live context, or null.
+    static TEnable* FindWrapper(TEnContext context);
+
+protected:
+    virtual void ContextOpened() {}
+    virtual void DeclareFunctions() {}
+    // The derived class's own construction steps, run by Create after the open.
+    virtual void Constructed() {}
+
+private:
+    void CreateContext();
+    void FreeContext();
+    void RegisterCallbacks();
+    void ScanAutoInclude();
+    void OpenSteps();
+    template <class Call>
+    void RunEngineCall(Call call);
+
+    static int32_t MS_STDCALL OutputCallback(TEnOutputInfo* info);
+    static void* MS_STDCALL GetProcAddrCallback(TEnContext context, const char* name);
+
+    TEnableOwner* owner_;
+    bool explicitVars_ = false;
+    bool arrayBase1_ = false;
+    std::string autoIncludeDir_;
+    bool autoInclude_ = false;
+
+    TEnContext contextHandle_ = 0;
+    std::string contextName_;
+    void* windowHandle_ = nullptr;
+    int32_t status_ = 0;
+    std::unique_ptr<std::map<std::string, void*>> functionList_;
+    int32_t currentLine_ = 1;
+    int32_t stepData_ = 0;
+};
+
+namespace enable {
+inline constexpr size_t ContextNameCapacity = 27;
+inline constexpr int32_t VarValueBufferSize = 1024;
+inline constexpr size_t ShortStringCapacity = 255;
+}  // namespace enable

@@ -1,0 +1,103 @@
+#include "src/engine/EnableLibrary.h"
+
+#include "platform/os/OsFileSystem.h"
+#include "platform/os/OsModules.h"
+
+namespace enable {
+namespace {
+
+// The entry points in the order they are looked up.
+#define ENABLE_ENTRY_POINTS(X)                                   \
+    X(enaCreateContextA)                                         \
+    X(enaAddFileA)                                               \
+    X(enaAppendTextA)                                            \
+    X(enaCompile)                                                \
+    X(enaSetGlobalIntegerVarA)                                   \
+    X(enaSetGlobalLongVarA)                                      \
+    X(enaSetGlobalStringVarA)                                    \
+    X(enaExecute)                                                \
+    X(enaCallFunctionA)                                          \
+    X(enaGetGlobalIntegerVarA)                                   \
+    X(enaGetGlobalLongVarA)                                      \
+    X(enaGetGlobalStringVarA)                                    \
+    X(enaFreeContext)                                            \
+    X(enaVersion)                                                \
+    X(enaRegisterCallbackA)                                      \
+    X(enaRegisterGetProcAddrCallbackA)                           \
+    X(enaRegisterOutputCallbackA)                                \
+    X(enaDebugStep)                                              \
+    X(enaDebugStepInto)                                          \
+    X(enaGetVarValueStringA)
+
+struct TEntryPoints {
+#define DECLARE_ENTRY(name) decltype(&::name) name = nullptr;
+    ENABLE_ENTRY_POINTS(DECLARE_ENTRY)
+#undef DECLARE_ENTRY
+};
+
+constexpr int32_t MissingResult = 1;
+
+os::TLoadedModule& Library() {
+    static os::TLoadedModule library;
+    return library;
+}
+
+TEntryPoints& Entries() {
+    static TEntryPoints entries;
+    return entries;
+}
+
+template <class F, class... A>
+int32_t CallEntry(F entry, A... args) {
+    return entry ? entry(args...) : MissingResult;
+}
+
+}  // namespace
+
+std::string EngineLibraryPath() {
+    std::string own = os::ModuleFileName(os::ThisModule());
+    size_t slash = own.find_last_of("\\/");
+    std::string folder = slash == std::string::npos ? std::string() : own.substr(0, slash + 1);
+    return folder + os::SharedLibraryFileName("ENABLE32");
+}
+
+void LoadEngineLibrary() {
+    if (Library().Handle()) return;
+    Library() = os::TLoadedModule::Acquire(EngineLibraryPath());
+    TEntryPoints& e = Entries();
+#define LOOK_UP_ENTRY(name) e.name = reinterpret_cast<decltype(e.name)>(Library().Export(#name));
+    ENABLE_ENTRY_POINTS(LOOK_UP_ENTRY)
+#undef LOOK_UP_ENTRY
+}
+
+void UnloadEngineLibrary() {
+    Entries() = TEntryPoints{};
+    Library() = os::TLoadedModule{};
+}
+
+bool EngineLibraryLoaded() { return Library().Handle() != nullptr; }
+
+int32_t CreateContext(const char* name, void* instance, void* window, TEnContext* context) {
+    return CallEntry(Entries().enaCreateContextA, name, instance, window, context);
+}
+int32_t AppendText(TEnContext context, const char* text) { return CallEntry(Entries().enaAppendTextA, context, text); }
+int32_t Compile(TEnContext context) { return CallEntry(Entries().enaCompile, context); }
+int32_t Execute(TEnContext context) { return CallEntry(Entries().enaExecute, context); }
+int32_t FreeContext(TEnContext context) { return CallEntry(Entries().enaFreeContext, context); }
+int32_t RegisterGetProcAddrCallback(TEnContext context, TEnGetProcAddrCallback callback) {
+    return CallEntry(Entries().enaRegisterGetProcAddrCallbackA, context, callback);
+}
+int32_t RegisterOutputCallback(TEnContext context, TEnOutputCallback callback) {
+    return CallEntry(Entries().enaRegisterOutputCallbackA, context, callback);
+}
+int32_t DebugStep(TEnContext context, void* stepData, int32_t* line) {
+    return CallEntry(Entries().enaDebugStep, context, stepData, line);
+}
+int32_t DebugStepInto(TEnContext context, void* stepData, int32_t* line) {
+    return CallEntry(Entries().enaDebugStepInto, context, stepData, line);
+}
+int32_t GetVarValueString(TEnContext context, const char* name, char* buffer, int32_t size) {
+    return CallEntry(Entries().enaGetVarValueStringA, context, name, buffer, size);
+}
+
+}  // namespace enable

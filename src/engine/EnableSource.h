@@ -1,0 +1,27 @@
+// Assembly of a context's source: the INCLUDE directive pass every appended text goes
+// through, and the folder scan of auto-include files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace enable {
+
+// The letters a to z turned into A to Z; other characters stay.
+std::string UpperCaseAZ(std::string text);
+
+// Cuts text at every space, tab, double quote and apostrophe; the non-empty pieces in order.
+std::vector<std::string> SplitDirective(const std::string& text);
+
+// Expands the '$INCLUDE lines of text (to any depth, each directive line kept) and ends
+// every line with CR LF. includeFolder ends in a separator. Raises EEnableError for a
+// malformed directive, an include file found nowhere, and a file that includes itself.
+std::string ExpandDirectives(const std::string& text, const std::string& includeFolder);
+
+// The include folder: "include\" in the folder of the running host program.
+std::string HostIncludeFolder();
+
+// The auto-include files of folder (one trailing backslash dropped), as full names.
+std::vector<std::string> AutoIncludeFiles(const std::string& folder);
+
+}  // namespace enable

@@ -1,0 +1,171 @@
+#include "src/host/ParameterStrings.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+char FoldAsciiLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string CutTo(const std::string& text, std::size_t length) {
+    return text.size() > length ? text.substr(0, length) : text;
+}
+
+std::string CutName(const char* name) {
+    return name ? std::string(name, strnlen(name, ParameterFieldLength)) : std::string();
+}
+
+// The text of the last ReadParameter and the entries parsed from it.
+struct TParameterCache {
+    char Text[ParameterWorkBufferSize] = {};
+    std::size_t Length = 0;
+    TParameterList List;
+    std::size_t ParseCount = 0;
+
+    // Parses `text` (cut to the copy's size) unless it equals the copy byte for byte.
+    void Load(const char* text) {
+        const std::size_t length = strnlen(text, MaxParameterTextLength);
+        if (length == Length && std::memcmp(text, Text, length) == 0) return;
+        std::memcpy(Text, text, length);
+        Text[length] = '\0';
+        Length = length;
+        List.Parse(Text);
+        ++ParseCount;
+    }
+};
+
+std::unique_ptr<TParameterCache> ParameterCache;
+
+TParameterCache& EnsureParameterCache() {
+    if (!ParameterCache) ParameterCache = std::make_unique<TParameterCache>();
+    return *ParameterCache;
+}
+
+// Finds `name` in `text` through the cache; the value comes back cut to 255 and trimmed.
+bool LookUp(const char* text, const std::string& name, std::string& value) {
+    TParameterCache& cache = EnsureParameterCache();
+    value.clear();
+    if (!text || !*text) return false;
+    cache.Load(text);
+    const TParameter* found = cache.List.Find(name);
+    if (!found) return false;
+    value = TrimParameterText(CutTo(found->Value, ParameterFieldLength));
+    return true;
+}
+
+std::string Rewrite(const char* text, const std::string& name, const std::string& value) {
+    TParameterList list;
+    list.Parse(text);
+    const std::string newName = CutTo(name, ParameterFieldLength);
+    const std::string newValue = TrimParameterText(CutTo(value, ParameterFieldLength));
+    if (TParameter* found = list.Find(newName)) {
+        found->Value = newValue;
+    } else if (std::string trimmed = TrimParameterText(newName); !trimmed.empty()) {
+        list.Add({std::move(trimmed), newValue});
+    }
+    return list.Format();
+}
+
+}  // namespace
+
+std::string TrimParameterText(const std::string& text) {
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && IsTrimmed(text[first])) ++first;
+    while (last > first && IsTrimmed(text[last - 1])) --last;
+    return text.substr(first, last - first);
+}
+
+bool SameParameterName(const std::string& a, const std::string& b) {
+    const std::string x = TrimParameterText(a);
+    const std::string y = TrimParameterText(b);
+    return x.size() == y.size() &&
+           std::equal(x.begin(), x.end(), y.begin(),
+                      [](char p, char q) { return FoldAsciiLetter(p) == FoldAsciiLetter(q); });
+}
+
+TParameter* TParameterList::Find(const std::string& name) {
+    for (TParameter& entry : entries_)
+        if (SameParameterName(entry.Name, name)) return &entry;
+    return nullptr;
+}
+
+const TParameter* TParameterList::Find(const std::string& name) const {
+    return const_cast<TParameterList*>(this)->Find(name);
+}
+
+void TParameterList::Parse(const char* text) {
+    Clear();
+    std::string name;
+    std::string value;
+    bool inValue = false;
+    auto endEntry = [&] {
+        if (inValue) {
+            std::string trimmed = TrimParameterText(name);
+            if (!trimmed.empty()) Add({std::move(trimmed), value});
+        }
+        name.clear();
+        value.clear();
+        inValue = false;
+    };
+    for (const char* p = text ? text : ""; *p; ++p) {
+        const char c = *p;
+        if (c == '|') {
+            endEntry();
+        } else if (c == '=' && !inValue) {
+            inValue = true;
+        } else if (!inValue) {
+            if (name.size() < ParameterFieldLength) name += c;
+        } else if (value.size() < MaxParameterValueLength) {
+            value += c;
+        }
+    }
+    endEntry();
+}
+
+std::string TParameterList::Format() const {
+    std::string text;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        // Separator, name and "=" share one 255-character field; an overlong name loses
+        // its "=" there, and the entry is dropped when the text is next parsed.
+        std::string field = (i ? "|" : "") + entries_[i].Name + "=";
+        text += CutTo(field, ParameterFieldLength);
+        text += entries_[i].Value;
+    }
+    return text;
+}
+
+bool ReadParameter(const char* text, const char* name, TParameterField& value) {
+    std::string found;
+    const bool ok = LookUp(text, CutName(name), found);
+    std::memcpy(value, found.data(), found.size());  // at most 255 characters
+    value[found.size()] = '\0';
+    return ok;
+}
+
+bool ReadParameter(const char* text, const std::string& name, std::string& value) {
+    return LookUp(text, CutTo(name, ParameterFieldLength), value);
+}
+
+void WriteParameter(char* buffer, std::size_t capacity, const char* name, const char* value) {
+    if (!buffer || capacity == 0) return;
+    const std::string current(buffer, strnlen(buffer, capacity));
+    const std::string text =
+        Rewrite(current.c_str(), CutName(name), value ? std::string(value, strnlen(value, ParameterFieldLength)) : "");
+    const std::size_t length = std::min(text.size(), capacity - 1);
+    std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
+}
+
+void WriteParameter(std::string& text, const std::string& name, const std::string& value) {
+    text = Rewrite(text.c_str(), name, value);
+}
+
+void CreateParameterCache() { EnsureParameterCache(); }
+
+void FreeParameterCache() { ParameterCache.reset(); }
+
+std::size_t ParameterCacheParseCount() { return ParameterCache ? ParameterCache->ParseCount : 0; }
