@@ -36,7 +36,31 @@ int CompareText(std::string_view a, std::string_view b) {
 
 // ---- TComponent
 
-TComponent::~TComponent() { DestroyComponents(); }
+namespace {
+std::vector<TComponent*>& PendingReleases() {
+    static std::vector<TComponent*> pending;
+    return pending;
+}
+}  // namespace
+
+TComponent::~TComponent() {
+    auto& pending = PendingReleases();
+    pending.erase(std::remove(pending.begin(), pending.end(), this), pending.end());
+    DestroyComponents();
+}
+
+void TComponent::Release() {
+    auto& pending = PendingReleases();
+    if (owner_ && std::find(pending.begin(), pending.end(), this) == pending.end()) pending.push_back(this);
+}
+
+void TComponent::ProcessReleases() {
+    while (!PendingReleases().empty()) {
+        TComponent* next = PendingReleases().front();
+        PendingReleases().erase(PendingReleases().begin());
+        next->Free();
+    }
+}
 
 void TComponent::DestroyComponents() {
     while (!components_.empty()) {

@@ -48,6 +48,9 @@ public:
     // Frees this component through its owner; a component without an owner must be
     // freed by whoever holds it.
     void Free();
+    // Frees this owned component once the current event is over (ProcessReleases).
+    void Release();
+    static void ProcessReleases();
 
     bool Loading() const { return loading_; }
     // The after-loading step, run when a form has been read from its resource.

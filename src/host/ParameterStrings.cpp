@@ -3,10 +3,17 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 namespace {
 
 bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+std::string_view TrimmedView(std::string_view text) {
+    while (!text.empty() && IsTrimmed(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsTrimmed(text.back())) text.remove_suffix(1);
+    return text;
+}
 
 char FoldAsciiLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -71,17 +78,11 @@ std::string Rewrite(const char* text, const std::string& name, const std::string
 
 }  // namespace
 
-std::string TrimParameterText(const std::string& text) {
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && IsTrimmed(text[first])) ++first;
-    while (last > first && IsTrimmed(text[last - 1])) --last;
-    return text.substr(first, last - first);
-}
+std::string TrimParameterText(const std::string& text) { return std::string(TrimmedView(text)); }
 
 bool SameParameterName(const std::string& a, const std::string& b) {
-    const std::string x = TrimParameterText(a);
-    const std::string y = TrimParameterText(b);
+    const std::string_view x = TrimmedView(a);
+    const std::string_view y = TrimmedView(b);
     return x.size() == y.size() &&
            std::equal(x.begin(), x.end(), y.begin(),
                       [](char p, char q) { return FoldAsciiLetter(p) == FoldAsciiLetter(q); });
@@ -99,31 +100,21 @@ const TParameter* TParameterList::Find(const std::string& name) const {
 
 void TParameterList::Parse(const char* text) {
     Clear();
-    std::string name;
-    std::string value;
-    bool inValue = false;
-    auto endEntry = [&] {
-        if (inValue) {
-            std::string trimmed = TrimParameterText(name);
-            if (!trimmed.empty()) Add({std::move(trimmed), value});
+    std::string_view rest = text ? text : "";
+    while (true) {
+        const std::size_t bar = rest.find('|');
+        const std::string_view entry = rest.substr(0, bar);
+        // Only the first "=" separates; a name keeps its first 255 characters before
+        // trimming, a value its first 63,999 (the work buffer); no "=", no entry.
+        const std::size_t equals = entry.find('=');
+        if (equals != std::string_view::npos) {
+            const std::string_view name = TrimmedView(entry.substr(0, std::min(equals, ParameterFieldLength)));
+            if (!name.empty())
+                Add({std::string(name), std::string(entry.substr(equals + 1, MaxParameterValueLength))});
         }
-        name.clear();
-        value.clear();
-        inValue = false;
-    };
-    for (const char* p = text ? text : ""; *p; ++p) {
-        const char c = *p;
-        if (c == '|') {
-            endEntry();
-        } else if (c == '=' && !inValue) {
-            inValue = true;
-        } else if (!inValue) {
-            if (name.size() < ParameterFieldLength) name += c;
-        } else if (value.size() < MaxParameterValueLength) {
-            value += c;
-        }
+        if (bar == std::string_view::npos) break;
+        rest.remove_prefix(bar + 1);
     }
-    endEntry();
 }
 
 std::string TParameterList::Format() const {

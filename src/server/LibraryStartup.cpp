@@ -1,13 +1,7 @@
 #include "src/server/LibraryStartup.h"
 
-#include "src/host/ParameterStrings.h"
-
-// TODO(host bindings): the binding unit is written alongside; its steps join in as soon as
-// its header is in the tree.
-#if __has_include("src/host/HostFunctionBindings.h")
 #include "src/host/HostFunctionBindings.h"
-#define MS_HAVE_HOST_FUNCTION_BINDINGS 1
-#endif
+#include "src/host/ParameterStrings.h"
 
 namespace {
 
@@ -25,19 +19,17 @@ void StartLibrary() {
     // Made after every state it undoes, so the unload destroys it first.
     static TLibraryShutdown shutdown;
     CreateParameterCache();
-#ifdef MS_HAVE_HOST_FUNCTION_BINDINGS
     BindClientFunctions();
     FetchClientInterface();
+    // The binding unit's own start-up binds the client table again (same result).
+    BindClientFunctions();
     BindVfsFunctions();
-#endif
 }
 
 void StopLibrary() {
     if (!Started) return;
     Started = false;
-#ifdef MS_HAVE_HOST_FUNCTION_BINDINGS
     UnbindHostFunctions();
-#endif
     FreeParameterCache();
 }
 

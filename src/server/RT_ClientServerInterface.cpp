@@ -1,6 +1,7 @@
 #include "src/server/RT_ClientServerInterface.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "include/ComPtr.h"
 #include "platform/os/OsText.h"
@@ -8,11 +9,19 @@
 
 namespace {
 
+EscapedErrorReporter ErrorReporter = nullptr;
+
+void ReportEscapedError(const char* message) {
+    if (ErrorReporter) CatchAll([&] { ErrorReporter(message); });
+}
+
 bool NameBefore(const std::pair<std::string, std::unique_ptr<TCommandHandler>>& entry, const std::string& name) {
     return os::CompareTextNoCase(entry.first, name) < 0;
 }
 
 }  // namespace
+
+void SetEscapedErrorReporter(EscapedErrorReporter reporter) { ErrorReporter = reporter; }
 
 void TCommandLauncher::RegisterCommand(const std::string& name, CommandHandler handler,
                                        CommandStateHandler stateHandler) {
@@ -31,13 +40,18 @@ const TCommandHandler* TCommandLauncher::FindCommand(const char* processName) co
 
 int32_t MS_STDCALL TCommandLauncher::LaunchCommand(const char* processName, const char* parameters,
                                                    int32_t capacity, IInterface* view) {
-    return CatchAll(0, [&] {
+    try {
         const TCommandHandler* command = FindCommand(processName);
         if (!command || !command->Handler) return 0;
         const auto heldView = TComPtr<IInterface>::Share(view);
         command->Handler(view, parameters ? parameters : "");
         return 1;
-    });
+    } catch (const std::exception& error) {
+        ReportEscapedError(error.what());
+    } catch (...) {
+        ReportEscapedError("Unknown error");
+    }
+    return 0;
 }
 
 void MS_STDCALL TCommandLauncher::GetCommandState(const char* processName, const char* parameters, IInterface* view,

@@ -47,6 +47,11 @@ using CommandHandler = std::function<void(IInterface* view, const char* paramete
 using CommandStateHandler = std::function<void(IInterface* view, const char* parameters, int32_t& state1,
                                                int32_t& state2, int32_t& state3, bool& flag1, bool& flag2)>;
 
+// Shows the text of an error that escaped a handler; handlers catch their own, so this is
+// the last line before the host. The ui layer installs its error box; none: silent.
+using EscapedErrorReporter = void (*)(const char* message);
+void SetEscapedErrorReporter(EscapedErrorReporter reporter);
+
 struct TCommandHandler {
     CommandHandler Handler;
     CommandStateHandler StateHandler;  // may be empty
@@ -62,7 +67,8 @@ public:
     std::size_t CommandCount() const { return Commands.size(); }
     const std::string& CommandName(std::size_t index) const { return Commands.at(index).first; }
 
-    // Answers 1 when a handler ran, 0 for a name without one; capacity is ignored.
+    // Answers 1 when a handler ran, 0 for a name without one or a handler that raised;
+    // capacity is ignored.
     int32_t MS_STDCALL LaunchCommand(const char* processName, const char* parameters, int32_t capacity,
                                      IInterface* view) override;
     void MS_STDCALL GetCommandState(const char* processName, const char* parameters, IInterface* view,

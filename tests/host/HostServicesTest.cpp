@@ -47,7 +47,7 @@ TEST_F(HostServices, SendHostProcessLetsTheHostAnswerInTheBuffer) {
     EXPECT_EQ(client.Sent[0].Parameters, "Dialog=DDBBrowser");
     EXPECT_EQ(client.Sent[0].Capacity, 32);
     EXPECT_EQ(client.Sent[0].View, &view);
-    EXPECT_STREQ(buffer, "Result=True|VFSDocumentAddress=X");
+    EXPECT_STREQ(buffer, "Result=True|VFSDocumentAddress=");  // cut to the capacity
     EXPECT_EQ(client.References, 0);  // the launcher reference is given back
 
     client.SendResult = 0;

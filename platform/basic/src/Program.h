@@ -47,8 +47,8 @@ struct Program {
     std::vector<Proc> procs;
     std::vector<Value> globalInit;
     std::vector<std::pair<std::string, int>> globalNames;  // module-level names -> slot
-    int initProc = -1;  // module-level initialisation (fixed arrays), runs before Main
     int mainProc = -1;
+    int optionBase = 0;
 };
 
 }  // namespace basic

@@ -257,6 +257,7 @@ Value CloneArray(const ArrObj* a) {
     x.a = new ArrObj;
     x.a->elem = a->elem;
     x.a->dims = a->dims;
+    x.a->fixedSize = a->fixedSize;
     for (int k = 0; k < kMaxDims; ++k) {
         x.a->lb[k] = a->lb[k];
         x.a->count[k] = a->count[k];
@@ -279,8 +280,10 @@ Err Assign(Value& cellIn, Value&& vin) {
             if (cell.a && cell.a->locks) return Err::ArrayLocked;
             VT elem = cell.a ? cell.a->elem : VT::Empty;
             if (vin.a && elem != VT::Empty && vin.a->elem != elem) return Err::TypeMismatch;
+            if (cell.a && cell.a->fixedSize) return Err::ArrayLocked;
             Value copy = vin.a ? CloneArray(vin.a) : Value();
             if (!vin.a) { copy.t = VT::Array; copy.a = nullptr; }
+            else copy.a->fixedSize = false;
             cell.Swap(copy);
             return Err::None;
         }
@@ -293,6 +296,7 @@ Err Assign(Value& cellIn, Value&& vin) {
     }
     if (vin.t == VT::Array && vin.a) {
         Value copy = CloneArray(vin.a);
+        copy.a->fixedSize = false;
         cell.Swap(copy);
         return Err::None;
     }

@@ -33,6 +33,7 @@ constexpr int kMaxDims = 8;
 struct ArrObj {
     int32_t refs = 1;
     int32_t locks = 0;
+    bool fixedSize = false;  // declared with bounds: ReDim refused, Erase clears
     VT elem = VT::Empty;  // element type; Empty means Variant elements
     int dims = 0;          // 0: not allocated
     int32_t lb[kMaxDims] = {};
@@ -61,8 +62,9 @@ struct Value {
 
     Value() : d(0) {}
     ~Value() { Release(); }
-    Value(const Value& o) : t(o.t), fixed(false), d(o.d) { Retain(); }
-    Value(Value&& o) noexcept : t(o.t), fixed(false), d(o.d) { o.t = VT::Empty; }
+    // Construction copies `fixed` (so templates in vectors keep it); assignment does not.
+    Value(const Value& o) : t(o.t), fixed(o.fixed), d(o.d) { Retain(); }
+    Value(Value&& o) noexcept : t(o.t), fixed(o.fixed), d(o.d) { o.t = VT::Empty; }
     Value& operator=(const Value& o) {
         if (this != &o) {
             Value tmp(o);

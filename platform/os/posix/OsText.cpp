@@ -11,20 +11,36 @@
 namespace os {
 namespace {
 
-// The user's locale from the environment; where that is the plain C locale, the C.UTF-8
-// one, so that letters beyond ASCII still fold.
-locale_t UserLocale() {
-    static locale_t locale = [] {
+// The user's locale from the environment; where that is not a UTF-8 one (the plain C
+// locale, say), the C.UTF-8 one, so that letters beyond ASCII still fold. Freed when the
+// library unloads.
+class TUserLocale {
+public:
+    TUserLocale() {
         locale_t user = ::newlocale(LC_ALL_MASK, "", nullptr);
-        const char* name = user ? ::nl_langinfo_l(CODESET, user) : nullptr;
-        if (user && name && std::strcmp(name, "UTF-8") == 0) return user;
-        if (locale_t utf8 = ::newlocale(LC_ALL_MASK, "C.UTF-8", nullptr)) {
-            if (user) ::freelocale(user);
-            return utf8;
+        const char* codeset = user ? ::nl_langinfo_l(CODESET, user) : nullptr;
+        if (user && codeset && std::strcmp(codeset, "UTF-8") == 0) {
+            locale_ = user;
+            return;
         }
-        return user ? user : static_cast<locale_t>(LC_GLOBAL_LOCALE);
-    }();
-    return locale;
+        locale_t utf8 = ::newlocale(LC_ALL_MASK, "C.UTF-8", nullptr);
+        if (utf8 && user) ::freelocale(user);
+        locale_ = utf8 ? utf8 : user;
+    }
+    ~TUserLocale() {
+        if (locale_) ::freelocale(locale_);
+    }
+    TUserLocale(const TUserLocale&) = delete;
+    TUserLocale& operator=(const TUserLocale&) = delete;
+    locale_t Get() const { return locale_ ? locale_ : LC_GLOBAL_LOCALE; }
+
+private:
+    locale_t locale_ = nullptr;
+};
+
+locale_t UserLocale() {
+    static const TUserLocale locale;
+    return locale.Get();
 }
 
 bool DecodeUtf8(const std::string& text, std::wstring& wide) {

@@ -79,7 +79,12 @@ TEST(OsModules, LoadedLibraryKnowsItselfAndItsExports) {
     EXPECT_EQ(Upper(BaseName(os::ModuleFileName(module))), Upper(TestModuleFile));
     EXPECT_EQ(os::FindLoadedModule(Upper(TestModuleFile)), module);
     EXPECT_EQ(os::FindLoadedModule(os::ModuleFileName(module)), module);
+
+    auto peek = reinterpret_cast<int (*)()>(os::FindExport(module, "OsTestModulePeek"));
+    ASSERT_NE(peek, nullptr);
+    EXPECT_EQ(peek(), 0);
     os::UnloadModule(module);
+    EXPECT_EQ(os::FindLoadedModule(TestModuleFile), nullptr) << "a library that used the queue still unloads";
 }
 
 TEST(OsModules, AcquireOwnsOnlyWhatItLoaded) {

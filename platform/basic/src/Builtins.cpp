@@ -1,0 +1,442 @@
+#include "Builtins.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+#include "platform/os/OsMessageBox.h"
+
+namespace basic {
+
+namespace {
+
+using Args = Value*;
+
+bool Given(const Value* args, int argc, int k) { return k < argc && Deref(args[k]).t != VT::Missing; }
+
+Err Text(const Value& v, std::string& out) {
+    const Value& d = Deref(v);
+    if (d.t == VT::Null) return Err::InvalidCall;
+    return ToStr(d, out);
+}
+
+// Long argument with a lower limit (Invalid procedure call below it).
+Err Count(const Value& v, int32_t& out, int32_t min) {
+    if (Err e = ToLong(v, out); e != Err::None) return e;
+    return out < min ? Err::InvalidCall : Err::None;
+}
+
+Err StrResult(std::string s, Value& out) {
+    if (static_cast<int64_t>(s.size()) > kMaxStringLength) return Err::OutOfStringSpace;
+    out = Value::Str(std::move(s));
+    return Err::None;
+}
+
+Err Len(BuiltinEnv&, Args a, int, Value& out) {
+    const Value& v = Deref(a[0]);
+    std::string s;
+    if (v.t == VT::String) { out = Value::Lng(static_cast<int32_t>(v.s->s.size())); return Err::None; }
+    if (Err e = Text(v, s); e != Err::None) return e;
+    out = Value::Lng(static_cast<int32_t>(s.size()));
+    return Err::None;
+}
+
+Err Left(BuiltinEnv&, Args a, int, Value& out) {
+    std::string s;
+    int32_t n;
+    if (Err e = Text(a[0], s); e != Err::None) return e;
+    if (Err e = Count(a[1], n, 0); e != Err::None) return e;
+    return StrResult(s.substr(0, std::min<size_t>(n, s.size())), out);
+}
+
+Err Right(BuiltinEnv&, Args a, int, Value& out) {
+    std::string s;
+    int32_t n;
+    if (Err e = Text(a[0], s); e != Err::None) return e;
+    if (Err e = Count(a[1], n, 0); e != Err::None) return e;
+    size_t k = std::min<size_t>(n, s.size());
+    return StrResult(s.substr(s.size() - k), out);
+}
+
+Err Mid(BuiltinEnv&, Args a, int argc, Value& out) {
+    int32_t start, n = INT32_MAX;
+    if (Err e = Count(a[1], start, 1); e != Err::None) return e;
+    if (Given(a, argc, 2))
+        if (Err e = Count(a[2], n, 0); e != Err::None) return e;
+    const Value& v = Deref(a[0]);
+    if (v.t == VT::String) {  // no copy of the whole text for one character
+        const std::string& s = v.s->s;
+        if (static_cast<size_t>(start) > s.size()) return StrResult(std::string(), out);
+        return StrResult(s.substr(start - 1, n), out);
+    }
+    std::string s;
+    if (Err e = Text(v, s); e != Err::None) return e;
+    if (static_cast<size_t>(start) > s.size()) return StrResult(std::string(), out);
+    return StrResult(s.substr(start - 1, n), out);
+}
+
+Err InStr(BuiltinEnv&, Args a, int argc, Value& out) {
+    int32_t start = 1;
+    int k = 0;
+    if (argc >= 3) {
+        if (Err e = Count(a[0], start, 1); e != Err::None) return e;
+        k = 1;
+    }
+    std::string s, f;
+    if (Err e = Text(a[k], s); e != Err::None) return e;
+    if (Err e = Text(a[k + 1], f); e != Err::None) return e;
+    if (static_cast<size_t>(start) > s.size() + 1) { out = Value::Lng(0); return Err::None; }
+    size_t at = s.find(f, start - 1);
+    out = Value::Lng(at == std::string::npos ? 0 : static_cast<int32_t>(at) + 1);
+    return Err::None;
+}
+
+Err Case(Args a, Value& out, bool upper) {
+    std::string s;
+    if (Err e = Text(a[0], s); e != Err::None) return e;
+    for (char& c : s) c = static_cast<char>(upper ? std::toupper(static_cast<unsigned char>(c)) : std::tolower(static_cast<unsigned char>(c)));
+    return StrResult(std::move(s), out);
+}
+Err LCase(BuiltinEnv&, Args a, int, Value& out) { return Case(a, out, false); }
+Err UCase(BuiltinEnv&, Args a, int, Value& out) { return Case(a, out, true); }
+
+Err Trimmed(Args a, Value& out, bool left, bool right) {
+    std::string s;
+    if (Err e = Text(a[0], s); e != Err::None) return e;
+    size_t b = 0, e = s.size();
+    if (left) while (b < e && s[b] == ' ') ++b;
+    if (right) while (e > b && s[e - 1] == ' ') --e;
+    return StrResult(s.substr(b, e - b), out);
+}
+Err LTrim(BuiltinEnv&, Args a, int, Value& out) { return Trimmed(a, out, true, false); }
+Err RTrim(BuiltinEnv&, Args a, int, Value& out) { return Trimmed(a, out, false, true); }
+Err Trim(BuiltinEnv&, Args a, int, Value& out) { return Trimmed(a, out, true, true); }
+
+Err Space(BuiltinEnv&, Args a, int, Value& out) {
+    int32_t n;
+    if (Err e = Count(a[0], n, 0); e != Err::None) return e;
+    if (n > kMaxStringLength) return Err::OutOfStringSpace;
+    return StrResult(std::string(n, ' '), out);
+}
+
+Err String(BuiltinEnv&, Args a, int, Value& out) {
+    int32_t n;
+    if (Err e = Count(a[0], n, 0); e != Err::None) return e;
+    if (n > kMaxStringLength) return Err::OutOfStringSpace;
+    const Value& c = Deref(a[1]);
+    char ch;
+    if (c.t == VT::String) {
+        if (c.s->s.empty()) return Err::InvalidCall;
+        ch = c.s->s[0];
+    } else {
+        int32_t code;
+        if (Err e = ToLong(c, code); e != Err::None) return e;
+        ch = static_cast<char>(code & 0xFF);
+    }
+    return StrResult(std::string(n, ch), out);
+}
+
+Err Chr(BuiltinEnv&, Args a, int, Value& out) {
+    int32_t code;
+    if (Err e = ToLong(a[0], code); e != Err::None) return e;
+    if (code < 0 || code > 255) return Err::InvalidCall;
+    return StrResult(std::string(1, static_cast<char>(code)), out);
+}
+
+Err Asc(BuiltinEnv&, Args a, int, Value& out) {
+    const Value& v = Deref(a[0]);
+    if (v.t == VT::String) {
+        if (v.s->s.empty()) return Err::InvalidCall;
+        out = Value::Int(static_cast<unsigned char>(v.s->s[0]));
+        return Err::None;
+    }
+    std::string s;
+    if (Err e = Text(v, s); e != Err::None) return e;
+    if (s.empty()) return Err::InvalidCall;
+    out = Value::Int(static_cast<unsigned char>(s[0]));
+    return Err::None;
+}
+
+Err Str(BuiltinEnv&, Args a, int, Value& out) {
+    const Value& v = Deref(a[0]);
+    std::string s;
+    if (v.t == VT::String) {
+        double d;
+        if (!ParseNumber(v.s->s, d)) return Err::TypeMismatch;
+        s = FormatDouble(d);
+        if (d >= 0) s = " " + s;
+        return StrResult(s, out);
+    }
+    if (Err e = ToStr(v, s); e != Err::None) return e;
+    if (v.IsNumeric() && v.t != VT::Boolean) {
+        double d;
+        ToDouble(v, d);
+        if (d >= 0) s = " " + s;
+    }
+    return StrResult(s, out);
+}
+
+Err Val(BuiltinEnv&, Args a, int, Value& out) {
+    std::string s;
+    if (Err e = Text(a[0], s); e != Err::None) return e;
+    out = Value::Dbl(ValOf(s));
+    return Err::None;
+}
+
+Err Convert(Args a, Value& out, VT type) {
+    Value v = Deref(a[0]);
+    if (v.t == VT::Missing || v.t == VT::Array) return Err::TypeMismatch;
+    if (Err e = Coerce(v, type); e != Err::None) return e;
+    out = std::move(v);
+    out.fixed = false;
+    return Err::None;
+}
+Err CInt(BuiltinEnv&, Args a, int, Value& out) { return Convert(a, out, VT::Integer); }
+Err CLng(BuiltinEnv&, Args a, int, Value& out) { return Convert(a, out, VT::Long); }
+Err CSng(BuiltinEnv&, Args a, int, Value& out) { return Convert(a, out, VT::Single); }
+Err CDbl(BuiltinEnv&, Args a, int, Value& out) { return Convert(a, out, VT::Double); }
+Err CStr(BuiltinEnv&, Args a, int, Value& out) { return Convert(a, out, VT::String); }
+Err CBool(BuiltinEnv&, Args a, int, Value& out) { return Convert(a, out, VT::Boolean); }
+Err CVar(BuiltinEnv&, Args a, int, Value& out) { out = Deref(a[0]); return Err::None; }
+
+// Numeric functions that keep the argument's type where Basic does.
+Err NumericArg(const Value& in, Value& v) {
+    v = Deref(in);
+    v.fixed = false;
+    if (v.t == VT::Empty) { v = Value::Int(0); return Err::None; }
+    if (v.t == VT::Boolean) { v = Value::Int(v.i); return Err::None; }
+    if (v.t == VT::String) {
+        double d;
+        if (!ParseNumber(v.s->s, d)) return Err::TypeMismatch;
+        v = Value::Dbl(d);
+    }
+    return v.IsNumeric() ? Err::None : Err::TypeMismatch;
+}
+
+Err Abs(BuiltinEnv&, Args a, int, Value& out) {
+    Value v;
+    if (Err e = NumericArg(a[0], v); e != Err::None) return e;
+    switch (v.t) {
+        case VT::Integer: if (v.i == -32768) return Err::Overflow; out = Value::Int(std::abs(v.i)); break;
+        case VT::Long: if (v.i == INT32_MIN) return Err::Overflow; out = Value::Lng(std::abs(v.i)); break;
+        case VT::Single: out = Value::Sng(std::fabs(v.f)); break;
+        default: out = Value::Dbl(std::fabs(v.d)); break;
+    }
+    return Err::None;
+}
+
+Err Rounded(Args a, Value& out, bool toward0) {
+    Value v;
+    if (Err e = NumericArg(a[0], v); e != Err::None) return e;
+    if (v.t == VT::Single) out = Value::Sng(toward0 ? std::trunc(v.f) : std::floor(v.f));
+    else if (v.t == VT::Double) out = Value::Dbl(toward0 ? std::trunc(v.d) : std::floor(v.d));
+    else out = v;
+    return Err::None;
+}
+Err Int(BuiltinEnv&, Args a, int, Value& out) { return Rounded(a, out, false); }
+Err Fix(BuiltinEnv&, Args a, int, Value& out) { return Rounded(a, out, true); }
+
+Err Sgn(BuiltinEnv&, Args a, int, Value& out) {
+    double d;
+    if (Err e = ToDouble(a[0], d); e != Err::None) return e;
+    out = Value::Int(d > 0 ? 1 : d < 0 ? -1 : 0);
+    return Err::None;
+}
+
+Err Math(Args a, Value& out, double (*fn)(double), bool positive, bool nonNegative) {
+    double d;
+    if (Err e = ToDouble(a[0], d); e != Err::None) return e;
+    if ((nonNegative && d < 0) || (positive && d <= 0)) return Err::InvalidCall;
+    double r = fn(d);
+    if (!std::isfinite(r)) return Err::Overflow;
+    out = Value::Dbl(r);
+    return Err::None;
+}
+double SqrtFn(double d) { return std::sqrt(d); }
+double ExpFn(double d) { return std::exp(d); }
+double LogFn(double d) { return std::log(d); }
+double SinFn(double d) { return std::sin(d); }
+double CosFn(double d) { return std::cos(d); }
+double TanFn(double d) { return std::tan(d); }
+double AtnFn(double d) { return std::atan(d); }
+Err Sqr(BuiltinEnv&, Args a, int, Value& out) { return Math(a, out, SqrtFn, false, true); }
+Err Exp(BuiltinEnv&, Args a, int, Value& out) { return Math(a, out, ExpFn, false, false); }
+Err Log(BuiltinEnv&, Args a, int, Value& out) { return Math(a, out, LogFn, true, false); }
+Err Sin(BuiltinEnv&, Args a, int, Value& out) { return Math(a, out, SinFn, false, false); }
+Err Cos(BuiltinEnv&, Args a, int, Value& out) { return Math(a, out, CosFn, false, false); }
+Err Tan(BuiltinEnv&, Args a, int, Value& out) { return Math(a, out, TanFn, false, false); }
+Err Atn(BuiltinEnv&, Args a, int, Value& out) { return Math(a, out, AtnFn, false, false); }
+
+Err Round(BuiltinEnv&, Args a, int argc, Value& out) {
+    double d;
+    int32_t places = 0;
+    if (Err e = ToDouble(a[0], d); e != Err::None) return e;
+    if (Given(a, argc, 1))
+        if (Err e = Count(a[1], places, 0); e != Err::None) return e;
+    if (places > 15) places = 15;
+    double scale = std::pow(10.0, places);
+    out = Value::Dbl(RoundEven(d * scale) / scale);
+    return Err::None;
+}
+
+Err Radix(Args a, Value& out, const char* fmt) {
+    int32_t v;
+    if (Err e = ToLong(a[0], v); e != Err::None) return e;
+    const Value& d = Deref(a[0]);
+    uint32_t bits = (d.t == VT::Integer && v < 0) ? static_cast<uint16_t>(v) : static_cast<uint32_t>(v);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, fmt, bits);
+    return StrResult(buf, out);
+}
+Err Hex(BuiltinEnv&, Args a, int, Value& out) { return Radix(a, out, "%X"); }
+Err Oct(BuiltinEnv&, Args a, int, Value& out) { return Radix(a, out, "%o"); }
+
+Err Bound(Args a, int argc, Value& out, bool upper) {
+    const Value& v = Deref(a[0]);
+    if (v.t != VT::Array) return Err::TypeMismatch;
+    int32_t dim = 1;
+    if (Given(a, argc, 1))
+        if (Err e = ToLong(a[1], dim); e != Err::None) return e;
+    if (!v.a || v.a->dims == 0 || dim < 1 || dim > v.a->dims) return Err::SubscriptRange;
+    int64_t lb = v.a->lb[dim - 1];
+    out = Value::Lng(static_cast<int32_t>(upper ? lb + v.a->count[dim - 1] - 1 : lb));
+    return Err::None;
+}
+Err LBound(BuiltinEnv&, Args a, int argc, Value& out) { return Bound(a, argc, out, false); }
+Err UBound(BuiltinEnv&, Args a, int argc, Value& out) { return Bound(a, argc, out, true); }
+
+Err IsNumeric(BuiltinEnv&, Args a, int, Value& out) {
+    const Value& v = Deref(a[0]);
+    double d;
+    out = Value::Bool(v.IsNumeric() || v.t == VT::Empty || (v.t == VT::String && ParseNumber(v.s->s, d)));
+    return Err::None;
+}
+Err IsEmpty(BuiltinEnv&, Args a, int, Value& out) { out = Value::Bool(Deref(a[0]).t == VT::Empty); return Err::None; }
+Err IsMissing(BuiltinEnv&, Args a, int, Value& out) { out = Value::Bool(Deref(a[0]).t == VT::Missing); return Err::None; }
+Err IsArray(BuiltinEnv&, Args a, int, Value& out) { out = Value::Bool(Deref(a[0]).t == VT::Array); return Err::None; }
+
+Err VarType(BuiltinEnv&, Args a, int, Value& out) {
+    static const int kCodes[] = {0, 1, 2, 3, 4, 5, 8, 11};
+    const Value& v = Deref(a[0]);
+    int code = v.t == VT::Array ? 8192 + (v.a ? (v.a->elem == VT::Empty ? 12 : kCodes[static_cast<int>(v.a->elem)]) : 12)
+             : v.t == VT::Missing ? 10 : kCodes[std::min(static_cast<int>(v.t), 7)];
+    out = Value::Int(code);
+    return Err::None;
+}
+
+Err TypeNameFn(BuiltinEnv&, Args a, int, Value& out) {
+    const Value& v = Deref(a[0]);
+    std::string n = v.t == VT::Array ? std::string(v.a && v.a->elem != VT::Empty ? TypeName(v.a->elem) : "Variant") + "()" : TypeName(v.t);
+    return StrResult(n, out);
+}
+
+Err StrComp(BuiltinEnv&, Args a, int argc, Value& out) {
+    std::string x, y;
+    if (Err e = Text(a[0], x); e != Err::None) return e;
+    if (Err e = Text(a[1], y); e != Err::None) return e;
+    int32_t mode = 0;
+    if (Given(a, argc, 2))
+        if (Err e = ToLong(a[2], mode); e != Err::None) return e;
+    if (mode == 1) {
+        for (char& c : x) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : y) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    int c = x.compare(y);
+    out = Value::Int(c < 0 ? -1 : c > 0 ? 1 : 0);
+    return Err::None;
+}
+
+Err StrReverse(BuiltinEnv&, Args a, int, Value& out) {
+    std::string s;
+    if (Err e = Text(a[0], s); e != Err::None) return e;
+    std::reverse(s.begin(), s.end());
+    return StrResult(std::move(s), out);
+}
+
+Err Replace(BuiltinEnv&, Args a, int, Value& out) {
+    std::string s, f, r;
+    if (Err e = Text(a[0], s); e != Err::None) return e;
+    if (Err e = Text(a[1], f); e != Err::None) return e;
+    if (Err e = Text(a[2], r); e != Err::None) return e;
+    if (f.empty()) return StrResult(std::move(s), out);
+    std::string o;
+    size_t at = 0;
+    for (;;) {
+        size_t k = s.find(f, at);
+        if (k == std::string::npos) break;
+        o.append(s, at, k - at);
+        o += r;
+        if (static_cast<int64_t>(o.size()) > kMaxStringLength) return Err::OutOfStringSpace;
+        at = k + f.size();
+    }
+    o.append(s, at, std::string::npos);
+    return StrResult(std::move(o), out);
+}
+
+Err Rnd(BuiltinEnv& env, Args, int, Value& out) {
+    // xorshift: a fixed sequence per run, as scripts expect without Randomize.
+    uint32_t x = env.rndState;
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    env.rndState = x;
+    out = Value::Sng(static_cast<float>((x >> 8) / 16777216.0));
+    return Err::None;
+}
+
+Err Timer(BuiltinEnv&, Args, int, Value& out) {
+    using namespace std::chrono;
+    auto now = system_clock::now().time_since_epoch();
+    double secs = static_cast<double>(duration_cast<milliseconds>(now).count() % 86400000) / 1000.0;
+    out = Value::Sng(static_cast<float>(secs));
+    return Err::None;
+}
+
+Err MsgBox(BuiltinEnv& env, Args a, int argc, Value& out) {
+    std::string text, title = "Basic";
+    int32_t buttons = 0;
+    if (Err e = Text(a[0], text); e != Err::None) return e;
+    if (Given(a, argc, 1))
+        if (Err e = ToLong(a[1], buttons); e != Err::None) return e;
+    if (Given(a, argc, 2))
+        if (Err e = Text(a[2], title); e != Err::None) return e;
+    int r = os::ShowSystemMessageBox(env.ownerWindow, text, title, static_cast<uint32_t>(buttons));
+    out = Value::Int(r);
+    return Err::None;
+}
+
+const Builtin kBuiltins[] = {
+    {"len", 1, 1, false, Len},       {"left", 2, 2, true, Left},        {"right", 2, 2, true, Right},
+    {"mid", 2, 3, true, Mid},        {"instr", 2, 3, false, InStr},     {"lcase", 1, 1, true, LCase},
+    {"ucase", 1, 1, true, UCase},    {"ltrim", 1, 1, true, LTrim},      {"rtrim", 1, 1, true, RTrim},
+    {"trim", 1, 1, true, Trim},      {"space", 1, 1, true, Space},      {"string", 2, 2, true, String},
+    {"chr", 1, 1, true, Chr},        {"asc", 1, 1, false, Asc},         {"str", 1, 1, true, Str},
+    {"val", 1, 1, false, Val},       {"cint", 1, 1, false, CInt},       {"clng", 1, 1, false, CLng},
+    {"csng", 1, 1, false, CSng},     {"cdbl", 1, 1, false, CDbl},       {"cstr", 1, 1, false, CStr},
+    {"cbool", 1, 1, false, CBool},   {"cvar", 1, 1, false, CVar},       {"abs", 1, 1, false, Abs},
+    {"int", 1, 1, false, Int},       {"fix", 1, 1, false, Fix},         {"sgn", 1, 1, false, Sgn},
+    {"sqr", 1, 1, false, Sqr},       {"exp", 1, 1, false, Exp},         {"log", 1, 1, false, Log},
+    {"sin", 1, 1, false, Sin},       {"cos", 1, 1, false, Cos},         {"tan", 1, 1, false, Tan},
+    {"atn", 1, 1, false, Atn},       {"round", 1, 2, false, Round},     {"hex", 1, 1, true, Hex},
+    {"oct", 1, 1, true, Oct},        {"lbound", 1, 2, false, LBound},   {"ubound", 1, 2, false, UBound},
+    {"isnumeric", 1, 1, false, IsNumeric}, {"isempty", 1, 1, false, IsEmpty},
+    {"ismissing", 1, 1, false, IsMissing}, {"isarray", 1, 1, false, IsArray},
+    {"vartype", 1, 1, false, VarType}, {"typename", 1, 1, false, TypeNameFn},
+    {"strcomp", 2, 3, false, StrComp}, {"strreverse", 1, 1, false, StrReverse},
+    {"replace", 3, 3, false, Replace}, {"rnd", 0, 1, false, Rnd},     {"timer", 0, 0, false, Timer},
+    {"msgbox", 1, 3, false, MsgBox},
+};
+
+}  // namespace
+
+int FindBuiltin(const std::string& name) {
+    for (size_t k = 0; k < sizeof kBuiltins / sizeof kBuiltins[0]; ++k)
+        if (name == kBuiltins[k].name) return static_cast<int>(k);
+    return -1;
+}
+
+const Builtin& GetBuiltin(int index) { return kBuiltins[index]; }
+
+}  // namespace basic

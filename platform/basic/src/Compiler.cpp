@@ -1,0 +1,1727 @@
+#include "Compiler.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#include "Builtins.h"
+#include "Lexer.h"
+
+namespace basic {
+
+namespace {
+
+constexpr int kMaxExprDepth = 120;
+constexpr int kMaxBlockDepth = 100;
+constexpr int kMaxArgs = 64;
+constexpr size_t kMaxCode = 16u * 1024 * 1024;
+
+// Thrown after a syntax error has been recorded, to abandon the rest of the line.
+struct SyntaxError {};
+
+enum class SymKind { Var, Const };
+
+struct Sym {
+    SymKind kind = SymKind::Var;
+    int scope = 0;  // 0 local, 1 global
+    int slot = 0;
+    VT type = VT::Empty;
+    bool isArray = false;
+    Value constVal;
+};
+
+enum class BlockKind { For, Do, While, If, Select };
+
+struct Block {
+    BlockKind kind;
+    int line;
+    std::vector<int> exits;  // Exit For / Exit Do jumps to patch
+};
+
+struct ProcHeader {
+    int proc;
+    size_t bodyStart;  // token index after the header line
+};
+
+const std::set<std::string> kKeywords = {
+    "and", "as", "byref", "byval", "call", "case", "const", "declare", "dim", "do", "each",
+    "else", "elseif", "end", "eqv", "erase", "exit", "for", "function", "global", "goto",
+    "if", "imp", "in", "is", "loop", "mod", "next", "not", "option", "optional", "or",
+    "preserve", "print", "private", "public", "redim", "select", "static", "step", "sub",
+    "then", "to", "type", "until", "wend", "while", "xor", "let", "set", "rem", "new",
+    "lib", "app", "paramarray"};
+
+VT SuffixType(char s) {
+    switch (s) {
+        case '%': return VT::Integer;
+        case '&': return VT::Long;
+        case '!': return VT::Single;
+        case '#': case '@': return VT::Double;
+        case '$': return VT::String;
+        default: return VT::Empty;
+    }
+}
+
+class Compiler {
+   public:
+    Compiler(const std::string& src, Program& prog, std::vector<Diagnostic>& diags)
+        : toks_(Scan(src)), prog_(prog), diags_(diags) {}
+
+    bool Run() {
+        CollectHeaders();
+        headerIndex_ = 0;
+        p_ = 0;
+        while (Cur().kind != Tok::End) {
+            try {
+                ModuleStatement();
+            } catch (const SyntaxError&) {
+                SkipLine();
+            }
+        }
+        auto main = procIndex_.find("main");
+        if (main != procIndex_.end() && !prog_.procs[main->second].isFunction && !prog_.procs[main->second].isApp)
+            prog_.mainProc = main->second;
+        prog_.optionBase = base_;
+        return diags_.empty();
+    }
+
+   private:
+    std::vector<Token> toks_;
+    Program& prog_;
+    std::vector<Diagnostic>& diags_;
+    size_t p_ = 0;
+    std::set<int> errorLines_;
+
+    bool explicit_ = false;
+    int base_ = 0;
+    bool seenCode_ = false;
+    std::unordered_map<std::string, Sym> globals_;
+    std::unordered_map<std::string, int> procIndex_;
+    std::vector<ProcHeader> headers_;
+    size_t headerIndex_ = 0;
+
+    // The procedure being compiled.
+    Proc* proc_ = nullptr;
+    int procNo_ = -1;
+    std::unordered_map<std::string, Sym> locals_;
+    std::vector<Block> blocks_;
+    std::vector<int> exitProc_;
+    std::map<std::string, int> labels_;
+    std::vector<std::pair<std::string, std::pair<int, int>>> gotos_;  // label, (patch, line)
+    int depth_ = 0;
+    int maxDepth_ = 0;
+    int exprDepth_ = 0;
+    bool constMode_ = false;
+    int line_ = 0;
+    bool pendingStmt_ = false;
+    int calls_ = 0;
+    bool singleLineIf_ = false;
+
+    // ---- tokens ------------------------------------------------------------------------
+
+    const Token& Cur() const { return toks_[p_]; }
+    const Token& Ahead(size_t k) const { return toks_[std::min(p_ + k, toks_.size() - 1)]; }
+    void Advance() {
+        if (toks_[p_].kind != Tok::End) ++p_;
+    }
+    bool IsWord(const Token& t, const char* w) const { return t.kind == Tok::Name && t.text == w; }
+    bool At(const char* w) const { return IsWord(Cur(), w); }
+    bool AtOp(const char* op) const { return Cur().kind == Tok::Op && Cur().text == op; }
+    bool Accept(const char* w) {
+        if (!At(w)) return false;
+        Advance();
+        return true;
+    }
+    bool AcceptOp(const char* op) {
+        if (!AtOp(op)) return false;
+        Advance();
+        return true;
+    }
+    void Expect(const char* w, const char* shown) {
+        if (!Accept(w)) Fail(Err::Expected, shown);
+    }
+    void ExpectOp(const char* op) {
+        if (!AcceptOp(op)) Fail(Err::Expected, op);
+    }
+    bool AtLineEnd() const { return Cur().kind == Tok::Newline || Cur().kind == Tok::End; }
+    bool AtStmtEnd() const {
+        return AtLineEnd() || AtOp(":") || (singleLineIf_ && At("else"));
+    }
+    void ExpectStmtEnd() {
+        if (!AtStmtEnd()) Unexpected();
+    }
+    std::string Describe(const Token& t) const {
+        switch (t.kind) {
+            case Tok::Name: return "'" + t.spelling + "'";
+            case Tok::Number: return "number " + t.spelling;
+            case Tok::String: return "string";
+            case Tok::Op: return "'" + t.text + "'";
+            case Tok::Newline: return "end of line";
+            case Tok::End: return "end of text";
+            default: return t.text;
+        }
+    }
+    [[noreturn]] void Unexpected() {
+        if (Cur().kind == Tok::Error) Report(Cur().line, Cur().text);
+        else Report(Cur().line, ErrText(Err::UnexpectedToken, Describe(Cur())));
+        throw SyntaxError{};
+    }
+    void Report(int line, const std::string& text) {
+        if (errorLines_.insert(line).second) diags_.push_back({line, text});
+    }
+    [[noreturn]] void Fail(Err e, const std::string& a = {}, const std::string& b = {}, const std::string& c = {}) {
+        if (Cur().kind == Tok::Error) Report(Cur().line, Cur().text);
+        else Report(Cur().line, ErrText(e, a, b, c));
+        throw SyntaxError{};
+    }
+    void FailAt(int line, Err e, const std::string& a = {}, const std::string& b = {}, const std::string& c = {}) {
+        Report(line, ErrText(e, a, b, c));
+    }
+    void SkipLine() {
+        while (!AtLineEnd()) Advance();
+        if (Cur().kind == Tok::Newline) Advance();
+    }
+    void EndStatement() {
+        if (AtOp(":")) Advance();
+        else if (Cur().kind == Tok::Newline) Advance();
+        else if (Cur().kind == Tok::End) return;
+        else if (singleLineIf_ && At("else")) return;
+        else Unexpected();
+    }
+
+    // ---- emitting ----------------------------------------------------------------------
+
+    int Here() const { return static_cast<int>(prog_.code.size()); }
+    void BeginStatement() {
+        line_ = Cur().line;
+        pendingStmt_ = !constMode_;
+    }
+    void Word(int32_t w) {
+        prog_.code.push_back(w);
+        prog_.lines.push_back(line_);
+        prog_.stmt.push_back(0);
+    }
+    void Emit(Op op, std::initializer_list<int32_t> operands = {}) {
+        if (prog_.code.size() > kMaxCode) Fail(Err::ProgramTooLarge);
+        int at = Here();
+        Word(static_cast<int32_t>(op));
+        if (pendingStmt_) {
+            prog_.stmt[at] = 1;
+            pendingStmt_ = false;
+        }
+        for (int32_t w : operands) Word(w);
+        const int32_t* o = operands.begin();
+        int effect = Info(op).effect;
+        if (effect == kVar) {
+            switch (op) {
+                case Op::LoadElem: case Op::RefElem: effect = 1 - o[2]; break;
+                case Op::StoreElem: effect = -o[2] - 1; break;
+                case Op::Call: case Op::CallApp: case Op::CallBuiltin: effect = 1 - o[1]; break;
+                case Op::ReDim: effect = -2 * o[2]; break;
+                default: effect = 0; break;
+            }
+        }
+        depth_ += effect;
+        maxDepth_ = std::max(maxDepth_, depth_);
+        if (op == Op::Call || op == Op::CallApp) ++calls_;
+    }
+    void Patch(int at, int target) { prog_.code[at] = target; }
+    int EmitJump(Op op) {
+        Emit(op, {0});
+        return Here() - 1;
+    }
+    int Constant(Value v) {
+        prog_.consts.push_back(std::move(v));
+        return static_cast<int>(prog_.consts.size()) - 1;
+    }
+    void PushValue(const Value& v) {
+        if (v.t == VT::Integer) Emit(Op::PushInt, {v.i});
+        else if (v.t == VT::Long) Emit(Op::PushLng, {v.i});
+        else if (v.t == VT::Empty) Emit(Op::PushEmpty);
+        else Emit(Op::PushConst, {Constant(v)});
+    }
+
+    // ---- pass 1: procedure headers ------------------------------------------------------
+
+    void CollectHeaders() {
+        bool lineStart = true;
+        while (Cur().kind != Tok::End) {
+            if (lineStart) {
+                size_t save = p_;
+                if (At("public") || At("private") || At("static") || At("global")) Advance();
+                if (At("sub") || At("function") || At("declare")) {
+                    try {
+                        Header();
+                    } catch (const SyntaxError&) {
+                        while (!AtLineEnd()) Advance();
+                    }
+                    if (Cur().kind == Tok::Newline) Advance();
+                    lineStart = true;
+                    continue;
+                }
+                p_ = save;
+            }
+            lineStart = Cur().kind == Tok::Newline || AtOp(":");
+            Advance();
+        }
+    }
+
+    void Header() {
+        int line = Cur().line;
+        Proc proc;
+        proc.line = line;
+        bool declare = Accept("declare");
+        if (Accept("function")) proc.isFunction = true;
+        else if (!Accept("sub")) Fail(Err::Expected, "Sub or Function");
+        if (Cur().kind != Tok::Name) Fail(Err::Expected, "procedure name");
+        proc.name = Cur().text;
+        proc.spelling = Cur().spelling;
+        proc.retType = SuffixType(Cur().suffix);
+        if (Cur().suffix && !proc.isFunction) Fail(Err::UnexpectedToken, Describe(Cur()));
+        Advance();
+        int index = static_cast<int>(prog_.procs.size());
+        bool duplicate = procIndex_.count(proc.name) > 0;
+        prog_.procs.push_back(proc);
+        headers_.push_back({index, 0});
+        if (duplicate) FailAt(line, Err::DuplicateProc, proc.spelling);
+        else procIndex_[proc.name] = index;
+        Proc& P = prog_.procs[index];
+        if (declare) {
+            if (At("lib")) Fail(Err::LibNotSupported, P.spelling);
+            if (!Accept("app")) Fail(Err::Expected, "App");
+            P.isApp = true;
+        }
+        if (AcceptOp("(")) {
+            if (!AcceptOp(")")) {
+                for (;;) {
+                    P.params.push_back(ParamDecl(declare));
+                    if (AcceptOp(")")) break;
+                    ExpectOp(",");
+                }
+            }
+        }
+        if (Accept("as")) {
+            VT t = TypeName();
+            if (!P.isFunction) Fail(Err::UnexpectedToken, "'As'");
+            P.retType = t;
+        }
+        if (!AtLineEnd() && !AtOp(":")) Unexpected();
+        headers_.back().bodyStart = p_;
+        if (Cur().kind == Tok::Newline) headers_.back().bodyStart = p_ + 1;
+        else if (AtOp(":")) headers_.back().bodyStart = p_ + 1;
+    }
+
+    Param ParamDecl(bool declare) {
+        Param prm;
+        if (Accept("optional")) prm.optional = true;
+        if (Accept("byval")) prm.byRef = false;
+        else Accept("byref");
+        if (At("paramarray")) Fail(Err::UnexpectedToken, "'ParamArray'");
+        if (Cur().kind != Tok::Name || kKeywords.count(Cur().text)) Fail(Err::Expected, "parameter name");
+        prm.name = Cur().text;
+        prm.type = SuffixType(Cur().suffix);
+        Advance();
+        if (AcceptOp("(")) {
+            ExpectOp(")");
+            prm.isArray = true;
+            if (declare) Fail(Err::UnexpectedToken, "array parameter");
+        }
+        if (Accept("as")) {
+            VT t = TypeName();
+            prm.type = t;
+        }
+        if (AcceptOp("=")) {
+            if (!prm.optional) Fail(Err::UnexpectedToken, "'='");
+            prm.def = ConstExpr();
+            prm.hasDefault = true;
+            if (prm.type != VT::Empty) {
+                if (Err e = Coerce(prm.def, prm.type); e != Err::None) Fail(e);
+            }
+        }
+        return prm;
+    }
+
+    VT TypeName() {
+        if (Cur().kind != Tok::Name) Fail(Err::Expected, "type name");
+        static const std::map<std::string, VT> kTypes = {
+            {"integer", VT::Integer}, {"long", VT::Long}, {"single", VT::Single},
+            {"double", VT::Double}, {"string", VT::String}, {"boolean", VT::Boolean},
+            {"variant", VT::Empty}, {"currency", VT::Double}, {"byte", VT::Integer},
+            {"date", VT::Double}, {"object", VT::Empty}, {"any", VT::Empty}};
+        auto it = kTypes.find(Cur().text);
+        if (it == kTypes.end()) Fail(Err::UnknownType, Cur().spelling);
+        Advance();
+        if (it->second == VT::String && AcceptOp("*")) {  // fixed-length strings act as strings
+            if (Cur().kind != Tok::Number) Fail(Err::Expected, "length");
+            Advance();
+        }
+        return it->second;
+    }
+
+    // ---- module level -------------------------------------------------------------------
+
+    void ModuleStatement() {
+        line_ = Cur().line;
+        if (Cur().kind == Tok::Newline || AtOp(":")) {
+            Advance();
+            return;
+        }
+        if (Accept("option")) {
+            if (seenCode_) FailAt(line_, Err::OptionExplicitLate);
+            if (Accept("explicit")) explicit_ = true;
+            else if (Accept("base")) {
+                if (Cur().kind != Tok::Number || (Cur().value.i != 0 && Cur().value.i != 1) || Cur().value.t != VT::Integer)
+                    Fail(Err::BadOptionBase);
+                base_ = Cur().value.i;
+                Advance();
+            } else if (Accept("compare")) {
+                if (!Accept("binary") && !Accept("text")) Fail(Err::Expected, "Binary or Text");
+            } else if (Accept("private")) {
+                Expect("module", "Module");
+            } else {
+                Fail(Err::Expected, "Explicit, Base or Compare");
+            }
+            EndStatement();
+            return;
+        }
+        seenCode_ = true;
+        size_t save = p_;
+        bool scoped = Accept("public") || Accept("private") || Accept("global");
+        if (Accept("static") && !(At("sub") || At("function"))) Fail(Err::InvalidOutsideProc, "Static");
+        if (At("sub") || At("function") || At("declare")) {
+            ProcedureBody();
+            return;
+        }
+        if (scoped && At("const")) {
+            Advance();
+            ConstStatement(true);
+            return;
+        }
+        if (scoped || Accept("dim")) {
+            DimList(true, false);
+            EndStatement();
+            return;
+        }
+        p_ = save;
+        if (Accept("const")) {
+            ConstStatement(true);
+            return;
+        }
+        if (At("type")) Fail(Err::UnexpectedToken, "'Type' (user-defined types are not supported)");
+        if (At("end") && (IsWord(Ahead(1), "sub") || IsWord(Ahead(1), "function")))
+            Fail(Err::NoBlock, IsWord(Ahead(1), "sub") ? "End Sub" : "End Function");
+        Fail(Err::InvalidOutsideProc, Cur().kind == Tok::Name ? Cur().spelling : Describe(Cur()));
+    }
+
+    // ---- declarations -------------------------------------------------------------------
+
+    Sym* FindLocal(const std::string& n) {
+        if (!proc_) return nullptr;
+        auto it = locals_.find(n);
+        return it == locals_.end() ? nullptr : &it->second;
+    }
+    Sym* FindGlobal(const std::string& n) {
+        auto it = globals_.find(n);
+        return it == globals_.end() ? nullptr : &it->second;
+    }
+    int NewLocalSlot(Value init) {
+        int slot = static_cast<int>(proc_->params.size() + proc_->slotInit.size());
+        proc_->slotInit.push_back(std::move(init));
+        return slot;
+    }
+    int NewGlobalSlot(Value init) {
+        prog_.globalInit.push_back(std::move(init));
+        return static_cast<int>(prog_.globalInit.size()) - 1;
+    }
+    static Value Preserve(Value v, bool fixed) {
+        v.fixed = fixed;
+        return v;
+    }
+
+    // Declares a variable in the current scope (module when module is true, or a Static).
+    Sym& Declare(const std::string& name, const std::string& spelling, VT type, bool isArray, Value init, bool module, bool isStatic, int line) {
+        auto& table = module ? globals_ : locals_;
+        if (table.count(name) || (!module && proc_ && proc_->isFunction && name == proc_->name)) {
+            FailAt(line, Err::Duplicate, spelling);
+        }
+        Sym sym;
+        sym.type = type;
+        sym.isArray = isArray;
+        if (module || isStatic) {
+            sym.scope = 1;
+            sym.slot = NewGlobalSlot(std::move(init));
+            if (module) prog_.globalNames.push_back({name, sym.slot});
+        } else {
+            sym.scope = 0;
+            sym.slot = NewLocalSlot(std::move(init));
+        }
+        if (!module) proc_->names.push_back({name, isStatic ? -1 - sym.slot : sym.slot});
+        table[name] = sym;
+        return table[name];
+    }
+
+    // A variable's initial value: a fixed array when bounds are given.
+    Value InitialValue(VT type, bool isArray, const std::vector<std::pair<int32_t, int32_t>>& bounds) {
+        if (!isArray) return Value::Default(type);
+        Value v;
+        v.t = VT::Array;
+        v.fixed = true;
+        v.a = new ArrObj;
+        v.a->elem = type;
+        v.a->fixedSize = !bounds.empty();
+        if (!bounds.empty()) {
+            int64_t total = 1;
+            v.a->dims = static_cast<int>(bounds.size());
+            for (size_t k = 0; k < bounds.size(); ++k) {
+                v.a->lb[k] = bounds[k].first;
+                int64_t n = static_cast<int64_t>(bounds[k].second) - bounds[k].first + 1;
+                if (n < 0) Fail(Err::SubscriptRange);
+                v.a->count[k] = static_cast<int32_t>(n);
+                total *= n;
+                if (total > kMaxArrayElements) Fail(Err::OutOfMemory);
+            }
+            v.a->data.assign(static_cast<size_t>(total), Value());
+            Value elem = Value::Default(type);
+            for (auto& cell : v.a->data) {
+                cell = elem;
+                cell.fixed = elem.fixed;
+            }
+        }
+        return v;
+    }
+
+    // Dim list: name[(bounds)] [As type], ...
+    void DimList(bool module, bool isStatic) {
+        for (;;) {
+            if (Cur().kind != Tok::Name || kKeywords.count(Cur().text)) Fail(Err::Expected, "variable name");
+            int line = Cur().line;
+            std::string name = Cur().text, spelling = Cur().spelling;
+            VT type = SuffixType(Cur().suffix);
+            bool typed = Cur().suffix != 0;
+            Advance();
+            bool isArray = false;
+            std::vector<std::pair<int32_t, int32_t>> bounds;
+            if (AcceptOp("(")) {
+                isArray = true;
+                if (!AcceptOp(")")) {
+                    for (;;) {
+                        if (bounds.size() >= kMaxDims) Fail(Err::TooManyDimensions);
+                        int32_t lo = base_, hi;
+                        if (Err e = ToLong(ConstExpr(), hi); e != Err::None) Fail(e);
+                        if (Accept("to")) {
+                            lo = hi;
+                            if (Err e = ToLong(ConstExpr(), hi); e != Err::None) Fail(e);
+                        }
+                        bounds.push_back({lo, hi});
+                        if (AcceptOp(")")) break;
+                        ExpectOp(",");
+                    }
+                }
+            }
+            if (Accept("as")) {
+                if (Accept("new")) Fail(Err::UnexpectedToken, "'New'");
+                VT t = TypeName();
+                if (typed && t != type) Fail(Err::SuffixConflict, spelling);
+                type = t;
+            }
+            Declare(name, spelling, type, isArray, InitialValue(type, isArray, bounds), module, isStatic, line);
+            if (!AcceptOp(",")) break;
+        }
+    }
+
+    void ConstStatement(bool module) {
+        for (;;) {
+            if (Cur().kind != Tok::Name || kKeywords.count(Cur().text)) Fail(Err::Expected, "constant name");
+            int line = Cur().line;
+            std::string name = Cur().text, spelling = Cur().spelling;
+            VT type = SuffixType(Cur().suffix);
+            Advance();
+            if (Accept("as")) type = TypeName();
+            ExpectOp("=");
+            Value v = ConstExpr();
+            if (type != VT::Empty)
+                if (Err e = Coerce(v, type); e != Err::None) Fail(e);
+            auto& table = module ? globals_ : locals_;
+            if (table.count(name)) FailAt(line, Err::Duplicate, spelling);
+            Sym sym;
+            sym.kind = SymKind::Const;
+            sym.type = v.t;
+            sym.constVal = v;
+            table[name] = sym;
+            if (!AcceptOp(",")) break;
+        }
+        EndStatement();
+    }
+
+    // A constant expression, evaluated now: compiled as usual into scratch code that only
+    // literals, constants and built-ins may appear in, then run by a small evaluator.
+    Value ConstExpr() {
+        bool savedMode = constMode_, savedPending = pendingStmt_;
+        int savedDepth = depth_, savedMax = maxDepth_;
+        size_t start = prog_.code.size();
+        constMode_ = true;
+        pendingStmt_ = false;
+        Value result;
+        Err err = Err::None;
+        try {
+            Expression();
+        } catch (...) {
+            Truncate(start);
+            constMode_ = savedMode;
+            pendingStmt_ = savedPending;
+            throw;
+        }
+        err = EvalConst(start, result);
+        Truncate(start);
+        constMode_ = savedMode;
+        pendingStmt_ = savedPending;
+        depth_ = savedDepth;
+        maxDepth_ = savedMax;
+        if (err != Err::None) Fail(err);
+        return result;
+    }
+
+    void Truncate(size_t at) {
+        prog_.code.resize(at);
+        prog_.lines.resize(at);
+        prog_.stmt.resize(at);
+    }
+
+    Err EvalConst(size_t start, Value& out) {
+        std::vector<Value> st;
+        BuiltinEnv env;
+        size_t pc = start;
+        while (pc < prog_.code.size()) {
+            Op op = static_cast<Op>(prog_.code[pc]);
+            const int32_t* o = &prog_.code[pc + 1];
+            pc += 1 + Info(op).operands;
+            Value r;
+            Err e = Err::None;
+            switch (op) {
+                case Op::PushInt: st.push_back(Value::Int(o[0])); continue;
+                case Op::PushLng: st.push_back(Value::Lng(o[0])); continue;
+                case Op::PushConst: st.push_back(prog_.consts[o[0]]); continue;
+                case Op::PushEmpty: st.push_back(Value()); continue;
+                case Op::Neg: e = Negate(st.back(), r); st.back() = std::move(r); break;
+                case Op::Not: e = LogicalNot(st.back(), r); st.back() = std::move(r); break;
+                case Op::CallBuiltin: {
+                    size_t n = static_cast<size_t>(o[1]);
+                    e = GetBuiltin(o[0]).fn(env, st.data() + st.size() - n, static_cast<int>(n), r);
+                    st.resize(st.size() - n);
+                    st.push_back(std::move(r));
+                    break;
+                }
+                case Op::CaseRange: return Err::ConstRequired;
+                default: {
+                    int k = static_cast<int>(op) - static_cast<int>(Op::Add);
+                    if (k < 0 || k > static_cast<int>(BinOp::Imp) || st.size() < 2) return Err::ConstRequired;
+                    e = Binary(static_cast<BinOp>(k), st[st.size() - 2], st.back(), r);
+                    st.pop_back();
+                    st.back() = std::move(r);
+                }
+            }
+            if (e != Err::None) return e;
+        }
+        if (st.size() != 1) return Err::ConstRequired;
+        out = std::move(st.back());
+        return Err::None;
+    }
+
+    // ---- procedures ---------------------------------------------------------------------
+
+    void ProcedureBody() {
+        if (headerIndex_ >= headers_.size()) Fail(Err::UnexpectedToken, Describe(Cur()));
+        const ProcHeader& h = headers_[headerIndex_++];
+        Proc& P = prog_.procs[h.proc];
+        int headerLine = Cur().line;
+        p_ = h.bodyStart;
+        if (P.isApp) {
+            P.defined = true;
+            return;
+        }
+        proc_ = &P;
+        procNo_ = h.proc;
+        locals_.clear();
+        blocks_.clear();
+        exitProc_.clear();
+        labels_.clear();
+        gotos_.clear();
+        depth_ = maxDepth_ = 0;
+        for (size_t k = 0; k < P.params.size(); ++k) {
+            const Param& prm = P.params[k];
+            if (locals_.count(prm.name)) FailAt(headerLine, Err::Duplicate, prm.name);
+            Sym s;
+            s.slot = static_cast<int>(k);
+            s.type = prm.type;
+            s.isArray = prm.isArray;
+            locals_[prm.name] = s;
+            P.names.push_back({prm.name, s.slot});
+        }
+        if (P.isFunction) {
+            P.resultSlot = NewLocalSlot(Value::Default(P.retType));
+            P.names.push_back({P.name, P.resultSlot});
+        }
+        P.entry = Here();
+        StatementsUntilEnd(headerLine);
+        // End Sub / End Function: the return is a step of its own.
+        int endAt = Here();
+        Emit(Op::Return);
+        for (int at : exitProc_) Patch(at, endAt);
+        for (auto& g : gotos_) {
+            auto it = labels_.find(g.first);
+            if (it == labels_.end()) FailAt(g.second.second, Err::LabelNotDefined, g.first);
+            else Patch(g.second.first, it->second);
+        }
+        P.nslots = static_cast<int>(P.params.size() + P.slotInit.size());
+        P.maxStack = maxDepth_ + 4;
+        P.defined = true;
+        proc_ = nullptr;
+        procNo_ = -1;
+    }
+
+    // The body up to End Sub / End Function, which is consumed (its line becomes the
+    // line of the Return that follows).
+    void StatementsUntilEnd(int headerLine) {
+        const char* kind = proc_->isFunction ? "function" : "sub";
+        for (;;) {
+            if (Cur().kind == Tok::End) {
+                FailAt(Cur().line, Err::BlockNotClosed, proc_->isFunction ? "End Function" : "End Sub",
+                       proc_->isFunction ? "Function" : "Sub", std::to_string(headerLine - 0));
+                BeginStatement();
+                return;
+            }
+            if (At("end") && IsWord(Ahead(1), kind)) {
+                BeginStatement();
+                Advance();
+                Advance();
+                try {
+                    EndStatement();
+                } catch (const SyntaxError&) {
+                    SkipLine();
+                }
+                BeginStatement();
+                line_ = toks_[p_ > 0 ? p_ - 1 : 0].line;
+                pendingStmt_ = true;
+                return;
+            }
+            if ((At("sub") || At("function")) ||
+                ((At("public") || At("private") || At("static")) && (IsWord(Ahead(1), "sub") || IsWord(Ahead(1), "function")))) {
+                FailAt(Cur().line, Err::BlockNotClosed, proc_->isFunction ? "End Function" : "End Sub",
+                       proc_->isFunction ? "Function" : "Sub", std::to_string(headerLine));
+                BeginStatement();
+                return;
+            }
+            OneStatement();
+        }
+    }
+
+    void OneStatement() {
+        try {
+            Statement();
+        } catch (const SyntaxError&) {
+            singleLineIf_ = false;
+            depth_ = 0;
+            SkipLine();
+        }
+    }
+
+    // Statements until one of the words (at the start of a statement) is reached.
+    void BlockUntil(std::initializer_list<const char*> stops, const Block& open, const char* closer, const char* opener) {
+        if (blocks_.size() > kMaxBlockDepth) Fail(Err::NestingTooDeep);
+        for (;;) {
+            if (Cur().kind == Tok::End || ((At("end") && (IsWord(Ahead(1), "sub") || IsWord(Ahead(1), "function"))))) {
+                FailAt(Cur().line, Err::BlockNotClosed, closer, opener, std::to_string(open.line));
+                throw SyntaxError{};
+            }
+            for (const char* s : stops) {
+                if (At(s)) return;
+                // "End If", "End Select" are two words.
+                if (s[0] == '_' && At("end") && IsWord(Ahead(1), s + 1)) return;
+            }
+            OneStatement();
+        }
+    }
+
+    // ---- statements ---------------------------------------------------------------------
+
+    void Statement() {
+        depth_ = 0;
+        if (Cur().kind == Tok::Newline || AtOp(":")) {
+            Advance();
+            return;
+        }
+        // Labels: a line number, or a name and a colon, at the start of a statement.
+        if (Cur().kind == Tok::Number && (p_ == 0 || toks_[p_ - 1].kind == Tok::Newline)) {
+            DefineLabel(Cur().spelling);
+            Advance();
+            if (AtOp(":")) Advance();
+            return;
+        }
+        if (Cur().kind == Tok::Name && !kKeywords.count(Cur().text) && Ahead(1).kind == Tok::Op && Ahead(1).text == ":" &&
+            (p_ == 0 || toks_[p_ - 1].kind == Tok::Newline)) {
+            DefineLabel(Cur().text);
+            Advance();
+            Advance();
+            return;
+        }
+        if (Cur().kind != Tok::Name) Unexpected();
+        const std::string& w = Cur().text;
+        if (w == "dim") { Advance(); DimList(false, false); return EndStatement(); }
+        if (w == "static") { Advance(); DimList(false, true); return EndStatement(); }
+        if (w == "const") { Advance(); return ConstStatement(false); }
+        if (w == "public" || w == "private" || w == "global" || w == "option" || w == "declare" || w == "sub" || w == "function" || w == "type")
+            Fail(Err::InvalidInsideProc, Cur().spelling);
+        if (w == "if") return IfStatement();
+        if (w == "for") return ForStatement();
+        if (w == "do") return DoStatement();
+        if (w == "while") return WhileStatement();
+        if (w == "select") return SelectStatement();
+        if (w == "exit") return ExitStatement();
+        if (w == "goto") return GotoStatement();
+        if (w == "redim") return ReDimStatement();
+        if (w == "erase") return EraseStatement();
+        if (w == "print") { BeginStatement(); Advance(); return PrintStatement(); }
+        if (w == "debug" && Ahead(1).kind == Tok::Op && Ahead(1).text == "." && IsWord(Ahead(2), "print")) {
+            BeginStatement();
+            Advance(); Advance(); Advance();
+            return PrintStatement();
+        }
+        if (w == "call") { BeginStatement(); Advance(); return CallStatement(true); }
+        if (w == "end") {
+            static const char* kClosers[] = {"if", "select", "sub", "function", "type"};
+            for (const char* c : kClosers)
+                if (IsWord(Ahead(1), c)) Fail(Err::NoBlock, "End " + Ahead(1).spelling);
+            BeginStatement();
+            Advance();
+            Emit(Op::End);
+            return EndStatement();
+        }
+        if (w == "stop") { BeginStatement(); Advance(); Emit(Op::End); return EndStatement(); }
+        static const char* kStrays[] = {"next", "loop", "wend", "else", "elseif", "case"};
+        for (const char* s : kStrays)
+            if (w == s) Fail(Err::NoBlock, Cur().spelling);
+        if (w == "let") Advance();
+        if (w == "set") Fail(Err::UnexpectedToken, "'Set' (objects are not supported)");
+        if (w == "on") Fail(Err::UnexpectedToken, "'On' (error trapping is not supported)");
+        if (kKeywords.count(Cur().text)) Unexpected();
+        BeginStatement();
+        AssignOrCall();
+    }
+
+    void DefineLabel(const std::string& name) {
+        if (labels_.count(name)) FailAt(Cur().line, Err::DuplicateLabel, name);
+        labels_[name] = Here();
+    }
+
+    void GotoStatement() {
+        BeginStatement();
+        Advance();
+        std::string label;
+        if (Cur().kind == Tok::Number) label = Cur().spelling;
+        else if (Cur().kind == Tok::Name) label = Cur().text;
+        else Fail(Err::Expected, "label");
+        int line = Cur().line;
+        Advance();
+        gotos_.push_back({label, {EmitJump(Op::Jump), line}});
+        EndStatement();
+    }
+
+    struct Target {
+        std::string name;
+        int scope = 0, slot = 0, nidx = 0;
+        bool isElem = false;
+        VT type = VT::Empty;
+    };
+
+    // name = expr | name(i, ...) = expr | name args (a call)
+    void AssignOrCall() {
+        const Token& t = Cur();
+        std::string name = t.text;
+        if (Ahead(1).kind == Tok::Op && Ahead(1).text == ".") Fail(Err::UnexpectedToken, "'.' (objects are not supported)");
+        Sym* sym = FindVar(name);
+        bool isProc = !sym && !(proc_->isFunction && name == proc_->name) && procIndex_.count(name);
+        bool isBuiltin = !sym && !isProc && !(proc_->isFunction && name == proc_->name) && FindBuiltin(name) >= 0;
+        if (isProc || isBuiltin) return CallStatement(false);
+        if (!sym && !(proc_->isFunction && name == proc_->name)) {
+            // An unknown name followed by arguments is a call of something undefined.
+            bool assign = (Ahead(1).kind == Tok::Op && (Ahead(1).text == "=" || Ahead(1).text == "("));
+            if (!assign) Fail(Err::NotDefined, t.spelling);
+            if (Ahead(1).text == "(") {
+                // name(...) = x for an undeclared array is an error; name(...) alone a call.
+                Fail(explicit_ ? Err::VariableNotDefined : Err::NotDefined, t.spelling);
+            }
+        }
+        Target target = ParseTarget();
+        ExpectOp("=");
+        if (target.isElem) {
+            Expression();
+            Emit(Op::StoreElem, {target.scope, target.slot, target.nidx});
+        } else if (!TryAppend(target)) {
+            Expression();
+            Emit(Op::Store, {target.scope, target.slot});
+        }
+        EndStatement();
+    }
+
+    // s = s & a & b ... compiles to appends onto s in place (unless a call could see s).
+    bool TryAppend(const Target& target) {
+        if (Cur().kind != Tok::Name || Cur().text != target.name || Ahead(1).kind != Tok::Op || Ahead(1).text != "&")
+            return false;
+        size_t savePos = p_, saveCode = prog_.code.size(), saveDiags = diags_.size();
+        int saveCalls = calls_, saveDepth = depth_, saveMax = maxDepth_;
+        bool savePending = pendingStmt_;
+        Advance();
+        bool ok = true;
+        while (AcceptOp("&")) {
+            Additive();
+            if (calls_ != saveCalls) { ok = false; break; }
+            Emit(Op::Append, {target.scope, target.slot});
+        }
+        if (ok && AtStmtEnd()) return true;
+        if (diags_.size() != saveDiags) throw SyntaxError{};
+        p_ = savePos;
+        Truncate(saveCode);
+        calls_ = saveCalls;
+        depth_ = saveDepth;
+        maxDepth_ = saveMax;
+        pendingStmt_ = savePending;
+        return false;
+    }
+
+
+    // The variable (or array element) on the left of =, the indices emitted.
+    Target ParseTarget() {
+        Target tg;
+        const Token& t = Cur();
+        tg.name = t.text;
+        int line = t.line;
+        if (proc_->isFunction && t.text == proc_->name && !FindLocal(t.text)) {
+            CheckSuffix(t, proc_->retType);
+            Advance();
+            tg.slot = proc_->resultSlot;
+            tg.type = proc_->retType;
+            if (AtOp("(")) Fail(Err::NotAssignable, t.spelling);
+            return tg;
+        }
+        Sym* sym = FindVar(t.text);
+        if (!sym) sym = &Implicit(t, line);
+        if (sym->kind == SymKind::Const) Fail(Err::AssignToConst, t.spelling);
+        CheckSuffix(t, sym->type);
+        Advance();
+        tg.scope = sym->scope;
+        tg.slot = sym->slot;
+        tg.type = sym->type;
+        if (AtOp("(")) {
+            if (sym->type != VT::Empty && !sym->isArray) Fail(Err::NotAssignable, t.spelling);
+            tg.isElem = true;
+            tg.nidx = Indices();
+        }
+        return tg;
+    }
+
+    void CheckSuffix(const Token& t, VT declared) {
+        if (t.suffix && SuffixType(t.suffix) != declared) Fail(Err::SuffixConflict, t.spelling);
+    }
+
+    Sym* FindVar(const std::string& name) {
+        if (Sym* s = FindLocal(name)) return s;
+        return FindGlobal(name);
+    }
+
+    // A name used without declaration: an error under Option Explicit, else a new local.
+    Sym& Implicit(const Token& t, int line) {
+        if (explicit_ || constMode_) Fail(constMode_ ? Err::ConstRequired : Err::VariableNotDefined, t.spelling);
+        VT type = SuffixType(t.suffix);
+        return Declare(t.text, t.spelling, type, false, Value::Default(type), false, false, line);
+    }
+
+    int Indices() {
+        ExpectOp("(");
+        int n = 0;
+        if (AtOp(")")) Fail(Err::ExpectedExpression);
+        for (;;) {
+            Expression();
+            if (++n > kMaxDims) Fail(Err::TooManyDimensions);
+            if (AcceptOp(")")) break;
+            ExpectOp(",");
+        }
+        return n;
+    }
+
+    // [Call] name [args] or Call name(args)
+    void CallStatement(bool withCall) {
+        const Token& t = Cur();
+        if (t.kind != Tok::Name) Fail(Err::Expected, "procedure name");
+        std::string name = t.text;
+        auto it = procIndex_.find(name);
+        int builtin = it == procIndex_.end() ? FindBuiltin(name) : -1;
+        if (it == procIndex_.end() && builtin < 0) Fail(Err::NotDefined, t.spelling);
+        Advance();
+        bool parens = false;
+        if (AtOp("(")) {
+            // "Name(a, b)" as a whole statement: the parentheses hold the arguments.
+            size_t close = MatchingParen(p_);
+            if (withCall || (close && IsStmtEndToken(toks_[close + 1]))) {
+                parens = true;
+                // One argument in parentheses without Call is passed by value, as usual.
+                if (!withCall && !Cur().spaceBefore) {}
+                Advance();
+            }
+        }
+        int argc;
+        if (builtin >= 0) argc = BuiltinArgs(builtin, parens);
+        else argc = ProcArgs(it->second, parens, !withCall && parens);
+        if (parens) ExpectOp(")");
+        if (builtin >= 0) {
+            CheckBuiltinArgs(builtin, argc, t.spelling);
+            Emit(Op::CallBuiltin, {builtin, argc});
+        } else {
+            const Proc& P = prog_.procs[it->second];
+            Emit(P.isApp ? Op::CallApp : Op::Call, {it->second, argc});
+        }
+        Emit(Op::Pop);
+        EndStatement();
+    }
+
+    bool IsStmtEndToken(const Token& t) const {
+        return t.kind == Tok::Newline || t.kind == Tok::End || (t.kind == Tok::Op && t.text == ":") ||
+               (singleLineIf_ && t.kind == Tok::Name && t.text == "else");
+    }
+
+    // Index of the ")" matching the "(" at i, or 0.
+    size_t MatchingParen(size_t i) const {
+        int level = 0;
+        for (size_t k = i; k < toks_.size(); ++k) {
+            const Token& t = toks_[k];
+            if (t.kind == Tok::Newline || t.kind == Tok::End) return 0;
+            if (t.kind == Tok::Op && t.text == "(") ++level;
+            if (t.kind == Tok::Op && t.text == ")" && --level == 0) return k;
+        }
+        return 0;
+    }
+
+    bool AtArgEnd(bool parens) const { return parens ? AtOp(")") : AtStmtEnd(); }
+
+    // Arguments of a user procedure or host function, by the rules of its parameters.
+    int ProcArgs(int procNo, bool parens, bool singleByValue) {
+        const Proc& P = prog_.procs[procNo];
+        std::string pname = P.spelling;
+        size_t np = P.params.size();
+        int argc = 0;
+        if (!AtArgEnd(parens)) {
+            for (;;) {
+                if (static_cast<size_t>(argc) >= np) Fail(Err::ArgCount, pname);
+                const Param& prm = prog_.procs[procNo].params[argc];
+                if (AtOp(",") || AtArgEnd(parens)) {
+                    if (!prm.optional) Fail(Err::ArgNotOptional, prm.name);
+                    MissingArg(prm);
+                } else {
+                    Argument(prm, singleByValue && np >= 1);
+                }
+                ++argc;
+                if (argc > kMaxArgs) Fail(Err::ArgCount, pname);
+                if (AtArgEnd(parens)) break;
+                ExpectOp(",");
+            }
+        }
+        for (; static_cast<size_t>(argc) < np; ++argc) {
+            const Param& prm = prog_.procs[procNo].params[argc];
+            if (!prm.optional) Fail(Err::ArgNotOptional, prm.name);
+            MissingArg(prm);
+        }
+        return argc;
+    }
+
+    void MissingArg(const Param& prm) {
+        if (prm.hasDefault) PushValue(prm.def);
+        else if (prm.type != VT::Empty) PushValue(Value::Default(prm.type));
+        else Emit(Op::PushMissing);
+    }
+
+    // One argument: a reference for a ByRef parameter given a plain variable or element.
+    void Argument(const Param& prm, bool forceValue) {
+        if (prm.byRef && !forceValue && Cur().kind == Tok::Name) {
+            const Token& t = Cur();
+            const Token& next = Ahead(1);
+            bool plain = next.kind == Tok::Op && (next.text == "," || next.text == ")");
+            plain = plain || IsStmtEndToken(next);
+            Sym* sym = FindVar(t.text);
+            bool isResult = proc_->isFunction && t.text == proc_->name && !FindLocal(t.text);
+            if (plain && !isResult && (sym || (!procIndex_.count(t.text) && FindBuiltin(t.text) < 0))) {
+                if (!sym) sym = &Implicit(t, t.line);
+                if (sym->kind == SymKind::Var) {
+                    if (prm.type != VT::Empty && (sym->type != prm.type || sym->isArray != prm.isArray))
+                        Fail(Err::TypeMismatch);
+                    CheckSuffix(t, sym->type);
+                    Advance();
+                    Emit(Op::Ref, {sym->scope, sym->slot});
+                    return;
+                }
+            }
+            if (sym && sym->kind == SymKind::Var && next.kind == Tok::Op && next.text == "(" && (sym->isArray || sym->type == VT::Empty)) {
+                size_t close = MatchingParen(p_ + 1);
+                const Token& after = close ? toks_[close + 1] : next;
+                if (close && ((after.kind == Tok::Op && (after.text == "," || after.text == ")")) || IsStmtEndToken(after))) {
+                    if (prm.type != VT::Empty && sym->type != prm.type) Fail(Err::TypeMismatch);
+                    Advance();
+                    int n = Indices();
+                    Emit(Op::RefElem, {sym->scope, sym->slot, n});
+                    return;
+                }
+            }
+        }
+        if (prm.isArray) Fail(Err::TypeMismatch);
+        Expression();
+    }
+
+    int BuiltinArgs(int builtin, bool parens) {
+        int argc = 0;
+        if (AtArgEnd(parens)) return 0;
+        for (;;) {
+            if (AtOp(",") || AtArgEnd(parens)) Emit(Op::PushMissing);
+            else Expression();
+            if (++argc > kMaxArgs) Fail(Err::ArgCount, GetBuiltin(builtin).name);
+            if (AtArgEnd(parens)) break;
+            ExpectOp(",");
+        }
+        return argc;
+    }
+
+    void CheckBuiltinArgs(int builtin, int argc, const std::string& shown) {
+        const Builtin& b = GetBuiltin(builtin);
+        if (argc < b.minArgs || argc > b.maxArgs) Fail(Err::ArgCount, shown);
+    }
+
+    void PrintStatement() {
+        if (AtOp("#")) Fail(Err::UnexpectedToken, "'#' (files are not supported)");
+        bool newline = true;
+        while (!AtStmtEnd()) {
+            newline = true;
+            if (AcceptOp(";")) { newline = false; continue; }
+            if (AcceptOp(",")) { Emit(Op::PrintZone); newline = false; continue; }
+            if ((At("tab") || At("spc")) && Ahead(1).kind == Tok::Op && Ahead(1).text == "(") {
+                bool tab = At("tab");
+                Advance();
+                Advance();
+                Expression();
+                ExpectOp(")");
+                Emit(tab ? Op::PrintTab : Op::PrintSpc);
+            } else {
+                Expression();
+                Emit(Op::PrintItem);
+            }
+            if (!AtStmtEnd() && !AtOp(";") && !AtOp(",")) Unexpected();
+        }
+        if (newline) Emit(Op::PrintEnd);
+        EndStatement();
+    }
+
+    // If cond Then ... [ElseIf cond Then ...] [Else ...] End If, or the one-line form.
+    void IfStatement() {
+        int line = Cur().line;
+        BeginStatement();
+        Advance();
+        Expression();
+        Expect("then", "Then");
+        int skip = EmitJump(Op::JumpIfFalse);
+        if (!AtLineEnd() && !AtOp(":")) return SingleLineIf(skip);
+        if (AtOp(":") && !IsStmtEndToken(Ahead(1))) return SingleLineIf(skip);
+        EndStatement();
+        Block open{BlockKind::If, line, {}};
+        blocks_.push_back(open);
+        std::vector<int> ends;
+        for (;;) {
+            BlockUntil({"elseif", "else", "_if"}, open, "End If", "If");
+            if (At("elseif")) {
+                ends.push_back(EmitJump(Op::Jump));
+                Patch(skip, Here());
+                BeginStatement();
+                Advance();
+                Expression();
+                Expect("then", "Then");
+                skip = EmitJump(Op::JumpIfFalse);
+                EndStatement();
+                continue;
+            }
+            if (At("else")) {
+                ends.push_back(EmitJump(Op::Jump));
+                Patch(skip, Here());
+                skip = -1;
+                Advance();
+                EndStatement();
+                BlockUntil({"_if"}, open, "End If", "If");
+            }
+            break;
+        }
+        Advance();
+        Advance();
+        blocks_.pop_back();
+        if (skip >= 0) Patch(skip, Here());
+        for (int at : ends) Patch(at, Here());
+        EndStatement();
+    }
+
+    void SingleLineIf(int skip) {
+        bool outer = singleLineIf_;
+        singleLineIf_ = true;
+        // "If x Then 20" jumps to line 20.
+        if (Cur().kind == Tok::Number) {
+            gotos_.push_back({Cur().spelling, {EmitJump(Op::Jump), Cur().line}});
+            Advance();
+        } else {
+            InlineStatements();
+        }
+        if (At("else")) {
+            int end = EmitJump(Op::Jump);
+            Patch(skip, Here());
+            Advance();
+            if (Cur().kind == Tok::Number) {
+                gotos_.push_back({Cur().spelling, {EmitJump(Op::Jump), Cur().line}});
+                Advance();
+            } else {
+                InlineStatements();
+            }
+            Patch(end, Here());
+        } else {
+            Patch(skip, Here());
+        }
+        singleLineIf_ = outer;
+        if (!outer) {
+            if (At("end") && IsWord(Ahead(1), "if")) { Advance(); Advance(); }
+            EndStatement();
+        }
+    }
+
+    void InlineStatements() {
+        while (!AtLineEnd() && !At("else")) {
+            if (AtOp(":")) { Advance(); continue; }
+            if (At("end") && IsWord(Ahead(1), "if")) return;
+            Statement();
+            if (!singleLineIf_) return;
+        }
+    }
+
+    // For v = a To b [Step c] ... Next [v]  |  For Each v In arr ... Next [v]
+    void ForStatement() {
+        int line = Cur().line;
+        BeginStatement();
+        Advance();
+        if (Accept("each")) return ForEachStatement(line);
+        if (Cur().kind != Tok::Name) Fail(Err::Expected, "variable");
+        Target v = ParseTarget();
+        if (v.isElem) Fail(Err::Expected, "simple variable");
+        ExpectOp("=");
+        Expression();
+        Emit(Op::Store, {v.scope, v.slot});
+        Expect("to", "To");
+        int temp = NewLocalSlot(Value());
+        NewLocalSlot(Value());
+        Expression();
+        Emit(Op::Store, {0, temp});
+        if (Accept("step")) Expression();
+        else Emit(Op::PushInt, {1});
+        Emit(Op::Store, {0, temp + 1});
+        int init = Here();
+        Emit(Op::ForInit, {v.scope, v.slot, temp, 0});
+        EndStatement();
+        int body = Here();
+        blocks_.push_back({BlockKind::For, line, {}});
+        BlockUntil({"next"}, blocks_.back(), "Next", "For");
+        BeginStatement();
+        NextClause(v.name);
+        Emit(Op::ForNext, {v.scope, v.slot, temp, body});
+        Patch(init + 4, Here());
+        for (int at : blocks_.back().exits) Patch(at, Here());
+        blocks_.pop_back();
+        EndStatement();
+    }
+
+    // "Next", "Next i" or "Next j, i" (which also closes the enclosing For).
+    void NextClause(const std::string& var) {
+        Advance();
+        if (Cur().kind == Tok::Name && !AtStmtEnd()) {
+            if (Cur().text != var) Fail(Err::ForVarMismatch, Cur().spelling);
+            Advance();
+            if (AtOp(",")) {
+                // Leave a "Next" for the enclosing loop.
+                toks_[p_].kind = Tok::Name;
+                toks_[p_].text = "next";
+                toks_[p_].spelling = "Next";
+            }
+        }
+    }
+
+    void ForEachStatement(int line) {
+        if (Cur().kind != Tok::Name) Fail(Err::Expected, "variable");
+        Target v = ParseTarget();
+        if (v.isElem) Fail(Err::Expected, "simple variable");
+        Expect("in", "In");
+        int temp = NewLocalSlot(Value());
+        NewLocalSlot(Value());
+        Expression();
+        Emit(Op::ForEachInit, {temp});
+        int top = Here();
+        pendingStmt_ = false;
+        Emit(Op::ForEachNext, {v.scope, v.slot, temp, 0});
+        EndStatement();
+        blocks_.push_back({BlockKind::For, line, {}});
+        BlockUntil({"next"}, blocks_.back(), "Next", "For");
+        BeginStatement();
+        NextClause(v.name);
+        Emit(Op::Jump, {top});
+        Patch(top + 4, Here());
+        for (int at : blocks_.back().exits) Patch(at, Here());
+        blocks_.pop_back();
+        EndStatement();
+    }
+
+    // Do [While|Until c] ... Loop [While|Until c]
+    void DoStatement() {
+        int line = Cur().line;
+        BeginStatement();
+        Advance();
+        int top = Here();
+        int exitTest = -1;
+        if (At("while") || At("until")) {
+            bool until = At("until");
+            Advance();
+            Expression();
+            exitTest = EmitJump(until ? Op::JumpIfTrue : Op::JumpIfFalse);
+        } else {
+            pendingStmt_ = false;  // a bare Do neither tests nor jumps: no step
+        }
+        EndStatement();
+        blocks_.push_back({BlockKind::Do, line, {}});
+        BlockUntil({"loop"}, blocks_.back(), "Loop", "Do");
+        BeginStatement();
+        Advance();
+        if (At("while") || At("until")) {
+            bool until = At("until");
+            Advance();
+            Expression();
+            Emit(until ? Op::JumpIfFalse : Op::JumpIfTrue, {top});
+        } else {
+            Emit(Op::Jump, {top});
+        }
+        if (exitTest >= 0) Patch(exitTest, Here());
+        for (int at : blocks_.back().exits) Patch(at, Here());
+        blocks_.pop_back();
+        EndStatement();
+    }
+
+    void WhileStatement() {
+        int line = Cur().line;
+        BeginStatement();
+        Advance();
+        int top = Here();
+        Expression();
+        int exitTest = EmitJump(Op::JumpIfFalse);
+        EndStatement();
+        blocks_.push_back({BlockKind::While, line, {}});
+        BlockUntil({"wend"}, blocks_.back(), "Wend", "While");
+        BeginStatement();
+        Advance();
+        Emit(Op::Jump, {top});
+        Patch(exitTest, Here());
+        blocks_.pop_back();
+        EndStatement();
+    }
+
+    // Select Case x / Case a, b To c, Is > d / Case Else / End Select
+    void SelectStatement() {
+        int line = Cur().line;
+        BeginStatement();
+        Advance();
+        Expect("case", "Case");
+        int temp = NewLocalSlot(Value());
+        Expression();
+        Emit(Op::Store, {0, temp});
+        EndStatement();
+        Block open{BlockKind::Select, line, {}};
+        blocks_.push_back(open);
+        std::vector<int> ends;
+        int next = -1;
+        // Only comments and blank lines may come before the first Case.
+        while (Cur().kind == Tok::Newline || AtOp(":")) Advance();
+        if (!At("case") && !(At("end") && IsWord(Ahead(1), "select"))) Fail(Err::Expected, "Case");
+        bool sawElse = false;
+        while (At("case")) {
+            if (next >= 0) {
+                ends.push_back(EmitJump(Op::Jump));
+                Patch(next, Here());
+                next = -1;
+            }
+            if (IsWord(Ahead(1), "else")) {
+                Advance();
+                Advance();
+                sawElse = true;
+                EndStatement();
+                BlockUntil({"_select"}, open, "End Select", "Select Case");
+                break;
+            }
+            BeginStatement();
+            Advance();
+            std::vector<int> matched;
+            for (;;) {
+                Emit(Op::Load, {0, temp});
+                if (Accept("is")) {
+                    static const std::map<std::string, Op> kCmp = {{"=", Op::Eq}, {"<>", Op::Ne}, {"<", Op::Lt},
+                                                                   {"<=", Op::Le}, {">", Op::Gt}, {">=", Op::Ge}};
+                    auto it = Cur().kind == Tok::Op ? kCmp.find(Cur().text) : kCmp.end();
+                    if (it == kCmp.end()) Fail(Err::Expected, "comparison operator");
+                    Advance();
+                    Additive();
+                    Concatenation();
+                    Emit(it->second);
+                } else {
+                    Expression();
+                    if (Accept("to")) {
+                        Expression();
+                        Emit(Op::CaseRange);
+                    } else {
+                        Emit(Op::Eq);
+                    }
+                }
+                matched.push_back(EmitJump(Op::JumpIfTrue));
+                if (!AcceptOp(",")) break;
+            }
+            next = EmitJump(Op::Jump);
+            for (int at : matched) Patch(at, Here());
+            EndStatement();
+            BlockUntil({"case", "_select"}, open, "End Select", "Select Case");
+        }
+        (void)sawElse;
+        if (!(At("end") && IsWord(Ahead(1), "select"))) {
+            FailAt(Cur().line, Err::BlockNotClosed, "End Select", "Select Case", std::to_string(line));
+            throw SyntaxError{};
+        }
+        Advance();
+        Advance();
+        if (next >= 0) Patch(next, Here());
+        for (int at : ends) Patch(at, Here());
+        blocks_.pop_back();
+        EndStatement();
+    }
+
+    void ExitStatement() {
+        BeginStatement();
+        Advance();
+        if (Accept("sub") || Accept("function")) {
+            const char* kind = toks_[p_ - 1].text == "sub" ? "Sub" : "Function";
+            if ((kind[0] == 'S') == proc_->isFunction) FailAt(Cur().line, Err::ExitOutside, kind, kind);
+            exitProc_.push_back(EmitJump(Op::Jump));
+            return EndStatement();
+        }
+        bool isFor = At("for");
+        if (!isFor && !At("do")) Fail(Err::Expected, "Sub, Function, For or Do");
+        Advance();
+        for (auto it = blocks_.rbegin(); it != blocks_.rend(); ++it) {
+            if ((isFor && it->kind == BlockKind::For) || (!isFor && it->kind == BlockKind::Do)) {
+                it->exits.push_back(EmitJump(Op::Jump));
+                return EndStatement();
+            }
+        }
+        Fail(Err::ExitOutside, isFor ? "For" : "Do", isFor ? "For...Next" : "Do...Loop");
+    }
+
+    void ReDimStatement() {
+        BeginStatement();
+        Advance();
+        bool preserve = Accept("preserve");
+        for (;;) {
+            if (Cur().kind != Tok::Name || kKeywords.count(Cur().text)) Fail(Err::Expected, "array name");
+            const Token& t = Cur();
+            int line = t.line;
+            std::string name = t.text, spelling = t.spelling;
+            Sym* sym = FindVar(name);
+            Advance();
+            ExpectOp("(");
+            int n = 0;
+            for (;;) {
+                if (++n > kMaxDims) Fail(Err::TooManyDimensions);
+                Expression();
+                // A bound without "To" is the upper one; Missing stands for the base.
+                if (Accept("to")) Expression();
+                else Emit(Op::PushMissing);
+                if (AcceptOp(")")) break;
+                ExpectOp(",");
+            }
+            VT type = sym ? sym->type : SuffixType(t.suffix);
+            if (Accept("as")) {
+                VT declared = TypeName();
+                if (sym && sym->type != declared) Fail(Err::Duplicate, spelling);
+                type = declared;
+            }
+            if (!sym) {
+                if (explicit_) Fail(Err::VariableNotDefined, spelling);
+                Value init;
+                init.t = VT::Array;
+                init.a = nullptr;
+                init.fixed = true;
+                sym = &Declare(name, spelling, type, true, init, false, false, line);
+            } else if (sym->kind == SymKind::Const || (!sym->isArray && sym->type != VT::Empty)) {
+                Fail(Err::NotAssignable, spelling);
+            }
+            Emit(Op::ReDim, {sym->scope, sym->slot, n, preserve ? 1 : 0, static_cast<int32_t>(type)});
+            if (!AcceptOp(",")) break;
+        }
+        EndStatement();
+    }
+
+    void EraseStatement() {
+        BeginStatement();
+        Advance();
+        for (;;) {
+            if (Cur().kind != Tok::Name) Fail(Err::Expected, "array name");
+            Sym* sym = FindVar(Cur().text);
+            if (!sym || sym->kind != SymKind::Var) Fail(explicit_ || !sym ? Err::VariableNotDefined : Err::NotAssignable, Cur().spelling);
+            Advance();
+            Emit(Op::Erase, {sym->scope, sym->slot});
+            if (!AcceptOp(",")) break;
+        }
+        EndStatement();
+    }
+
+    // ---- expressions, lowest precedence first --------------------------------------------
+
+    struct DepthGuard {
+        Compiler& c;
+        explicit DepthGuard(Compiler& cc) : c(cc) {
+            if (++c.exprDepth_ > kMaxExprDepth) {
+                c.exprDepth_ = 0;
+                c.Fail(Err::TooComplex);
+            }
+        }
+        ~DepthGuard() {
+            if (c.exprDepth_ > 0) --c.exprDepth_;
+        }
+    };
+
+    void Expression() {
+        DepthGuard guard(*this);
+        Binarylevel(0);
+    }
+
+    // Levels 0..4: Imp, Eqv, Xor, Or, And; then Not; then comparisons.
+    void Binarylevel(int level) {
+        static const char* kWords[] = {"imp", "eqv", "xor", "or", "and"};
+        static const Op kOps[] = {Op::Imp, Op::Eqv, Op::Xor, Op::Or, Op::And};
+        if (level == 5) return NotLevel();
+        Binarylevel(level + 1);
+        while (At(kWords[level])) {
+            Advance();
+            Binarylevel(level + 1);
+            Emit(kOps[level]);
+        }
+    }
+
+    void NotLevel() {
+        if (Accept("not")) {
+            DepthGuard guard(*this);
+            NotLevel();
+            Emit(Op::Not);
+            return;
+        }
+        Comparison();
+    }
+
+    void Comparison() {
+        Concatenation();
+        static const std::map<std::string, Op> kCmp = {{"=", Op::Eq}, {"<>", Op::Ne}, {"<", Op::Lt},
+                                                       {"<=", Op::Le}, {">", Op::Gt}, {">=", Op::Ge}};
+        while (Cur().kind == Tok::Op) {
+            auto it = kCmp.find(Cur().text);
+            if (it == kCmp.end()) break;
+            Advance();
+            Concatenation();
+            Emit(it->second);
+        }
+    }
+
+    void Concatenation() {
+        Additive();
+        while (AcceptOp("&")) {
+            Additive();
+            Emit(Op::Concat);
+        }
+    }
+
+    void Additive() {
+        ModLevel();
+        for (;;) {
+            if (AcceptOp("+")) { ModLevel(); Emit(Op::Add); }
+            else if (AcceptOp("-")) { ModLevel(); Emit(Op::Sub); }
+            else break;
+        }
+    }
+
+    void ModLevel() {
+        IntDivLevel();
+        while (Accept("mod")) {
+            IntDivLevel();
+            Emit(Op::Mod);
+        }
+    }
+
+    void IntDivLevel() {
+        Multiplicative();
+        while (AcceptOp("\\")) {
+            Multiplicative();
+            Emit(Op::IntDiv);
+        }
+    }
+
+    void Multiplicative() {
+        Unary();
+        for (;;) {
+            if (AcceptOp("*")) { Unary(); Emit(Op::Mul); }
+            else if (AcceptOp("/")) { Unary(); Emit(Op::Div); }
+            else break;
+        }
+    }
+
+    void Unary() {
+        if (AcceptOp("-")) {
+            DepthGuard guard(*this);
+            Unary();
+            Emit(Op::Neg);
+            return;
+        }
+        if (AcceptOp("+")) {
+            DepthGuard guard(*this);
+            Unary();
+            return;
+        }
+        Power();
+    }
+
+    void Power() {
+        Primary();
+        while (AcceptOp("^")) {
+            // The exponent may carry its own sign: 2 ^ -1.
+            if (AcceptOp("-")) {
+                DepthGuard guard(*this);
+                Primary();
+                Emit(Op::Neg);
+            } else {
+                AcceptOp("+");
+                Primary();
+            }
+            Emit(Op::Pow);
+        }
+    }
+
+    void Primary() {
+        const Token& t = Cur();
+        switch (t.kind) {
+            case Tok::Number: PushValue(t.value); Advance(); return;
+            case Tok::String: PushValue(Value::Str(t.text)); Advance(); return;
+            case Tok::Op:
+                if (t.text == "(") {
+                    Advance();
+                    Expression();
+                    ExpectOp(")");
+                    return;
+                }
+                if (AtStmtEnd()) Fail(Err::ExpectedExpression);
+                Unexpected();
+            case Tok::Name: return NameExpr();
+            case Tok::Error: Unexpected();
+            default: Fail(Err::ExpectedExpression);
+        }
+    }
+
+    void NameExpr() {
+        const Token& t = Cur();
+        if (t.text == "true" || t.text == "false") {
+            PushValue(Value::Bool(t.text == "true"));
+            Advance();
+            return;
+        }
+        if (t.text == "empty") { Emit(Op::PushEmpty); Advance(); return; }
+        if (kKeywords.count(t.text) && t.text != "print") {
+            if (AtStmtEnd()) Fail(Err::ExpectedExpression);
+            Unexpected();
+        }
+        Sym* sym = FindVar(t.text);
+        bool isResult = proc_ && proc_->isFunction && t.text == proc_->name && !FindLocal(t.text);
+        if (sym && sym->kind == SymKind::Const) {
+            CheckSuffix(t, sym->type);
+            PushValue(sym->constVal);
+            Advance();
+            return;
+        }
+        if (constMode_) {
+            int b = FindBuiltin(t.text);
+            if (b < 0 || sym) Fail(Err::ConstRequired);
+            return BuiltinCall(b);
+        }
+        if (sym) {
+            CheckSuffix(t, sym->type);
+            Advance();
+            if (AtOp("(")) {
+                if (!sym->isArray && sym->type != VT::Empty) Fail(Err::NotDefined, t.spelling);
+                int n = Indices();
+                Emit(Op::LoadElem, {sym->scope, sym->slot, n});
+                return;
+            }
+            Emit(Op::Load, {sym->scope, sym->slot});
+            return;
+        }
+        if (isResult && !(Ahead(1).kind == Tok::Op && Ahead(1).text == "(")) {
+            CheckSuffix(t, proc_->retType);
+            Advance();
+            Emit(Op::Load, {0, proc_->resultSlot});
+            return;
+        }
+        auto it = procIndex_.find(t.text);
+        if (it != procIndex_.end()) {
+            const Proc& P = prog_.procs[it->second];
+            std::string shown = t.spelling;
+            if (!P.isFunction) Fail(Err::FunctionNotValue, shown);
+            Advance();
+            int argc;
+            if (AcceptOp("(")) {
+                argc = ProcArgs(it->second, true, false);
+                ExpectOp(")");
+            } else {
+                argc = ProcArgs(it->second, true, false);
+            }
+            Emit(P.isApp ? Op::CallApp : Op::Call, {it->second, argc});
+            return;
+        }
+        int b = FindBuiltin(t.text);
+        if (b >= 0) return BuiltinCall(b);
+        if (Ahead(1).kind == Tok::Op && Ahead(1).text == "(") Fail(Err::NotDefined, t.spelling);
+        Sym& s = Implicit(t, t.line);
+        Advance();
+        Emit(Op::Load, {s.scope, s.slot});
+    }
+
+    void BuiltinCall(int b) {
+        const Token& t = Cur();
+        std::string shown = t.spelling;
+        if (t.suffix && !(t.suffix == '$' && GetBuiltin(b).dollar)) Fail(Err::SuffixConflict, shown);
+        Advance();
+        int argc = 0;
+        if (AcceptOp("(")) {
+            argc = BuiltinArgs(b, true);
+            ExpectOp(")");
+        }
+        CheckBuiltinArgs(b, argc, shown);
+        Emit(Op::CallBuiltin, {b, argc});
+    }
+};
+
+}  // namespace
+
+bool CompileProgram(const std::string& source, Program& prog, std::vector<Diagnostic>& diags) {
+    prog = Program();
+    Compiler c(source, prog, diags);
+    bool ok = c.Run();
+    std::stable_sort(diags.begin(), diags.end(), [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+    return ok;
+}
+
+}  // namespace basic

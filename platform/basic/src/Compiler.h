@@ -1,0 +1,22 @@
+// The parser and code generator: one pass over the tokens that emits code directly, after
+// a first quick pass that collects every procedure header (so calls may come before the
+// procedure they call).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Program.h"
+
+namespace basic {
+
+struct Diagnostic {
+    int line;  // whole-source line
+    std::string text;
+};
+
+// Compiles the source into prog. Answers false when there was any error; every error is
+// in diags, in source order, at most one per line.
+bool CompileProgram(const std::string& source, Program& prog, std::vector<Diagnostic>& diags);
+
+}  // namespace basic

@@ -1,0 +1,210 @@
+#include "Context.h"
+
+#include <cctype>
+
+#include "Compiler.h"
+
+namespace basic {
+
+namespace {
+int CountLineBreaks(const std::string& s) {
+    int n = 0;
+    for (size_t k = 0; k < s.size(); ++k) {
+        if (s[k] == '\r') {
+            ++n;
+            if (k + 1 < s.size() && s[k + 1] == '\n') ++k;
+        } else if (s[k] == '\n') {
+            ++n;
+        }
+    }
+    return n;
+}
+
+std::string Lower(const std::string& s) {
+    std::string out = s;
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+}  // namespace
+
+Context::Context(TEnContext handle, std::string name, void* window)
+    : handle_(handle), name_(std::move(name)), window_(window) {}
+
+void Context::ReportError(int kind, int wholeLine, const std::string& text) {
+    if (!output_) return;
+    TEnOutputInfo info{};
+    info.ContextHandle = handle_;
+    info.Kind = static_cast<int16_t>(kind);
+    info.ErrorLine = ReportedLine(wholeLine);
+    info.ErrorText = text.c_str();
+    info.PrintText = "";
+    output_(&info);
+}
+
+void Context::PrintLine(const std::string& line) {
+    if (!output_) return;
+    TEnOutputInfo info{};
+    info.ContextHandle = handle_;
+    info.Kind = 0;
+    info.PrintText = line.c_str();
+    info.ErrorText = "";
+    output_(&info);
+}
+
+void* Context::ResolveApp(const std::string& name) {
+    return procAddr_ ? procAddr_(handle_, name.c_str()) : nullptr;
+}
+
+void Context::Notify(int32_t code) {
+    if (plain_) plain_(handle_, code);
+}
+
+int32_t Context::AppendText(const char* text) {
+    if (!text) return 1;
+    if (state_ != State::Editing) {
+        // New text after a compile: back to editing, the program is compiled again.
+        vm_.reset();
+        prog_.reset();
+        state_ = State::Editing;
+    }
+    if (!source_.empty() && source_.back() != '\n' && source_.back() != '\r') {
+        source_ += '\n';
+        ++lines_;
+    }
+    lastTextStart_ = lines_ + 1;
+    std::string t = text;
+    source_ += t;
+    lines_ += CountLineBreaks(t);
+    return 0;
+}
+
+int32_t Context::Compile() {
+    vm_.reset();
+    prog_ = std::make_unique<Program>();
+    std::vector<Diagnostic> diags;
+    bool ok = CompileProgram(source_, *prog_, diags);
+    for (const Diagnostic& d : diags) ReportError(1, d.line, d.text);
+    if (!ok) {
+        state_ = State::Failed;
+        return 2;
+    }
+    for (Proc& p : prog_->procs)
+        if (p.isApp) p.appAddress = ResolveApp(p.spelling);
+    vm_ = std::make_unique<Vm>(*prog_, *this, window_);
+    vm_->Reset();
+    state_ = State::Compiled;
+    return 0;
+}
+
+int32_t Context::RunFailed() {
+    const RunError& e = vm_->Error();
+    state_ = State::Failed;
+    ReportError(2, e.line, e.text);
+    return 2;
+}
+
+int32_t Context::Execute() {
+    if (state_ == State::Editing || state_ == State::Failed || !vm_) {
+        if (state_ == State::Editing) ReportError(2, lastTextStart_, ErrText(Err::NotCompiled));
+        return 2;
+    }
+    if (prog_->mainProc < 0) {
+        state_ = State::Failed;
+        ReportError(2, lastTextStart_, ErrText(Err::NoMain));
+        return 2;
+    }
+    if (state_ != State::Stepping) {
+        if (state_ == State::Finished) vm_->Reset();
+        vm_->Enter(prog_->mainProc);
+    }
+    state_ = State::Stepping;
+    Notify(1);
+    RunStatus r = vm_->Run(nullptr, budget_);
+    Notify(0);
+    if (r == RunStatus::Failed) return RunFailed();
+    state_ = State::Finished;
+    return 0;
+}
+
+int32_t Context::Step(StepMode mode, int32_t* line) {
+    if (state_ == State::Editing || state_ == State::Failed || !vm_) {
+        if (state_ == State::Editing) ReportError(2, lastTextStart_, ErrText(Err::NotCompiled));
+        return 2;
+    }
+    if (state_ == State::Finished) {
+        if (line) *line = -1;
+        return 0;
+    }
+    if (prog_->mainProc < 0) {
+        state_ = State::Failed;
+        ReportError(2, lastTextStart_, ErrText(Err::NoMain));
+        return 2;
+    }
+    StepRequest req;
+    bool skipFirst = true;
+    if (state_ == State::Compiled) {
+        // The first step enters Main and stops before its first statement.
+        if (!vm_->Enter(prog_->mainProc)) {
+            state_ = State::Failed;
+            ReportError(2, lastTextStart_, ErrText(Err::OutOfStack));
+            return 2;
+        }
+        state_ = State::Stepping;
+        skipFirst = false;
+        req.mode = StepMode::Into;
+        req.startDepth = 1;
+    } else {
+        req.mode = mode;
+        req.startDepth = vm_->Depth();
+        req.startLine = vm_->CurrentLine();
+        req.startPc = vm_->Pc();
+    }
+    Notify(1);
+    RunStatus r = vm_->Run(&req, budget_, skipFirst);
+    Notify(0);
+    if (r == RunStatus::Failed) {
+        if (line) *line = ReportedLine(vm_->Error().line);
+        return RunFailed();
+    }
+    if (r == RunStatus::Finished) {
+        state_ = State::Finished;
+        if (line) *line = -1;
+        return 0;
+    }
+    if (line) *line = ReportedLine(vm_->CurrentLine());
+    return 0;
+}
+
+int32_t Context::CallFunction(const std::string& name, int32_t* result) {
+    if (!vm_ || state_ == State::Failed || state_ == State::Editing) return 2;
+    if (vm_->Running()) return 1;  // not while a step is paused inside Main
+    std::string lower = Lower(name);
+    int found = -1;
+    for (size_t k = 0; k < prog_->procs.size(); ++k)
+        if (prog_->procs[k].name == lower && !prog_->procs[k].isApp) found = static_cast<int>(k);
+    if (found < 0) return 1;
+    if (!vm_->Enter(found)) return 2;
+    Notify(1);
+    RunStatus r = vm_->Run(nullptr, budget_);
+    Notify(0);
+    if (r == RunStatus::Failed) return RunFailed();
+    if (result) {
+        int32_t v = 0;
+        if (ToLong(vm_->LastResult(), v) != Err::None) v = 0;
+        *result = v;
+    }
+    return 0;
+}
+
+bool Context::ValueText(const std::string& name, std::string& out) const {
+    out.clear();
+    if (!vm_) return false;
+    const Value* v = vm_->Lookup(Lower(name));
+    if (!v) return false;
+    if (ToStr(*v, out) != Err::None) out.clear();
+    return true;
+}
+
+Value* Context::GlobalCell(const std::string& name) { return vm_ ? vm_->Global(Lower(name)) : nullptr; }
+
+}  // namespace basic

@@ -1,0 +1,65 @@
+// One interpreter context: its source texts, the compiled program, the machine that runs
+// it, and the host's callbacks. The C entry points are thin wrappers over this class.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Enable32.h"
+#include "Program.h"
+#include "Vm.h"
+
+namespace basic {
+
+class Context : public VmHost {
+   public:
+    enum class State { Editing, Compiled, Stepping, Finished, Failed };
+
+    Context(TEnContext handle, std::string name, void* window);
+
+    TEnContext Handle() const { return handle_; }
+    State GetState() const { return state_; }
+    void SetOutputCallback(TEnOutputCallback cb) { output_ = cb; }
+    void SetProcCallback(TEnGetProcAddrCallback cb) { procAddr_ = cb; }
+    void SetPlainCallback(TEnCallback cb) { plain_ = cb; }
+    // Limits every later run or step to this many instructions (0: no limit).
+    void SetInstructionBudget(int64_t budget) { budget_ = budget; }
+
+    int32_t AppendText(const char* text);
+    int32_t Compile();
+    int32_t Execute();
+    int32_t Step(StepMode mode, int32_t* line);
+    int32_t CallFunction(const std::string& name, int32_t* result);
+    // Value of a visible name in CStr form; false when unknown.
+    bool ValueText(const std::string& name, std::string& out) const;
+    Value* GlobalCell(const std::string& name);
+
+    // Lines reported to the host: 1 is the first line of the last text appended.
+    int ReportedLine(int wholeLine) const { return wholeLine - lastTextStart_ + 1; }
+
+    // VmHost
+    void PrintLine(const std::string& line) override;
+    void* ResolveApp(const std::string& name) override;
+
+   private:
+    TEnContext handle_;
+    std::string name_;
+    void* window_;
+    TEnOutputCallback output_ = nullptr;
+    TEnGetProcAddrCallback procAddr_ = nullptr;
+    TEnCallback plain_ = nullptr;
+    std::string source_;
+    int lines_ = 0;          // line breaks in source_
+    int lastTextStart_ = 1;  // whole-source line where the last text starts
+    std::unique_ptr<Program> prog_;
+    std::unique_ptr<Vm> vm_;
+    State state_ = State::Editing;
+    int64_t budget_ = 0;
+
+    void ReportError(int kind, int wholeLine, const std::string& text);
+    int32_t RunFailed();
+    void Notify(int32_t code);
+};
+
+}  // namespace basic

@@ -1,0 +1,91 @@
+// The virtual machine: runs a compiled program with one dispatch loop over its code.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Builtins.h"
+#include "Program.h"
+#include "Step.h"
+
+namespace basic {
+
+// What the machine needs from whoever runs it.
+class VmHost {
+   public:
+    virtual ~VmHost() = default;
+    virtual void PrintLine(const std::string& line) = 0;
+    // The address of a host function, or null.
+    virtual void* ResolveApp(const std::string& name) = 0;
+};
+
+enum class RunStatus { Finished, Paused, Failed };
+
+struct RunError {
+    Err code = Err::None;
+    std::string text;
+    int line = 0;  // whole-source line
+};
+
+class Vm {
+   public:
+    Vm(const Program& prog, VmHost& host, void* ownerWindow);
+
+    // Fresh module variables and no running procedure.
+    void Reset();
+    // Enters a procedure without arguments (Main); the next Run executes it.
+    bool Enter(int proc);
+    // Runs until the program ends, fails, or (with a step request) a step stops.
+    // budget > 0 limits the instructions executed (then fails with StepBudget).
+    // skipFirst: the first instruction runs without a pause check (resuming a step).
+    RunStatus Run(const StepRequest* step, int64_t budget = 0, bool skipFirst = true);
+
+    bool Running() const { return !frames_.empty(); }
+    int Depth() const { return static_cast<int>(frames_.size()); }
+    int Pc() const { return pc_; }
+    int CurrentLine() const;
+    const RunError& Error() const { return error_; }
+    // The last value a finished procedure answered (for calls from the host).
+    const Value& LastResult() const { return lastResult_; }
+    // Flushes a print line still open.
+    void FlushPrint();
+
+    // A visible variable by name (locals of the current procedure, then module level).
+    const Value* Lookup(const std::string& lowerName) const;
+    Value* Global(const std::string& lowerName);
+
+   private:
+    struct Frame {
+        int proc;
+        int returnPc;
+        int base;
+    };
+
+    const Program& prog_;
+    VmHost& host_;
+    BuiltinEnv env_;
+    std::vector<Value> stack_;
+    std::vector<Value> globals_;
+    std::vector<Frame> frames_;
+    std::vector<void*> appAddr_;
+    int sp_ = 0;
+    int pc_ = 0;
+    RunError error_;
+    Value lastResult_;
+    std::string printLine_;
+
+    RunStatus Fail(Err e, int pc, const std::string& detail = {});
+    Err CallProc(int proc, int argc, int returnPc);
+    Err CallApp(int proc, int argc);
+    Err Element(Value& arrCell, int n, Value*& out, const std::string*& name);
+    Err ReDim(Value& cell, int n, bool preserve, VT type);
+    Err Erase(Value& cell);
+    void PrintText(const std::string& s);
+    Value& Cell(int scope, int slot, int base) { return scope == 0 ? stack_[base + slot] : globals_[slot]; }
+};
+
+// Calls a host function's address with the machine words of its arguments.
+int32_t CallHostFunction(void* address, const uintptr_t* args, int argc);
+
+}  // namespace basic

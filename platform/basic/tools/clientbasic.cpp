@@ -1,0 +1,77 @@
+// clientbasic: runs a Basic script from the command line.
+//   clientbasic FILE.bas                 run Sub Main; prints on stdout, errors on stderr
+//   clientbasic --step-into FILE.bas     run by debug steps, each line reached on stderr
+//   clientbasic --step-over FILE.bas
+// Exit status: 0 ran, 1 compile or run-time error, 2 usage or unreadable file.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "Enable32.h"
+
+namespace {
+
+const char* gFile = "";
+bool gFailed = false;
+
+int32_t MS_STDCALL Output(TEnOutputInfo* info) {
+    if (info->Kind == 0) {
+        std::fputs(info->PrintText ? info->PrintText : "", stdout);
+        std::fputc('\n', stdout);
+    } else {
+        gFailed = true;
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s:%d: %s\n", gFile, static_cast<int>(info->ErrorLine), info->ErrorText ? info->ErrorText : "");
+    }
+    return 0;
+}
+
+int Usage() {
+    std::fputs("usage: clientbasic [--step-into | --step-over] FILE.bas\n", stderr);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int mode = 0;  // 0 run, 1 step into, 2 step over
+    int k = 1;
+    if (k < argc && std::strcmp(argv[k], "--step-into") == 0) mode = 1, ++k;
+    else if (k < argc && std::strcmp(argv[k], "--step-over") == 0) mode = 2, ++k;
+    if (k + 1 != argc) return Usage();
+    gFile = argv[k];
+    std::ifstream in(gFile, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "clientbasic: cannot read %s\n", gFile);
+        return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+
+    TEnContext ctx = 0;
+    if (enaCreateContextA("clientbasic", nullptr, nullptr, &ctx) != 0) return 2;
+    enaRegisterOutputCallbackA(ctx, Output);
+    int status = 0;
+    if (enaAppendTextA(ctx, text.str().c_str()) != 0 || enaCompile(ctx) != 0) {
+        status = 1;
+    } else if (mode == 0) {
+        if (enaExecute(ctx) != 0) status = 1;
+    } else {
+        for (;;) {
+            int32_t line = 0;
+            int32_t r = mode == 1 ? enaDebugStepInto(ctx, nullptr, &line) : enaDebugStep(ctx, nullptr, &line);
+            if (r != 0) {
+                status = 1;
+                break;
+            }
+            std::fflush(stdout);
+            std::fprintf(stderr, "%d\n", static_cast<int>(line));
+            if (line == -1) break;
+        }
+    }
+    enaFreeContext(ctx);
+    std::fflush(stdout);
+    return status != 0 || gFailed ? 1 : 0;
+}

@@ -1,0 +1,204 @@
+// The headless backend: controls get tokens for windows, text is measured with a fixed
+// font model, and every modal form is written to the transcript and answered by the
+// responder.
+#include <algorithm>
+#include <cstdlib>
+#include <ostream>
+
+#include "platform/forms/Backend.h"
+#include "platform/forms/HeadlessMetrics.h"
+
+namespace forms {
+
+namespace headless {
+
+int CharWidth(const TFont& font) { return std::max(1, (std::abs(font.Height) + 1) / 2) + (font.Bold ? 1 : 0); }
+int LineHeight(const TFont& font) { return std::abs(font.Height) + 2; }
+
+TRect FrameOf(TBorderStyle style, bool skinned) {
+    if (style == TBorderStyle::None) return {0, 0, 0, 0};
+    if (skinned) return {4, 26, 4, 4};
+    switch (style) {
+    case TBorderStyle::Sizeable: return {4, 23, 4, 4};
+    case TBorderStyle::ToolWindow: return {3, 19, 3, 3};
+    case TBorderStyle::SizeToolWin: return {4, 20, 4, 4};
+    default: return {3, 22, 3, 3};
+    }
+}
+
+namespace {
+// Removes the accelerator marks as the system's text drawing does without DtNoPrefix.
+std::string StripPrefixes(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size()) ++i;
+        else if (text[i] == '&') continue;
+        out += text[i];
+    }
+    return out;
+}
+
+std::vector<std::string> HardLines(const std::string& text) {
+    std::vector<std::string> lines(1);
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            lines.emplace_back();
+        } else {
+            lines.back() += c;
+        }
+    }
+    return lines;
+}
+}  // namespace
+
+TRect MeasureText(const TFont& font, const std::string& raw, const TRect& bounds, uint32_t flags) {
+    const int cw = CharWidth(font), lh = LineHeight(font);
+    std::string text = (flags & DtNoPrefix) ? raw : StripPrefixes(raw);
+    TRect out = bounds;
+    if (text.empty()) {
+        out.Right = out.Left;
+        out.Bottom = out.Top + ((flags & DtSingleLine) ? lh : 0);
+        return out;
+    }
+    std::vector<std::string> lines = (flags & DtSingleLine) ? std::vector<std::string>{text} : HardLines(text);
+    // Widths in character cells; a tab goes to the next multiple of 8 cells.
+    auto cells = [&](const std::string& s) {
+        int n = 0;
+        for (char c : s) n = (c == '\t' && (flags & DtExpandTabs)) ? (n / 8 + 1) * 8 : n + 1;
+        return n;
+    };
+    const int limit = std::max(1, bounds.Width() / cw);
+    int widest = 0, count = 0;
+    for (const auto& line : lines) {
+        if (!(flags & DtWordBreak) || (flags & DtSingleLine)) {
+            widest = std::max(widest, cells(line));
+            ++count;
+            continue;
+        }
+        // Greedy word wrap; a word longer than a line is cut where it overflows.
+        std::string current;
+        size_t i = 0;
+        bool any = false;
+        while (i < line.size()) {
+            size_t end = line.find(' ', i);
+            if (end == std::string::npos) end = line.size();
+            std::string word = line.substr(i, end - i);
+            std::string candidate = current.empty() ? word : current + " " + word;
+            if (cells(candidate) <= limit) {
+                current = candidate;
+            } else {
+                if (!current.empty()) {
+                    widest = std::max(widest, cells(current));
+                    ++count;
+                    any = true;
+                }
+                while (cells(word) > limit) {
+                    widest = std::max(widest, limit);
+                    ++count;
+                    any = true;
+                    word.erase(0, static_cast<size_t>(limit));
+                }
+                current = word;
+            }
+            i = end + 1;
+        }
+        if (!current.empty() || !any) {
+            widest = std::max(widest, cells(current));
+            ++count;
+        }
+    }
+    out.Right = out.Left + widest * cw;
+    out.Bottom = out.Top + count * lh;
+    return out;
+}
+
+}  // namespace headless
+
+namespace {
+
+class THeadlessBackend : public TBackend {
+public:
+    const char* Name() const override { return "headless"; }
+
+    WindowHandle CreateHandle(TControl&) override {
+        next_ += 4;
+        return reinterpret_cast<WindowHandle>(next_);
+    }
+    void DestroyHandle(TControl&) override {}
+    void BoundsChanged(TControl&) override {}
+    void TextChanged(TControl&) override {}
+    void VisibleChanged(TControl&) override {}
+    void EnabledChanged(TControl&) override {}
+    void FontChanged(TControl&) override {}
+    void ItemsChanged(TListBox&) override {}
+    void ItemIndexChanged(TListBox&) override {}
+    void SelectionChanged(TEdit&) override {}
+    void Focus(TControl& control) override { focused_ = &control; }
+    bool HasFocus(TControl& control) override { return focused_ == &control; }
+    void ShowWindow(TForm&, int) override {}
+
+    void RunModal(TForm& form) override {
+        std::ostream* out = Transcript();
+        if (out) *out << FormText(form) << std::flush;
+        for (int round = 0; round < 64 && form.ModalResult() == mrNone; ++round) {
+            RespondToModal(form);
+            ProcessPendingReleases();
+        }
+        if (form.ModalResult() == mrNone) form.SetModalResult(mrCancel);
+        if (out) *out << "> " << ResultName(form) << "\n" << std::flush;
+    }
+
+    void ProcessMessages() override { ProcessPendingReleases(); }
+
+    TRect FrameExtents(const TForm& form) override { return headless::FrameOf(form.BorderStyle(), form.FrameSkinned()); }
+
+    TSize TextExtent(const TFont& font, const std::string& text) override {
+        return {static_cast<int>(text.size()) * headless::CharWidth(font), headless::LineHeight(font)};
+    }
+
+    TRect MeasureText(const TFont& font, const std::string& text, const TRect& bounds, uint32_t flags) override {
+        return headless::MeasureText(font, text, bounds, flags);
+    }
+
+    bool WindowBounds(WindowHandle window, TRect* bounds) override {
+        TControl* c = TControl::FromHandle(window);
+        if (!c) return false;
+        *bounds = c->BoundsRect();
+        return true;
+    }
+
+    bool MoveWindowTo(WindowHandle window, int left, int top) override {
+        TControl* c = TControl::FromHandle(window);
+        if (!c) return false;
+        c->SetBounds(left, top, c->Width(), c->Height());
+        return true;
+    }
+
+    bool ExecuteOpenDialog(TOpenDialog& dialog) override {
+        if (std::ostream* out = Transcript())
+            *out << "--- " << (dialog.Title.empty() ? "Open" : dialog.Title) << " ---\n[" << dialog.Filter << "]\n";
+        bool chosen = RespondToOpenDialog(dialog);
+        if (std::ostream* out = Transcript()) *out << "> " << (chosen ? dialog.FileName : "Cancel") << "\n" << std::flush;
+        return chosen;
+    }
+
+    TMenuItem* TrackPopupMenu(TPopupMenu& menu, int, int) override { return RespondToPopup(menu); }
+
+private:
+    static std::string ResultName(TForm& form) {
+        static const char* names[] = {"None", "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No", "All", "NoToAll", "YesToAll"};
+        int r = form.ModalResult();
+        return r >= 0 && r <= 10 ? names[r] : std::to_string(r);
+    }
+
+    uintptr_t next_ = 0x10000;
+    TControl* focused_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<TBackend> MakeHeadlessBackend() { return std::make_unique<THeadlessBackend>(); }
+
+}  // namespace forms

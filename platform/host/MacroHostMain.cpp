@@ -1,0 +1,20 @@
+// The host stand-in's entry point, shared by macrohost and macrohost_bare.
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/host/CommandLine.h"
+#include "platform/host/HostApplication.h"
+
+int main(int argc, char** argv) {
+    try {
+        std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+        return host::RunHost(host::ParseCommandLine(arguments), std::cout, std::cerr);
+    } catch (const std::exception& error) {
+        std::cerr << "macrohost: " << error.what() << std::endl;
+    } catch (...) {
+        std::cerr << "macrohost: unexpected failure" << std::endl;
+    }
+    return host::ExitHostFailure;
+}

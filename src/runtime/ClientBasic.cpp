@@ -1,0 +1,46 @@
+#include "src/runtime/ClientBasic.h"
+
+#include "platform/os/OsMessageBox.h"
+#include "src/debugger/EditorLink.h"
+#include "src/host/HostServices.h"
+#include "src/host/MessageHelpers.h"
+#include "src/runtime/ClientBasicHeader.h"
+
+std::unique_ptr<TClientBasic> TClientBasic::CreateForHost(TEnableOwner* owner) {
+    return TEnable::Create<TClientBasic>(owner, clientbasic::ContextName, ClientGetMainWindowHandle());
+}
+
+void TClientBasic::DeclareFunctions() { AppendText(clientbasic::DeclarationHeader()); }
+
+void TClientBasic::Constructed() {
+    ScriptFileName.clear();
+    OnFunctionCall = &TClientBasic::FunctionCall;
+    OnError = [this](TEnable& sender, const TEnOutputInfo& info) { HandleError(sender, info); };
+}
+
+void TClientBasic::FunctionCall(TEnable&, const std::string& functionName, void*& functionPointer) {
+    void* entry = clientbasic::FindHostFunction(functionName);
+    if (entry) functionPointer = entry;
+}
+
+void TClientBasic::LoadScript(const std::string& scriptFileName, const std::string& documentFileName) {
+    ScriptFileName = scriptFileName;
+    DocumentFileName = documentFileName;
+    AddFile(scriptFileName);
+}
+
+void TClientBasic::HandleError(TEnable&, const TEnOutputInfo& info) {
+    std::string text = info.ErrorText ? info.ErrorText : "";
+    text += "\n\r";
+    text += clientbasic::EditAndDebugText;
+    if (SystemMessageBox(text, os::MbIconError | os::MbOkCancel) == os::IdOk) ShowErrorInEditor();
+}
+
+void TClientBasic::ShowErrorInEditor() {
+    editorlink::OpenDocument(DocumentFileName);
+    auto document = ClientFindDocument("Text", DocumentFileName);
+    if (!document) return;
+    ClientShowDocument(document.Get());
+    auto view = ClientGetCurrentView();
+    editorlink::ShowLine(view.Get(), ScriptFileName, CurrentLine() - 1, clientbasic::EditorRequestCapacity);
+}

@@ -1,0 +1,83 @@
+// Every scripts/*.bas runs through the library; its comments say what must come out:
+//   ' expect: TEXT              the next print line is TEXT (trailing blanks ignored)
+//   ' expect error: MESSAGE     the run stops with this run-time error on this line
+//   ' expect compile error: MESSAGE   compiling reports this error on this line
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string RTrim(std::string s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\r')) s.pop_back();
+    return s;
+}
+
+std::vector<std::string> ScriptFiles() {
+    std::vector<std::string> files;
+    for (auto& e : fs::directory_iterator("scripts"))
+        if (e.path().extension() == ".bas") files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+struct Expected {
+    std::vector<std::string> prints;
+    std::vector<basictest::Report> errors;
+};
+
+Expected ReadExpectations(const std::string& text) {
+    Expected ex;
+    std::istringstream in(text);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        ++n;
+        line = RTrim(line);
+        size_t at;
+        if ((at = line.find("' expect: ")) != std::string::npos) ex.prints.push_back(RTrim(line.substr(at + 10)));
+        else if (line.size() >= 9 && line.compare(line.size() - 9, 9, "' expect:") == 0) ex.prints.push_back("");
+        else if ((at = line.find("' expect error: ")) != std::string::npos) ex.errors.push_back({2, n, line.substr(at + 16)});
+        else if ((at = line.find("' expect compile error: ")) != std::string::npos) ex.errors.push_back({1, n, line.substr(at + 24)});
+    }
+    return ex;
+}
+
+class ScriptTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(ScriptTest, OutputMatchesExpectations) {
+    std::ifstream f("scripts/" + GetParam(), std::ios::binary);
+    ASSERT_TRUE(f) << GetParam();
+    std::stringstream buf;
+    buf << f.rdbuf();
+    Expected ex = ReadExpectations(buf.str());
+    basictest::Session s;
+    int32_t r = s.Run(buf.str());
+    std::vector<std::string> got;
+    for (auto& p : s.prints) got.push_back(RTrim(p));
+    EXPECT_EQ(got, ex.prints);
+    ASSERT_EQ(s.errors.size(), ex.errors.size()) << (s.errors.empty() ? "" : s.errors[0].text);
+    for (size_t k = 0; k < ex.errors.size(); ++k) {
+        EXPECT_EQ(s.errors[k].kind, ex.errors[k].kind) << s.errors[k].text;
+        EXPECT_EQ(s.errors[k].line, ex.errors[k].line) << s.errors[k].text;
+        EXPECT_EQ(s.errors[k].text, ex.errors[k].text);
+    }
+    EXPECT_EQ(r != 0, !ex.errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ScriptTest, testing::ValuesIn(ScriptFiles()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             std::string n = info.param.substr(0, info.param.size() - 4);
+                             for (char& c : n)
+                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return n;
+                         });
+
+}  // namespace

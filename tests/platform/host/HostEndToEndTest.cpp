@@ -1,0 +1,147 @@
+// The host stand-in with the real server library: this program exports the host's
+// ClientAPI_ functions, as macrohost does, so the library binds them from it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+
+#include "platform/host/FileNameParts.h"
+#include "platform/host/HostClient.h"
+#include "platform/host/HostExportState.h"
+#include "platform/host/ProcessServers.h"
+#include "platform/host/ServerModuleLibrary.h"
+#include "platform/os/OsModules.h"
+#include "src/host/HostFunctionBindings.h"
+#include "src/host/HostServices.h"
+
+// Another case of a name in the client table: must not be bound in its place.
+extern "C" int32_t MS_STDCALL clientapi_getfilesize(const char*) { return 1; }
+
+namespace {
+
+std::string ModulePath() {
+    const char* bin = std::getenv("MS_BIN_DIR");
+#ifdef _WIN32
+    return std::string(bin ? bin : ".") + "/Macro.dll";
+#else
+    return std::string(bin ? bin : ".") + "/Macro.so";
+#endif
+}
+
+class HostEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        router.AddServer("Client", &clientServer);
+        host::SetExportedClient(&client);
+        ASSERT_TRUE(library.Load(ModulePath(), &client)) << library.Error();
+        module = library.Module();
+        moduleServer = std::make_unique<host::TModuleProcessServer>(module, library.FileName());
+        router.AddServer(module->GetModuleName(), moduleServer.get());
+    }
+    void TearDown() override {
+        router.RemoveServer("Macro");
+        library.Unload();
+        host::SetExportedClient(nullptr);
+    }
+
+    std::ostringstream echo;
+    host::TStatusRecorder status{&echo};
+    host::TProcessRouter router;
+    host::THostClient client{router, status};
+    host::TClientProcessServer clientServer{os::ModuleFileName(os::MainExecutable())};
+    host::TServerModuleLibrary library;
+    std::unique_ptr<host::TModuleProcessServer> moduleServer;
+    IServerModule* module = nullptr;
+};
+
+TEST_F(HostEndToEnd, LibraryFetchedTheClientAndHoldsNoReferenceOnIt) {
+    EXPECT_GE(host::ClientInterfaceRequests(), 1);
+    EXPECT_EQ(client.References(), 0);
+    EXPECT_STREQ(module->GetModuleName(), "Macro");
+    EXPECT_EQ(module->GetViewCount(), 0);
+    EXPECT_EQ(module->GetDocumentCount(), 0);
+}
+
+TEST_F(HostEndToEnd, UnregisteredAndPrefixedProcessesAnswerFailure) {
+    for (const char* name : {"Macro:Whatever", "MACRO:whatever", "Macro:", "Macro:Macro:Whatever", "Nobody:RunMacro",
+                             "Client:Whatever", "Whatever"}) {
+        char buffer[256] = "A=1|B=2";
+        EXPECT_FALSE(router.Send(name, buffer, sizeof buffer, nullptr)) << name;
+        EXPECT_STREQ(buffer, "A=1|B=2") << name;
+    }
+    EXPECT_EQ(client.References(), 0);
+}
+
+TEST_F(HostEndToEnd, ReleasingTheModuleLeavesTheHostClean) {
+    library.Unload();
+    EXPECT_EQ(client.References(), 0);
+    EXPECT_EQ(status.LiveMessages(), 0);
+    ASSERT_TRUE(library.Load(ModulePath(), &client)) << "the library loads again after an unload";
+    EXPECT_STREQ(library.Module()->GetModuleName(), "Macro");
+}
+
+// The binding unit, run in this program, finds the functions this program exports.
+class BindingFromThisProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedClient_ = CurrentClient;
+        host::SetExportedClient(&client);
+        BindClientFunctions();
+        BindVfsFunctions();
+    }
+    void TearDown() override {
+        UnbindHostFunctions();
+        host::SetExportedClient(nullptr);
+        CurrentClient = savedClient_;
+    }
+    host::TStatusRecorder status;
+    host::TProcessRouter router;
+    host::THostClient client{router, status};
+
+private:
+    IClient* savedClient_ = nullptr;
+};
+
+TEST_F(BindingFromThisProgram, BindsTheExportedNamesExactly) {
+    EXPECT_EQ(BoundClientFunctionCount(), 7u);
+    EXPECT_EQ(BoundVfsFunctionCount(), 0u);
+    EXPECT_NE(BoundHostFunction("ClientAPI_ExistSpecific"), nullptr);
+    EXPECT_EQ(BoundHostFunction("ClientAPI_GetFileSize"), nullptr);
+    EXPECT_NE(os::FindExport(os::MainExecutable(), "clientapi_getfilesize"), nullptr);
+}
+
+TEST_F(BindingFromThisProgram, FetchesTheClientWithoutKeepingAReference) {
+    CurrentClient = nullptr;
+    FetchClientInterface();
+    EXPECT_EQ(CurrentClient, static_cast<IClient*>(&client));
+    EXPECT_EQ(client.References(), 0);
+}
+
+TEST_F(BindingFromThisProgram, WrappersAnswerWhatTheHostComputes) {
+    struct { std::string (*wrapper)(const std::string&); const char* path; const char* expected; } cases[] = {
+        {HostExtractFileDirFromPath, "C:\\Scripts\\a.bas", "C:\\Scripts\\"},
+        {HostExtractFileDirFromPath, "/tmp/s/a.bas", "/tmp/s/"},
+        {HostExtractFileDirFromPath, "a.bas", ""},
+        {HostExtractFileExtFromPath, "C:\\Scripts\\a.bas", ".bas"},
+        {HostExtractFileExtFromPath, "C:\\Scripts.d\\a", ""},
+        {HostExtractFileNameFromPath, "C:\\Scripts\\a.b.bas", "a.b"},
+        {HostExtractWholeFileNameFromPath, "C:\\Scripts\\a.bas", "a.bas"},
+        {HostConvertFileNameToExeFileName, "C:\\Scripts\\a.bas", "C:\\Scripts\\a.bas"},
+        {HostConvertFileNameToExeFileName, "", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.wrapper(c.path), c.expected) << c.path;
+
+    const std::string self = os::ModuleFileName(os::MainExecutable());
+    EXPECT_EQ(HostConvertFileNameToExeFileName("a.bas"), host::FileDirOf(self) + "a.bas");
+    EXPECT_TRUE(HostExistSpecific(self));
+    EXPECT_FALSE(HostExistSpecific(self + ".missing"));
+    EXPECT_FALSE(HostExistSpecific(host::FileDirOf(self))) << "a folder is no file";
+    EXPECT_FALSE(HostExistSpecific(""));
+
+    const std::string longPath(5000, 'p');
+    EXPECT_EQ(HostExtractWholeFileNameFromPath(longPath), std::string(4095, 'p'));
+}
+
+}  // namespace
