@@ -36,6 +36,7 @@ struct THelpCall {
     std::string file;
     uint32_t command = 0;
     uintptr_t data = 0;
+    friend bool operator==(const THelpCall&, const THelpCall&) = default;
 };
 
 // Virtual keys used by the windows.

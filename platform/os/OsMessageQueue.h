@@ -1,5 +1,7 @@
 // The calling thread's message queue: Win32's on Windows, a small in-process queue on
-// POSIX that the host stand-in and tests post to.
+// POSIX that the host stand-in and tests post to. On POSIX a host program that exports
+// MsProcessMessageQueue (see ms_host_exports) shares its queue and dispatcher with every
+// library it loads, as the system's queue is shared on Windows.
 #pragma once
 
 #include <cstddef>

@@ -9,7 +9,8 @@ namespace {
 // button, a tab control without pages, one with a page.
 class TWndTest : public TServerDialog {
 public:
-    explicit TWndTest(const TFormResource& resource = Resource()) : TServerDialog(resource) {}
+    TWndTest();
+    explicit TWndTest(const TFormResource& resource) : TServerDialog(resource) {}
     std::string ClassName() const override { return "TWndTest"; }
 
     static TFormResource Resource(TBorderStyle border = TBorderStyle::Dialog) {
@@ -37,19 +38,19 @@ public:
     template <class T>
     T* Get(const char* name) { return Find<T>(name); }
 };
+TWndTest::TWndTest() : TServerDialog(Resource()) {}
 
 os::THelpCall Call(void* window, std::string file, uint32_t command, uintptr_t data) {
     return {window, std::move(file), command, data};
 }
 
-bool operator==(const os::THelpCall& a, const os::THelpCall& b) {
-    return a.window == b.window && a.file == b.file && a.command == b.command && a.data == b.data;
-}
+}  // namespace
 
-void PrintTo(const os::THelpCall& c, std::ostream* out) {
+namespace os {
+void PrintTo(const THelpCall& c, std::ostream* out) {
     *out << "{" << c.window << ", " << c.file << ", " << c.command << ", " << c.data << "}";
 }
-}  // namespace
+}  // namespace os
 
 class ServerDialogHelp : public THelpFiles {
 protected:
@@ -234,7 +235,9 @@ TEST_F(ServerLook, ResizingFollowsTheBorderUnlessTheResourceHoldsTheSkin) {
             if (skin) Make<TThemeForm>(&form)->SetName("Skin");
         });
         EXPECT_EQ(dialog.UserResizable(), c.resizable);
-        if (skin) EXPECT_EQ(dialog.FThemeForm, dialog.FindComponent("Skin"));
+        if (skin) {
+            EXPECT_EQ(dialog.FThemeForm, dialog.FindComponent("Skin"));
+        }
     }
 }
 

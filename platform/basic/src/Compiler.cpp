@@ -184,7 +184,9 @@ class Compiler {
     }
     void EndStatement() {
         if (AtOp(":")) Advance();
-        else if (Cur().kind == Tok::Newline) Advance();
+        else if (Cur().kind == Tok::Newline) {
+            if (!singleLineIf_) Advance();  // a one-line If ends with its line
+        }
         else if (Cur().kind == Tok::End) return;
         else if (singleLineIf_ && At("else")) return;
         else Unexpected();
@@ -727,11 +729,11 @@ class Compiler {
     }
 
     // Statements until one of the words (at the start of a statement) is reached.
-    void BlockUntil(std::initializer_list<const char*> stops, const Block& open, const char* closer, const char* opener) {
+    void BlockUntil(std::initializer_list<const char*> stops, int openLine, const char* closer, const char* opener) {
         if (blocks_.size() > kMaxBlockDepth) Fail(Err::NestingTooDeep);
         for (;;) {
             if (Cur().kind == Tok::End || ((At("end") && (IsWord(Ahead(1), "sub") || IsWord(Ahead(1), "function"))))) {
-                FailAt(Cur().line, Err::BlockNotClosed, closer, opener, std::to_string(open.line));
+                FailAt(Cur().line, Err::BlockNotClosed, closer, opener, std::to_string(openLine));
                 throw SyntaxError{};
             }
             for (const char* s : stops) {
@@ -1132,7 +1134,7 @@ class Compiler {
         blocks_.push_back(open);
         std::vector<int> ends;
         for (;;) {
-            BlockUntil({"elseif", "else", "_if"}, open, "End If", "If");
+            BlockUntil({"elseif", "else", "_if"}, line, "End If", "If");
             if (At("elseif")) {
                 ends.push_back(EmitJump(Op::Jump));
                 Patch(skip, Here());
@@ -1150,7 +1152,7 @@ class Compiler {
                 skip = -1;
                 Advance();
                 EndStatement();
-                BlockUntil({"_if"}, open, "End If", "If");
+                BlockUntil({"_if"}, line, "End If", "If");
             }
             break;
         }
@@ -1227,7 +1229,7 @@ class Compiler {
         EndStatement();
         int body = Here();
         blocks_.push_back({BlockKind::For, line, {}});
-        BlockUntil({"next"}, blocks_.back(), "Next", "For");
+        BlockUntil({"next"}, line, "Next", "For");
         BeginStatement();
         NextClause(v.name);
         Emit(Op::ForNext, {v.scope, v.slot, temp, body});
@@ -1266,7 +1268,7 @@ class Compiler {
         Emit(Op::ForEachNext, {v.scope, v.slot, temp, 0});
         EndStatement();
         blocks_.push_back({BlockKind::For, line, {}});
-        BlockUntil({"next"}, blocks_.back(), "Next", "For");
+        BlockUntil({"next"}, line, "Next", "For");
         BeginStatement();
         NextClause(v.name);
         Emit(Op::Jump, {top});
@@ -1293,7 +1295,7 @@ class Compiler {
         }
         EndStatement();
         blocks_.push_back({BlockKind::Do, line, {}});
-        BlockUntil({"loop"}, blocks_.back(), "Loop", "Do");
+        BlockUntil({"loop"}, line, "Loop", "Do");
         BeginStatement();
         Advance();
         if (At("while") || At("until")) {
@@ -1319,7 +1321,7 @@ class Compiler {
         int exitTest = EmitJump(Op::JumpIfFalse);
         EndStatement();
         blocks_.push_back({BlockKind::While, line, {}});
-        BlockUntil({"wend"}, blocks_.back(), "Wend", "While");
+        BlockUntil({"wend"}, line, "Wend", "While");
         BeginStatement();
         Advance();
         Emit(Op::Jump, {top});
@@ -1357,7 +1359,7 @@ class Compiler {
                 Advance();
                 sawElse = true;
                 EndStatement();
-                BlockUntil({"_select"}, open, "End Select", "Select Case");
+                BlockUntil({"_select"}, line, "End Select", "Select Case");
                 break;
             }
             BeginStatement();
@@ -1371,7 +1373,6 @@ class Compiler {
                     auto it = Cur().kind == Tok::Op ? kCmp.find(Cur().text) : kCmp.end();
                     if (it == kCmp.end()) Fail(Err::Expected, "comparison operator");
                     Advance();
-                    Additive();
                     Concatenation();
                     Emit(it->second);
                 } else {
@@ -1389,7 +1390,7 @@ class Compiler {
             next = EmitJump(Op::Jump);
             for (int at : matched) Patch(at, Here());
             EndStatement();
-            BlockUntil({"case", "_select"}, open, "End Select", "Select Case");
+            BlockUntil({"case", "_select"}, line, "End Select", "Select Case");
         }
         (void)sawElse;
         if (!(At("end") && IsWord(Ahead(1), "select"))) {

@@ -64,50 +64,51 @@ TRect MeasureText(const TFont& font, const std::string& raw, const TRect& bounds
     }
     std::vector<std::string> lines = (flags & DtSingleLine) ? std::vector<std::string>{text} : HardLines(text);
     // Widths in character cells; a tab goes to the next multiple of 8 cells.
-    auto cells = [&](const std::string& s) {
-        int n = 0;
-        for (char c : s) n = (c == '\t' && (flags & DtExpandTabs)) ? (n / 8 + 1) * 8 : n + 1;
-        return n;
-    };
+    const bool tabs = (flags & DtExpandTabs) != 0;
+    auto advance = [tabs](int n, char c) { return (c == '\t' && tabs) ? (n / 8 + 1) * 8 : n + 1; };
     const int limit = std::max(1, bounds.Width() / cw);
     int widest = 0, count = 0;
     for (const auto& line : lines) {
         if (!(flags & DtWordBreak) || (flags & DtSingleLine)) {
-            widest = std::max(widest, cells(line));
+            int n = 0;
+            for (char c : line) n = advance(n, c);
+            widest = std::max(widest, n);
             ++count;
             continue;
         }
         // Greedy word wrap; a word longer than a line is cut where it overflows.
-        std::string current;
+        int used = 0;          // cells on the current line
+        bool lineOpen = false; // the current line holds a word
         size_t i = 0;
-        bool any = false;
-        while (i < line.size()) {
-            size_t end = line.find(' ', i);
-            if (end == std::string::npos) end = line.size();
-            std::string word = line.substr(i, end - i);
-            std::string candidate = current.empty() ? word : current + " " + word;
-            if (cells(candidate) <= limit) {
-                current = candidate;
+        while (i <= line.size()) {
+            size_t end = std::min(line.find(' ', i), line.size());
+            int start = lineOpen ? advance(used, ' ') : 0;
+            int n = start;
+            for (size_t k = i; k < end; ++k) n = advance(n, line[k]);
+            if (n <= limit) {
+                used = n;
+                lineOpen = true;
             } else {
-                if (!current.empty()) {
-                    widest = std::max(widest, cells(current));
+                if (lineOpen) {
+                    widest = std::max(widest, used);
                     ++count;
-                    any = true;
                 }
-                while (cells(word) > limit) {
-                    widest = std::max(widest, limit);
-                    ++count;
-                    any = true;
-                    word.erase(0, static_cast<size_t>(limit));
+                used = 0;
+                for (size_t k = i; k < end; ++k) {
+                    int next = advance(used, line[k]);
+                    if (next > limit && used > 0) {
+                        widest = std::max(widest, used);
+                        ++count;
+                        next = advance(0, line[k]);
+                    }
+                    used = next;
                 }
-                current = word;
+                lineOpen = true;
             }
             i = end + 1;
         }
-        if (!current.empty() || !any) {
-            widest = std::max(widest, cells(current));
-            ++count;
-        }
+        widest = std::max(widest, used);
+        ++count;
     }
     out.Right = out.Left + widest * cw;
     out.Bottom = out.Top + count * lh;

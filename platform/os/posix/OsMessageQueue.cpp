@@ -6,19 +6,37 @@
 #include <vector>
 
 #include "platform/os/OsMessageQueue.h"
+#include "platform/os/OsModules.h"
+
+// One queue per thread for the whole process, as the system's queue is on Windows. Every
+// binary carries this code; a host program exports MsProcessMessageQueue, and the libraries
+// it loads then use the host's queue and dispatcher instead of their own copies.
 
 namespace os {
 
-void DispatchThreadMessage(const TQueuedMessage& message);
+struct TMessageQueueTable {
+    size_t size;  // of this table, so binaries built apart never mix layouts
+    bool (*peek)(TQueuedMessage* message);
+    bool (*take)(TQueuedMessage* message);
+    bool (*post)(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+    void (*drain)();
+    ThreadMessageDispatcher (*setDispatcher)(ThreadMessageDispatcher dispatcher);
+};
 
+}  // namespace os
+
+extern "C" const os::TMessageQueueTable* MsProcessMessageQueue();
+
+namespace os {
 namespace {
-// Each thread has its own queue, as on Windows; only the owning thread posts and takes.
+
 // Kept in one list rather than in thread-local storage: a library whose thread-local
 // objects have destructors cannot be unloaded while the thread lives (and one that uses
 // std::map's operator[] carries a unique symbol that keeps it loaded for good).
 using TQueue = std::deque<TQueuedMessage>;
 std::mutex queuesLock;
 std::vector<std::pair<std::thread::id, std::unique_ptr<TQueue>>> queues;
+ThreadMessageDispatcher dispatcher = nullptr;
 
 // Null only when memory runs out; a thread's queue stays put while others add theirs.
 TQueue* ThreadQueue() noexcept {
@@ -33,25 +51,24 @@ TQueue* ThreadQueue() noexcept {
         return nullptr;
     }
 }
-}  // namespace
 
-bool PeekQueuedMessage(TQueuedMessage* message) {
-    auto* queue = ThreadQueue();
+bool LocalPeek(TQueuedMessage* message) {
+    TQueue* queue = ThreadQueue();
     if (!queue || queue->empty()) return false;
     if (message) *message = queue->front();
     return true;
 }
 
-bool TakeQueuedMessage(TQueuedMessage* message) {
-    auto* queue = ThreadQueue();
+bool LocalTake(TQueuedMessage* message) {
+    TQueue* queue = ThreadQueue();
     if (!queue || queue->empty()) return false;
     if (message) *message = queue->front();
     queue->pop_front();
     return true;
 }
 
-bool PostQueuedMessage(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    auto* queue = ThreadQueue();
+bool LocalPost(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    TQueue* queue = ThreadQueue();
     if (!queue || queue->size() >= MaxQueuedMessages) return false;
     try {
         queue->push_back(TQueuedMessage{window, message, wParam, lParam});
@@ -61,15 +78,42 @@ bool PostQueuedMessage(void* window, uint32_t message, uintptr_t wParam, intptr_
     return true;
 }
 
-void DrainMessages() {
+void LocalDrain() {
+    TQueue* queue = ThreadQueue();
     TQueuedMessage message;
     // Only what was waiting when the drain began, so a dispatcher that posts cannot keep it going.
-    auto* queue = ThreadQueue();
-    for (size_t pending = queue ? queue->size() : 0; pending > 0 && PeekQueuedMessage(&message); --pending) {
+    for (size_t pending = queue ? queue->size() : 0; pending > 0 && LocalPeek(&message); --pending) {
         if (message.message == WmQuit) return;
-        TakeQueuedMessage(&message);
-        DispatchThreadMessage(message);
+        LocalTake(&message);
+        if (dispatcher) dispatcher(message);
     }
 }
 
+ThreadMessageDispatcher LocalSetDispatcher(ThreadMessageDispatcher next) { return std::exchange(dispatcher, next); }
+
+const TMessageQueueTable LocalTable = {sizeof(TMessageQueueTable), LocalPeek, LocalTake, LocalPost, LocalDrain,
+                                       LocalSetDispatcher};
+
+const TMessageQueueTable& Queue() {
+    static const TMessageQueueTable* table = [] {
+        using Proc = const TMessageQueueTable* (*)();
+        auto exported = reinterpret_cast<Proc>(FindExport(MainExecutable(), "MsProcessMessageQueue"));
+        const TMessageQueueTable* host = exported ? exported() : nullptr;
+        return host && host->size == sizeof(TMessageQueueTable) ? host : &LocalTable;
+    }();
+    return *table;
+}
+
+}  // namespace
+
+bool PeekQueuedMessage(TQueuedMessage* message) { return Queue().peek(message); }
+bool TakeQueuedMessage(TQueuedMessage* message) { return Queue().take(message); }
+bool PostQueuedMessage(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    return Queue().post(window, message, wParam, lParam);
+}
+void DrainMessages() { Queue().drain(); }
+ThreadMessageDispatcher SetThreadMessageDispatcher(ThreadMessageDispatcher next) { return Queue().setDispatcher(next); }
+
 }  // namespace os
+
+extern "C" const os::TMessageQueueTable* MsProcessMessageQueue() { return &os::LocalTable; }

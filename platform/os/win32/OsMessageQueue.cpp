@@ -1,12 +1,16 @@
 #include <windows.h>
 
+#include <atomic>
+
 #include "platform/os/OsMessageQueue.h"
 
 namespace os {
-
-void DispatchThreadMessage(const TQueuedMessage& message);
-
 namespace {
+
+// Thread messages reach the dispatcher of the binary that drains; a host that must reach
+// code of its own from a library's drain posts to a window of its own instead.
+std::atomic<ThreadMessageDispatcher> dispatcher{nullptr};
+
 TQueuedMessage FromMsg(const MSG& msg) {
     return TQueuedMessage{msg.hwnd, msg.message, static_cast<uintptr_t>(msg.wParam), static_cast<intptr_t>(msg.lParam)};
 }
@@ -39,12 +43,14 @@ void DrainMessages() {
             return;
         }
         if (!msg.hwnd) {
-            DispatchThreadMessage(FromMsg(msg));
+            if (ThreadMessageDispatcher receiver = dispatcher.load()) receiver(FromMsg(msg));
             continue;
         }
         ::TranslateMessage(&msg);
         ::DispatchMessageA(&msg);
     }
 }
+
+ThreadMessageDispatcher SetThreadMessageDispatcher(ThreadMessageDispatcher next) { return dispatcher.exchange(next); }
 
 }  // namespace os

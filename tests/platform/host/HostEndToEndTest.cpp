@@ -12,6 +12,7 @@
 #include "platform/host/HostExportState.h"
 #include "platform/host/ProcessServers.h"
 #include "platform/host/ServerModuleLibrary.h"
+#include "platform/os/OsMessageQueue.h"
 #include "platform/os/OsModules.h"
 #include "src/host/HostFunctionBindings.h"
 #include "src/host/HostServices.h"
@@ -80,6 +81,22 @@ TEST_F(HostEndToEnd, ReleasingTheModuleLeavesTheHostClean) {
     EXPECT_EQ(status.LiveMessages(), 0);
     ASSERT_TRUE(library.Load(ModulePath(), &client)) << "the library loads again after an unload";
     EXPECT_STREQ(library.Module()->GetModuleName(), "Macro");
+}
+
+TEST_F(HostEndToEnd, ModuleIdleSeesTheHostsQueueAndNeverWaits) {
+    while (os::TakeQueuedMessage(nullptr)) {}
+    module->ApplicationIdle();
+    EXPECT_FALSE(os::PeekQueuedMessage(nullptr)) << "nothing was waiting, so nothing is posted";
+
+    ASSERT_TRUE(os::PostQueuedMessage(nullptr, os::WmUser + 7, 1, 2));
+    module->ApplicationIdle();
+    os::TQueuedMessage message;
+    ASSERT_TRUE(os::TakeQueuedMessage(&message));
+    EXPECT_EQ(message.message, os::WmUser + 7);
+    ASSERT_TRUE(os::TakeQueuedMessage(&message)) << "the module posts to the queue the host posted to";
+    EXPECT_EQ(message.message, os::WmUser);
+    EXPECT_EQ(message.wParam, 0u);
+    EXPECT_FALSE(os::TakeQueuedMessage(nullptr));
 }
 
 // The binding unit, run in this program, finds the functions this program exports.

@@ -3,7 +3,7 @@ Sub Main
     Print -2 ^ 2                 ' expect: -4
     Print 2 ^ -1                 ' expect:  0.5
     Print 2 + 3 * 4              ' expect:  14
-    Print 7 \ 2 * 3              ' expect:  2
+    Print 7 \ 2 * 3              ' expect:  1
     Print 10 Mod 4 \ 2           ' expect:  0
     Print 1 + 2 & 3 + 4          ' expect: 37
     Print 1 < 2 = True           ' expect: True

@@ -1,0 +1,186 @@
+// Stepping traces as tables of (source, step kind, lines reached), and the variable
+// values a debugger reads at a pause.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "Harness.h"
+#include "Step.h"
+
+namespace {
+
+struct StepCase {
+    const char* name;
+    const char* source;
+    bool into;
+    std::vector<int> lines;  // -1 ends; -1000 - n: the step failed at line n
+};
+
+const char* kCall =
+    "Sub Helper(x)\n"       // 1
+    "    x = x + 1\n"       // 2
+    "End Sub\n"             // 3
+    "\n"                    // 4
+    "Sub Main\n"            // 5
+    "    Dim n\n"           // 6
+    "    n = 1\n"           // 7
+    "    Helper n\n"        // 8
+    "    Print n\n"         // 9
+    "End Sub\n";            // 10
+
+const char* kExprCalls =
+    "Function F(x)\n"          // 1
+    "    F = x * 2\n"          // 2
+    "End Function\n"           // 3
+    "Sub Main\n"               // 4
+    "    Dim y\n"              // 5
+    "    y = F(1) + F(2)\n"    // 6
+    "    Print y\n"            // 7
+    "End Sub\n";               // 8
+
+const char* kNested =
+    "Sub Inner\n"          // 1
+    "    Print \"in\"\n"   // 2
+    "End Sub\n"            // 3
+    "Sub Outer\n"          // 4
+    "    Inner\n"          // 5
+    "End Sub\n"            // 6
+    "Sub Main\n"           // 7
+    "    Outer\n"          // 8
+    "    Print \"done\"\n" // 9
+    "End Sub\n";           // 10
+
+const char* kRecursion =
+    "Function Fact(n)\n"                           // 1
+    "    If n <= 1 Then Fact = 1 Else Fact = n * Fact(n - 1)\n"  // 2
+    "End Function\n"                               // 3
+    "Sub Main\n"                                   // 4
+    "    Print Fact(2)\n"                          // 5
+    "End Sub\n";                                   // 6
+
+const StepCase kCases[] = {
+    {"straight", "Sub Main\n  Dim a As Long\n  a = 1\n  a = a + 1\n  Print a\nEnd Sub\n", true, {3, 4, 5, 6, -1}},
+    {"empty_main", "Sub Main\nEnd Sub\n", true, {2, -1}},
+    {"call_into", kCall, true, {7, 8, 2, 3, 9, 10, -1}},
+    {"call_over", kCall, false, {7, 8, 9, 10, -1}},
+    {"expression_calls_into", kExprCalls, true, {6, 2, 3, 6, 2, 3, 6, 7, 8, -1}},
+    {"expression_calls_over", kExprCalls, false, {6, 7, 8, -1}},
+    {"nested_into", kNested, true, {8, 5, 2, 3, 6, 9, 10, -1}},
+    {"nested_over", kNested, false, {8, 9, 10, -1}},
+    {"recursion_into", kRecursion, true, {5, 2, 2, 3, 2, 3, 5, 6, -1}},
+    {"for_loop", "Sub Main\n  Dim i As Integer\n  For i = 1 To 2\n    Print i\n  Next i\nEnd Sub\n", true, {3, 4, 5, 4, 5, 6, -1}},
+    {"if_elseif", "Sub Main\n  Dim a\n  a = 2\n  If a = 1 Then\n    Print 1\n  ElseIf a = 2 Then\n    Print 2\n  Else\n    Print 3\n  End If\nEnd Sub\n",
+     true, {3, 4, 6, 7, 11, -1}},
+    {"if_else", "Sub Main\n  If 0 Then\n    Print 1\n  Else\n    Print 3\n  End If\nEnd Sub\n", true, {2, 5, 7, -1}},
+    {"select_case", "Sub Main\n  Select Case 3\n    Case 1\n      Print 1\n    Case 2, 3\n      Print 3\n    Case Else\n      Print 0\n  End Select\nEnd Sub\n",
+     true, {2, 3, 5, 6, 10, -1}},
+    {"do_loop_until", "Sub Main\n  Dim n\n  Do\n    n = n + 1\n  Loop Until n = 2\nEnd Sub\n", true, {4, 5, 4, 5, 6, -1}},
+    {"while_wend", "Sub Main\n  Dim n\n  While n < 2\n    n = n + 1\n  Wend\nEnd Sub\n", true, {3, 4, 5, 3, 4, 5, 3, 6, -1}},
+    {"exit_sub", "Sub S\n  Exit Sub\n  Print 1\nEnd Sub\nSub Main\n  S\nEnd Sub\n", true, {6, 2, 4, 7, -1}},
+    {"not_steps", "Sub Main\n  ' comment\n  Const k = 3\n  Dim a(2) As Long\n\ntop:\n  a(1) = k\nEnd Sub\n", true, {7, 8, -1}},
+    {"goto", "Sub Main\n  GoTo there\n  Print 1\nthere:\n  Print 2\nEnd Sub\n", true, {2, 5, 6, -1}},
+    {"one_line_loop_is_one_step", "Sub Main\n  Dim i\n  For i = 1 To 3: Print i: Next\n  Print 9\nEnd Sub\n", true, {3, 4, 5, -1}},
+    {"run_time_error", "Sub Main\n  Dim i As Integer\n  i = 32767\n  i = i + 1\n  Print i\nEnd Sub\n", true, {3, 4, -1004}},
+    {"end_statement", "Sub Main\n  Print 1\n  End\n  Print 2\nEnd Sub\n", false, {2, 3, -1}},
+};
+
+class StepTable : public testing::TestWithParam<StepCase> {};
+
+TEST_P(StepTable, LinesReached) {
+    EXPECT_EQ(basictest::StepTrace(GetParam().source, GetParam().into), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, StepTable, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+
+TEST(Stepping, ErrorWhileSteppingIsReportedAndTheContextStaysFailed) {
+    basictest::Session s;
+    auto lines = basictest::StepTrace("Sub Main\n  x = 0\n  Print 1 / x\nEnd Sub\n", true, &s);
+    EXPECT_EQ(lines, (std::vector<int>{2, 3, -1003}));
+    ASSERT_EQ(s.errors.size(), 1u);
+    EXPECT_EQ(s.errors[0].line, 3);
+    EXPECT_EQ(s.errors[0].text, "Division by zero");
+    int32_t line = 0;
+    EXPECT_NE(enaDebugStep(s.handle(), nullptr, &line), 0);
+    EXPECT_NE(enaExecute(s.handle()), 0);
+}
+
+TEST(Stepping, LinesCountFromTheLastTextAppended) {
+    basictest::Session s;
+    s.Append("' generated header\r\nDeclare Sub RunProcess App (ByVal Command$)\r\n");
+    EXPECT_EQ(basictest::StepTrace("Sub Main\r\n  Print 1\r\nEnd Sub\r\n", true, &s), (std::vector<int>{2, 3, -1}));
+}
+
+TEST(Stepping, StepsAfterTheEndKeepAnsweringMinusOne) {
+    basictest::Session s;
+    basictest::StepTrace("Sub Main\nEnd Sub\n", false, &s);
+    int32_t line = 0;
+    EXPECT_EQ(enaDebugStep(s.handle(), nullptr, &line), 0);
+    EXPECT_EQ(line, -1);
+}
+
+std::string Var(basictest::Session& s, const char* name, int size = 1024) {
+    std::vector<char> buf(size + 8, '#');
+    enaGetVarValueStringA(s.handle(), name, buf.data(), size);
+    EXPECT_EQ(buf[size], '#') << "wrote past the buffer";
+    return std::string(buf.data());
+}
+
+TEST(Stepping, VariableValuesAtAPause) {
+    basictest::Session s;
+    ASSERT_EQ(s.Append("Dim g As String\n"
+                       "Sub Helper(x)\n"
+                       "    Dim local As Double\n"
+                       "    local = 2.5\n"
+                       "    x = x + 1\n"
+                       "End Sub\n"
+                       "Sub Main\n"
+                       "    Dim n As Long, flag As Boolean\n"
+                       "    g = \"global text\"\n"
+                       "    n = 41\n"
+                       "    flag = True\n"
+                       "    Helper n\n"
+                       "End Sub\n"), 0);
+    ASSERT_EQ(s.Compile(), 0);
+    int32_t line = 0;
+    for (int k = 0; k < 4; ++k) enaDebugStepInto(s.handle(), nullptr, &line);
+    EXPECT_EQ(line, 12);
+    EXPECT_EQ(Var(s, "n"), "41");
+    EXPECT_EQ(Var(s, "N"), "41");
+    EXPECT_EQ(Var(s, "flag"), "True");
+    EXPECT_EQ(Var(s, "g"), "global text");
+    EXPECT_EQ(Var(s, "g", 4), "glo");
+    EXPECT_EQ(Var(s, "nosuch"), "");
+    EXPECT_EQ(Var(s, "local"), "");
+    enaDebugStepInto(s.handle(), nullptr, &line);
+    enaDebugStepInto(s.handle(), nullptr, &line);
+    enaDebugStepInto(s.handle(), nullptr, &line);
+    EXPECT_EQ(line, 5);
+    EXPECT_EQ(Var(s, "local"), "2.5");
+    EXPECT_EQ(Var(s, "x"), "41");
+    EXPECT_EQ(Var(s, "n"), "");
+    EXPECT_EQ(Var(s, "g"), "global text");
+    enaDebugStepInto(s.handle(), nullptr, &line);
+    EXPECT_EQ(Var(s, "x"), "42");
+}
+
+// The decision on its own: where a step stops.
+TEST(StepDecision, Table) {
+    using basic::OpKind;
+    using basic::ShouldPause;
+    using basic::StepMode;
+    using basic::StepRequest;
+    StepRequest into{StepMode::Into, 2, 10, 50};
+    StepRequest over{StepMode::Over, 2, 10, 50};
+    EXPECT_FALSE(ShouldPause(into, 2, 10, 60, false, OpKind::Work));   // not a statement start
+    EXPECT_FALSE(ShouldPause(into, 2, 10, 60, true, OpKind::Work));    // same line, further on
+    EXPECT_TRUE(ShouldPause(into, 2, 10, 40, true, OpKind::Work));     // same line after a jump back
+    EXPECT_TRUE(ShouldPause(into, 2, 11, 60, true, OpKind::Work));     // next line
+    EXPECT_TRUE(ShouldPause(into, 3, 20, 90, true, OpKind::Work));     // into a call
+    EXPECT_FALSE(ShouldPause(over, 3, 20, 90, true, OpKind::Work));    // over it
+    EXPECT_TRUE(ShouldPause(over, 1, 5, 20, false, OpKind::Work));     // returned, work left
+    EXPECT_FALSE(ShouldPause(over, 1, 5, 20, false, OpKind::Tidy));    // returned, only tidying
+    EXPECT_TRUE(ShouldPause(over, 1, 6, 24, true, OpKind::Tidy));      // returned, next statement
+}
+
+}  // namespace
