@@ -112,40 +112,48 @@ static inline void enaOleStrFree(TEnOleStr s) {
 }
 #endif
 
+// On Windows the library's .def file exports the entry points under their bare names
+// (no @N decoration); elsewhere they are the shared library's only visible symbols.
+#if defined(_WIN32)
+#define ENA_EXPORT
+#else
+#define ENA_EXPORT MS_EXPORT
+#endif
+
 // The entry points, in the order a host looks them up.
-MS_EXPORT int32_t MS_STDCALL enaCreateContextA(const char* Name, void* ModuleInstance,
+ENA_EXPORT int32_t MS_STDCALL enaCreateContextA(const char* Name, void* ModuleInstance,
                                               void* WindowHandle, TEnContext* Context);
-MS_EXPORT int32_t MS_STDCALL enaAddFileA(TEnContext Context, const char* FileName);
-MS_EXPORT int32_t MS_STDCALL enaAppendTextA(TEnContext Context, const char* Text);
-MS_EXPORT int32_t MS_STDCALL enaCompile(TEnContext Context);
+ENA_EXPORT int32_t MS_STDCALL enaAddFileA(TEnContext Context, const char* FileName);
+ENA_EXPORT int32_t MS_STDCALL enaAppendTextA(TEnContext Context, const char* Text);
+ENA_EXPORT int32_t MS_STDCALL enaCompile(TEnContext Context);
 // Globals are module-level variables of the compiled program, found by name.
-MS_EXPORT int32_t MS_STDCALL enaSetGlobalIntegerVarA(TEnContext Context, const char* Name, int16_t Value);
-MS_EXPORT int32_t MS_STDCALL enaSetGlobalLongVarA(TEnContext Context, const char* Name, int32_t Value);
-MS_EXPORT int32_t MS_STDCALL enaSetGlobalStringVarA(TEnContext Context, const char* Name, const char* Value);
-MS_EXPORT int32_t MS_STDCALL enaExecute(TEnContext Context);
+ENA_EXPORT int32_t MS_STDCALL enaSetGlobalIntegerVarA(TEnContext Context, const char* Name, int16_t Value);
+ENA_EXPORT int32_t MS_STDCALL enaSetGlobalLongVarA(TEnContext Context, const char* Name, int32_t Value);
+ENA_EXPORT int32_t MS_STDCALL enaSetGlobalStringVarA(TEnContext Context, const char* Name, const char* Value);
+ENA_EXPORT int32_t MS_STDCALL enaExecute(TEnContext Context);
 // Calls a Sub or Function of the compiled program without arguments; a Function's value,
 // converted to a 32-bit integer, is stored in *Result when Result is not null.
-MS_EXPORT int32_t MS_STDCALL enaCallFunctionA(TEnContext Context, const char* Name, int32_t* Result);
-MS_EXPORT int32_t MS_STDCALL enaGetGlobalIntegerVarA(TEnContext Context, const char* Name, int16_t* Value);
-MS_EXPORT int32_t MS_STDCALL enaGetGlobalLongVarA(TEnContext Context, const char* Name, int32_t* Value);
+ENA_EXPORT int32_t MS_STDCALL enaCallFunctionA(TEnContext Context, const char* Name, int32_t* Result);
+ENA_EXPORT int32_t MS_STDCALL enaGetGlobalIntegerVarA(TEnContext Context, const char* Name, int16_t* Value);
+ENA_EXPORT int32_t MS_STDCALL enaGetGlobalLongVarA(TEnContext Context, const char* Name, int32_t* Value);
 // Stores the value as NUL-terminated text, cut to Size - 1 bytes.
-MS_EXPORT int32_t MS_STDCALL enaGetGlobalStringVarA(TEnContext Context, const char* Name, char* Buffer, int32_t Size);
-MS_EXPORT int32_t MS_STDCALL enaFreeContext(TEnContext Context);
+ENA_EXPORT int32_t MS_STDCALL enaGetGlobalStringVarA(TEnContext Context, const char* Name, char* Buffer, int32_t Size);
+ENA_EXPORT int32_t MS_STDCALL enaFreeContext(TEnContext Context);
 // Answers the library version as 0xMMmm (major, minor); never fails.
-MS_EXPORT int32_t MS_STDCALL enaVersion(void);
-MS_EXPORT int32_t MS_STDCALL enaRegisterCallbackA(TEnContext Context, TEnCallback Callback);
-MS_EXPORT int32_t MS_STDCALL enaRegisterGetProcAddrCallbackA(TEnContext Context, TEnGetProcAddrCallback Callback);
-MS_EXPORT int32_t MS_STDCALL enaRegisterOutputCallbackA(TEnContext Context, TEnOutputCallback Callback);
+ENA_EXPORT int32_t MS_STDCALL enaVersion(void);
+ENA_EXPORT int32_t MS_STDCALL enaRegisterCallbackA(TEnContext Context, TEnCallback Callback);
+ENA_EXPORT int32_t MS_STDCALL enaRegisterGetProcAddrCallbackA(TEnContext Context, TEnGetProcAddrCallback Callback);
+ENA_EXPORT int32_t MS_STDCALL enaRegisterOutputCallbackA(TEnContext Context, TEnOutputCallback Callback);
 // One step: runs the current line, over (enaDebugStep) or into (enaDebugStepInto) calls.
 // The first step after enaCompile enters Sub Main and stops before its first executable
 // line. *Line receives the next line to run, or -1 once Main has returned. StepData is
 // never read or written. A run-time error is reported, *Line set to its line, and the
 // context fails from then on.
-MS_EXPORT int32_t MS_STDCALL enaDebugStep(TEnContext Context, void* StepData, int32_t* Line);
-MS_EXPORT int32_t MS_STDCALL enaDebugStepInto(TEnContext Context, void* StepData, int32_t* Line);
+ENA_EXPORT int32_t MS_STDCALL enaDebugStep(TEnContext Context, void* StepData, int32_t* Line);
+ENA_EXPORT int32_t MS_STDCALL enaDebugStepInto(TEnContext Context, void* StepData, int32_t* Line);
 // The value of a name visible at the current line (locals of the current procedure, then
 // module level) in CStr form; empty when unknown or empty. Never writes past Size bytes.
-MS_EXPORT int32_t MS_STDCALL enaGetVarValueStringA(TEnContext Context, const char* Name, char* Buffer, int32_t Size);
+ENA_EXPORT int32_t MS_STDCALL enaGetVarValueStringA(TEnContext Context, const char* Name, char* Buffer, int32_t Size);
 
 #ifdef __cplusplus
 }

@@ -65,7 +65,7 @@ std::unique_ptr<TMessageForm> CreateMessageDialog(const std::string& text, TMsgD
 
     constexpr int margin = 8, spacing = 10, buttonWidth = 75, buttonHeight = 25, buttonGap = 8, icon = 32;
     TRect textRect{0, 0, std::max(os::ScreenWidth() / 2, 100), 0};
-    form->Canvas().DrawText(text, textRect, DtCalcRect | DtWordBreak | DtExpandTabs);
+    form->Canvas().MeasureText(text, textRect, DtCalcRect | DtWordBreak | DtExpandTabs);
     bool hasIcon = TypeIcon(type) != TSystemIcon::None;
     int iconTextWidth = textRect.Width() + (hasIcon ? icon + spacing : 0);
     int iconTextHeight = std::max(textRect.Height(), hasIcon ? icon : 0);

@@ -12,7 +12,7 @@ namespace forms {
 
 TSize TCanvas::TextExtent(const std::string& text) const { return Backend().TextExtent(Font, text); }
 
-int TCanvas::DrawText(const std::string& text, TRect& rect, uint32_t flags) const {
+int TCanvas::MeasureText(const std::string& text, TRect& rect, uint32_t flags) const {
     rect = Backend().MeasureText(Font, text, rect, flags);
     return rect.Height();
 }

@@ -33,7 +33,7 @@ public:
     TFont Font;
     TSize TextExtent(const std::string& text) const;
     // Measures (with DtCalcRect) into rect and answers the text height.
-    int DrawText(const std::string& text, TRect& rect, uint32_t flags) const;
+    int MeasureText(const std::string& text, TRect& rect, uint32_t flags) const;
 };
 
 // A form's components come from its resource: a function that builds them on the form
@@ -66,6 +66,8 @@ public:
     bool Modal() const { return modal_; }
     TControl* ActiveControl() const { return activeControl_; }
     void SetActiveControl(TControl* control);
+    // The backend reports the control that got the focus.
+    void ActiveControlFromBackend(TControl* control) { activeControl_ = control; }
 
     int ClientWidth() const { return ClientSize().cx; }
     int ClientHeight() const { return ClientSize().cy; }

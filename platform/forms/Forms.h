@@ -164,6 +164,8 @@ public:
     // For the backends: the control of a window handle, or null.
     static TControl* FromHandle(WindowHandle handle);
     void SetHandleFromBackend(WindowHandle handle);
+    // The backend reports text the user typed (no echo to the window).
+    void CaptionFromBackend(std::string text) { caption_ = std::move(text); }
     // The backend reports a size or position the user made.
     void BoundsFromBackend(const TRect& bounds);
 

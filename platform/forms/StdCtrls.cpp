@@ -103,7 +103,7 @@ void TMemo::TextFromBackend(const std::string& text) {
     if (syncing_) return;
     syncing_ = true;
     lines_.SetText(text);
-    SetCaption(text);
+    CaptionFromBackend(text);
     syncing_ = false;
 }
 

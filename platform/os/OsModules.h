@@ -24,6 +24,10 @@ void* FindExport(ModuleHandle module, const char* name);
 ModuleHandle LoadModule(const std::string& path);
 void UnloadModule(ModuleHandle module);
 
+// Whether a library may release others while it is being unloaded itself (false on
+// Windows, where the loader's notification forbids it).
+bool ModulesCanBeReleasedAtUnload();
+
 // Owns one load of a library, or refers to one loaded by someone else without owning it.
 class TLoadedModule {
 public:
@@ -39,6 +43,11 @@ public:
     ModuleHandle Handle() const { return handle_; }
     bool OwnsLoad() const { return owned_; }
     void* Export(const char* name) const { return handle_ ? FindExport(handle_, name) : nullptr; }
+    // Forgets the module without releasing the load.
+    void Abandon() {
+        handle_ = nullptr;
+        owned_ = false;
+    }
 
 private:
     ModuleHandle handle_ = nullptr;

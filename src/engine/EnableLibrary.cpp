@@ -70,8 +70,9 @@ void LoadEngineLibrary() {
 #undef LOOK_UP_ENTRY
 }
 
-void UnloadEngineLibrary() {
+void UnloadEngineLibrary(bool release) {
     Entries() = TEntryPoints{};
+    if (!release) Library().Abandon();
     Library() = os::TLoadedModule{};
 }
 

@@ -11,8 +11,9 @@ namespace enable {
 // Loads the library (or uses a copy of that path the process already has) and looks up
 // the entry points in order. Start-up step of the module; harmless when repeated.
 void LoadEngineLibrary();
-// Forgets the entry points and releases the library only if LoadEngineLibrary loaded it.
-void UnloadEngineLibrary();
+// Forgets the entry points and releases the library only if LoadEngineLibrary loaded it
+// (and release is true; otherwise the load is left to the system).
+void UnloadEngineLibrary(bool release = true);
 // The path the library is loaded from: this module's folder and "ENABLE32.DLL".
 std::string EngineLibraryPath();
 bool EngineLibraryLoaded();

@@ -33,11 +33,14 @@ std::string HostProgramFile() {
     return path.size() < 1024 ? path : std::string();
 }
 
-// One folder up: false at a drive root or when no separator is left.
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// One folder up: false at a drive root or when no separator is left. The host's own
+// folder may come with "/" on POSIX; both count as separators.
 bool FolderUp(std::string& folder) {
-    if (!folder.empty() && folder.back() == '\\') folder.pop_back();
+    if (!folder.empty() && IsSeparator(folder.back())) folder.pop_back();
     if (folder.empty() || folder.back() == ':') return false;
-    while (!folder.empty() && folder.back() != '\\') folder.pop_back();
+    while (!folder.empty() && !IsSeparator(folder.back())) folder.pop_back();
     return !folder.empty();
 }
 

@@ -1,7 +1,13 @@
 #include "src/server/LibraryStartup.h"
 
+#include "platform/os/OsModules.h"
+#include "src/engine/EnableLibrary.h"
 #include "src/host/HostFunctionBindings.h"
+#include "src/host/MessageHelpers.h"
 #include "src/host/ParameterStrings.h"
+#include "src/runtime/ClientBasicParameters.h"
+#include "src/runtime/RunMacro.h"
+#include "src/server/RT_ClientServerInterface.h"
 
 namespace {
 
@@ -24,11 +30,21 @@ void StartLibrary() {
     // The binding unit's own start-up binds the client table again (same result).
     BindClientFunctions();
     BindVfsFunctions();
+    enable::LoadEngineLibrary();
+    clientbasic::CreateParameterBuffer();
+    LoadRunMacroSettings();
+    // An error that would escape a process handler is shown, never thrown into the host.
+    SetEscapedErrorReporter([](const char* text) { ShowError(text ? text : ""); });
 }
 
 void StopLibrary() {
     if (!Started) return;
     Started = false;
+    SetEscapedErrorReporter(nullptr);
+    clientbasic::FreeParameterBuffer();
+    // Releasing a library from inside the loader's unload notification is unsafe on
+    // Windows; the system unloads it with the process there.
+    enable::UnloadEngineLibrary(os::ModulesCanBeReleasedAtUnload());
     UnbindHostFunctions();
     FreeParameterCache();
 }

@@ -1,5 +1,7 @@
 #include "src/server/MacroServerModule.h"
 
+#include "src/runtime/RunMacro.h"
+
 namespace {
 
 TProcessRegistration TestProcessRegistration = nullptr;
@@ -10,6 +12,7 @@ void SetTestProcessRegistration(TProcessRegistration registration) { TestProcess
 
 TMacroServerModule::TMacroServerModule(IClient* client) : TServerModule(client, "Macro") {
     TCommandLauncher& launcher = Launcher();
+    launcher.RegisterCommand("RunMacro", &RunMacroHandler);
 
     if (TestProcessRegistration) TestProcessRegistration(launcher);
 }

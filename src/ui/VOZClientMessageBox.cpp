@@ -47,7 +47,7 @@ struct TFreeOnExit {
 };
 }  // namespace
 
-int MulDiv(int a, int b, int c) {
+int MulDivNearest(int a, int b, int c) {
     if (c == 0) return -1;
     int64_t product = static_cast<int64_t>(a) * b;
     bool negative = (product < 0) != (c < 0);
@@ -83,12 +83,12 @@ TEDAClientMessageForm* CreateClientMessageDialog(const std::string& text, Messag
     // Average character of the message font.
     TSize letters = form->Canvas().TextExtent("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
     const int w = letters.cx / 52, h = letters.cy;
-    const int hMargin = MulDiv(8, w, 4), vMargin = MulDiv(8, h, 8);
-    const int hSpacing = MulDiv(10, w, 4), vSpacing = MulDiv(10, h, 8);
-    const int buttonWidth = MulDiv(50, w, 4), buttonHeight = MulDiv(14, h, 8), buttonSpacing = MulDiv(4, w, 4);
+    const int hMargin = MulDivNearest(8, w, 4), vMargin = MulDivNearest(8, h, 8);
+    const int hSpacing = MulDivNearest(10, w, 4), vSpacing = MulDivNearest(10, h, 8);
+    const int buttonWidth = MulDivNearest(50, w, 4), buttonHeight = MulDivNearest(14, h, 8), buttonSpacing = MulDivNearest(4, w, 4);
 
     TRect textRect{0, 0, os::ScreenWidth() / 2, 0};
-    form->Canvas().DrawText(text, textRect, DtCalcRect | DtExpandTabs | DtWordBreak);
+    form->Canvas().MeasureText(text, textRect, DtCalcRect | DtExpandTabs | DtWordBreak);
     const int textWidth = textRect.Right, textHeight = textRect.Bottom;
 
     const TSystemIcon icon = IconOf(kind);

@@ -41,4 +41,4 @@ TEDAClientMessageForm* CreateClientMessageDialog(const std::string& text, Messag
 
 // MulDiv as the system has it: a * b / c rounded to the nearest, halves away from zero;
 // -1 when c is 0.
-int MulDiv(int a, int b, int c);
+int MulDivNearest(int a, int b, int c);

@@ -113,7 +113,7 @@ TEST_F(ServerModule, LauncherAndProcessControlAreUncountedAndStable) {
     for (int i = 0; i < 3; ++i) control->Release();
     control->SetProcessDepth(4);
     EXPECT_EQ(module->GetProcessControl()->GetProcessDepth(), 4);
-    EXPECT_EQ(launcher->LaunchCommand("RunMacro", "", 0, nullptr), 0);  // no process table yet
+    EXPECT_EQ(launcher->LaunchCommand("NoSuchProcess", "", 0, nullptr), 0);
 }
 
 TEST_F(ServerModule, GetClientTakesAReferenceForTheCaller) {

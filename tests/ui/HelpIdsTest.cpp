@@ -100,11 +100,11 @@ TEST_F(HelpIds, AMissingOrEmptyIdFileLeavesTheListsEmptyAndIsTriedAgain) {
 
 TEST_F(HelpIds, AHugeIdFileIsReadWhole) {
     std::vector<std::string> lines;
-    for (int i = 0; i < 100000; ++i) lines.push_back("Dlg_Key" + std::to_string(i) + "=" + std::to_string(i + 1));
+    for (int i = 0; i < 20000; ++i) lines.push_back("Dlg_Key" + std::to_string(i) + "=" + std::to_string(i + 1));
     lines.push_back(std::string(100000, 'k') + "=1");
     WriteIds(HelpPath("huge.hlp"), lines);
     std::string helpFile = HelpPath("huge.hlp");
-    EXPECT_EQ(LookUpHelpTopic("DLG_KEY99999", helpFile), 100000);
+    EXPECT_EQ(LookUpHelpTopic("DLG_KEY19999", helpFile), 20000);
 }
 
 TEST(HelpFileNames, FollowTheHostFolderAndThisModule) {

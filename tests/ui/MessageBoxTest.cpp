@@ -30,7 +30,7 @@ TEST_F(MessageBox, MulDivRoundsToTheNearest) {
     struct Case {
         int a, b, c, result;
     } cases[] = {{8, 6, 4, 12}, {10, 13, 8, 16}, {14, 13, 8, 23}, {1, 1, 2, 1}, {-1, 1, 2, -1}, {5, 5, 0, -1}, {7, -3, 2, -11}};
-    for (const auto& c : cases) EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.result) << c.a << "*" << c.b << "/" << c.c;
+    for (const auto& c : cases) EXPECT_EQ(MulDivNearest(c.a, c.b, c.c), c.result) << c.a << "*" << c.b << "/" << c.c;
 }
 
 TEST_F(MessageBox, LayoutOfAnIconBoxWithAShortText) {

@@ -29,7 +29,7 @@ Err Count(const Value& v, int32_t& out, int32_t min) {
 }
 
 Err StrResult(std::string s, Value& out) {
-    if (static_cast<int64_t>(s.size()) > kMaxStringLength) return Err::OutOfStringSpace;
+    if (static_cast<int64_t>(s.size()) > GetLimits().maxString) return Err::OutOfStringSpace;
     out = Value::Str(std::move(s));
     return Err::None;
 }
@@ -117,14 +117,14 @@ Err Trim(BuiltinEnv&, Args a, int, Value& out) { return Trimmed(a, out, true, tr
 Err Space(BuiltinEnv&, Args a, int, Value& out) {
     int32_t n;
     if (Err e = Count(a[0], n, 0); e != Err::None) return e;
-    if (n > kMaxStringLength) return Err::OutOfStringSpace;
+    if (n > GetLimits().maxString) return Err::OutOfStringSpace;
     return StrResult(std::string(n, ' '), out);
 }
 
 Err String(BuiltinEnv&, Args a, int, Value& out) {
     int32_t n;
     if (Err e = Count(a[0], n, 0); e != Err::None) return e;
-    if (n > kMaxStringLength) return Err::OutOfStringSpace;
+    if (n > GetLimits().maxString) return Err::OutOfStringSpace;
     const Value& c = Deref(a[1]);
     char ch;
     if (c.t == VT::String) {
@@ -368,7 +368,7 @@ Err Replace(BuiltinEnv&, Args a, int, Value& out) {
         if (k == std::string::npos) break;
         o.append(s, at, k - at);
         o += r;
-        if (static_cast<int64_t>(o.size()) > kMaxStringLength) return Err::OutOfStringSpace;
+        if (static_cast<int64_t>(o.size()) > GetLimits().maxString) return Err::OutOfStringSpace;
         at = k + f.size();
     }
     o.append(s, at, std::string::npos);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <new>
 #include <set>
 #include <unordered_map>
 
@@ -481,9 +482,13 @@ class Compiler {
                 if (n < 0) Fail(Err::SubscriptRange);
                 v.a->count[k] = static_cast<int32_t>(n);
                 total *= n;
-                if (total > kMaxArrayElements) Fail(Err::OutOfMemory);
+                if (total > GetLimits().maxArrayElements) Fail(Err::OutOfMemory);
             }
-            v.a->data.assign(static_cast<size_t>(total), Value());
+            try {
+                v.a->Allocate(static_cast<size_t>(total));
+            } catch (const std::bad_alloc&) {
+                Fail(Err::OutOfMemory);
+            }
             Value elem = Value::Default(type);
             for (auto& cell : v.a->data) {
                 cell = elem;
@@ -694,7 +699,7 @@ class Compiler {
                 return;
             }
             if (At("end") && IsWord(Ahead(1), kind)) {
-                BeginStatement();
+                int endLine = Cur().line;
                 Advance();
                 Advance();
                 try {
@@ -702,8 +707,7 @@ class Compiler {
                 } catch (const SyntaxError&) {
                     SkipLine();
                 }
-                BeginStatement();
-                line_ = toks_[p_ > 0 ? p_ - 1 : 0].line;
+                line_ = endLine;
                 pendingStmt_ = true;
                 return;
             }
@@ -1027,7 +1031,12 @@ class Compiler {
                 ExpectOp(",");
             }
         }
-        for (; static_cast<size_t>(argc) < np; ++argc) {
+        return FillMissing(procNo, argc);
+    }
+
+    // The parameters from argc on are left out: Optional ones get their defaults.
+    int FillMissing(int procNo, int argc) {
+        for (; static_cast<size_t>(argc) < prog_.procs[procNo].params.size(); ++argc) {
             const Param& prm = prog_.procs[procNo].params[argc];
             if (!prm.optional) Fail(Err::ArgNotOptional, prm.name);
             MissingArg(prm);
@@ -1231,27 +1240,29 @@ class Compiler {
         blocks_.push_back({BlockKind::For, line, {}});
         BlockUntil({"next"}, line, "Next", "For");
         BeginStatement();
-        NextClause(v.name);
+        bool more = NextClause(v.name);
         Emit(Op::ForNext, {v.scope, v.slot, temp, body});
         Patch(init + 4, Here());
         for (int at : blocks_.back().exits) Patch(at, Here());
         blocks_.pop_back();
-        EndStatement();
+        if (!more) EndStatement();
     }
 
     // "Next", "Next i" or "Next j, i" (which also closes the enclosing For).
-    void NextClause(const std::string& var) {
+    // Answers true when it left a "Next" for the enclosing loop.
+    bool NextClause(const std::string& var) {
         Advance();
         if (Cur().kind == Tok::Name && !AtStmtEnd()) {
             if (Cur().text != var) Fail(Err::ForVarMismatch, Cur().spelling);
             Advance();
             if (AtOp(",")) {
-                // Leave a "Next" for the enclosing loop.
                 toks_[p_].kind = Tok::Name;
                 toks_[p_].text = "next";
                 toks_[p_].spelling = "Next";
+                return true;
             }
         }
+        return false;
     }
 
     void ForEachStatement(int line) {
@@ -1270,12 +1281,12 @@ class Compiler {
         blocks_.push_back({BlockKind::For, line, {}});
         BlockUntil({"next"}, line, "Next", "For");
         BeginStatement();
-        NextClause(v.name);
+        bool more = NextClause(v.name);
         Emit(Op::Jump, {top});
         Patch(top + 4, Here());
         for (int at : blocks_.back().exits) Patch(at, Here());
         blocks_.pop_back();
-        EndStatement();
+        if (!more) EndStatement();
     }
 
     // Do [While|Until c] ... Loop [While|Until c]
@@ -1682,12 +1693,12 @@ class Compiler {
             std::string shown = t.spelling;
             if (!P.isFunction) Fail(Err::FunctionNotValue, shown);
             Advance();
-            int argc;
+            int argc = 0;
             if (AcceptOp("(")) {
                 argc = ProcArgs(it->second, true, false);
                 ExpectOp(")");
             } else {
-                argc = ProcArgs(it->second, true, false);
+                argc = FillMissing(it->second, 0);
             }
             Emit(P.isApp ? Op::CallApp : Op::Call, {it->second, argc});
             return;

@@ -49,14 +49,11 @@ class Scanner {
         out_.push_back(std::move(t));
         return out_.back();
     }
+    // One Newline per run of line ends; it keeps the line of the statement it ends.
     void AddNewline() {
         if (out_.empty() || out_.back().kind != Tok::Newline) Add(Tok::Newline);
-        else out_.back().line = out_.back().line;  // keep one Newline per run of blank lines
     }
-    void EndOfLine() {
-        AddNewline();
-        out_.back().line = line_;
-    }
+    void EndOfLine() { AddNewline(); }
     void SkipToLineEnd() {
         while (pos_ < src_.size() && src_[pos_] != '\n' && src_[pos_] != '\r') ++pos_;
     }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <new>
 
 namespace basic {
 
@@ -22,6 +23,24 @@ const char* TypeName(VT t) {
         case VT::Missing: return "Error";
         default: return "Variant";
     }
+}
+
+Limits& GetLimits() {
+    static Limits limits;
+    return limits;
+}
+
+namespace {
+int64_t gLiveElements = 0;
+}
+
+ArrObj::~ArrObj() { gLiveElements -= static_cast<int64_t>(data.size()); }
+
+void ArrObj::Allocate(size_t n) {
+    int64_t grow = static_cast<int64_t>(n) - static_cast<int64_t>(data.size());
+    if (grow > 0 && gLiveElements + grow > GetLimits().maxArrayElements) throw std::bad_alloc();
+    data.resize(n);
+    gLiveElements += grow;
 }
 
 Value Value::Str(std::string v) {
@@ -262,7 +281,7 @@ Value CloneArray(const ArrObj* a) {
         x.a->lb[k] = a->lb[k];
         x.a->count[k] = a->count[k];
     }
-    x.a->data.resize(a->data.size());
+    x.a->Allocate(a->data.size());
     for (size_t k = 0; k < a->data.size(); ++k) {
         if (a->data[k].t == VT::Array && a->data[k].a) x.a->data[k] = CloneArray(a->data[k].a);
         else x.a->data[k] = a->data[k];
@@ -418,7 +437,7 @@ Err Binary(BinOp op, const Value& ain, const Value& bin, Value& out) {
             std::string x, y;
             if (Err e = ToStr(a, x); e != Err::None) return e;
             if (Err e = ToStr(b, y); e != Err::None) return e;
-            if (static_cast<int64_t>(x.size()) + static_cast<int64_t>(y.size()) > kMaxStringLength) return Err::OutOfStringSpace;
+            if (static_cast<int64_t>(x.size()) + static_cast<int64_t>(y.size()) > GetLimits().maxString) return Err::OutOfStringSpace;
             out = Value::Str(x + y);
             return Err::None;
         }

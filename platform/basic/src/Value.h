@@ -30,7 +30,22 @@ struct StrObj {
 
 constexpr int kMaxDims = 8;
 
+// Limits that keep bad scripts from exhausting the machine (a fuzzer lowers them).
+struct Limits {
+    int64_t maxString = 256ll * 1024 * 1024;         // bytes in one string
+    int64_t maxArrayElements = 64ll * 1024 * 1024;   // elements in all live arrays together
+};
+Limits& GetLimits();
+
 struct ArrObj {
+    ArrObj() = default;
+    ArrObj(const ArrObj&) = delete;
+    ArrObj& operator=(const ArrObj&) = delete;
+    ~ArrObj();
+    // Sizes data to n elements, counted against the live-element limit; throws
+    // std::bad_alloc beyond it (the machine reports "Out of memory").
+    void Allocate(size_t n);
+
     int32_t refs = 1;
     int32_t locks = 0;
     bool fixedSize = false;  // declared with bounds: ReDim refused, Erase clears
@@ -162,8 +177,5 @@ Err LogicalNot(const Value& a, Value& out);
 // Three-way comparison with Basic's rules (numbers numerically, text by bytes).
 Err Compare(const Value& a, const Value& b, int& out);
 
-// Limits that keep bad scripts from exhausting the machine.
-constexpr int64_t kMaxStringLength = 256ll * 1024 * 1024;
-constexpr int64_t kMaxArrayElements = 64ll * 1024 * 1024;
 
 }  // namespace basic

@@ -83,7 +83,7 @@ void Vm::FlushPrint() {
 }
 
 void Vm::PrintText(const std::string& s) {
-    if (printLine_.size() + s.size() > static_cast<size_t>(kMaxStringLength)) return;
+    if (printLine_.size() + s.size() > static_cast<size_t>(GetLimits().maxString)) return;
     printLine_ += s;
 }
 
@@ -162,9 +162,9 @@ Err Vm::ReDim(Value& cellIn, int n, bool preserve, VT type) {
         arr->lb[k] = lo;
         arr->count[k] = static_cast<int32_t>(count);
         total *= count;
-        if (total > kMaxArrayElements) return Err::OutOfMemory;
+        if (total > GetLimits().maxArrayElements) return Err::OutOfMemory;
     }
-    arr->data.resize(static_cast<size_t>(total));
+    arr->Allocate(static_cast<size_t>(total));
     Value elem = Value::Default(arr->elem);
     for (auto& c : arr->data) {
         c = elem;
@@ -334,12 +334,12 @@ RunStatus Vm::Run(const StepRequest* step, int64_t budget, bool skipFirst) {
                     if (cell.t == VT::String && cell.s->refs == 1) {
                         const Value& dv = Deref(v);
                         if (dv.t == VT::String) {
-                            if (static_cast<int64_t>(cell.s->s.size() + dv.s->s.size()) > kMaxStringLength) FAIL(Err::OutOfStringSpace);
+                            if (static_cast<int64_t>(cell.s->s.size() + dv.s->s.size()) > GetLimits().maxString) FAIL(Err::OutOfStringSpace);
                             cell.s->s += dv.s->s;
                         } else {
                             std::string text;
                             CHECK(ToStr(dv, text));
-                            if (static_cast<int64_t>(cell.s->s.size() + text.size()) > kMaxStringLength) FAIL(Err::OutOfStringSpace);
+                            if (static_cast<int64_t>(cell.s->s.size() + text.size()) > GetLimits().maxString) FAIL(Err::OutOfStringSpace);
                             cell.s->s += text;
                         }
                     } else {

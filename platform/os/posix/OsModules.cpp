@@ -91,4 +91,6 @@ void UnloadModule(ModuleHandle module) {
     if (module) ::dlclose(module);
 }
 
+bool ModulesCanBeReleasedAtUnload() { return true; }
+
 }  // namespace os

@@ -55,4 +55,6 @@ void UnloadModule(ModuleHandle module) {
     if (module) ::FreeLibrary(static_cast<HMODULE>(module));
 }
 
+bool ModulesCanBeReleasedAtUnload() { return false; }
+
 }  // namespace os

@@ -12,8 +12,6 @@ struct ErrorCase {
     const char* message;
 };
 
-std::string Main(const std::string& body) { return "Sub Main\n" + body + "\nEnd Sub\n"; }
-
 class ErrorTable : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(ErrorTable, ReportsLineAndMessage) {
@@ -124,7 +122,7 @@ TEST(CompileErrors, GarbageEndsInErrors) {
     const char* inputs[] = {
         "\x01\x02\xff\xfe", "Sub", "Sub Main(", "Function F(ByVal", "If If If", "For For",
         "Sub Main\n  Select Case\nEnd Sub", "Sub Main\n Case 1\nEnd Sub", ")))(((", "\"", "&H", "1e999999",
-        "Sub Main\n  Dim a(1 To\nEnd Sub", "Sub Main\n  ReDim\nEnd Sub", "Sub Main: Print 1: End Sub :::",
+        "Sub Main\n  Dim a(1 To\nEnd Sub", "Sub Main\n  ReDim\nEnd Sub", "Sub Main: Print 1: End Sub ::: x",
     };
     for (const char* in : inputs) {
         basictest::Session s;

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "Harness.h"
+#include "platform/os/OsMessageBox.h"
 
 namespace {
 
@@ -59,7 +60,13 @@ TEST_P(ScriptTest, OutputMatchesExpectations) {
     buf << f.rdbuf();
     Expected ex = ReadExpectations(buf.str());
     basictest::Session s;
+    // Message boxes answer their default button and show up as a line "[caption] text".
+    auto previous = os::SetMessageBoxResponder([&s](const os::MessageBoxRequest& m) {
+        s.prints.push_back("[" + m.caption + "] " + m.text);
+        return os::DefaultMessageBoxResult(m.flags);
+    });
     int32_t r = s.Run(buf.str());
+    os::SetMessageBoxResponder(previous);
     std::vector<std::string> got;
     for (auto& p : s.prints) got.push_back(RTrim(p));
     EXPECT_EQ(got, ex.prints);

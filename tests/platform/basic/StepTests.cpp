@@ -154,7 +154,6 @@ TEST(Stepping, VariableValuesAtAPause) {
     EXPECT_EQ(Var(s, "local"), "");
     enaDebugStepInto(s.handle(), nullptr, &line);
     enaDebugStepInto(s.handle(), nullptr, &line);
-    enaDebugStepInto(s.handle(), nullptr, &line);
     EXPECT_EQ(line, 5);
     EXPECT_EQ(Var(s, "local"), "2.5");
     EXPECT_EQ(Var(s, "x"), "41");

@@ -7,7 +7,9 @@
 #include <sstream>
 #include <string>
 
+#include "platform/host/CommandLine.h"
 #include "platform/host/FileNameParts.h"
+#include "platform/host/HostApplication.h"
 #include "platform/host/HostClient.h"
 #include "platform/host/HostExportState.h"
 #include "platform/host/ProcessServers.h"
@@ -97,6 +99,17 @@ TEST_F(HostEndToEnd, ModuleIdleSeesTheHostsQueueAndNeverWaits) {
     EXPECT_EQ(message.message, os::WmUser);
     EXPECT_EQ(message.wParam, 0u);
     EXPECT_FALSE(os::TakeQueuedMessage(nullptr));
+}
+
+TEST(HostRun, ParametersPastTheBufferAreCutToIt) {
+    host::TCommandLine line;
+    line.command = host::THostCommand::Process;
+    line.modulePath = ModulePath();
+    line.processName = "Macro:Whatever";
+    line.parameters = "A=" + std::string(70000, 'x');
+    std::ostringstream out, err;
+    EXPECT_EQ(host::RunHost(line, out, err), host::ExitNotDelivered) << err.str();
+    EXPECT_EQ(out.str(), "A=" + std::string(host::ProcessBufferSize - 3, 'x') + "\n");
 }
 
 // The binding unit, run in this program, finds the functions this program exports.

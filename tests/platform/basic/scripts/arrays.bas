@@ -42,6 +42,7 @@ Sub Main
     v(1) = "x": v(2) = 3
     Print v(1); v(2)                       ' expect: x 3
     Dim c() As Long
+    ReDim d(2)
     c = d
     Print UBound(c)                        ' expect:  2
     Dim s(1 To 2) As String

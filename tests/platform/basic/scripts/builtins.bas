@@ -22,4 +22,7 @@ Sub Main
     Print Round(2.567, 2); Round(2.5) ' expect:  2.57  2
     Print MsgBox("shown") ' expect: [Basic] shown
     ' expect:  1
+    Print MsgBox("Sure?", 4 + 32, "Question") ' expect: [Question] Sure?
+    ' expect:  6
+    MsgBox "statement" ' expect: [Basic] statement
 End Sub
