@@ -47,6 +47,7 @@ void MS_STDCALL RunProcess(const char* command) {
         auto view = ClientGetCurrentView();
         SendHostProcess(command ? command : "", ParameterBuffer(), static_cast<int32_t>(ParameterBufferSize),
                         view.Get());
+        ParameterBuffer()[ParameterBufferSize - 1] = '\0';  // a host that filled it stays terminated
     });
 }
 

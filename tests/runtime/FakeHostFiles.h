@@ -3,6 +3,7 @@
 // system), the path functions split at either separator.
 #pragma once
 
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -30,9 +31,13 @@ inline size_t FileStart(const std::string& path) {
     return slash == std::string::npos ? 0 : slash + 1;
 }
 
+// Virtual-file-system addresses exist for the host as documents do.
+inline bool IsVfsAddress(const std::string& name) { return name.rfind("\\\\VFS\\", 0) == 0; }
+
 inline bool MS_STDCALL Exist(const char* name) {
     asked.push_back(name);
-    return useFileSystem ? os::FileExists(name) : existing.count(name) > 0;
+    if (useFileSystem) return os::FileExists(name) || IsVfsAddress(name);
+    return existing.count(name) > 0;
 }
 inline void MS_STDCALL Dir(const char* path, char* out, int32_t capacity) {
     std::string p = path;
@@ -73,3 +78,47 @@ inline void Bind() {
 }
 
 }  // namespace fakehost
+
+namespace fakevfs {
+
+// A virtual file system of one design database: mapping answers drive "D1", addresses
+// are "\\VFS\\<drive>\\<document>", copies write fixed text.
+inline std::vector<std::string> mapped;
+inline std::vector<std::pair<std::string, std::string>> copies;
+inline bool mapSucceeds = true;
+inline std::string copiedText = "Sub Main\r\nPrint \"from the design\"\r\nEnd Sub\r\n";
+
+inline bool MS_STDCALL Map(const char* design, const char* user, char* drive, int32_t capacity) {
+    mapped.push_back(std::string(design) + "|" + user);
+    if (!mapSucceeds) return false;
+    fakehost::Write("D1", drive, capacity);
+    return true;
+}
+inline void MS_STDCALL MakePath(const char* drive, const char* folder, const char* document, char* out,
+                                int32_t capacity) {
+    fakehost::Write(std::string("\\\\VFS\\") + drive + "\\" + folder + document, out, capacity);
+}
+inline bool MS_STDCALL IsVfs(const char* name) { return fakehost::IsVfsAddress(name); }
+inline void MS_STDCALL Copy(const char* vfsName, const char* fileName) {
+    copies.emplace_back(vfsName, fileName);
+    std::FILE* file = std::fopen(os::NativePath(fileName).c_str(), "wb");
+    if (!file) return;
+    std::fwrite(copiedText.data(), 1, copiedText.size(), file);
+    std::fclose(file);
+}
+
+inline void Bind() {
+    mapped.clear();
+    copies.clear();
+    mapSucceeds = true;
+    BindVfsFunctions([](const char* name) -> void* {
+        const std::string n = name;
+        if (n == "VFSAPI_VFS_MapVirtualDrive") return reinterpret_cast<void*>(&Map);
+        if (n == "VFSAPI_VFS_MakePath") return reinterpret_cast<void*>(&MakePath);
+        if (n == "VFSAPI_VFS_IsVFSFileName") return reinterpret_cast<void*>(&IsVfs);
+        if (n == "VFSAPI_CopyVFSFileToFile") return reinterpret_cast<void*>(&Copy);
+        return nullptr;
+    });
+}
+
+}  // namespace fakevfs

@@ -10,37 +10,14 @@
 #include "src/runtime/RunMacro.h"
 #include "src/runtime/ScriptLocation.h"
 #include "tests/runtime/FakeHostFiles.h"
+#include "tests/runtime/ScratchFolder.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 std::string FolderOf(os::ModuleHandle module) {
     std::string path = os::ModuleFileName(module);
     return path.substr(0, path.find_last_of("\\/") + 1);
 }
-
-// A scratch folder of files, removed afterwards.
-class ScratchFolder {
-public:
-    ScratchFolder() : path_(fs::temp_directory_path() / ("ms-location-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)))) {
-        fs::create_directories(path_);
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    std::string Write(const std::string& name, const std::string& content) const {
-        fs::path file = path_ / name;
-        fs::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << content;
-        return file.string();
-    }
-    std::string Path() const { return path_.string(); }
-
-private:
-    fs::path path_;
-};
 
 class ScriptLocationTest : public ::testing::Test {
 protected:

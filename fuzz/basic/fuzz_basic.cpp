@@ -1,0 +1,62 @@
+// libFuzzer target: arbitrary text is appended, compiled, and (when it compiles) stepped a
+// bounded number of times, into and over by turns, reading a few variables on the way;
+// then run to the end under an instruction budget. Any crash, leak or sanitizer report is
+// a fault; errors reported through the callback are the expected outcome for bad text.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "Context.h"
+#include "Value.h"
+#include "platform/os/OsMessageBox.h"
+
+namespace {
+
+int32_t MS_STDCALL Output(TEnOutputInfo* info) {
+    // Touch the texts so a dangling pointer shows up under the sanitizer.
+    volatile size_t n = 0;
+    if (info->Kind == 0 && info->PrintText) n += std::string(info->PrintText).size();
+    if (info->Kind != 0 && info->ErrorText) n += std::string(info->ErrorText).size();
+    (void)n;
+    return 0;
+}
+
+void Setup() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    basic::GetLimits().maxString = 1 << 20;
+    basic::GetLimits().maxArrayElements = 1 << 20;
+    os::SetMessageBoxResponder([](const os::MessageBoxRequest& r) { return os::DefaultMessageBoxResult(r.flags); });
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Setup();
+    std::string text(reinterpret_cast<const char*>(data), size);
+    {
+        basic::Context ctx(1, "fuzz", nullptr);
+        ctx.SetOutputCallback(Output);
+        ctx.SetInstructionBudget(3000);
+        ctx.AppendText("' header\nDeclare Sub HostSub App (ByVal S$, N%)\n");
+        ctx.AppendText(text.c_str());
+        if (ctx.Compile() != 0) return 0;
+        static const char* kNames[] = {"i", "x", "s", "a", "n", "main"};
+        for (int k = 0; k < 40; ++k) {
+            int32_t line = 0;
+            basic::StepMode mode = (k + size) % 3 == 0 ? basic::StepMode::Over : basic::StepMode::Into;
+            if (ctx.Step(mode, &line) != 0 || line == -1) break;
+            std::string value;
+            ctx.ValueText(kNames[k % 6], value);
+        }
+    }
+    {
+        basic::Context ctx(2, "fuzz", nullptr);
+        ctx.SetOutputCallback(Output);
+        ctx.SetInstructionBudget(20000);
+        ctx.AppendText(text.c_str());
+        if (ctx.Compile() == 0) ctx.Execute();
+    }
+    return 0;
+}
