@@ -17,7 +17,7 @@ function(ms_add_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "MS_SOURCE_DIR=${CMAKE_SOURCE_DIR};MS_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
+    ENVIRONMENT "MS_SOURCE_DIR=${CMAKE_SOURCE_DIR};MS_BIN_DIR=${CMAKE_BINARY_DIR}/bin;MACROSERVER_FORMS=headless"
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     TIMEOUT 600)
 endfunction()

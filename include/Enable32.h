@@ -7,8 +7,8 @@
 // callback first). Nothing is ever thrown across these functions.
 //
 // Lines: reported lines count from 1 at the start of the last text appended (the script).
-// Lines of earlier texts (a generated declaration header, say) are reported as 0 or as
-// negative numbers: -k is the k-th line before the start of the last text.
+// Lines of earlier texts (a generated declaration header, say) come before it: the last
+// line of the earlier texts is reported as 0, the one before as -1, and so on.
 //
 // Contexts are not thread-safe: use one context from one thread at a time. Callbacks are
 // called on the calling thread, during the entry point in progress.

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# The main job: builds natively if needed, then drives the real macro server through the
-# host stand-in.
-#   scripts/run.sh                       send Macro:RunMacro for examples/hello.bas
-#   scripts/run.sh process NAME PARAMS   any macrohost command line
+# The main job: builds natively if needed, then runs a script through the real macro
+# server in the host stand-in.
+#   scripts/run.sh                          runs examples/hello.bas
+#   scripts/run.sh FILE [RUN OPTIONS]       macrohost run FILE ... (--param, --answer, --choose,
+#                                           --design, --current; see docs/host.md)
+#   scripts/run.sh run|process|info ...     any macrohost command line
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh" native >/dev/null
+host="$root/build/native/bin/macrohost"
 if [ $# -eq 0 ]; then
-  set -- process Macro:RunMacro "FileName=$root/examples/hello.bas"
+  set -- run "$root/examples/hello.bas"
+elif [[ "$1" != run && "$1" != process && "$1" != info && "$1" != --* ]]; then
+  set -- run "$@"
 fi
-exec "$root/build/native/bin/macrohost" "$@"
+exec "$host" "$@"

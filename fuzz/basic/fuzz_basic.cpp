@@ -13,12 +13,11 @@
 namespace {
 
 int32_t MS_STDCALL Output(TEnOutputInfo* info) {
-    // Touch the texts so a dangling pointer shows up under the sanitizer.
-    volatile size_t n = 0;
-    if (info->Kind == 0 && info->PrintText) n += std::string(info->PrintText).size();
-    if (info->Kind != 0 && info->ErrorText) n += std::string(info->ErrorText).size();
-    (void)n;
-    return 0;
+    // Read the texts so a dangling pointer shows up under the sanitizer.
+    size_t n = 0;
+    if (info->Kind == 0 && info->PrintText) n = std::string(info->PrintText).size();
+    if (info->Kind != 0 && info->ErrorText) n = std::string(info->ErrorText).size();
+    return n == 0xFFFFFFFF ? 1 : 0;
 }
 
 void Setup() {

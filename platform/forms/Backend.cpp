@@ -2,17 +2,26 @@
 #include "platform/forms/Backend.h"
 
 #include <iostream>
+
 #include <string>
 #include <vector>
+
+#include "platform/os/OsFolders.h"
+#include "platform/os/OsMessageQueue.h"
 
 namespace forms {
 
 namespace {
+// Windows shows real windows unless MACROSERVER_FORMS=headless asks for none (tests and
+// command-line hosts that must never wait for a person).
+TBackendKind DefaultKind() {
 #if defined(_WIN32)
-TBackendKind selectedKind = TBackendKind::Win32;
+    return os::EnvironmentVariable("MACROSERVER_FORMS") == "headless" ? TBackendKind::Headless : TBackendKind::Win32;
 #else
-TBackendKind selectedKind = TBackendKind::Headless;
+    return TBackendKind::Headless;
 #endif
+}
+TBackendKind selectedKind = DefaultKind();
 std::unique_ptr<TBackend>& BackendSlot() {
     static std::unique_ptr<TBackend> backend;
     return backend;
@@ -80,9 +89,13 @@ TEdit* FirstEdit(TWinControl& parent) {
 }
 }  // namespace
 
+// The form library's idle work: components released during an event are freed here.
+void FormsIdleStep(const os::TQueuedMessage*) { TComponent::ProcessReleases(); }
+
 TBackend& Backend() {
     auto& slot = BackendSlot();
     if (!slot) {
+        os::SetIdleStep(&FormsIdleStep);
 #if defined(_WIN32)
         slot = selectedKind == TBackendKind::Win32 ? MakeWin32Backend() : MakeHeadlessBackend();
 #else

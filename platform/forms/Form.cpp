@@ -329,6 +329,12 @@ bool TForm::DispatchKeyDown(TControl* target, uint16_t key, TShiftState shift) {
     return false;
 }
 
+void TForm::DispatchKeyUp(TControl* target, uint16_t key) {
+    if (target && target != this) ChildKeyUp(target, key);
+}
+
+void TForm::ReleaseKey(uint16_t key) { DispatchKeyUp(activeControl_ ? activeControl_ : this, key); }
+
 void TForm::PressKey(uint16_t key, TShiftState shift) {
     TControl* target = activeControl_ ? activeControl_ : this;
     DispatchKeyDown(target, key, shift);

@@ -102,8 +102,12 @@ public:
 
     // Every key press that reaches the form or a control on it comes here; true when handled.
     bool DispatchKeyDown(TControl* target, uint16_t key, TShiftState shift);
-    // Presses a key as a user would on the focused control (tests, headless responders).
+    // A key released over the form or a control on it.
+    void DispatchKeyUp(TControl* target, uint16_t key);
+    // Presses a key as a user would on the focused control (tests, headless responders);
+    // ReleaseKey lets it go again.
     void PressKey(uint16_t key, TShiftState shift = 0);
+    void ReleaseKey(uint16_t key);
     // The system's help message (WM_HELP); true when handled.
     virtual bool HelpMessage(const THelpInfo& info) { return false; }
     // The caption's close button.
@@ -127,6 +131,8 @@ protected:
     void ReadFormResource(const TFormResource& resource);
     // The child-key notification: a key reached a child control; true when handled.
     virtual bool ChildKey(TControl* control, uint16_t key) { return false; }
+    // A key was released over a child control.
+    virtual void ChildKeyUp(TControl* control, uint16_t key) {}
     virtual void DoShow();
     // Places the form as its position asks (the inherited showing behaviour).
     void PlaceByPosition();

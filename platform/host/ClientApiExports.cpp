@@ -5,6 +5,7 @@
 
 #include "include/CallConv.h"
 #include "include/ClientInterfaces.h"
+#include "platform/host/DesignDatabases.h"
 #include "platform/host/FileNameParts.h"
 #include "platform/host/HostExportState.h"
 #include "platform/os/OsFileSystem.h"
@@ -36,9 +37,16 @@ void MS_STDCALL ClientAPI_GetClientInterface(IClient** client) {
     if (*client) (*client)->AddRef();
 }
 
+// A document of a mapped design database exists as its address names it, and a design
+// database is a file to the host, though the stand-in keeps it as a folder.
 bool MS_STDCALL ClientAPI_ExistSpecific(const char* fileName) {
     try {
-        return fileName && *fileName && os::FileExists(fileName);
+        if (!fileName || !*fileName) return false;
+        if (host::TDesignDatabases::IsVfsName(fileName)) {
+            host::TDesignDatabases* databases = host::ExportedDesignDatabases();
+            return databases && databases->FileOf(fileName).has_value();
+        }
+        return os::FileExists(fileName) || host::TDesignDatabases::IsDesignDatabase(fileName);
     } catch (...) {
         return false;
     }

@@ -9,26 +9,39 @@ TCommandLine Usage(std::string error) {
     return line;
 }
 
-}  // namespace
+bool IsRunOption(const std::string& name) { return name == "--param" || name == "--answer" || name == "--choose"; }
 
-TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
-    TCommandLine line;
-    size_t at = 0;
-    while (at < arguments.size() && arguments[at].rfind("--", 0) == 0) {
-        if (arguments[at] != "--module") return Usage("unknown option " + arguments[at]);
-        if (at + 1 >= arguments.size() || arguments[at + 1].empty()) return Usage("--module needs a path");
-        line.modulePath = arguments[at + 1];
-        at += 2;
+// Stores one option's value; false with the reason when it is not understood.
+bool TakeOption(TCommandLine& line, const std::string& name, const std::string& value, std::string& error) {
+    if (name == "--module") line.modulePath = value;
+    else if (name == "--design") line.designs.push_back(value);
+    else if (name == "--current") line.currentFile = value;
+    else if (name == "--param") line.runParameters.push_back(value);
+    else if (name == "--choose") line.chooseName = value;
+    else if (name == "--answer") {
+        if (value != "ok" && value != "cancel" && value != "yes" && value != "no") {
+            error = "--answer takes ok, cancel, yes or no";
+            return false;
+        }
+        line.answer = value;
+    } else {
+        error = "unknown option " + name;
+        return false;
     }
-    if (at >= arguments.size()) return Usage("no command given");
-    const std::string& command = arguments[at++];
-    const size_t rest = arguments.size() - at;
+    return true;
+}
+
+TCommandLine WithCommand(TCommandLine line, const std::vector<std::string>& positional, bool runOptions) {
+    if (positional.empty()) return Usage("no command given");
+    const std::string& command = positional[0];
+    const size_t rest = positional.size() - 1;
+    if (command != "run" && runOptions) return Usage("--param, --answer and --choose belong to run");
     if (command == "process") {
-        if (rest < 1 || arguments[at].empty()) return Usage("process needs a NAME");
+        if (rest < 1 || positional[1].empty()) return Usage("process needs a NAME");
         if (rest > 2) return Usage("process takes NAME and at most one PARAMETERS text");
         line.command = THostCommand::Process;
-        line.processName = arguments[at];
-        if (rest == 2) line.parameters = arguments[at + 1];
+        line.processName = positional[1];
+        if (rest == 2) line.parameters = positional[2];
         return line;
     }
     if (command == "info") {
@@ -36,18 +49,69 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         line.command = THostCommand::Info;
         return line;
     }
+    if (command == "run") {
+        if (rest > 1) return Usage("run takes at most one FILE");
+        line.command = THostCommand::Run;
+        if (rest == 1) line.scriptFile = positional[1];
+        return line;
+    }
     return Usage("unknown command " + command);
 }
 
+}  // namespace
+
+TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+    TCommandLine line;
+    std::vector<std::string> positional;
+    bool runOptions = false;
+    for (size_t at = 0; at < arguments.size(); ++at) {
+        const std::string& argument = arguments[at];
+        // Only the first word may be an option-like command; after the command, a text
+        // beginning with "--" is an option too.
+        if (argument.rfind("--", 0) != 0 || (positional.size() >= 2 && positional[0] == "process")) {
+            positional.push_back(argument);
+            continue;
+        }
+        if (at + 1 >= arguments.size() || arguments[at + 1].empty()) return Usage(argument + " needs a value");
+        std::string error;
+        if (!TakeOption(line, argument, arguments[at + 1], error)) return Usage(error);
+        runOptions = runOptions || IsRunOption(argument);
+        ++at;
+    }
+    return WithCommand(std::move(line), positional, runOptions);
+}
+
+std::string RunParameterText(const TCommandLine& line) {
+    std::string text = line.scriptFile.empty() ? std::string() : "FileName=" + line.scriptFile;
+    for (const std::string& parameters : line.runParameters) {
+        if (parameters.empty()) continue;
+        if (!text.empty()) text += " | ";
+        text += parameters;
+    }
+    return text;
+}
+
 const char* UsageText() {
-    return "usage: macrohost [--module PATH] process NAME [PARAMETERS]\n"
-           "       macrohost [--module PATH] info\n"
+    return "usage: macrohost [OPTIONS] run [FILE] [--param 'Name=Value | ...'] [--answer ok|cancel|yes|no]\n"
+           "                                  [--choose NAME]\n"
+           "       macrohost [OPTIONS] process NAME [PARAMETERS]\n"
+           "       macrohost [OPTIONS] info\n"
+           "  run      runs a script: sends Macro:RunMacro with FileName=FILE and the --param texts;\n"
+           "           box texts go to standard output, status messages to standard error;\n"
+           "           exit 0 when no error was shown, 1 when a compile or run-time error was\n"
+           "  --param  more RunMacro parameters (DesignName, DocumentName, Language, CurrentDocument)\n"
+           "  --answer the button every box is answered with (when it has it; else its default)\n"
+           "  --choose the document the document browser answers (else asked on a terminal,\n"
+           "           else cancelled)\n"
            "  process  sends the process NAME (\"Server:Process\") with the PARAMETERS text in a\n"
            "           65,535-byte buffer and prints what the buffer holds afterwards;\n"
            "           exit 0 when delivered, 1 when not\n"
            "  info     loads the server library and prints what the host sees of it\n"
-           "  --module the server library to load (default: Macro beside this program)\n"
-           "exit 2: usage, 3: the server library did not load\n";
+           "OPTIONS\n"
+           "  --module  the server library to load (default: Macro beside this program)\n"
+           "  --design  a design database (a FOLDER.ddb of documents) to open; repeatable\n"
+           "  --current a text file to open in the editor as the current view\n"
+           "exit 2: usage, 3: the server library did not load or an option's file did not open\n";
 }
 
 }  // namespace host

@@ -1,6 +1,10 @@
 // The command line of the host stand-in.
-//   macrohost [--module PATH] process NAME [PARAMETERS]
-//   macrohost [--module PATH] info
+//   macrohost [OPTIONS] run [FILE] [--param 'Name=Value | ...'] [--answer ok|cancel|yes|no]
+//                               [--choose NAME]
+//   macrohost [OPTIONS] process NAME [PARAMETERS]
+//   macrohost [OPTIONS] info
+// OPTIONS (anywhere on the line): --module PATH, --design FOLDER.ddb (repeatable),
+// --current FILE; the run options may stand anywhere as well.
 #pragma once
 
 #include <string>
@@ -8,7 +12,7 @@
 
 namespace host {
 
-enum class THostCommand { Usage, Process, Info };
+enum class THostCommand { Usage, Process, Info, Run };
 
 struct TCommandLine {
     THostCommand command = THostCommand::Usage;
@@ -16,14 +20,26 @@ struct TCommandLine {
     std::string processName;
     std::string parameters;
     std::string error;  // why the line is not understood, for Usage
+
+    // run
+    std::string scriptFile;               // empty: none given
+    std::vector<std::string> runParameters;
+    std::string answer;                   // ok, cancel, yes, no; empty: the default buttons
+    std::string chooseName;               // the document browser's choice; empty: ask or cancel
+    // every command
+    std::vector<std::string> designs;     // design databases opened before the command
+    std::string currentFile;              // the document of the current view
 };
 
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 const char* UsageText();
+// The parameter text of a run: "FileName=FILE" and the --param texts, joined by " | ".
+std::string RunParameterText(const TCommandLine& line);
 
 // Exit codes of the host program.
 constexpr int ExitDelivered = 0;
 constexpr int ExitNotDelivered = 1;
+constexpr int ExitRunError = 1;  // run: the script showed a compile or run-time error
 constexpr int ExitUsage = 2;
 constexpr int ExitHostFailure = 3;  // the server library did not load or made no module
 

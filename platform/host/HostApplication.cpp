@@ -2,32 +2,106 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iostream>
 #include <string>
 #include <vector>
 
+#include "platform/host/BoxAnswerer.h"
+#include "platform/host/ClientProcesses.h"
+#include "platform/host/DesignDatabases.h"
+#include "platform/host/DocumentBrowser.h"
+#include "platform/host/DocumentWorkspace.h"
 #include "platform/host/HostClient.h"
+#include "platform/host/HostEnvironment.h"
 #include "platform/host/HostExportState.h"
 #include "platform/host/ProcessServers.h"
 #include "platform/host/ServerModuleLibrary.h"
+#include "platform/host/StandardOutputCapture.h"
+#include "platform/host/TextEditServer.h"
 #include "platform/os/OsModules.h"
 
 namespace host {
 namespace {
 
-// Clears the exported client again however the run ends.
-struct TExportedClientScope {
-    explicit TExportedClientScope(IClient* client) { SetExportedClient(client); }
-    ~TExportedClientScope() { SetExportedClient(nullptr); }
+// Sets what the exported functions answer from, and clears it again however the run ends.
+struct TExportScope {
+    TExportScope(IClient* client, TDesignDatabases* databases) {
+        SetExportedClient(client);
+        SetExportedDesignDatabases(databases);
+    }
+    ~TExportScope() {
+        SetExportedClient(nullptr);
+        SetExportedDesignDatabases(nullptr);
+    }
 };
 
-int SendOneProcess(TProcessRouter& router, const TCommandLine& line, std::ostream& out) {
+// Everything of the host but the library: made first, torn down last.
+struct THostParts {
+    THostParts(const TCommandLine& line, std::ostream& err)
+        : status(&err),
+          client(router, status, &documents),
+          clientServer(os::ModuleFileName(os::MainExecutable())),
+          textEdit(documents, os::ModuleFileName(os::MainExecutable())),
+          browser(databases, line.chooseName, StandardInputIsTerminal() ? &std::cin : nullptr,
+                  StandardInputIsTerminal() ? &err : nullptr) {
+        RegisterClientProcesses(clientServer, documents, browser);
+        router.AddServer("Client", &clientServer);
+        router.AddServer("TextEdit", &textEdit);
+    }
+
+    TStatusRecorder status;
+    TProcessRouter router;
+    TDocumentWorkspace documents;
+    TDesignDatabases databases;
+    THostClient client;
+    TClientProcessServer clientServer;
+    TTextEditServer textEdit;
+    TDocumentBrowser browser;
+};
+
+std::vector<char> RequestBuffer(const std::string& text) {
     std::vector<char> buffer(ProcessBufferSize, '\0');
-    std::memcpy(buffer.data(), line.parameters.data(), std::min(line.parameters.size(), buffer.size() - 1));
+    std::memcpy(buffer.data(), text.data(), std::min(text.size(), buffer.size() - 1));
+    return buffer;
+}
+
+int SendOneProcess(TProcessRouter& router, const TCommandLine& line, std::ostream& out) {
+    std::vector<char> buffer = RequestBuffer(line.parameters);
     const bool delivered =
         router.Send(line.processName.c_str(), buffer.data(), static_cast<int32_t>(buffer.size()), nullptr);
     buffer.back() = '\0';
     out << buffer.data() << std::endl;
     return delivered ? ExitDelivered : ExitNotDelivered;
+}
+
+// Where the editor was left: the line an error display selected, for a person to read.
+void ReportEditor(const TDocumentWorkspace& documents, std::ostream& err) {
+    for (const auto& document : documents.Documents()) {
+        const int line = document->Text().SelectedLine();
+        if (line >= 0) err << "editor: " << document->Text().FileName() << ": line " << line + 1 << " selected\n";
+    }
+    err << std::flush;
+}
+
+int RunScript(TProcessRouter& router, const std::string& moduleName, const TCommandLine& line,
+              const TDocumentWorkspace& documents, std::ostream& err) {
+    std::vector<char> buffer = RequestBuffer(RunParameterText(line));
+    const std::string process = moduleName + ":RunMacro";
+    bool delivered = false;
+    bool errorShown = false;
+    {
+        TStandardOutputCapture capture;
+        TBoxAnswerer answerer(line.answer);
+        delivered = router.Send(process.c_str(), buffer.data(), static_cast<int32_t>(buffer.size()), nullptr);
+        capture.Stop();
+        errorShown = capture.ErrorShown();
+    }
+    ReportEditor(documents, err);
+    if (!delivered) {
+        err << "macrohost: " << process << " was not carried out" << std::endl;
+        return ExitRunError;
+    }
+    return errorShown ? ExitRunError : ExitDelivered;
 }
 
 void PrintInfo(IServerModule* module, const TServerModuleLibrary& library, const THostClient& client,
@@ -42,6 +116,21 @@ void PrintInfo(IServerModule* module, const TServerModuleLibrary& library, const
         << "module state: " << module->GetModuleState() << std::endl;
 }
 
+// Opens the design databases and the current document the line names.
+bool OpenStartingDocuments(THostParts& host, const TCommandLine& line, std::ostream& err) {
+    for (const std::string& design : line.designs) {
+        if (!host.databases.Map(design)) {
+            err << "macrohost: " << design << " is no design database (a folder named *.ddb)" << std::endl;
+            return false;
+        }
+    }
+    if (!line.currentFile.empty() && !host.documents.Open(line.currentFile)) {
+        err << "macrohost: cannot open " << line.currentFile << std::endl;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int RunHost(const TCommandLine& line, std::ostream& out, std::ostream& err) {
@@ -49,17 +138,16 @@ int RunHost(const TCommandLine& line, std::ostream& out, std::ostream& err) {
         err << "macrohost: " << line.error << "\n" << UsageText();
         return ExitUsage;
     }
-    TStatusRecorder status(&err);
-    TProcessRouter router;
-    THostClient client(router, status);
-    TClientProcessServer clientServer(os::ModuleFileName(os::MainExecutable()));
-    router.AddServer("Client", &clientServer);
+    // The library reads how boxes are answered as it starts.
+    SetEnvironmentValue(AnswerVariable, line.answer);
+    THostParts host(line, err);
+    if (!OpenStartingDocuments(host, line, err)) return ExitHostFailure;
     // The library fetches the client through the exports while it starts.
-    TExportedClientScope exported(&client);
+    TExportScope exported(&host.client, &host.databases);
 
     TServerModuleLibrary library;
     const std::string path = line.modulePath.empty() ? DefaultModulePath() : line.modulePath;
-    if (!library.Load(path, &client)) {
+    if (!library.Load(path, &host.client)) {
         err << "macrohost: " << library.Error() << std::endl;
         return ExitHostFailure;
     }
@@ -67,13 +155,14 @@ int RunHost(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     const char* name = module->GetModuleName();
     const std::string moduleName = name ? name : "";
     TModuleProcessServer moduleServer(module, library.FileName());
-    router.AddServer(moduleName, &moduleServer);
+    host.router.AddServer(moduleName, &moduleServer);
 
     int result = ExitDelivered;
-    if (line.command == THostCommand::Process) result = SendOneProcess(router, line, out);
-    if (line.command == THostCommand::Info) PrintInfo(module, library, client, out);
+    if (line.command == THostCommand::Process) result = SendOneProcess(host.router, line, out);
+    if (line.command == THostCommand::Info) PrintInfo(module, library, host.client, out);
+    if (line.command == THostCommand::Run) result = RunScript(host.router, moduleName, line, host.documents, err);
 
-    router.RemoveServer(moduleName);
+    host.router.RemoveServer(moduleName);
     library.Unload();
     return result;
 }

@@ -1,5 +1,7 @@
 #include "platform/host/HostClient.h"
 
+#include "platform/os/OsText.h"
+
 namespace host {
 
 int32_t MS_STDCALL THostClient::QueryInterface(const TGuid& iid, void** object) {
@@ -18,6 +20,34 @@ IStatusMessage* MS_STDCALL THostClient::CreateStatusMessage(int32_t index, const
     } catch (...) {
         return nullptr;
     }
+}
+
+void MS_STDCALL THostClient::ShowDocumentView(IServerDocumentView* view) {
+    if (!documents_) return;
+    if (THostDocument* document = documents_->FromInterface(view)) documents_->Show(document);
+}
+
+IServerDocumentView* MS_STDCALL THostClient::GetCurrentView() {
+    THostDocument* document = documents_ ? documents_->Current() : nullptr;
+    if (!document) return nullptr;
+    document->View().AddRef();
+    return &document->View();
+}
+
+IServerDocument* MS_STDCALL THostClient::FindDocument(const char* kind, const char* fileName) {
+    try {
+        if (!documents_ || !kind || !fileName || os::CompareTextNoCase(kind, "Text") != 0) return nullptr;
+        THostDocument* document = documents_->Find(fileName);
+        if (document) document->AddRef();
+        return document;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void MS_STDCALL THostClient::ShowDocument(IServerDocument* document) {
+    if (!documents_) return;
+    if (THostDocument* found = documents_->FromInterface(document)) documents_->Show(found);
 }
 
 const char* MS_STDCALL THostClient::GetProcessServerFileName(const char* processName) {

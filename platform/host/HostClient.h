@@ -7,6 +7,7 @@
 #include <string>
 
 #include "include/ClientInterfaces.h"
+#include "platform/host/DocumentWorkspace.h"
 #include "platform/host/ProcessRouter.h"
 #include "platform/host/StatusRecorder.h"
 
@@ -14,7 +15,9 @@ namespace host {
 
 class THostClient final : public IClient, public IHostProcessLauncher {
 public:
-    THostClient(TProcessRouter& router, TStatusRecorder& status) : router_(router), status_(status) {}
+    // Without a workspace no documents or views are open.
+    THostClient(TProcessRouter& router, TStatusRecorder& status, TDocumentWorkspace* documents = nullptr)
+        : router_(router), status_(status), documents_(documents) {}
     THostClient(const THostClient&) = delete;
     THostClient& operator=(const THostClient&) = delete;
 
@@ -23,14 +26,14 @@ public:
     int32_t MS_STDCALL Release() override { return --references_; }
     int32_t References() const { return references_; }
 
-    // IClient. No documents or views are open in this host yet.
-    void MS_STDCALL ShowDocumentView(IServerDocumentView* view) override {}
+    // IClient. Views and documents come from the workspace, with a reference for the caller.
+    void MS_STDCALL ShowDocumentView(IServerDocumentView* view) override;
     void* MS_STDCALL GetHelpWindowHandle() override { return nullptr; }
-    IServerDocumentView* MS_STDCALL GetCurrentView() override { return nullptr; }
+    IServerDocumentView* MS_STDCALL GetCurrentView() override;
     void* MS_STDCALL GetMainWindowHandle() override { return nullptr; }
     IStatusMessage* MS_STDCALL CreateStatusMessage(int32_t index, const char* text) override;
-    IServerDocument* MS_STDCALL FindDocument(const char* kind, const char* fileName) override { return nullptr; }
-    void MS_STDCALL ShowDocument(IServerDocument* document) override {}
+    IServerDocument* MS_STDCALL FindDocument(const char* kind, const char* fileName) override;
+    void MS_STDCALL ShowDocument(IServerDocument* document) override;
     const char* MS_STDCALL GetProcessServerFileName(const char* processName) override;
 
     // IHostProcessLauncher
@@ -40,6 +43,7 @@ public:
 private:
     TProcessRouter& router_;
     TStatusRecorder& status_;
+    TDocumentWorkspace* documents_;
     std::atomic<int32_t> references_{0};
     std::string serverFileName_;  // the last answer of GetProcessServerFileName
 };

@@ -246,6 +246,11 @@ bool TFormWithHelp::ChildKey(TControl* control, uint16_t key) {
     return TForm::ChildKey(control, key);
 }
 
+void TFormWithHelp::ChildKeyUp(TControl* control, uint16_t key) {
+    if (key == os::VkF1) FHelpKeyPressed = false;
+    TForm::ChildKeyUp(control, key);
+}
+
 bool TFormWithHelp::HelpMessage(const THelpInfo& info) {
     if (!FContextHelpEnabled || info.contextType != THelpInfo::Window) return TForm::HelpMessage(info);
     if (!FHelpKeyPressed) ShowControlPopup(info.itemWindow, PackPoint(info.mousePos));

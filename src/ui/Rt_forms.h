@@ -58,6 +58,9 @@ public:
 
 protected:
     bool ChildKey(forms::TControl* control, uint16_t key) override;
+    // Releasing F1 ends its help press: a system that sends no help message of its own for
+    // a handled F1 must not have the next "?" click swallowed.
+    void ChildKeyUp(forms::TControl* control, uint16_t key) override;
 
 private:
     int FindPopupTopic(const std::string& name, const forms::TControl* container, std::string& helpFile);

@@ -123,6 +123,15 @@ TEST_F(ServerDialogHelp, OneF1GivesOneHelpDisplayNotAlsoAPopup) {
     EXPECT_FALSE(dialog.HelpMessage(info));
     dialog.PressKey(os::VkF1);  // context help off: F1 is an ordinary key
     EXPECT_EQ(display.helpCalls.size(), 3u);
+
+    // A system that sends no help message for a handled F1: its release ends the press.
+    dialog.FContextHelpEnabled = true;
+    dialog.PressKey(os::VkF1);
+    EXPECT_TRUE(dialog.FHelpKeyPressed);
+    dialog.ReleaseKey(os::VkF1);
+    EXPECT_FALSE(dialog.FHelpKeyPressed);
+    EXPECT_TRUE(dialog.HelpMessage(info));
+    EXPECT_EQ(display.helpCalls.size(), 6u);
 }
 
 TEST_F(ServerDialogHelp, ThePopupLooksUpContainerNameClassWordAndParent) {

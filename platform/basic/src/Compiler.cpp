@@ -118,6 +118,7 @@ class Compiler {
     bool pendingStmt_ = false;
     int calls_ = 0;
     bool singleLineIf_ = false;
+    int stmtNesting_ = 0;
 
     // ---- tokens ------------------------------------------------------------------------
 
@@ -752,6 +753,13 @@ class Compiler {
     // ---- statements ---------------------------------------------------------------------
 
     void Statement() {
+        // One-line Ifs nest statements inside statements.
+        struct Nest {
+            int& n;
+            explicit Nest(int& k) : n(k) { ++n; }
+            ~Nest() { --n; }
+        } nest(stmtNesting_);
+        if (stmtNesting_ > kMaxBlockDepth) Fail(Err::NestingTooDeep);
         depth_ = 0;
         if (Cur().kind == Tok::Newline || AtOp(":")) {
             Advance();
@@ -1063,7 +1071,7 @@ class Compiler {
                 if (!sym) sym = &Implicit(t, t.line);
                 if (sym->kind == SymKind::Var) {
                     if (prm.type != VT::Empty && (sym->type != prm.type || sym->isArray != prm.isArray))
-                        Fail(Err::TypeMismatch);
+                        Fail(Err::ByRefMismatch, t.spelling);
                     CheckSuffix(t, sym->type);
                     Advance();
                     Emit(Op::Ref, {sym->scope, sym->slot});
@@ -1074,7 +1082,7 @@ class Compiler {
                 size_t close = MatchingParen(p_ + 1);
                 const Token& after = close ? toks_[close + 1] : next;
                 if (close && ((after.kind == Tok::Op && (after.text == "," || after.text == ")")) || IsStmtEndToken(after))) {
-                    if (prm.type != VT::Empty && sym->type != prm.type) Fail(Err::TypeMismatch);
+                    if (prm.type != VT::Empty && sym->type != prm.type) Fail(Err::ByRefMismatch, t.spelling);
                     Advance();
                     int n = Indices();
                     Emit(Op::RefElem, {sym->scope, sym->slot, n});
@@ -1082,7 +1090,7 @@ class Compiler {
                 }
             }
         }
-        if (prm.isArray) Fail(Err::TypeMismatch);
+        if (prm.isArray) Fail(Err::ByRefMismatch, Cur().kind == Tok::Name ? Cur().spelling : prm.name);
         Expression();
     }
 

@@ -1,6 +1,7 @@
 #include "Context.h"
 
 #include <cctype>
+#include <new>
 
 #include "Compiler.h"
 
@@ -60,7 +61,7 @@ void Context::Notify(int32_t code) {
 }
 
 int32_t Context::AppendText(const char* text) {
-    if (!text) return 1;
+    if (!text || busy_) return 1;
     if (state_ != State::Editing) {
         // New text after a compile: back to editing, the program is compiled again.
         vm_.reset();
@@ -78,7 +79,36 @@ int32_t Context::AppendText(const char* text) {
     return 0;
 }
 
+// Runs one operation that may call back into the host: refuses to nest, and turns memory
+// exhaustion into the "Out of memory" error.
+template <typename F>
+int32_t Context::Guarded(F&& f) {
+    if (busy_) return 1;
+    busy_ = true;
+    int32_t r;
+    try {
+        r = f();
+    } catch (const std::bad_alloc&) {
+        r = OutOfMemory();
+    } catch (...) {
+        busy_ = false;
+        throw;
+    }
+    busy_ = false;
+    return r;
+}
+
 int32_t Context::Compile() {
+    return Guarded([&] { return CompileNow(); });
+}
+
+int32_t Context::OutOfMemory() {
+    state_ = State::Failed;
+    ReportError(2, vm_ ? vm_->Error().line : lastTextStart_, ErrText(Err::OutOfMemory));
+    return 2;
+}
+
+int32_t Context::CompileNow() {
     vm_.reset();
     prog_ = std::make_unique<Program>();
     std::vector<Diagnostic> diags;
@@ -104,6 +134,10 @@ int32_t Context::RunFailed() {
 }
 
 int32_t Context::Execute() {
+    return Guarded([&] { return ExecuteNow(); });
+}
+
+int32_t Context::ExecuteNow() {
     if (state_ == State::Editing || state_ == State::Failed || !vm_) {
         if (state_ == State::Editing) ReportError(2, lastTextStart_, ErrText(Err::NotCompiled));
         return 2;
@@ -127,6 +161,10 @@ int32_t Context::Execute() {
 }
 
 int32_t Context::Step(StepMode mode, int32_t* line) {
+    return Guarded([&] { return StepNow(mode, line); });
+}
+
+int32_t Context::StepNow(StepMode mode, int32_t* line) {
     if (state_ == State::Editing || state_ == State::Failed || !vm_) {
         if (state_ == State::Editing) ReportError(2, lastTextStart_, ErrText(Err::NotCompiled));
         return 2;
@@ -176,6 +214,10 @@ int32_t Context::Step(StepMode mode, int32_t* line) {
 }
 
 int32_t Context::CallFunction(const std::string& name, int32_t* result) {
+    return Guarded([&] { return CallFunctionNow(name, result); });
+}
+
+int32_t Context::CallFunctionNow(const std::string& name, int32_t* result) {
     if (!vm_ || state_ == State::Failed || state_ == State::Editing) return 2;
     if (vm_->Running()) return 1;  // not while a step is paused inside Main
     std::string lower = Lower(name);
@@ -196,11 +238,44 @@ int32_t Context::CallFunction(const std::string& name, int32_t* result) {
     return 0;
 }
 
-bool Context::ValueText(const std::string& name, std::string& out) const {
+// A name, or an array element with whole-number indices: "total", "a(3)", "grid(1, 2)".
+bool Context::ValueText(const std::string& text, std::string& out) const {
     out.clear();
     if (!vm_) return false;
+    std::string name = text;
+    std::vector<int64_t> indices;
+    size_t open = text.find('(');
+    if (open != std::string::npos) {
+        size_t close = text.find(')', open);
+        if (close == std::string::npos) return false;
+        name = text.substr(0, open);
+        std::string list = text.substr(open + 1, close - open - 1);
+        size_t at = 0;
+        while (at <= list.size() && indices.size() <= static_cast<size_t>(kMaxDims)) {
+            size_t comma = list.find(',', at);
+            std::string item = list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+            double d;
+            if (!ParseNumber(item, d) || d != static_cast<double>(static_cast<int64_t>(d))) return false;
+            indices.push_back(static_cast<int64_t>(d));
+            if (comma == std::string::npos) break;
+            at = comma + 1;
+        }
+    }
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    while (!name.empty() && name.front() == ' ') name.erase(name.begin());
     const Value* v = vm_->Lookup(Lower(name));
     if (!v) return false;
+    if (!indices.empty()) {
+        if (v->t != VT::Array || !v->a || v->a->dims != static_cast<int>(indices.size())) return false;
+        int64_t offset = 0, stride = 1;
+        for (size_t k = 0; k < indices.size(); ++k) {
+            int64_t rel = indices[k] - v->a->lb[k];
+            if (rel < 0 || rel >= v->a->count[k]) return false;
+            offset += rel * stride;
+            stride *= v->a->count[k];
+        }
+        v = &Deref(v->a->data[static_cast<size_t>(offset)]);
+    }
     if (ToStr(*v, out) != Err::None) out.clear();
     return true;
 }

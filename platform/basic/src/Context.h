@@ -55,10 +55,18 @@ class Context : public VmHost {
     std::unique_ptr<Program> prog_;
     std::unique_ptr<Vm> vm_;
     State state_ = State::Editing;
+    bool busy_ = false;  // compiling or running: callbacks may not start another
     int64_t budget_ = 0;
 
     void ReportError(int kind, int wholeLine, const std::string& text);
     int32_t RunFailed();
+    template <typename F>
+    int32_t Guarded(F&& f);
+    int32_t OutOfMemory();
+    int32_t CompileNow();
+    int32_t ExecuteNow();
+    int32_t StepNow(StepMode mode, int32_t* line);
+    int32_t CallFunctionNow(const std::string& name, int32_t* result);
     void Notify(int32_t code);
 };
 

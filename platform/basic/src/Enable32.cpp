@@ -21,7 +21,9 @@ constexpr int32_t kFailed = 2;
 
 struct Registry {
     std::mutex lock;
-    std::map<TEnContext, std::unique_ptr<Context>> contexts;
+    // Shared so that a context freed from inside one of its own callbacks lives until the
+    // entry point in progress returns.
+    std::map<TEnContext, std::shared_ptr<Context>> contexts;
     TEnContext next = 0x100;
 };
 
@@ -30,11 +32,11 @@ Registry& Contexts() {
     return r;
 }
 
-Context* Find(TEnContext handle) {
+std::shared_ptr<Context> Find(TEnContext handle) {
     Registry& r = Contexts();
     std::lock_guard<std::mutex> guard(r.lock);
     auto it = r.contexts.find(handle);
-    return it == r.contexts.end() ? nullptr : it->second.get();
+    return it == r.contexts.end() ? nullptr : it->second;
 }
 
 // Runs f on the context, answering kBadContext for an unknown one and kFailed for
@@ -42,7 +44,7 @@ Context* Find(TEnContext handle) {
 template <typename F>
 int32_t With(TEnContext handle, F&& f) {
     try {
-        Context* c = Find(handle);
+        std::shared_ptr<Context> c = Find(handle);
         if (!c) return kBadContext;
         return f(*c);
     } catch (...) {
@@ -69,7 +71,7 @@ int32_t MS_STDCALL enaCreateContextA(const char* Name, void* ModuleInstance, voi
         std::lock_guard<std::mutex> guard(r.lock);
         TEnContext handle = r.next++;
         if (r.next == 0) r.next = 0x100;
-        r.contexts[handle] = std::make_unique<basic::Context>(handle, Name ? Name : "", WindowHandle);
+        r.contexts[handle] = std::make_shared<basic::Context>(handle, Name ? Name : "", WindowHandle);
         *Context = handle;
         (void)ModuleInstance;
         return kOk;
@@ -166,7 +168,7 @@ int32_t MS_STDCALL enaGetGlobalStringVarA(TEnContext Context, const char* Name, 
 
 int32_t MS_STDCALL enaFreeContext(TEnContext Context) {
     try {
-        std::unique_ptr<basic::Context> gone;
+        std::shared_ptr<basic::Context> gone;
         {
             Registry& r = Contexts();
             std::lock_guard<std::mutex> guard(r.lock);

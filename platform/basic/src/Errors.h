@@ -45,6 +45,7 @@ namespace basic {
     X(NotAssignable, 0, "Cannot assign to %s")                                             \
     X(ArgCount, 0, "Wrong number of arguments: %s")                                        \
     X(ArgNotOptional, 0, "Argument not optional: %s")                                      \
+    X(ByRefMismatch, 0, "ByRef argument type mismatch: %s")                                 \
     X(UnknownType, 0, "Unknown type: %s")                                                  \
     X(SuffixConflict, 0, "Type-declaration character does not match declared type: %s")    \
     X(LibNotSupported, 0, "Declare with Lib is not supported (no foreign code is loaded): %s") \

@@ -65,7 +65,10 @@ struct ElemRefObj {
 struct Value {
     VT t = VT::Empty;
     bool fixed = false;  // typed cell: stores convert to t
+    // The payload is copied as `bits`: moving it through a double would go through the
+    // x87 unit on 32-bit x86, which is very slow for integer patterns (denormals).
     union {
+        uint64_t bits;
         int32_t i;
         float f;
         double d;
@@ -75,11 +78,11 @@ struct Value {
         ElemRefObj* e;
     };
 
-    Value() : d(0) {}
+    Value() : bits(0) {}
     ~Value() { Release(); }
     // Construction copies `fixed` (so templates in vectors keep it); assignment does not.
-    Value(const Value& o) : t(o.t), fixed(o.fixed), d(o.d) { Retain(); }
-    Value(Value&& o) noexcept : t(o.t), fixed(o.fixed), d(o.d) { o.t = VT::Empty; }
+    Value(const Value& o) : t(o.t), fixed(o.fixed), bits(o.bits) { Retain(); }
+    Value(Value&& o) noexcept : t(o.t), fixed(o.fixed), bits(o.bits) { o.t = VT::Empty; }
     Value& operator=(const Value& o) {
         if (this != &o) {
             Value tmp(o);
@@ -91,7 +94,7 @@ struct Value {
         if (this != &o) {
             Release();
             t = o.t;
-            d = o.d;
+            bits = o.bits;
             o.t = VT::Empty;
         }
         return *this;
@@ -116,7 +119,7 @@ struct Value {
     // Payload swap; `fixed` stays with each cell.
     void Swap(Value& o) noexcept {
         std::swap(t, o.t);
-        std::swap(d, o.d);
+        std::swap(bits, o.bits);
     }
 
    private:

@@ -236,8 +236,9 @@ RunStatus Vm::Run(const StepRequest* step, int64_t budget, bool skipFirst) {
     bool first = skipFirst;
     Err e = Err::None;
     int at = pc;
+    int sp = sp_;  // kept in a register; written back before anything that reads sp_
 
-#define SP sp_
+#define SP sp
 #define FAIL(err) do { e = (err); goto fail; } while (0)
 #define CHECK(expr) do { if (Err e_ = (expr); e_ != Err::None) FAIL(e_); } while (0)
 
@@ -249,6 +250,7 @@ RunStatus Vm::Run(const StepRequest* step, int64_t budget, bool skipFirst) {
                     ShouldPause(*step, static_cast<int>(frames_.size()), prog_.lines[pc], pc, prog_.stmt[pc] != 0,
                                 Info(static_cast<Op>(code[pc])).kind)) {
                     pc_ = pc;
+                    sp_ = sp;
                     return RunStatus::Paused;
                 }
                 first = false;
@@ -301,14 +303,13 @@ RunStatus Vm::Run(const StepRequest* step, int64_t budget, bool skipFirst) {
                     Value* elem = nullptr;
                     const std::string* name = nullptr;
                     if (op == Op::StoreElem) {
-                        --SP;  // the value sits above the indices
-                        Err r = Element(cell, n, elem, name);
-                        ++SP;
-                        CHECK(r);
+                        sp_ = SP - 1;  // the value sits above the indices
+                        CHECK(Element(cell, n, elem, name));
                         CHECK(Assign(*elem, std::move(st[SP - 1])));
                         for (int k = 0; k <= n; ++k) st[--SP] = Value();
                         break;
                     }
+                    sp_ = SP;
                     CHECK(Element(cell, n, elem, name));
                     for (int k = 1; k < n; ++k) st[--SP] = Value();
                     Value& dst = st[SP - 1];
@@ -463,12 +464,18 @@ RunStatus Vm::Run(const StepRequest* step, int64_t budget, bool skipFirst) {
                 }
                 case Op::Call: {
                     pc_ = pc;
+                    sp_ = SP;
                     CHECK(CallProc(o[0], o[1], pc));
+                    SP = sp_;
                     pc = pc_;
                     base = frames_.back().base;
                     break;
                 }
-                case Op::CallApp: CHECK(CallApp(o[0], o[1])); break;
+                case Op::CallApp:
+                    sp_ = SP;
+                    CHECK(CallApp(o[0], o[1]));
+                    SP = sp_;
+                    break;
                 case Op::CallBuiltin: {
                     int n = o[1];
                     Value r;
@@ -488,6 +495,7 @@ RunStatus Vm::Run(const StepRequest* step, int64_t budget, bool skipFirst) {
                     if (frames_.empty()) {
                         lastResult_ = std::move(result);
                         pc_ = pc;
+                        sp_ = SP;
                         FlushPrint();
                         return RunStatus::Finished;
                     }
@@ -500,12 +508,14 @@ RunStatus Vm::Run(const StepRequest* step, int64_t budget, bool skipFirst) {
                     frames_.clear();
                     for (int k = 0; k < SP; ++k) st[k] = Value();
                     SP = 0;
+                    sp_ = 0;
                     pc_ = pc;
                     FlushPrint();
                     return RunStatus::Finished;
                 }
                 case Op::ReDim: {
                     int n = o[2];
+                    sp_ = SP;
                     CHECK(ReDim(o[0] == 0 ? st[base + o[1]] : globals_[o[1]], n, o[3] != 0, static_cast<VT>(o[4])));
                     for (int k = 0; k < 2 * n; ++k) st[--SP] = Value();
                     break;
@@ -533,7 +543,7 @@ RunStatus Vm::Run(const StepRequest* step, int64_t budget, bool skipFirst) {
                     if (op == Op::PrintSpc) PrintText(std::string(n, ' '));
                     else {
                         if (n < 1) n = 1;
-                        if (printLine_.size() > static_cast<size_t>(n - 1)) FlushPrint(), host_.PrintLine(std::string()), printLine_.clear();
+                        if (printLine_.size() > static_cast<size_t>(n - 1)) FlushPrint();  // past the column: next line
                         PrintText(std::string(n - 1 - printLine_.size(), ' '));
                     }
                     break;
@@ -564,6 +574,7 @@ RunStatus Vm::Run(const StepRequest* step, int64_t budget, bool skipFirst) {
         goto fail;
     }
 fail:
+    sp_ = sp;
     {
         std::string detail;
         Op op = static_cast<Op>(code[at]);

@@ -42,6 +42,11 @@ std::unordered_map<HWND, WNDPROC>& OriginalProcs() {
     return procs;
 }
 
+void DispatchKeyUp(HWND hwnd, WPARAM key) {
+    TControl* control = ControlOf(hwnd);
+    if (TForm* form = control ? control->ParentForm() : nullptr) form->DispatchKeyUp(control, static_cast<uint16_t>(key));
+}
+
 bool DispatchKey(HWND hwnd, WPARAM key) {
     TControl* control = ControlOf(hwnd);
     TForm* form = control ? control->ParentForm() : nullptr;
@@ -63,6 +68,10 @@ LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
             if (DispatchKey(hwnd, wParam)) return 0;
+            break;
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+            DispatchKeyUp(hwnd, wParam);
             break;
         case WM_GETDLGCODE:
             return CallWindowProcA(original, hwnd, message, wParam, lParam) | DLGC_WANTALLKEYS;
@@ -120,6 +129,31 @@ void OnCommand(HWND child, WORD code) {
     }
 }
 
+COLORREF ColorRef(TColor color) {
+    return (color & 0x80000000u) ? GetSysColor(static_cast<int>(color & 0xFFu)) : static_cast<COLORREF>(color);
+}
+
+HBRUSH BrushFor(TColor color) {
+    if (color & 0x80000000u) return GetSysColorBrush(static_cast<int>(color & 0xFFu));
+    static std::map<TColor, HBRUSH> brushes;  // few colours, kept for the life of the process
+    HBRUSH& brush = brushes[color];
+    if (!brush) brush = CreateSolidBrush(static_cast<COLORREF>(color));
+    return brush;
+}
+
+// Text and background of a static or edit child in its control's colours; statics sit on
+// their parent's colour.
+LRESULT ControlColors(HDC dc, HWND child, bool edit) {
+    TControl* control = TControl::FromHandle(child);
+    TColor back = edit ? clWindow : clBtnFace;
+    if (control) {
+        back = edit ? control->Color() : (control->Parent() ? control->Parent()->Color() : clBtnFace);
+        SetTextColor(dc, ColorRef(control->Font().Color));
+    }
+    SetBkColor(dc, ColorRef(back));
+    return reinterpret_cast<LRESULT>(BrushFor(back));
+}
+
 void ReportBounds(HWND hwnd, TControl& control) {
     RECT r;
     GetWindowRect(hwnd, &r);
@@ -139,6 +173,10 @@ LRESULT CALLBACK FormsWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
             if (DispatchKey(hwnd, wParam)) return 0;
+            break;
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+            DispatchKeyUp(hwnd, wParam);
             break;
         case WM_CLOSE:
             if (form) {
@@ -171,6 +209,20 @@ LRESULT CALLBACK FormsWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
             menu->Popup(x, y);
             return 0;
         }
+        case WM_ERASEBKGND:
+            if (control) {
+                RECT r;
+                GetClientRect(hwnd, &r);
+                FillRect(reinterpret_cast<HDC>(wParam), &r, BrushFor(control->Color()));
+                return 1;
+            }
+            break;
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+            return ControlColors(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam), false);
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+            return ControlColors(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam), true);
         case WM_SIZE:
         case WM_MOVE:
             if (control) ReportBounds(hwnd, *control);

@@ -16,8 +16,7 @@ HWND ActiveWindow() {
 
 MonitorHandle ActiveMonitor() {
     HWND active = ActiveWindow();
-    if (!active) return MonitorFromWindow(GetDesktopWindow(), MONITOR_DEFAULTTOPRIMARY);
-    return MonitorFromWindow(active, MONITOR_DEFAULTTONEAREST);
+    return active ? MonitorFromWindow(active, MONITOR_DEFAULTTONEAREST) : nullptr;
 }
 
 MonitorHandle MonitorOfWindow(WindowHandle window) {

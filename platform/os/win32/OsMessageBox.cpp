@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <mutex>
 
 namespace os {
@@ -15,6 +16,11 @@ std::mutex& ResponderLock() {
 MessageBoxResponder& Responder() {
     static MessageBoxResponder r;
     return r;
+}
+bool HeadlessRequested() {
+    char value[16] = {};
+    DWORD length = GetEnvironmentVariableA("MACROSERVER_FORMS", value, sizeof value);
+    return length > 0 && length < sizeof value && lstrcmpiA(value, "headless") == 0;
 }
 }  // namespace
 
@@ -48,6 +54,12 @@ int ShowSystemMessageBox(void* owner, const std::string& text, const std::string
         responder = Responder();
     }
     if (responder) return responder(MessageBoxRequest{owner, text, caption, flags});
+    // Tests and command-line hosts ask for no windows: the box is written out instead.
+    if (HeadlessRequested()) {
+        std::printf("[%s] %s\n", caption.c_str(), text.c_str());
+        std::fflush(stdout);
+        return DefaultMessageBoxResult(flags);
+    }
     return MessageBoxA(static_cast<HWND>(owner), text.c_str(), caption.c_str(), flags);
 }
 

@@ -162,3 +162,26 @@ TEST(Library, LoadsByPathAndRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+// A callback that frees its own context, or tries to run it again, does no harm.
+TEnContext gVictim = 0;
+int gReentryResult = 0;
+int32_t MS_STDCALL Reenter(TEnOutputInfo* info) {
+    gReentryResult = enaExecute(info->ContextHandle);
+    enaFreeContext(gVictim);
+    return 0;
+}
+
+TEST(Contexts, CallbacksMayNotReenterAndMayFree) {
+    ASSERT_EQ(enaCreateContextA("v", nullptr, nullptr, &gVictim), 0);
+    enaRegisterOutputCallbackA(gVictim, Reenter);
+    enaAppendTextA(gVictim, "Sub Main\n  Print 1\n  Print 2\nEnd Sub\n");
+    ASSERT_EQ(enaCompile(gVictim), 0);
+    enaExecute(gVictim);
+    EXPECT_NE(gReentryResult, 0);
+    EXPECT_NE(enaCompile(gVictim), 0);  // gone now
+}
+
+}  // namespace

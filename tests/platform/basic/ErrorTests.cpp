@@ -51,6 +51,7 @@ const ErrorCase kCompileErrors[] = {
     {"Sub Main\n  Dim x As Widget\nEnd Sub\n", 1, 2, "Unknown type: Widget"},
     {"Sub Main\n  Dim x As Long\n  x$ = 1\nEnd Sub\n", 1, 3, "Type-declaration character does not match declared type: x$"},
     {"Print 1\n", 1, 1, "Invalid outside procedure: Print"},
+    {"Sub S(a As Long)\nEnd Sub\nSub Main\n  Dim i As Integer\n  S i\nEnd Sub\n", 1, 5, "ByRef argument type mismatch: i"},
     {"Sub Main\n  Print Len(1, 2)\nEnd Sub\n", 1, 2, "Wrong number of arguments: Len"},
     {"Sub S\nEnd Sub\nSub Main\n  x = S\nEnd Sub\n", 1, 4, "Expected Function or variable: S"},
     {"Sub Main\n  Print 99999999999999999999999999%\nEnd Sub\n", 1, 2, "Overflow: 99999999999999999999999999"},

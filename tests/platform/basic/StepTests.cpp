@@ -163,6 +163,20 @@ TEST(Stepping, VariableValuesAtAPause) {
     EXPECT_EQ(Var(s, "x"), "42");
 }
 
+TEST(Stepping, ArrayElementsAtAPause) {
+    basictest::Session s;
+    ASSERT_EQ(s.Append("Sub Main\n  Dim a(1 To 3) As Long, m(1, 1)\n  a(2) = 7\n  m(1, 0) = \"t\"\n  Print\nEnd Sub\n"), 0);
+    ASSERT_EQ(s.Compile(), 0);
+    int32_t line = 0;
+    for (int k = 0; k < 3; ++k) enaDebugStep(s.handle(), nullptr, &line);
+    EXPECT_EQ(line, 5);
+    EXPECT_EQ(Var(s, "a(2)"), "7");
+    EXPECT_EQ(Var(s, "a(1)"), "0");
+    EXPECT_EQ(Var(s, "a(4)"), "");
+    EXPECT_EQ(Var(s, "m(1, 0)"), "t");
+    EXPECT_EQ(Var(s, "m(1"), "");
+}
+
 // The decision on its own: where a step stops.
 TEST(StepDecision, Table) {
     using basic::OpKind;

@@ -26,7 +26,13 @@ TEST(CommandLine, ReadsTheCommandsAndRefusesTheRest) {
         {{"process", ""}, THostCommand::Usage, "", "", ""},
         {{"process", "A:B", "P=1", "extra"}, THostCommand::Usage, "", "", ""},
         {{"info", "extra"}, THostCommand::Usage, "", "", ""},
-        {{"run"}, THostCommand::Usage, "", "", ""},
+        {{"launch"}, THostCommand::Usage, "", "", ""},
+        {{"run", "a.bas", "b.bas"}, THostCommand::Usage, "", "", ""},
+        {{"run", "--answer", "maybe"}, THostCommand::Usage, "", "", ""},
+        {{"run", "--choose"}, THostCommand::Usage, "", "", ""},
+        {{"run", "--param", ""}, THostCommand::Usage, "", "", ""},
+        {{"info", "--param", "A=1"}, THostCommand::Usage, "", "", ""},
+        {{"process", "A:B", "--choose", "x"}, THostCommand::Usage, "", "", ""},
         {{"--module"}, THostCommand::Usage, "", "", ""},
         {{"--module", "", "info"}, THostCommand::Usage, "", "", ""},
         {{"--verbose", "info"}, THostCommand::Usage, "", "", ""},
@@ -44,6 +50,37 @@ TEST(CommandLine, ReadsTheCommandsAndRefusesTheRest) {
         EXPECT_EQ(line.processName, c.name) << shown;
         EXPECT_EQ(line.parameters, c.parameters) << shown;
     }
+}
+
+TEST(CommandLine, RunTakesItsOptionsAnywhere) {
+    struct RunCase {
+        std::vector<std::string> arguments;
+        const char* file;
+        const char* parameterText;
+        const char* answer;
+        const char* choose;
+    };
+    const RunCase cases[] = {
+        {{"run"}, "", "", "", ""},
+        {{"run", "a.bas"}, "a.bas", "FileName=a.bas", "", ""},
+        {{"run", "a.bas", "--param", "Language=ClientPascal"}, "a.bas", "FileName=a.bas | Language=ClientPascal", "", ""},
+        {{"run", "--param", "A=1", "--param", "B=2"}, "", "A=1 | B=2", "", ""},
+        {{"--answer", "cancel", "run", "x.bas", "--choose", "m.bas"}, "x.bas", "FileName=x.bas", "cancel", "m.bas"},
+        {{"run", "--answer", "yes"}, "", "", "yes", ""},
+    };
+    for (const RunCase& c : cases) {
+        host::TCommandLine line = host::ParseCommandLine(c.arguments);
+        ASSERT_EQ(line.command, THostCommand::Run) << line.error;
+        EXPECT_EQ(line.scriptFile, c.file);
+        EXPECT_EQ(host::RunParameterText(line), c.parameterText);
+        EXPECT_EQ(line.answer, c.answer);
+        EXPECT_EQ(line.chooseName, c.choose);
+    }
+    host::TCommandLine line =
+        host::ParseCommandLine({"--design", "a.ddb", "info", "--design", "b.ddb", "--current", "c.bas"});
+    ASSERT_EQ(line.command, THostCommand::Info) << line.error;
+    EXPECT_EQ(line.designs, (std::vector<std::string>{"a.ddb", "b.ddb"}));
+    EXPECT_EQ(line.currentFile, "c.bas");
 }
 
 }  // namespace

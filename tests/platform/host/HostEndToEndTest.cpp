@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/host/CommandLine.h"
+#include "platform/host/DesignDatabases.h"
 #include "platform/host/FileNameParts.h"
 #include "platform/host/HostApplication.h"
 #include "platform/host/HostClient.h"
@@ -112,6 +113,81 @@ TEST(HostRun, ParametersPastTheBufferAreCutToIt) {
     EXPECT_EQ(out.str(), "A=" + std::string(host::ProcessBufferSize - 3, 'x') + "\n");
 }
 
+std::string Fixture(const std::string& name) {
+    const char* source = std::getenv("MS_SOURCE_DIR");
+    return std::string(source ? source : "../../..") + "/tests/platform/host/fixtures/" + name;
+}
+
+TEST(HostRun, AParameterTextOf64KilobytesRunsTheScriptAllTheSame) {
+    host::TCommandLine line;
+    line.command = host::THostCommand::Run;
+    line.modulePath = ModulePath();
+    line.scriptFile = Fixture("nosummary.bas");
+    line.runParameters = {"Padding=" + std::string(65536, 'p')};
+    std::ostringstream out, err;
+    EXPECT_EQ(host::RunHost(line, out, err), host::ExitDelivered) << err.str();
+    EXPECT_EQ(err.str(), "") << "no summary, no status messages";
+}
+
+TEST(HostRun, ADesignDatabaseOptionThatIsNoDatabaseStopsTheHost) {
+    host::TCommandLine line;
+    line.command = host::THostCommand::Run;
+    line.modulePath = ModulePath();
+    line.designs = {Fixture("plain.bas")};
+    std::ostringstream out, err;
+    EXPECT_EQ(host::RunHost(line, out, err), host::ExitHostFailure);
+    EXPECT_NE(err.str().find("is no design database"), std::string::npos) << err.str();
+}
+
+// The virtual-file-system functions this program exports, called as the library calls them.
+extern "C" {
+bool MS_STDCALL VFSAPI_VFS_MapVirtualDrive(const char*, const char*, char*, int32_t);
+void MS_STDCALL VFSAPI_VFS_MakePath(const char*, const char*, const char*, char*, int32_t);
+bool MS_STDCALL VFSAPI_VFS_IsVFSFileName(const char*);
+void MS_STDCALL VFSAPI_CopyVFSFileToFile(const char*, const char*);
+bool MS_STDCALL ClientAPI_ExistSpecific(const char*);
+}
+
+TEST(VfsExports, AnswerWithinTheCapacityAndNeverCutAName) {
+    EXPECT_FALSE(VFSAPI_VFS_MapVirtualDrive(Fixture("Demo.ddb").c_str(), "Admin", nullptr, 0)) << "no databases yet";
+    host::TDesignDatabases databases;
+    host::SetExportedDesignDatabases(&databases);
+    char drive[8] = "keep";
+    EXPECT_FALSE(VFSAPI_VFS_MapVirtualDrive(Fixture("Demo.ddb").c_str(), "Admin", drive, 3));
+    EXPECT_STREQ(drive, "keep") << "DB1 does not fit 3 bytes";
+    EXPECT_TRUE(VFSAPI_VFS_MapVirtualDrive(Fixture("Demo.ddb").c_str(), nullptr, drive, 4));
+    EXPECT_STREQ(drive, "DB1");
+    EXPECT_FALSE(VFSAPI_VFS_MapVirtualDrive(Fixture("plain.bas").c_str(), "Admin", drive, sizeof drive));
+    EXPECT_FALSE(VFSAPI_VFS_MapVirtualDrive(nullptr, nullptr, drive, sizeof drive));
+
+    struct { const char* document; int32_t capacity; const char* address; } cases[] = {
+        {"Greet.bas", 64, "\\\\VFS\\DB1\\Greet.bas"},
+        {"Greet.bas", 20, "\\\\VFS\\DB1\\Greet.bas"},
+        {"Greet.bas", 19, ""},  // one byte short: no address rather than a wrong one
+        {"..\\plain.bas", 64, ""},
+        {nullptr, 64, ""},
+    };
+    for (const auto& c : cases) {
+        char out[80];
+        std::memset(out, '#', sizeof out);
+        VFSAPI_VFS_MakePath("DB1", "", c.document, out, c.capacity);
+        EXPECT_STREQ(out, c.address) << c.capacity;
+        EXPECT_EQ(out[c.capacity], '#');
+    }
+    VFSAPI_VFS_MakePath("DB1", nullptr, "Greet.bas", nullptr, 0);
+
+    EXPECT_TRUE(VFSAPI_VFS_IsVFSFileName("\\\\VFS\\DB1\\Greet.bas"));
+    EXPECT_FALSE(VFSAPI_VFS_IsVFSFileName(nullptr));
+    EXPECT_TRUE(ClientAPI_ExistSpecific("\\\\vfs\\db1\\greet.BAS"));
+    EXPECT_FALSE(ClientAPI_ExistSpecific("\\\\VFS\\DB1\\board.bas"));
+    EXPECT_TRUE(ClientAPI_ExistSpecific(Fixture("Demo.ddb").c_str())) << "a design database is a file to the host";
+    EXPECT_FALSE(ClientAPI_ExistSpecific(Fixture("").c_str())) << "other folders are not";
+    VFSAPI_CopyVFSFileToFile(nullptr, nullptr);
+    VFSAPI_CopyVFSFileToFile("\\\\VFS\\DB1\\Greet.bas", "");
+    host::SetExportedDesignDatabases(nullptr);
+    EXPECT_FALSE(ClientAPI_ExistSpecific("\\\\VFS\\DB1\\Greet.bas"));
+}
+
 // The binding unit, run in this program, finds the functions this program exports.
 class BindingFromThisProgram : public ::testing::Test {
 protected:
@@ -136,7 +212,7 @@ private:
 
 TEST_F(BindingFromThisProgram, BindsTheExportedNamesExactly) {
     EXPECT_EQ(BoundClientFunctionCount(), 7u);
-    EXPECT_EQ(BoundVfsFunctionCount(), 0u);
+    EXPECT_EQ(BoundVfsFunctionCount(), 4u);
     EXPECT_NE(BoundHostFunction("ClientAPI_ExistSpecific"), nullptr);
     EXPECT_EQ(BoundHostFunction("ClientAPI_GetFileSize"), nullptr);
     EXPECT_NE(os::FindExport(os::MainExecutable(), "clientapi_getfilesize"), nullptr);

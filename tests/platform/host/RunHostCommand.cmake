@@ -1,18 +1,36 @@
 # Runs one host command line and checks its exit code and output.
-#   -DPROGRAM=exe [-DEMULATOR=runner] -DARGS=a^^b^^c -DEXPECT_EXIT=n
-#   [-DEXPECT_OUT=regex] [-DEXPECT_ERR=regex]
+#   -DPROGRAM=exe [-DEMULATOR=runner] -DARGS=a^^b^^c -DEXPECT_EXIT=regex
+#   [-DEXPECT_OUT=regex] [-DEXPECT_ERR=regex] [-DREFUSE_OUT=regex] [-DREFUSE_ERR=regex]
+#   [-DTEMP_DIR=folder]  a fresh temporary folder for the run, which must be empty after it
+#   [-DINPUT=file]       standard input (never the terminal ctest was started from)
 string(REPLACE "^^" ";" arguments "${ARGS}")
-execute_process(COMMAND ${EMULATOR} ${PROGRAM} ${arguments}
+if(DEFINED TEMP_DIR)
+  file(REMOVE_RECURSE "${TEMP_DIR}")
+  file(MAKE_DIRECTORY "${TEMP_DIR}")
+  set(ENV{TMPDIR} "${TEMP_DIR}")
+  set(ENV{TMP} "${TEMP_DIR}")
+  set(ENV{TEMP} "${TEMP_DIR}")
+endif()
+execute_process(COMMAND ${EMULATOR} ${PROGRAM} ${arguments} INPUT_FILE "${INPUT}"
                 RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
 string(REPLACE "\r" "" out "${out}")
 string(REPLACE "\r" "" err "${err}")
 set(report "exit ${code}\n--- stdout\n${out}--- stderr\n${err}")
-if(NOT code STREQUAL "${EXPECT_EXIT}")
+if(NOT code MATCHES "^(${EXPECT_EXIT})$")
   message(FATAL_ERROR "expected exit ${EXPECT_EXIT}\n${report}")
 endif()
-if(DEFINED EXPECT_OUT AND NOT out MATCHES "${EXPECT_OUT}")
-  message(FATAL_ERROR "stdout does not match ${EXPECT_OUT}\n${report}")
-endif()
-if(DEFINED EXPECT_ERR AND NOT err MATCHES "${EXPECT_ERR}")
-  message(FATAL_ERROR "stderr does not match ${EXPECT_ERR}\n${report}")
+foreach(stream out err)
+  string(TOUPPER ${stream} upper)
+  if(DEFINED EXPECT_${upper} AND NOT ${stream} MATCHES "${EXPECT_${upper}}")
+    message(FATAL_ERROR "std${stream} does not match ${EXPECT_${upper}}\n${report}")
+  endif()
+  if(DEFINED REFUSE_${upper} AND ${stream} MATCHES "${REFUSE_${upper}}")
+    message(FATAL_ERROR "std${stream} matches ${REFUSE_${upper}}\n${report}")
+  endif()
+endforeach()
+if(DEFINED TEMP_DIR)
+  file(GLOB left "${TEMP_DIR}/*")
+  if(left)
+    message(FATAL_ERROR "left in the temporary folder: ${left}\n${report}")
+  endif()
 endif()

@@ -1,12 +1,14 @@
 // Real windows under Wine: a message box and a server dialog are shown, pressed with
 // Enter, Escape and the caption's close, and their geometry is read back from the system.
-// Each run leaves message-box.png and server-dialog.png in the build folder.
+// Each run leaves message-box.png, message-box-long.png and server-dialog.png in the build
+// folder: the window's area of the screen copied with GDI and written as PNG (ScreenShot.h).
 #include <windows.h>
 #include <commdlg.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 
 #include "platform/forms/Backend.h"
@@ -181,8 +183,17 @@ TEST_F(RealWindows, TheMessageHelpersShowRealBoxes) {
     EXPECT_FALSE(ConfirmNoYes("Remove all watches?"));
     AnswerWith(TPress::Enter, nullptr);
     EXPECT_TRUE(ConfirmNoYes("Remove all watches?"));
-    AnswerWith(TPress::Caption, nullptr);
-    ShowError("The script could not be compiled.");
+    std::string text;
+    for (int i = 1; i <= 40; ++i) text += "The script could not be compiled at line " + std::to_string(i) + ". ";
+    AnswerWith(TPress::Caption, [](TForm& form, HWND hwnd) {
+        auto* label = form.Find<TLabel>("Message");
+        EXPECT_LE(label->Width(), GetSystemMetrics(SM_CXSCREEN) / 2);  // wrapped at half the screen
+        TRect measured{0, 0, label->Width(), 0};
+        form.Canvas().MeasureText(label->Caption(), measured, DtCalcRect | DtWordBreak | DtExpandTabs);
+        EXPECT_LE(measured.Bottom, label->Height());  // nothing cut off
+        EXPECT_TRUE(screenshot::CaptureWindow(hwnd, BuildFolder() + "message-box-long.png"));
+    });
+    ShowError(text);
 }
 
 namespace {
@@ -280,7 +291,11 @@ TEST_F(RealWindows, TheOpenDialogIsPlacedAThirdDownTheActiveMonitor) {
         }
         return 0;
     };
+    ShowWindow(host, SW_SHOWNORMAL);  // the window the user works in
+    SetActiveWindow(host);
+    Pump(100);
     EXPECT_FALSE(dialog.Execute());
+    ShowWindow(host, SW_HIDE);
     if (!seen) GTEST_SKIP() << "the system's dialog sent no notification after it was made";
     os::TRect monitor;
     ASSERT_TRUE(os::MonitorBounds(dialog.DialogMonitor(), &monitor));
@@ -288,4 +303,52 @@ TEST_F(RealWindows, TheOpenDialogIsPlacedAThirdDownTheActiveMonitor) {
     TPoint expected = MonitorThirdPosition(monitor, window);
     EXPECT_EQ(placed.left, expected.X);
     EXPECT_EQ(placed.top, expected.Y);
+}
+
+TEST_F(RealWindows, F1GivesOneHelpDisplayAndTheQuestionButtonAPopup) {
+    os::TDisplayFake fake;  // records the help calls instead of starting the help viewer
+    fake.monitors = {{{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, {}}};
+    os::TDisplayFake* previous = os::SetDisplayFake(&fake);
+    CreateDirectoryA((HostFolder() + "Help").c_str(), nullptr);
+    auto write = [](const std::string& path, const char* text) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << text;
+    };
+    std::string dialogIds = DialogHelpFile().substr(0, DialogHelpFile().size() - 4) + ".id";
+    std::string controlIds = ControlHelpFile().substr(0, ControlHelpFile().size() - 4) + ".id";
+    write(dialogIds, "Dlg_DemoDialog=10\r\n");
+    write(controlIds, "Dlg_DemoDialog_Button1=41\r\n");
+
+    size_t afterF1 = 0, afterQuestion = 0;
+    TDemoDialog dialog;
+    SetModalResponder([&](TForm& form) {
+        HWND hwnd = static_cast<HWND>(form.HandleIfAllocated());
+        SetTimer(hwnd, 1, 10000, GiveUp);
+        Pump(200);
+        HWND edit = static_cast<HWND>(form.Find<TControl>("ebVariable")->HandleIfAllocated());
+        PostMessageA(edit, WM_KEYDOWN, VK_F1, 1);
+        PostMessageA(edit, WM_KEYUP, VK_F1, 0xC0000001);
+        Pump(200);
+        afterF1 = fake.helpCalls.size();
+        HWND button = static_cast<HWND>(form.Find<TControl>("Button1")->HandleIfAllocated());
+        HELPINFO info{sizeof(HELPINFO), HELPINFO_WINDOW, 0, button, 0, {10, 20}};
+        SendMessageA(hwnd, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+        afterQuestion = fake.helpCalls.size();
+        PostMessageA(edit, WM_KEYDOWN, VK_ESCAPE, 1);
+    });
+    EXPECT_EQ(dialog.ShowModal(), 2);
+    os::SetDisplayFake(previous);
+    DeleteFileA(dialogIds.c_str());
+    DeleteFileA(controlIds.c_str());
+
+    ASSERT_EQ(afterF1, 1u);
+    EXPECT_EQ(fake.helpCalls[0].window, client.helpWindow);
+    EXPECT_EQ(fake.helpCalls[0].file, DialogHelpFile());
+    EXPECT_EQ(fake.helpCalls[0].command, os::HelpContext);
+    EXPECT_EQ(fake.helpCalls[0].data, 10u);
+    ASSERT_EQ(afterQuestion, 3u);
+    EXPECT_EQ(fake.helpCalls[1].command, os::HelpSetPopupPos);
+    EXPECT_EQ(fake.helpCalls[1].data, (20u << 16) | 10u);
+    EXPECT_EQ(fake.helpCalls[2].command, os::HelpContextPopup);
+    EXPECT_EQ(fake.helpCalls[2].data, 41u);
 }

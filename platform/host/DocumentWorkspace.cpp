@@ -1,0 +1,51 @@
+#include "platform/host/DocumentWorkspace.h"
+
+#include <algorithm>
+
+#include "platform/os/OsFileSystem.h"
+#include "platform/os/OsText.h"
+
+namespace host {
+namespace {
+
+std::string Normalised(std::string name) {
+    std::replace(name.begin(), name.end(), '/', '\\');
+    return name;
+}
+
+}  // namespace
+
+bool TDocumentWorkspace::SameFileName(const std::string& a, const std::string& b) {
+    return !a.empty() && os::CompareTextNoCase(Normalised(a), Normalised(b)) == 0;
+}
+
+THostDocument* TDocumentWorkspace::Open(const std::string& fileName) {
+    THostDocument* document = Find(fileName);
+    if (!document) {
+        std::vector<std::string> lines;
+        if (fileName.empty() || !os::ReadTextLines(fileName, lines)) return nullptr;
+        documents_.push_back(std::make_unique<THostDocument>(TTextDocument(fileName, std::move(lines))));
+        document = documents_.back().get();
+    }
+    Show(document);
+    return document;
+}
+
+THostDocument* TDocumentWorkspace::Find(const std::string& fileName) const {
+    for (const auto& document : documents_)
+        if (SameFileName(document->Text().FileName(), fileName)) return document.get();
+    return nullptr;
+}
+
+THostDocument* TDocumentWorkspace::FromInterface(const IInterface* object) const {
+    if (!object) return nullptr;
+    for (const auto& document : documents_)
+        if (object == static_cast<const IInterface*>(&document->View()) ||
+            object == static_cast<const IInterface*>(document.get()))
+            return document.get();
+    return nullptr;
+}
+
+void TDocumentWorkspace::Show(THostDocument* document) { current_ = document; }
+
+}  // namespace host

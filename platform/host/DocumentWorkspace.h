@@ -1,0 +1,36 @@
+// The documents open in the stand-in's editor and the one the user works in. A document
+// is found by its file name, compared without regard to case and to the kind of
+// separator, as the host's file names are.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "include/HostInterface.h"
+#include "platform/host/HostDocuments.h"
+
+namespace host {
+
+class TDocumentWorkspace {
+public:
+    // Opens a text file and brings it to the front; a file already open is only brought
+    // to the front. Null when the file cannot be read.
+    THostDocument* Open(const std::string& fileName);
+    THostDocument* Find(const std::string& fileName) const;
+    // The document whose view or document object this is; null for anything else.
+    THostDocument* FromInterface(const IInterface* object) const;
+    // Makes the document the current one (null: none).
+    void Show(THostDocument* document);
+    THostDocument* Current() const { return current_; }
+    const std::vector<std::unique_ptr<THostDocument>>& Documents() const { return documents_; }
+
+    // Whether two file names name the same document.
+    static bool SameFileName(const std::string& a, const std::string& b);
+
+private:
+    std::vector<std::unique_ptr<THostDocument>> documents_;
+    THostDocument* current_ = nullptr;
+};
+
+}  // namespace host

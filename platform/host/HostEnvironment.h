@@ -1,0 +1,18 @@
+// What the host stand-in asks of its process: whether a person is at the terminal, and
+// the environment the library it loads inherits.
+#pragma once
+
+#include <string>
+
+namespace host {
+
+// Whether standard input is a terminal a person types at.
+bool StandardInputIsTerminal();
+// Sets an environment variable of this process (an empty value removes it).
+void SetEnvironmentValue(const std::string& name, const std::string& value);
+
+// The variable through which the loaded library learns how the host answers its boxes:
+// ok, cancel, yes or no; absent for the boxes' default buttons.
+inline constexpr const char* AnswerVariable = "MACROHOST_ANSWER";
+
+}  // namespace host

@@ -1,0 +1,19 @@
+// Reading the "Name=Value | ..." texts that arrive with the host's own processes. Names
+// are trimmed and compared with the letters a-z folded; values are trimmed.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace host {
+
+// The value of the first entry called name; nothing when there is none.
+std::optional<std::string> ParameterValue(const std::string& text, const std::string& name);
+// The value, or an empty text when the entry is missing.
+std::string ParameterOr(const std::string& text, const std::string& name);
+// Whether two names or values are equal with the letters a-z folded.
+bool SameText(const std::string& a, const std::string& b);
+// A decimal integer with an optional sign; nothing for any other text or an overflow.
+std::optional<int> ParseInteger(const std::string& text);
+
+}  // namespace host

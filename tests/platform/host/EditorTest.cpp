@@ -1,0 +1,169 @@
+// The stand-in's editor: a document's text state, the editor requests on the workspace's
+// documents, and the client's documents and views around them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "include/ComPtr.h"
+#include "platform/host/ClientProcesses.h"
+#include "platform/host/DocumentBrowser.h"
+#include "platform/host/HostClient.h"
+#include "platform/host/TextEditServer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+host::TTextDocument Lines(std::vector<std::string> lines) { return host::TTextDocument("a.bas", std::move(lines)); }
+
+TEST(TextDocument, TheShowLineStepsSelectOneWholeLine) {
+    struct { int gotoLine; int lineCount; int selected; const char* text; } cases[] = {
+        {1, 3, 1, "two\r\n"},   // a middle line: to the start of the next
+        {0, 3, 0, "one\r\n"},
+        {2, 3, 2, "three"},     // the last line: to its end
+        {7, 3, 2, "three"},     // past the end: the last line
+        {-4, 3, 0, "one\r\n"},  // before the start: the first line
+        {0, 0, -1, ""},         // an empty document selects nothing
+    };
+    const std::vector<std::string> all = {"one", "two", "three"};
+    for (const auto& c : cases) {
+        host::TTextDocument document = Lines({all.begin(), all.begin() + c.lineCount});
+        document.GotoLine(c.gotoLine);
+        EXPECT_FALSE(document.HasSelection());
+        document.MoveCursorToBeginningOfLine();
+        document.ExtendSelectionToSameColumnOnNextLine();
+        EXPECT_EQ(document.SelectedLine(), c.selected) << c.gotoLine;
+        EXPECT_EQ(document.SelectedText(), c.text) << c.gotoLine;
+    }
+}
+
+TEST(TextDocument, ExtendingKeepsTheColumnAndTheAnchor) {
+    host::TTextDocument document = Lines({"abcdef", "ab", "abcdef"});
+    document.ExtendSelectionToSameColumnOnNextLine();
+    document.ExtendSelectionToSameColumnOnNextLine();
+    EXPECT_EQ(document.Anchor(), (host::TTextPosition{0, 0}));
+    EXPECT_EQ(document.Cursor(), (host::TTextPosition{2, 0}));
+    EXPECT_EQ(document.SelectedLine(), -1) << "two lines are no single line";
+    EXPECT_EQ(document.SelectedText(), "abcdef\r\nab\r\n");
+    document.MoveCursorToBeginningOfLine();
+    EXPECT_FALSE(document.HasSelection());
+}
+
+// A host with its editor, around two text files of the test.
+class Editor : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("macrohost-editor-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        fs::create_directories(folder);
+        first = Write("First.bas", "Sub Main\n  x = 1\n  y = 1 / 0\nEnd Sub\n");
+        second = Write("second.bas", "Sub Main\nEnd Sub\n");
+        host::RegisterClientProcesses(clientServer, documents, browser);
+        router.AddServer("Client", &clientServer);
+        router.AddServer("TextEdit", &textEdit);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::string Write(const std::string& name, const std::string& text) {
+        std::ofstream(folder / name, std::ios::binary) << text;
+        return (folder / name).string();
+    }
+    bool Send(const std::string& name, std::string text, int32_t capacity = 256, IInterface* view = nullptr) {
+        std::vector<char> buffer(std::max(capacity, 1), '\0');
+        text.copy(buffer.data(), std::min<size_t>(text.size(), buffer.size() - 1));
+        return router.Send(name.c_str(), buffer.data(), capacity, view);
+    }
+    bool Open(const std::string& file) { return Send("Client:OpenDocument", "FileName=" + file, 255); }
+
+    fs::path folder;
+    std::string first, second;
+    host::TStatusRecorder status;
+    host::TProcessRouter router;
+    host::TDocumentWorkspace documents;
+    host::TDesignDatabases databases;
+    host::TDocumentBrowser browser{databases, "", nullptr, nullptr};
+    host::THostClient client{router, status, &documents};
+    host::TClientProcessServer clientServer{"/host/macrohost"};
+    host::TTextEditServer textEdit{documents, "/host/macrohost"};
+};
+
+TEST_F(Editor, OpenedDocumentsAreFoundShownAndCurrent) {
+    EXPECT_EQ(client.GetCurrentView(), nullptr);
+    EXPECT_EQ(client.FindDocument("Text", first.c_str()), nullptr);
+    ASSERT_TRUE(Open(first));
+    ASSERT_TRUE(Open(second));
+    EXPECT_FALSE(Open(first + ".missing"));
+    EXPECT_FALSE(Send("Client:OpenDocument", "Other=1"));
+    EXPECT_EQ(documents.Documents().size(), 2u);
+
+    std::string otherSpelling = first;
+    for (char& c : otherSpelling) c = c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    auto found = TComPtr<IServerDocument>::Adopt(client.FindDocument("TEXT", otherSpelling.c_str()));
+    ASSERT_TRUE(found) << "names match in any case and with either separator";
+    EXPECT_FALSE(TComPtr<IServerDocument>::Adopt(client.FindDocument("Schematic", first.c_str())));
+    EXPECT_EQ(client.FindDocument(nullptr, nullptr), nullptr);
+
+    client.ShowDocument(found.Get());
+    auto view = TComPtr<IServerDocumentView>::Adopt(client.GetCurrentView());
+    ASSERT_TRUE(view);
+    auto owner = TComPtr<IServerDocument>::Adopt(view->GetOwnerDocument());
+    EXPECT_STREQ(owner->GetFileName(), first.c_str());
+    auto kind = TComPtr<IDocumentKind>::Adopt(owner->GetKind());
+    EXPECT_STREQ(kind->GetName(), "Text");
+    EXPECT_EQ(view->GetWindowHandle(), nullptr);
+    client.ShowDocument(nullptr);
+    EXPECT_EQ(documents.Current()->Text().FileName(), first);
+}
+
+TEST_F(Editor, TheShowLineSequenceSelectsTheLineOfTheNamedDocument) {
+    ASSERT_TRUE(Open(first));
+    ASSERT_TRUE(Open(second));  // the current view shows the other document
+    auto view = TComPtr<IServerDocumentView>::Adopt(client.GetCurrentView());
+    EXPECT_TRUE(Send("TextEdit:GotoLineNumber", "SetFocus=True | DocumentName=" + first + " | NewLineNumber=2", 255,
+                     view.Get()));
+    EXPECT_TRUE(Send("TextEdit:MoveCursorToBeginningOfLine", "DocumentName=" + first, 255, view.Get()));
+    EXPECT_TRUE(Send("TextEdit:ExtendSelectionToSameColumnOnNextLine", "DocumentName=" + first, 255, view.Get()));
+
+    const host::TTextDocument& text = documents.Find(first)->Text();
+    EXPECT_EQ(text.SelectedLine(), 2);
+    EXPECT_EQ(text.SelectedText(), "  y = 1 / 0\r\n");
+    EXPECT_TRUE(text.Focused());
+    EXPECT_FALSE(documents.Find(second)->Text().HasSelection());
+    ASSERT_EQ(textEdit.Requests().size(), 3u);
+    EXPECT_EQ(textEdit.Requests()[0].process, "GotoLineNumber");
+    EXPECT_EQ(textEdit.Requests()[1].parameters, "DocumentName=" + first);
+    EXPECT_EQ(textEdit.Requests()[2].capacity, 255);
+    EXPECT_TRUE(textEdit.Requests()[2].toView);
+}
+
+TEST_F(Editor, WithoutADocumentNameTheViewsDocumentIsMeant) {
+    ASSERT_TRUE(Open(first));
+    ASSERT_TRUE(Open(second));
+    {
+        IInterface* firstView = &documents.Find(first)->View();
+        EXPECT_TRUE(Send("TextEdit:GotoLineNumber", "DocumentName= | NewLineNumber=1", 256, firstView));
+        EXPECT_EQ(documents.Find(first)->Text().Cursor().line, 1);
+        EXPECT_FALSE(documents.Find(first)->Text().Focused()) << "no SetFocus, no focus";
+    }
+    EXPECT_TRUE(Send("TextEdit:GotoLineNumber", "NewLineNumber=1", 256, nullptr));
+    EXPECT_EQ(documents.Find(second)->Text().Cursor().line, 1) << "no view: the current document";
+}
+
+TEST_F(Editor, RequestsItCannotCarryOutAnswerFailureAndAreRecorded) {
+    EXPECT_FALSE(Send("TextEdit:GotoLineNumber", "NewLineNumber=1")) << "nothing is open yet";
+    ASSERT_TRUE(Open(first));
+    struct { const char* process; const char* text; } failing[] = {
+        {"TextEdit:GotoLineNumber", "NewLineNumber=two"},
+        {"TextEdit:GotoLineNumber", "NewLineNumber=99999999999"},
+        {"TextEdit:GotoLineNumber", ""},
+        {"TextEdit:GotoLineNumber", "DocumentName=elsewhere.bas | NewLineNumber=1"},
+        {"TextEdit:Unknown", ""},
+    };
+    for (const auto& c : failing) EXPECT_FALSE(Send(c.process, c.text)) << c.process << " " << c.text;
+    EXPECT_TRUE(Send("TextEdit:MoveCursorToBeginningOfLine", "", 0)) << "no buffer: the current document";
+    EXPECT_EQ(textEdit.Requests().size(), 7u);
+    EXPECT_EQ(textEdit.Requests().back().capacity, 0);
+}
+
+}  // namespace
