@@ -6,6 +6,7 @@
 #include "platform/os/OsDisplay.h"
 #include "platform/os/OsOleString.h"
 #include "platform/os/OsProcess.h"
+#include "src/host/CatchAll.h"
 #include "src/host/HostServices.h"
 #include "src/host/MessageHelpers.h"
 #include "src/runtime/ClientBasicParameters.h"
@@ -21,15 +22,6 @@ std::string Arg(const char* text) {
     return s;
 }
 
-// Runs the body of a host function; nothing may unwind into the interpreter.
-template <class Body>
-void Guarded(Body body) {
-    try {
-        body();
-    } catch (...) {
-    }
-}
-
 int32_t IntegerOrTruth(const std::string& value) {
     if (SameTextTrimmed(value, "TRUE")) return 1;
     if (SameTextTrimmed(value, "FALSE")) return 0;
@@ -43,7 +35,7 @@ void Store(int32_t* cell, int32_t value) {
 }  // namespace
 
 void MS_STDCALL RunProcess(const char* command) {
-    Guarded([&] {
+    CatchAll([&] {
         auto view = ClientGetCurrentView();
         SendHostProcess(command ? command : "", ParameterBuffer(), static_cast<int32_t>(ParameterBufferSize),
                         view.Get());
@@ -54,19 +46,19 @@ void MS_STDCALL RunProcess(const char* command) {
 void MS_STDCALL ResetParameters() { ResetParameterBuffer(); }
 
 void MS_STDCALL AddIntegerParameter(const char* name, int32_t value) {
-    Guarded([&] { AddParameter(name, std::to_string(value)); });
+    CatchAll([&] { AddParameter(name, std::to_string(value)); });
 }
 
 void MS_STDCALL AddWordParameter(const char* name, int32_t value) {
-    Guarded([&] { AddParameter(name, std::to_string(static_cast<uint16_t>(value))); });
+    CatchAll([&] { AddParameter(name, std::to_string(static_cast<uint16_t>(value))); });
 }
 
 void MS_STDCALL AddLongIntParameter(const char* name, int32_t value) {
-    Guarded([&] { AddParameter(name, std::to_string(value)); });
+    CatchAll([&] { AddParameter(name, std::to_string(value)); });
 }
 
 void MS_STDCALL AddSingleParameter(const char* name, uint32_t valueBits) {
-    Guarded([&] {
+    CatchAll([&] {
         float value;
         std::memcpy(&value, &valueBits, sizeof value);
         AddParameter(name, FormatGeneralReal(static_cast<double>(value)));
@@ -74,30 +66,30 @@ void MS_STDCALL AddSingleParameter(const char* name, uint32_t valueBits) {
 }
 
 void MS_STDCALL AddStringParameter(const char* name, const char* value) {
-    Guarded([&] { AddParameter(name, Arg(value)); });
+    CatchAll([&] { AddParameter(name, Arg(value)); });
 }
 
 void MS_STDCALL AddColorParameter(const char* name, int32_t r, int32_t g, int32_t b) {
-    Guarded([&] {
+    CatchAll([&] {
         const int32_t color = (r & 0xFF) + 256 * (g & 0xFF) + 65536 * (b & 0xFF);
         AddParameter(name, std::to_string(color));
     });
 }
 
 void MS_STDCALL GetIntegerParameter(const char* name, int32_t* value) {
-    Guarded([&] { Store(value, IntegerOrTruth(ParameterValue(name))); });
+    CatchAll([&] { Store(value, IntegerOrTruth(ParameterValue(name))); });
 }
 
 void MS_STDCALL GetWordParameter(const char* name, int32_t* value) {
-    Guarded([&] { Store(value, static_cast<int16_t>(ParseIntegerValue(ParameterValue(name)))); });
+    CatchAll([&] { Store(value, static_cast<int16_t>(ParseIntegerValue(ParameterValue(name)))); });
 }
 
 void MS_STDCALL GetLongIntParameter(const char* name, int32_t* value) {
-    Guarded([&] { Store(value, ParseIntegerValue(ParameterValue(name))); });
+    CatchAll([&] { Store(value, ParseIntegerValue(ParameterValue(name))); });
 }
 
 void MS_STDCALL GetSingleParameter(const char* name, uint32_t* valueBits) {
-    Guarded([&] {
+    CatchAll([&] {
         if (!valueBits) return;
         const float value = static_cast<float>(ParseRealValue(ParameterValue(name)));
         std::memcpy(valueBits, &value, sizeof value);
@@ -105,11 +97,11 @@ void MS_STDCALL GetSingleParameter(const char* name, uint32_t* valueBits) {
 }
 
 void MS_STDCALL GetStringParameter(const char* name, char** value) {
-    Guarded([&] { os::AssignOleString(value, ParameterValue(name)); });
+    CatchAll([&] { os::AssignOleString(value, ParameterValue(name)); });
 }
 
 void MS_STDCALL GetColorParameter(const char* name, int32_t* rr, int32_t* gg, int32_t* bb) {
-    Guarded([&] {
+    CatchAll([&] {
         const uint32_t color = static_cast<uint32_t>(ParseIntegerValue(ParameterValue(name)));
         Store(rr, static_cast<int32_t>(color & 0xFF));
         Store(gg, static_cast<int32_t>((color >> 8) & 0xFF));
@@ -118,7 +110,7 @@ void MS_STDCALL GetColorParameter(const char* name, int32_t* rr, int32_t* gg, in
 }
 
 void MS_STDCALL GetCurrentWindowHandle(int32_t* value) {
-    Guarded([&] {
+    CatchAll([&] {
         auto view = ClientGetCurrentView();
         void* window = view ? view->GetWindowHandle() : nullptr;
         Store(value, static_cast<int32_t>(reinterpret_cast<uintptr_t>(window)));
@@ -126,36 +118,36 @@ void MS_STDCALL GetCurrentWindowHandle(int32_t* value) {
 }
 
 void MS_STDCALL ShowInfo(const char* text) {
-    Guarded([&] { ::ShowInfo(Arg(text)); });
+    CatchAll([&] { ::ShowInfo(Arg(text)); });
 }
 
 void MS_STDCALL ShowWarning(const char* text) {
-    Guarded([&] { ::ShowWarning(Arg(text)); });
+    CatchAll([&] { ::ShowWarning(Arg(text)); });
 }
 
 // The script's ShowError shows the warning box, as scripts have always seen it.
 void MS_STDCALL ShowError(const char* text) {
-    Guarded([&] { ::ShowWarning(Arg(text)); });
+    CatchAll([&] { ::ShowWarning(Arg(text)); });
 }
 
 void MS_STDCALL ResetCursor() {
-    Guarded([] { os::SetCursorShape(os::TCursorShape::Arrow); });
+    CatchAll([] { os::SetCursorShape(os::TCursorShape::Arrow); });
 }
 
 void MS_STDCALL SetCursorBusy() {
-    Guarded([] { os::SetCursorShape(os::TCursorShape::Wait); });
+    CatchAll([] { os::SetCursorShape(os::TCursorShape::Wait); });
 }
 
 void MS_STDCALL ConfirmNoYes(const char* text, int32_t* value) {
-    Guarded([&] { Store(value, ::ConfirmNoYes(Arg(text)) ? 1 : 0); });
+    CatchAll([&] { Store(value, ::ConfirmNoYes(Arg(text)) ? 1 : 0); });
 }
 
 void MS_STDCALL ConfirmNoYesCancel(const char* text, int32_t* value) {
-    Guarded([&] { Store(value, ::ConfirmNoYesCancel(Arg(text))); });
+    CatchAll([&] { Store(value, ::ConfirmNoYesCancel(Arg(text))); });
 }
 
 void MS_STDCALL RunApplication(const char* commandLine) {
-    Guarded([&] { os::RunCommandLine(Arg(commandLine)); });
+    CatchAll([&] { os::RunCommandLine(Arg(commandLine)); });
 }
 
 int32_t MS_STDCALL ControlKeyDown() { return os::KeyDown(os::VkControl) ? 1 : 0; }
@@ -164,7 +156,7 @@ int32_t MS_STDCALL AltKeyDown() { return os::KeyDown(os::VkMenu) ? 1 : 0; }
 
 int32_t MS_STDCALL InputTextBox(char** value) {
     int32_t answer = 0;
-    Guarded([&] {
+    CatchAll([&] {
         std::string text;
         answer = AskForText(text) ? 1 : 0;
         os::AssignOleString(value, text);

@@ -5,7 +5,7 @@
 
 #include "include/ComPtr.h"
 #include "platform/os/OsText.h"
-#include "src/server/CatchAll.h"
+#include "src/host/CatchAll.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "platform/os/OsMessageQueue.h"
 #include "platform/os/OsModules.h"
 #include "src/host/HostServices.h"
-#include "src/server/CatchAll.h"
+#include "src/host/CatchAll.h"
 
 TServerModule::TServerModule(IClient* client, const std::string& name) {
     CurrentClient = client;

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "include/ServerInterfaces.h"
-#include "src/server/CatchAll.h"
+#include "src/host/CatchAll.h"
 #include "src/server/LibraryStartup.h"
 #include "src/server/MacroServerModule.h"
 

@@ -146,3 +146,51 @@ TEST_F(HostFunctions, AddressesMayArriveAfterCompiling) {
 }
 
 }  // namespace
+
+namespace {
+
+// The declaration header the macro server generates for its 27 host functions compiles,
+// and a script calls through it with names in any letter case.
+const char* kServerHeader =
+    "' host functions of the macro server\r\n"
+    "Declare Sub RunProcess App (ByVal Command$)\r\nDeclare Sub ResetParameters App ()\r\n"
+    "Declare Sub AddIntegerParameter App (ByVal Name$, ByVal Value%)\r\nDeclare Sub AddWordParameter App (ByVal Name$, ByVal Value%)\r\n"
+    "Declare Sub AddLongIntParameter App (ByVal Name$, ByVal Value&)\r\nDeclare Sub AddSingleParameter App (ByVal Name$, ByVal Value!)\r\n"
+    "Declare Sub AddStringParameter App (ByVal Name$, ByVal Value$)\r\nDeclare Sub AddColorParameter App (ByVal Name$, ByVal R%, ByVal G%, ByVal B%)\r\n"
+    "Declare Sub GetIntegerParameter App (ByVal Name$, Value%)\r\nDeclare Sub GetWordParameter App (ByVal Name$, Value%)\r\n"
+    "Declare Sub GetLongIntParameter App (ByVal Name$, Value&)\r\nDeclare Sub GetSingleParameter App (ByVal Name$, Value!)\r\n"
+    "Declare Sub GetStringParameter App (ByVal Name$, Value$)\r\nDeclare Sub GetColorParameter App (ByVal Name$, RR%, GG%, BB%)\r\n"
+    "Declare Sub GetCurrentWindowHandle App (Value%)\r\nDeclare Sub ShowInfo App (ByVal S$)\r\nDeclare Sub ShowWarning App (ByVal S$)\r\n"
+    "Declare Sub ShowError App (ByVal S$)\r\nDeclare Sub ResetCursor App ()\r\nDeclare Sub SetCursorBusy App ()\r\n"
+    "Declare Sub ConfirmNoYes App (ByVal Name$, Value%)\r\nDeclare Sub ConfirmNoYesCancel App (ByVal Name$, Value%)\r\n"
+    "Declare Sub RunApplication App (ByVal Name$)\r\nDeclare Function ControlKeyDown App () As Integer\r\n"
+    "Declare Function ShiftKeyDown App () As Integer\r\nDeclare Function AltKeyDown App () As Integer\r\n"
+    "Declare Function InputTextBox App (Value$) As Integer\r\n";
+
+int32_t MS_STDCALL GetColor(const char* name, int32_t* r, int32_t* g, int32_t* b) {
+    Log(std::string("GetColor ") + name);
+    *r = 10;
+    *g = 20;
+    *b = 30;
+    return 0;
+}
+int32_t MS_STDCALL InputText(TEnOleStr* s) {
+    OleReplace(s, "typed " + OleText(*s));
+    return -1;
+}
+
+TEST(ServerHeader, CompilesAndCalls) {
+    gLog.clear();
+    basictest::Session s;
+    s.functions = {{"GETCOLORPARAMETER", reinterpret_cast<void*>(&GetColor)},
+                   {"InputTextBox", reinterpret_cast<void*>(&InputText)}};
+    ASSERT_EQ(s.Append(kServerHeader), 0);
+    ASSERT_EQ(s.Run("Sub Main\r\n  Dim r As Integer, g As Integer, b As Integer, t As String\r\n"
+                    "  getcolorparameter \"Color\", r, g, b\r\n  t = \"x\"\r\n"
+                    "  If InputTextBox(t) Then Print r; g; b; t\r\nEnd Sub\r\n"), 0)
+        << (s.errors.empty() ? "" : s.errors[0].text);
+    EXPECT_EQ(gLog, "GetColor Color;");
+    EXPECT_EQ(s.prints, std::vector<std::string>{" 10  20  30 typed x"});
+}
+
+}  // namespace
