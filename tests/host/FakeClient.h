@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "include/ClientInterfaces.h"
+#include "src/host/HostServices.h"
 
 // A counted object of the fakes: the test owns it, the count only tells who still holds it.
 template <class Interface>
@@ -116,7 +117,10 @@ public:
     void MS_STDCALL ShowDocument(IServerDocument* document) override { ShownDocuments.push_back(document); }
     const char* MS_STDCALL GetProcessServerFileName(const char* processName) override {
         ServerFileQueries.push_back(processName ? processName : "<null>");
-        return ServerFileName;
+        if (ServerFiles.empty()) return ServerFileName;
+        auto it = ServerFiles.find(processName ? processName : "");
+        serverFileAnswer_ = it == ServerFiles.end() ? "" : it->second;
+        return serverFileAnswer_.c_str();
     }
 
     // IHostProcessLauncher: records the request and writes Answer back within capacity.
@@ -138,6 +142,7 @@ public:
     void* HelpWindow = reinterpret_cast<void*>(0x11);
     void* MainWindow = reinterpret_cast<void*>(0x22);
     const char* ServerFileName = "C:\\Host\\Macro.dll";
+    std::map<std::string, std::string> ServerFiles;  // process name -> server file, when set
     IServerDocumentView* CurrentView = nullptr;
     IServerDocument* Document = nullptr;
 
@@ -148,6 +153,21 @@ public:
     std::vector<std::string> ServerFileQueries;
     std::vector<IServerDocumentView*> ShownViews;
     std::vector<IServerDocument*> ShownDocuments;
+
+private:
+    std::string serverFileAnswer_;
+};
+
+// A fake client that is the library's CurrentClient while it lives.
+class TCurrentFakeClient : public TFakeClient {
+public:
+    TCurrentFakeClient() : previous_(CurrentClient) { CurrentClient = this; }
+    TCurrentFakeClient(const TCurrentFakeClient&) = delete;
+    TCurrentFakeClient& operator=(const TCurrentFakeClient&) = delete;
+    ~TCurrentFakeClient() { CurrentClient = previous_; }
+
+private:
+    IClient* previous_;
 };
 
 inline void MS_STDCALL TFakeStatusMessage::Send() { Client.SentMessages.emplace_back(Index, Text); }

@@ -12,7 +12,7 @@
 #include "platform/os/OsFileSystem.h"
 #include "src/ui/Rt_forms.h"
 #include "tests/platform/forms/FormsFixture.h"
-#include "tests/ui/FakeClient.h"
+#include "tests/host/FakeClient.h"
 
 class THelpFiles : public THeadlessForms {
 protected:
@@ -38,7 +38,7 @@ protected:
     }
     std::string HelpPath(const std::string& name) { return HostFolder() + "Help\\" + name; }
 
-    TFakeClient client;
+    TCurrentFakeClient client;
 
 private:
     std::vector<std::string> written_;

@@ -31,7 +31,7 @@ protected:
         WriteIds(HelpPath("lookups.hlp"), kIdLines);
         WriteIds(HelpPath("ServerMod.hlp"), {"Server_Topic=77"});
         WriteIds(HelpPath("LoopMod.hlp"), {"Loop_Start=1,Loop:Next", "Loop_Next=1,Loop:Start", "Loop_Self=1,Loop:Self"});
-        client.serverFiles = {{"Server:Topic", "C:\\Program\\Sub\\ServerMod.dll"},
+        client.ServerFiles = {{"Server:Topic", "C:\\Program\\Sub\\ServerMod.dll"},
                               {"NoFile:Topic", "C:\\Program\\NoFile.dll"},
                               {"Loop:Start", "LoopMod.dll"},
                               {"Loop:Next", "LoopMod.dll"},

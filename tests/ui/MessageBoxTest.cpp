@@ -3,7 +3,7 @@
 #include "src/ui/Rt_forms.h"
 #include "src/ui/VOZClientMessageBox.h"
 #include "tests/platform/forms/FormsFixture.h"
-#include "tests/ui/FakeClient.h"
+#include "tests/host/FakeClient.h"
 
 using namespace forms;
 
@@ -23,7 +23,7 @@ struct TBox {
 
 class MessageBox : public THeadlessForms {
 protected:
-    TFakeClient client;
+    TCurrentFakeClient client;
 };
 
 TEST_F(MessageBox, MulDivRoundsToTheNearest) {
@@ -210,7 +210,7 @@ TEST_F(MessageBox, TheBoxIsOwnedByTheHostsMainWindowOrByNone) {
     TBox box(CreateClientMessageDialog("Hi", MessageBoxKind::Custom, mbsOK));
     TCreateParams params;
     box.form->CreateParams(params);
-    EXPECT_EQ(params.parentWindow, client.mainWindow);
+    EXPECT_EQ(params.parentWindow, client.MainWindow);
     IClient* saved = CurrentClient;
     CurrentClient = nullptr;
     TCreateParams none;

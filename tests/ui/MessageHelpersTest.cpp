@@ -4,7 +4,7 @@
 #include "src/host/MessageHelpers.h"
 #include "src/ui/VOZClientMessageBox.h"
 #include "tests/platform/forms/FormsFixture.h"
-#include "tests/ui/FakeClient.h"
+#include "tests/host/FakeClient.h"
 
 using namespace forms;
 
@@ -37,7 +37,7 @@ protected:
         });
     }
     TSeenBox seen;
-    TFakeClient client;
+    TCurrentFakeClient client;
 };
 
 TEST_F(MessageHelpers, EachHelperHasItsCaptionKindAndButtons) {
@@ -93,7 +93,7 @@ TEST_F(MessageHelpers, SystemMessageBoxShowsTheFirst256CharactersUnderItsCaption
     EXPECT_EQ(request.text, text.substr(0, 256));
     EXPECT_EQ(request.caption, "ZUZ/Iziziz");
     EXPECT_EQ(request.flags, os::MbIconError | os::MbOkCancel);
-    EXPECT_EQ(request.owner, client.mainWindow);
+    EXPECT_EQ(request.owner, client.MainWindow);
     IClient* saved = CurrentClient;
     CurrentClient = nullptr;
     SystemMessageBox("short", os::MbIconQuestion | os::MbOkCancel);
@@ -141,9 +141,9 @@ TEST(SystemHelpers, WindowsXPOrLaterIsVersion51AndAbove) {
 
 namespace {
 // A view whose document has a kind of the given name (null: the document has no kind).
-class TFakeKind : public IDocumentKind {
+class TNamedKind : public IDocumentKind {
 public:
-    explicit TFakeKind(const char* name) : name_(name) {}
+    explicit TNamedKind(const char* name) : name_(name) {}
     int32_t MS_STDCALL QueryInterface(const TGuid&, void** out) override { return *out = nullptr, E_NoInterface; }
     int32_t MS_STDCALL AddRef() override { return ++refs; }
     int32_t MS_STDCALL Release() override { return --refs; }
@@ -153,9 +153,9 @@ public:
 private:
     const char* name_;
 };
-class TFakeDocument : public IServerDocument {
+class TKindedDocument : public IServerDocument {
 public:
-    explicit TFakeDocument(TFakeKind* kind) : kind_(kind) {}
+    explicit TKindedDocument(TNamedKind* kind) : kind_(kind) {}
     int32_t MS_STDCALL QueryInterface(const TGuid&, void** out) override { return *out = nullptr, E_NoInterface; }
     int32_t MS_STDCALL AddRef() override { return ++refs; }
     int32_t MS_STDCALL Release() override { return --refs; }
@@ -167,11 +167,11 @@ public:
     int refs = 0;
 
 private:
-    TFakeKind* kind_;
+    TNamedKind* kind_;
 };
-class TFakeView : public IServerDocumentView {
+class TKindedView : public IServerDocumentView {
 public:
-    explicit TFakeView(TFakeDocument* document) : document_(document) {}
+    explicit TKindedView(TKindedDocument* document) : document_(document) {}
     int32_t MS_STDCALL QueryInterface(const TGuid&, void** out) override { return *out = nullptr, E_NoInterface; }
     int32_t MS_STDCALL AddRef() override { return 1; }
     int32_t MS_STDCALL Release() override { return 1; }
@@ -182,7 +182,7 @@ public:
     }
 
 private:
-    TFakeDocument* document_;
+    TKindedDocument* document_;
 };
 }  // namespace
 
@@ -192,17 +192,17 @@ TEST(DocumentHelpers, IsTextDocumentComparesTheKindNameIgnoringCase) {
         bool text;
     } cases[] = {{"TEXT", true}, {"Text", true}, {"text ", false}, {"Schematic", false}, {nullptr, false}};
     for (const auto& c : cases) {
-        TFakeKind kind(c.kind);
-        TFakeDocument document(&kind);
-        TFakeView view(&document);
+        TNamedKind kind(c.kind);
+        TKindedDocument document(&kind);
+        TKindedView view(&document);
         EXPECT_EQ(IsTextDocument(&view), c.text) << (c.kind ? c.kind : "(null)");
         EXPECT_EQ(kind.refs, 0);
         EXPECT_EQ(document.refs, 0);
     }
-    TFakeDocument noKind(nullptr);
-    TFakeView viewWithoutKind(&noKind);
+    TKindedDocument noKind(nullptr);
+    TKindedView viewWithoutKind(&noKind);
     EXPECT_FALSE(IsTextDocument(&viewWithoutKind));
-    TFakeView viewWithoutDocument(nullptr);
+    TKindedView viewWithoutDocument(nullptr);
     EXPECT_FALSE(IsTextDocument(&viewWithoutDocument));
     EXPECT_FALSE(IsTextDocument(nullptr));
 }

@@ -86,7 +86,7 @@ TEST_F(ServerDialogHelp, F1FindsTheTopicOfTheFocusedArea) {
         dialog.SetActiveControl(dialog.Get<TControl>(c.focus));
         dialog.PressKey(os::VkF1);
         std::string file = c.controlFile ? ControlHelpFile() : DialogHelpFile();
-        EXPECT_EQ(display.helpCalls, (std::vector<os::THelpCall>{Call(client.helpWindow, file, os::HelpContext, c.number)}))
+        EXPECT_EQ(display.helpCalls, (std::vector<os::THelpCall>{Call(client.HelpWindow, file, os::HelpContext, c.number)}))
             << c.name;
         EXPECT_TRUE(dialog.FHelpKeyPressed) << c.name;
     }
@@ -152,14 +152,14 @@ TEST_F(ServerDialogHelp, ThePopupLooksUpContainerNameClassWordAndParent) {
         Ids({}, c.controlIds);
         TWndTest dialog;
         display.helpCalls.clear();
-        client.statusMessages.clear();
+        client.SentMessages.clear();
         dialog.ShowControlPopup(dialog.Get<TControl>(c.control)->Handle(), (7u << 16) | 8u);
         void* window = dialog.Handle();
         EXPECT_EQ(display.helpCalls,
                   (std::vector<os::THelpCall>{Call(window, ControlHelpFile(), os::HelpSetPopupPos, (7u << 16) | 8u),
                                               Call(window, ControlHelpFile(), os::HelpContextPopup, c.number)}))
             << c.name;
-        EXPECT_EQ(client.statusMessages, (std::vector<std::pair<int, std::string>>{{-1, ""}})) << c.name;
+        EXPECT_EQ(client.SentMessages, (std::vector<std::pair<int, std::string>>{{-1, ""}})) << c.name;
     }
 }
 
@@ -168,7 +168,7 @@ TEST_F(ServerDialogHelp, APopupForAWindowOfNoControlShowsNothing) {
     TWndTest dialog;
     dialog.ShowControlPopup(reinterpret_cast<void*>(0x7), 0);
     EXPECT_TRUE(display.helpCalls.empty());
-    EXPECT_EQ(client.statusMessages.size(), 1u);
+    EXPECT_EQ(client.SentMessages.size(), 1u);
 }
 
 using ServerLook = THelpFiles;
@@ -328,7 +328,7 @@ TEST_F(ServerLook, CreationParametersAskForTheHelpButtonAndTheHostOwner) {
     TCreateParams params;
     dialog.CreateParams(params);
     EXPECT_TRUE(params.exStyle & WsExContextHelp);
-    EXPECT_EQ(params.parentWindow, client.mainWindow);
+    EXPECT_EQ(params.parentWindow, client.MainWindow);
     IClient* saved = CurrentClient;
     CurrentClient = nullptr;
     TCreateParams none;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <new>
 #include <set>
 #include <unordered_map>
@@ -29,6 +30,7 @@ struct Sym {
     int slot = 0;
     VT type = VT::Empty;
     bool isArray = false;
+    int record = -1;  // type Record: which one
     Value constVal;
 };
 
@@ -118,6 +120,8 @@ class Compiler {
     bool pendingStmt_ = false;
     int calls_ = 0;
     bool singleLineIf_ = false;
+    int lastRecord_ = -1;  // the record type TypeName() read last, or -1
+    std::unordered_map<std::string, int> recordIndex_;
     int stmtNesting_ = 0;
 
     // ---- tokens ------------------------------------------------------------------------
@@ -254,6 +258,15 @@ class Compiler {
             if (lineStart) {
                 size_t save = p_;
                 if (At("public") || At("private") || At("static") || At("global")) Advance();
+                if (At("type") && Ahead(1).kind == Tok::Name) {
+                    try {
+                        TypeBlock();
+                    } catch (const SyntaxError&) {
+                        SkipLine();
+                    }
+                    lineStart = true;
+                    continue;
+                }
                 if (At("sub") || At("function") || At("declare")) {
                     try {
                         Header();
@@ -309,11 +322,94 @@ class Compiler {
             VT t = TypeName();
             if (!P.isFunction) Fail(Err::UnexpectedToken, "'As'");
             P.retType = t;
+            P.retRecord = lastRecord_;
         }
         if (!AtLineEnd() && !AtOp(":")) Unexpected();
         headers_.back().bodyStart = p_;
         if (Cur().kind == Tok::Newline) headers_.back().bodyStart = p_ + 1;
         else if (AtOp(":")) headers_.back().bodyStart = p_ + 1;
+    }
+
+    // Type Name / field As type ... / End Type: collected before any procedure is compiled.
+    void TypeBlock() {
+        int line = Cur().line;
+        Advance();
+        RecordType rec;
+        rec.name = Cur().text;
+        rec.spelling = Cur().spelling;
+        Advance();
+        if (recordIndex_.count(rec.name)) FailAt(line, Err::Duplicate, rec.spelling);
+        SkipLine();
+        auto init = std::make_unique<ArrObj>();
+        std::vector<Value> cells;
+        for (;;) {
+            while (Cur().kind == Tok::Newline) Advance();
+            if (Cur().kind == Tok::End) {
+                FailAt(Cur().line, Err::BlockNotClosed, "End Type", "Type", std::to_string(line));
+                return;
+            }
+            if (At("end") && IsWord(Ahead(1), "type")) {
+                Advance();
+                Advance();
+                break;
+            }
+            try {
+                if (Cur().kind != Tok::Name || kKeywords.count(Cur().text)) Fail(Err::Expected, "field name");
+                RecordType::Field f{Cur().text, SuffixType(Cur().suffix), -1};
+                for (const auto& other : rec.fields)
+                    if (other.name == f.name) FailAt(Cur().line, Err::Duplicate, Cur().spelling);
+                Advance();
+                if (AtOp("(")) Fail(Err::UnexpectedToken, "'(' (array fields are not supported)");
+                if (Accept("as")) {
+                    f.type = TypeName();
+                    f.record = lastRecord_;
+                }
+                if (!AtLineEnd()) Unexpected();
+                cells.push_back(TypeDefault(f.type, f.record));
+                rec.fields.push_back(f);
+            } catch (const SyntaxError&) {
+            }
+            SkipLine();
+        }
+        init->record = static_cast<int32_t>(prog_.records.size());
+        init->Allocate(cells.size());
+        for (size_t k = 0; k < cells.size(); ++k) {
+            init->data[k] = cells[k];
+            init->data[k].fixed = cells[k].fixed;
+        }
+        rec.init.t = VT::Record;
+        rec.init.a = init.release();
+        rec.init.fixed = true;
+        recordIndex_[rec.name] = static_cast<int>(prog_.records.size());
+        prog_.records.push_back(std::move(rec));
+    }
+
+    // The field of a record type: its index, type and record type.
+    int Field(int record, const Token& name, VT& type, int& fieldRecord) {
+        const RecordType& rec = prog_.records[record];
+        for (size_t k = 0; k < rec.fields.size(); ++k) {
+            if (rec.fields[k].name == name.text) {
+                type = rec.fields[k].type;
+                fieldRecord = rec.fields[k].record;
+                return static_cast<int>(k);
+            }
+        }
+        Fail(Err::NoMember, name.spelling, rec.spelling);
+    }
+
+    // ".field.field ..." after a record value on the stack: each step replaces it by a field.
+    void FieldChain(int record, bool asRef) {
+        while (AtOp(".")) {
+            if (record < 0) Fail(Err::UnexpectedToken, "'.'");
+            Advance();
+            if (Cur().kind != Tok::Name) Fail(Err::Expected, "field name");
+            VT type;
+            int inner;
+            int k = Field(record, Cur(), type, inner);
+            Advance();
+            Emit(asRef ? Op::FieldRef : Op::GetField, {k});
+            record = type == VT::Record ? inner : -1;
+        }
     }
 
     Param ParamDecl(bool declare) {
@@ -334,6 +430,8 @@ class Compiler {
         if (Accept("as")) {
             VT t = TypeName();
             prm.type = t;
+            prm.record = lastRecord_;
+            if (t == VT::Record && (declare || !prm.byRef)) Fail(Err::ByRefMismatch, prm.name);
         }
         if (AcceptOp("=")) {
             if (!prm.optional) Fail(Err::UnexpectedToken, "'='");
@@ -353,8 +451,15 @@ class Compiler {
             {"double", VT::Double}, {"string", VT::String}, {"boolean", VT::Boolean},
             {"variant", VT::Empty}, {"currency", VT::Double}, {"byte", VT::Integer},
             {"date", VT::Double}, {"object", VT::Empty}, {"any", VT::Empty}};
+        lastRecord_ = -1;
         auto it = kTypes.find(Cur().text);
-        if (it == kTypes.end()) Fail(Err::UnknownType, Cur().spelling);
+        if (it == kTypes.end()) {
+            auto rec = recordIndex_.find(Cur().text);
+            if (rec == recordIndex_.end()) Fail(Err::UnknownType, Cur().spelling);
+            lastRecord_ = rec->second;
+            Advance();
+            return VT::Record;
+        }
         Advance();
         if (it->second == VT::String && AcceptOp("*")) {  // fixed-length strings act as strings
             if (Cur().kind != Tok::Number) Fail(Err::Expected, "length");
@@ -389,11 +494,13 @@ class Compiler {
             EndStatement();
             return;
         }
-        seenCode_ = true;
         size_t save = p_;
         bool scoped = Accept("public") || Accept("private") || Accept("global");
         if (Accept("static") && !(At("sub") || At("function"))) Fail(Err::InvalidOutsideProc, "Static");
         if (At("sub") || At("function") || At("declare")) {
+            // Options may follow declarations (a host's generated header comes first), but
+            // not a procedure.
+            if (!At("declare")) seenCode_ = true;
             ProcedureBody();
             return;
         }
@@ -401,6 +508,11 @@ class Compiler {
             Advance();
             ConstStatement(true);
             return;
+        }
+        if (scoped && At("type")) {
+            p_ = save;
+            Advance();
+            return ModuleStatement();
         }
         if (scoped || Accept("dim")) {
             DimList(true, false);
@@ -412,7 +524,15 @@ class Compiler {
             ConstStatement(true);
             return;
         }
-        if (At("type")) Fail(Err::UnexpectedToken, "'Type' (user-defined types are not supported)");
+        if (At("type")) {
+            // Collected in the first pass: skip to End Type.
+            while (Cur().kind != Tok::End && !(At("end") && IsWord(Ahead(1), "type"))) Advance();
+            if (Cur().kind != Tok::End) {
+                Advance();
+                Advance();
+            }
+            return;
+        }
         if (At("end") && (IsWord(Ahead(1), "sub") || IsWord(Ahead(1), "function")))
             Fail(Err::NoBlock, IsWord(Ahead(1), "sub") ? "End Sub" : "End Function");
         Fail(Err::InvalidOutsideProc, Cur().kind == Tok::Name ? Cur().spelling : Describe(Cur()));
@@ -466,13 +586,23 @@ class Compiler {
     }
 
     // A variable's initial value: a fixed array when bounds are given.
-    Value InitialValue(VT type, bool isArray, const std::vector<std::pair<int32_t, int32_t>>& bounds) {
-        if (!isArray) return Value::Default(type);
+    // The initial content of a variable of a type: 0, "", a fresh record ...
+    Value TypeDefault(VT type, int record) {
+        if (type != VT::Record) return Value::Default(type);
+        Value v = CloneArray(prog_.records[record].init.a);
+        v.t = VT::Record;
+        v.fixed = true;
+        return v;
+    }
+
+    Value InitialValue(VT type, bool isArray, const std::vector<std::pair<int32_t, int32_t>>& bounds, int record = -1) {
+        if (!isArray) return TypeDefault(type, record);
         Value v;
         v.t = VT::Array;
         v.fixed = true;
         v.a = new ArrObj;
         v.a->elem = type;
+        v.a->record = record;
         v.a->fixedSize = !bounds.empty();
         if (!bounds.empty()) {
             int64_t total = 1;
@@ -490,9 +620,10 @@ class Compiler {
             } catch (const std::bad_alloc&) {
                 Fail(Err::OutOfMemory);
             }
-            Value elem = Value::Default(type);
+            Value elem = TypeDefault(type, record);
             for (auto& cell : v.a->data) {
-                cell = elem;
+                if (type == VT::Record) cell = TypeDefault(type, record);
+                else cell = elem;
                 cell.fixed = elem.fixed;
             }
         }
@@ -527,13 +658,15 @@ class Compiler {
                     }
                 }
             }
+            int record = -1;
             if (Accept("as")) {
                 if (Accept("new")) Fail(Err::UnexpectedToken, "'New'");
                 VT t = TypeName();
+                record = lastRecord_;
                 if (typed && t != type) Fail(Err::SuffixConflict, spelling);
                 type = t;
             }
-            Declare(name, spelling, type, isArray, InitialValue(type, isArray, bounds), module, isStatic, line);
+            Declare(name, spelling, type, isArray, InitialValue(type, isArray, bounds, record), module, isStatic, line).record = record;
             if (!AcceptOp(",")) break;
         }
     }
@@ -663,11 +796,12 @@ class Compiler {
             s.slot = static_cast<int>(k);
             s.type = prm.type;
             s.isArray = prm.isArray;
+            s.record = prm.record;
             locals_[prm.name] = s;
             P.names.push_back({prm.name, s.slot});
         }
         if (P.isFunction) {
-            P.resultSlot = NewLocalSlot(Value::Default(P.retType));
+            P.resultSlot = NewLocalSlot(TypeDefault(P.retType, P.retRecord));
             P.names.push_back({P.name, P.resultSlot});
         }
         P.entry = Here();
@@ -845,6 +979,7 @@ class Compiler {
         std::string name;
         int scope = 0, slot = 0, nidx = 0;
         bool isElem = false;
+        bool isMember = false;  // a field: a reference is on the stack
         VT type = VT::Empty;
     };
 
@@ -852,8 +987,10 @@ class Compiler {
     void AssignOrCall() {
         const Token& t = Cur();
         std::string name = t.text;
-        if (Ahead(1).kind == Tok::Op && Ahead(1).text == ".") Fail(Err::UnexpectedToken, "'.' (objects are not supported)");
         Sym* sym = FindVar(name);
+        bool result = proc_->isFunction && name == proc_->name && !sym;
+        if (Ahead(1).kind == Tok::Op && Ahead(1).text == "." && !(sym && sym->record >= 0) && !(result && proc_->retRecord >= 0))
+            Fail(Err::UnexpectedToken, "'.' (objects are not supported)");
         bool isProc = !sym && !(proc_->isFunction && name == proc_->name) && procIndex_.count(name);
         bool isBuiltin = !sym && !isProc && !(proc_->isFunction && name == proc_->name) && FindBuiltin(name) >= 0;
         if (isProc || isBuiltin) return CallStatement(false);
@@ -868,7 +1005,10 @@ class Compiler {
         }
         Target target = ParseTarget();
         ExpectOp("=");
-        if (target.isElem) {
+        if (target.isMember) {
+            Expression();
+            Emit(Op::StoreRef);
+        } else if (target.isElem) {
             Expression();
             Emit(Op::StoreElem, {target.scope, target.slot, target.nidx});
         } else if (!TryAppend(target)) {
@@ -916,6 +1056,11 @@ class Compiler {
             tg.slot = proc_->resultSlot;
             tg.type = proc_->retType;
             if (AtOp("(")) Fail(Err::NotAssignable, t.spelling);
+            if (AtOp(".") && proc_->retRecord >= 0) {
+                Emit(Op::Ref, {0, proc_->resultSlot});
+                tg.isMember = true;
+                FieldChain(proc_->retRecord, true);
+            }
             return tg;
         }
         Sym* sym = FindVar(t.text);
@@ -930,6 +1075,14 @@ class Compiler {
             if (sym->type != VT::Empty && !sym->isArray) Fail(Err::NotAssignable, t.spelling);
             tg.isElem = true;
             tg.nidx = Indices();
+        }
+        if (AtOp(".") && sym->record >= 0) {
+            if (tg.isElem) Emit(Op::RefElem, {tg.scope, tg.slot, tg.nidx});
+            else if (sym->isArray) Fail(Err::NotAssignable, t.spelling);
+            else Emit(Op::Ref, {tg.scope, tg.slot});
+            tg.isElem = false;
+            tg.isMember = true;
+            FieldChain(sym->record, true);
         }
         return tg;
     }
@@ -1070,7 +1223,7 @@ class Compiler {
             if (plain && !isResult && (sym || (!procIndex_.count(t.text) && FindBuiltin(t.text) < 0))) {
                 if (!sym) sym = &Implicit(t, t.line);
                 if (sym->kind == SymKind::Var) {
-                    if (prm.type != VT::Empty && (sym->type != prm.type || sym->isArray != prm.isArray))
+                    if (prm.type != VT::Empty && (sym->type != prm.type || sym->isArray != prm.isArray || sym->record != prm.record))
                         Fail(Err::ByRefMismatch, t.spelling);
                     CheckSuffix(t, sym->type);
                     Advance();
@@ -1229,7 +1382,7 @@ class Compiler {
         if (Accept("each")) return ForEachStatement(line);
         if (Cur().kind != Tok::Name) Fail(Err::Expected, "variable");
         Target v = ParseTarget();
-        if (v.isElem) Fail(Err::Expected, "simple variable");
+        if (v.isElem || v.isMember) Fail(Err::Expected, "simple variable");
         ExpectOp("=");
         Expression();
         Emit(Op::Store, {v.scope, v.slot});
@@ -1276,7 +1429,7 @@ class Compiler {
     void ForEachStatement(int line) {
         if (Cur().kind != Tok::Name) Fail(Err::Expected, "variable");
         Target v = ParseTarget();
-        if (v.isElem) Fail(Err::Expected, "simple variable");
+        if (v.isElem || v.isMember) Fail(Err::Expected, "simple variable");
         Expect("in", "In");
         int temp = NewLocalSlot(Value());
         NewLocalSlot(Value());
@@ -1468,8 +1621,10 @@ class Compiler {
                 ExpectOp(",");
             }
             VT type = sym ? sym->type : SuffixType(t.suffix);
+            int record = sym ? sym->record : -1;
             if (Accept("as")) {
                 VT declared = TypeName();
+                if (declared == VT::Record) record = lastRecord_;
                 if (sym && sym->type != declared) Fail(Err::Duplicate, spelling);
                 type = declared;
             }
@@ -1480,10 +1635,13 @@ class Compiler {
                 init.a = nullptr;
                 init.fixed = true;
                 sym = &Declare(name, spelling, type, true, init, false, false, line);
+                sym->record = record;
             } else if (sym->kind == SymKind::Const || (!sym->isArray && sym->type != VT::Empty)) {
                 Fail(Err::NotAssignable, spelling);
             }
-            Emit(Op::ReDim, {sym->scope, sym->slot, n, preserve ? 1 : 0, static_cast<int32_t>(type)});
+            // Record elements are coded as 100 + their record type.
+            int32_t code = type == VT::Record ? 100 + record : static_cast<int32_t>(type);
+            Emit(Op::ReDim, {sym->scope, sym->slot, n, preserve ? 1 : 0, code});
             if (!AcceptOp(",")) break;
         }
         EndStatement();
@@ -1684,15 +1842,18 @@ class Compiler {
                 if (!sym->isArray && sym->type != VT::Empty) Fail(Err::NotDefined, t.spelling);
                 int n = Indices();
                 Emit(Op::LoadElem, {sym->scope, sym->slot, n});
+                FieldChain(sym->record, false);
                 return;
             }
             Emit(Op::Load, {sym->scope, sym->slot});
+            if (!sym->isArray) FieldChain(sym->record, false);
             return;
         }
         if (isResult && !(Ahead(1).kind == Tok::Op && Ahead(1).text == "(")) {
             CheckSuffix(t, proc_->retType);
             Advance();
             Emit(Op::Load, {0, proc_->resultSlot});
+            FieldChain(proc_->retRecord, false);
             return;
         }
         auto it = procIndex_.find(t.text);
@@ -1709,6 +1870,7 @@ class Compiler {
                 argc = FillMissing(it->second, 0);
             }
             Emit(P.isApp ? Op::CallApp : Op::Call, {it->second, argc});
+            FieldChain(prog_.procs[it->second].retRecord, false);
             return;
         }
         int b = FindBuiltin(t.text);

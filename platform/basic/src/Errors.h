@@ -56,13 +56,14 @@ namespace basic {
     X(DuplicateLabel, 0, "Duplicate label: %s")                                            \
     X(InvalidOutsideProc, 0, "Invalid outside procedure: %s")                              \
     X(InvalidInsideProc, 0, "Invalid inside procedure: %s")                                \
-    X(OptionExplicitLate, 0, "Option must come before any declaration or procedure")       \
+    X(OptionExplicitLate, 0, "Option must come before any procedure")       \
     X(BadOptionBase, 0, "Option Base must be 0 or 1")                                      \
     X(TooManyDimensions, 0, "Too many dimensions (at most 8)")                             \
     X(TooComplex, 0, "Expression too complex")                                             \
     X(NestingTooDeep, 0, "Blocks nested too deeply")                                       \
     X(ProgramTooLarge, 0, "Program too large")                                             \
     X(FunctionNotValue, 0, "Expected Function or variable: %s")                            \
+    X(NoMember, 0, "Method or data member not found: %s (in Type %s)")                     \
     X(ForVarMismatch, 0, "Invalid Next control variable reference: %s")
 
 enum class Err : uint16_t {

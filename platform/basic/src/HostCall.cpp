@@ -110,7 +110,7 @@ Err Vm::CallApp(int procNo, int argc) {
     for (int k = 0; k < argc; ++k) {
         const Param& prm = P.params[k];
         const Value& v = Deref(args[k]);
-        if (v.t == VT::Array || v.t == VT::Missing) return Err::TypeMismatch;
+        if (v.t == VT::Array || v.t == VT::Record || v.t == VT::Missing) return Err::TypeMismatch;
         bool text = prm.type == VT::String || (prm.type == VT::Empty && v.t == VT::String);
         if (!prm.byRef) {
             if (text) {

@@ -27,6 +27,9 @@ constexpr int kVar = 100;
     X(StoreElem, 3, kVar, Tidy)     /* scope slot n: pop value, then n indices */               \
     X(RefElem, 3, kVar, Work)       /* scope slot n: pop n indices, push a reference */         \
     X(Append, 2, -1, Work)          /* scope slot: variable = variable & popped value */        \
+    X(GetField, 1, 0, Work)         /* k: replace the record on top by its field k */          \
+    X(FieldRef, 1, 0, Work)         /* k: replace the reference on top by one to field k */    \
+    X(StoreRef, 0, -2, Tidy)        /* pop a value, then a reference, and store */              \
     X(Add, 0, -1, Work) X(Sub, 0, -1, Work) X(Mul, 0, -1, Work) X(Div, 0, -1, Work)             \
     X(IntDiv, 0, -1, Work) X(Mod, 0, -1, Work) X(Pow, 0, -1, Work) X(Concat, 0, -1, Work)       \
     X(Eq, 0, -1, Work) X(Ne, 0, -1, Work) X(Lt, 0, -1, Work) X(Le, 0, -1, Work)                 \

@@ -11,9 +11,23 @@
 
 namespace basic {
 
+// A user-defined Type: its fields in order and a record with their initial values.
+struct RecordType {
+    std::string name;  // lower case
+    std::string spelling;
+    struct Field {
+        std::string name;  // lower case
+        VT type;
+        int record;        // for a field that is itself a record
+    };
+    std::vector<Field> fields;
+    Value init;
+};
+
 struct Param {
     std::string name;
     VT type = VT::Empty;  // Empty: Variant
+    int record = -1;      // type Record: which one
     bool byRef = true;
     bool optional = false;
     bool isArray = false;
@@ -27,6 +41,7 @@ struct Proc {
     bool isFunction = false;
     bool isApp = false;     // host function (Declare ... App)
     VT retType = VT::Empty;
+    int retRecord = -1;
     std::vector<Param> params;
     int line = 0;           // source line of the header
     bool defined = false;   // body compiled
@@ -44,6 +59,7 @@ struct Program {
     std::vector<int32_t> lines;    // source line (whole-source numbering) per code word
     std::vector<uint8_t> stmt;     // 1 where a statement starts (a step may stop there)
     std::vector<Value> consts;
+    std::vector<RecordType> records;
     std::vector<Proc> procs;
     std::vector<Value> globalInit;
     std::vector<std::pair<std::string, int>> globalNames;  // module-level names -> slot

@@ -20,6 +20,7 @@ const char* TypeName(VT t) {
         case VT::String: return "String";
         case VT::Boolean: return "Boolean";
         case VT::Array: return "Array";
+        case VT::Record: return "Record";
         case VT::Missing: return "Error";
         default: return "Variant";
     }
@@ -71,7 +72,7 @@ void Value::ReleaseSlow() {
         case VT::String:
             if (--s->refs == 0) delete s;
             break;
-        case VT::Array:
+        case VT::Array: case VT::Record:
             if (a && --a->refs == 0) delete a;
             break;
         case VT::ElemRef:
@@ -272,9 +273,10 @@ Err Coerce(Value& v, VT type) {
 
 Value CloneArray(const ArrObj* a) {
     Value x;
-    x.t = VT::Array;
+    x.t = VT::Array;  // callers that clone a record set VT::Record
     x.a = new ArrObj;
     x.a->elem = a->elem;
+    x.a->record = a->record;
     x.a->dims = a->dims;
     x.a->fixedSize = a->fixedSize;
     for (int k = 0; k < kMaxDims; ++k) {
@@ -283,7 +285,11 @@ Value CloneArray(const ArrObj* a) {
     }
     x.a->Allocate(a->data.size());
     for (size_t k = 0; k < a->data.size(); ++k) {
-        if (a->data[k].t == VT::Array && a->data[k].a) x.a->data[k] = CloneArray(a->data[k].a);
+        const Value& src = a->data[k];
+        if ((src.t == VT::Array || src.t == VT::Record) && src.a) {
+            x.a->data[k] = CloneArray(src.a);
+            x.a->data[k].t = src.t;
+        }
         else x.a->data[k] = a->data[k];
         x.a->data[k].fixed = a->data[k].fixed;
     }
@@ -294,6 +300,13 @@ Err Assign(Value& cellIn, Value&& vin) {
     Value& cell = Deref(cellIn);
     if (vin.t == VT::Ref || vin.t == VT::ElemRef) return Assign(cell, static_cast<const Value&>(Deref(vin)));
     if (cell.fixed) {
+        if (cell.t == VT::Record) {
+            if (vin.t != VT::Record || !vin.a || !cell.a || vin.a->record != cell.a->record) return Err::TypeMismatch;
+            Value copy = CloneArray(vin.a);
+            copy.t = VT::Record;
+            cell.Swap(copy);
+            return Err::None;
+        }
         if (cell.t == VT::Array) {
             if (vin.t != VT::Array) return Err::TypeMismatch;
             if (cell.a && cell.a->locks) return Err::ArrayLocked;
@@ -311,6 +324,12 @@ Err Assign(Value& cellIn, Value&& vin) {
             if (Err e = Coerce(vin, cell.t); e != Err::None) return e;
         }
         cell.Swap(vin);
+        return Err::None;
+    }
+    if (vin.t == VT::Record && vin.a) {
+        Value copy = CloneArray(vin.a);
+        copy.t = VT::Record;
+        cell.Swap(copy);
         return Err::None;
     }
     if (vin.t == VT::Array && vin.a) {
@@ -431,7 +450,8 @@ Err Compare(const Value& ain, const Value& bin, int& out) {
 Err Binary(BinOp op, const Value& ain, const Value& bin, Value& out) {
     const Value& a = Deref(ain);
     const Value& b = Deref(bin);
-    if (a.t == VT::Array || b.t == VT::Array || a.t == VT::Missing || b.t == VT::Missing) return Err::TypeMismatch;
+    if (a.t == VT::Array || b.t == VT::Array || a.t == VT::Missing || b.t == VT::Missing || a.t == VT::Record || b.t == VT::Record)
+        return Err::TypeMismatch;
     switch (op) {
         case BinOp::Concat: {
             std::string x, y;

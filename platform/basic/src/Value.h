@@ -14,6 +14,7 @@ namespace basic {
 enum class VT : uint8_t {
     Empty, Null, Integer, Long, Single, Double, String, Boolean,
     Array,    // a (possibly unallocated) array
+    Record,   // a value of a user-defined Type: its fields in an ArrObj
     Ref,      // internal: a by-reference argument, pointing at the caller's cell
     ElemRef,  // internal: a by-reference array element, keeps its array locked
     Missing,  // internal: an Optional argument that was left out
@@ -50,6 +51,7 @@ struct ArrObj {
     int32_t locks = 0;
     bool fixedSize = false;  // declared with bounds: ReDim refused, Erase clears
     VT elem = VT::Empty;  // element type; Empty means Variant elements
+    int32_t record = -1;  // the user-defined Type of a record, or of an array's elements
     int dims = 0;          // 0: not allocated
     int32_t lb[kMaxDims] = {};
     int32_t count[kMaxDims] = {};
@@ -125,11 +127,11 @@ struct Value {
    private:
     void Retain() {
         if (t == VT::String) ++s->refs;
-        else if (t == VT::Array && a) ++a->refs;
+        else if ((t == VT::Array || t == VT::Record) && a) ++a->refs;
         else if (t == VT::ElemRef) ++e->refs;
     }
     void Release() {
-        if (t == VT::String || t == VT::Array || t == VT::ElemRef) ReleaseSlow();
+        if (t == VT::String || t == VT::Array || t == VT::Record || t == VT::ElemRef) ReleaseSlow();
     }
     void ReleaseSlow();
 };

@@ -25,8 +25,12 @@ inline Value& Push(std::vector<Value>& st, int& sp) {
 
 // Copies a slot's initial value into a frame cell; fixed arrays are allocated anew.
 inline void InitCell(Value& cell, const Value& tmpl) {
-    if (tmpl.t == VT::Array && tmpl.a) cell = CloneArray(tmpl.a);
-    else cell = tmpl;
+    if ((tmpl.t == VT::Array || tmpl.t == VT::Record) && tmpl.a) {
+        cell = CloneArray(tmpl.a);
+        cell.t = tmpl.t;
+    } else {
+        cell = tmpl;
+    }
     cell.fixed = tmpl.fixed;
 }
 
@@ -101,7 +105,14 @@ Err Vm::CallProc(int procNo, int argc, int returnPc) {
             copy.a->fixedSize = false;
             a = std::move(copy);
         }
-        if (prm.type != VT::Empty && a.t != VT::Missing) {
+        if (prm.type == VT::Record) {
+            if (a.t != VT::Record || !a.a || a.a->record != prm.record) return Err::TypeMismatch;
+            Value copy = CloneArray(a.a);
+            copy.t = VT::Record;
+            a = std::move(copy);
+            a.fixed = true;
+        } else if (prm.type != VT::Empty && a.t != VT::Missing) {
+            if (a.t == VT::Record) return Err::TypeMismatch;
             if (Err e = Coerce(a, prm.type); e != Err::None) return e;
             a.fixed = true;
         }
@@ -136,16 +147,35 @@ Err Vm::Element(Value& cellIn, int n, Value*& out, const std::string*& name) {
     return Err::None;
 }
 
+// Every element of the array set to its type's initial value.
+void Vm::FillDefault(ArrObj& arr) {
+    if (arr.elem == VT::Record && arr.record >= 0 && arr.record < static_cast<int>(prog_.records.size())) {
+        for (auto& c : arr.data) InitCell(c, prog_.records[arr.record].init);
+        return;
+    }
+    Value elem = Value::Default(arr.elem == VT::Record ? VT::Empty : arr.elem);
+    for (auto& c : arr.data) {
+        c = elem;
+        c.fixed = elem.fixed;
+    }
+}
+
 Err Vm::ReDim(Value& cellIn, int n, bool preserve, VT type) {
     Value& cell = Deref(cellIn);
     if (cell.t == VT::Array && cell.a && (cell.a->locks || cell.a->fixedSize)) return Err::ArrayLocked;
     if (cell.fixed && cell.t != VT::Array) return Err::TypeMismatch;
     const Value* b = &stack_[sp_ - 2 * n];
     auto arr = std::make_unique<ArrObj>();
+    int record = -1;
+    if (static_cast<int>(type) >= 100) {  // elements of a user-defined Type
+        record = static_cast<int>(type) - 100;
+        type = VT::Record;
+    }
+    arr->record = (cell.t == VT::Array && cell.a) ? cell.a->record : record;
     arr->elem = (cell.t == VT::Array && cell.a) ? cell.a->elem : type;
     if (cell.t == VT::Array && cell.a && type != VT::Empty && type != cell.a->elem && cell.a->elem != VT::Empty)
         return Err::TypeMismatch;
-    if (cell.t == VT::Array && !cell.a) arr->elem = type;
+    if (cell.t == VT::Array && !cell.a) arr->elem = type, arr->record = record;
     arr->dims = n;
     int64_t total = 1;
     for (int k = 0; k < n; ++k) {
@@ -165,11 +195,7 @@ Err Vm::ReDim(Value& cellIn, int n, bool preserve, VT type) {
         if (total > GetLimits().maxArrayElements) return Err::OutOfMemory;
     }
     arr->Allocate(static_cast<size_t>(total));
-    Value elem = Value::Default(arr->elem);
-    for (auto& c : arr->data) {
-        c = elem;
-        c.fixed = elem.fixed;
-    }
+    FillDefault(*arr);
     if (preserve && cell.t == VT::Array && cell.a && cell.a->dims) {
         ArrObj* old = cell.a;
         if (old->dims != n) return Err::SubscriptRange;
@@ -195,11 +221,7 @@ Err Vm::Erase(Value& cellIn) {
     if (!cell.a) return Err::None;
     if (cell.a->locks) return Err::ArrayLocked;
     if (cell.a->fixedSize) {
-        Value elem = Value::Default(cell.a->elem);
-        for (auto& c : cell.a->data) {
-            c = elem;
-            c.fixed = elem.fixed;
-        }
+        FillDefault(*cell.a);
         return Err::None;
     }
     Value nv;
@@ -277,7 +299,7 @@ RunStatus Vm::Run(const StepRequest* step, int64_t budget, bool skipFirst) {
                     Value& cell = o[0] == 0 ? st[base + o[1]] : globals_[o[1]];
                     Value& v = st[SP - 1];
                     Value& target = Deref(cell);
-                    if (target.fixed && target.t == v.t && v.t != VT::Array) {
+                    if (target.fixed && target.t == v.t && v.t != VT::Array && v.t != VT::Record) {
                         target.Swap(v);
                         v = Value();
                     } else {
@@ -391,6 +413,38 @@ RunStatus Vm::Run(const StepRequest* step, int64_t budget, bool skipFirst) {
                     Value r;
                     CHECK(Binary(static_cast<BinOp>(static_cast<int>(op) - static_cast<int>(Op::Add)), a, b, r));
                     a = std::move(r);
+                    st[--SP] = Value();
+                    break;
+                }
+                case Op::GetField: {
+                    Value& top = st[SP - 1];
+                    const Value& rec = Deref(top);
+                    if (rec.t != VT::Record || !rec.a || o[0] >= static_cast<int>(rec.a->data.size())) FAIL(Err::TypeMismatch);
+                    Value field = rec.a->data[o[0]];
+                    top = std::move(field);
+                    top.fixed = false;
+                    break;
+                }
+                case Op::FieldRef: {
+                    Value& top = st[SP - 1];
+                    Value& rec = Deref(top);
+                    if (rec.t != VT::Record || !rec.a || o[0] >= static_cast<int>(rec.a->data.size())) FAIL(Err::TypeMismatch);
+                    // The reference keeps the record alive while the value is computed.
+                    auto* ref = new ElemRefObj;
+                    ref->owner = rec.a;
+                    ref->target = &rec.a->data[o[0]];
+                    ++rec.a->refs;
+                    ++rec.a->locks;
+                    Value v;
+                    v.t = VT::ElemRef;
+                    v.e = ref;
+                    top = std::move(v);
+                    top.fixed = false;
+                    break;
+                }
+                case Op::StoreRef: {
+                    CHECK(Assign(Deref(st[SP - 2]), std::move(st[SP - 1])));
+                    st[--SP] = Value();
                     st[--SP] = Value();
                     break;
                 }

@@ -81,6 +81,7 @@ class Vm {
     Err Element(Value& arrCell, int n, Value*& out, const std::string*& name);
     Err ReDim(Value& cell, int n, bool preserve, VT type);
     Err Erase(Value& cell);
+    void FillDefault(ArrObj& arr);
     void PrintText(const std::string& s);
     Value& Cell(int scope, int slot, int base) { return scope == 0 ? stack_[base + slot] : globals_[slot]; }
 };

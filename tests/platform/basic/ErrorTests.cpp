@@ -59,7 +59,7 @@ const ErrorCase kCompileErrors[] = {
     {"Sub Main\n  Print (((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((1\nEnd Sub\n",
      1, 2, "Expression too complex"},
     {"Sub Main\n  Print 1\n", 1, 3, "Expected: End Sub (to close 'Sub' at line 1)"},
-    {"Sub Main\nEnd Sub\nOption Explicit\n", 1, 3, "Option must come before any declaration or procedure"},
+    {"Sub Main\nEnd Sub\nOption Explicit\n", 1, 3, "Option must come before any procedure"},
 };
 INSTANTIATE_TEST_SUITE_P(Compile, ErrorTable, testing::ValuesIn(kCompileErrors));
 
@@ -107,6 +107,19 @@ TEST(CompileErrors, LinesCountFromTheLastText) {
     EXPECT_NE(s.Compile(), 0);
     ASSERT_EQ(s.errors.size(), 1u);
     EXPECT_EQ(s.errors[0].line, 2);
+}
+
+// The host's order: declaration header, then option lines, then the script.
+TEST(CompileErrors, OptionLinesMayFollowTheHeader) {
+    basictest::Session s;
+    s.Append("' header\r\nDeclare Sub ShowInfo App (ByVal S$)\r\n");
+    s.Append("option explicit\n");
+    s.Append("option base 1\n");
+    s.Append("Sub Main\r\n  Dim a(2)\r\n  Print LBound(a)\r\n  y = 1\r\nEnd Sub\r\n");
+    EXPECT_NE(s.Compile(), 0);
+    ASSERT_EQ(s.errors.size(), 1u);
+    EXPECT_EQ(s.errors[0].line, 4);
+    EXPECT_EQ(s.errors[0].text, "Variable not defined: y");
 }
 
 TEST(CompileErrors, ErrorsInEarlierTextsHaveLinesBeforeOne) {

@@ -15,7 +15,7 @@
 #include "src/host/MessageHelpers.h"
 #include "src/ui/Rt_forms.h"
 #include "src/ui/VOZClientMessageBox.h"
-#include "tests/ui/FakeClient.h"
+#include "tests/host/FakeClient.h"
 #include "tests/ui/win32/ScreenShot.h"
 
 using namespace forms;
@@ -118,14 +118,14 @@ protected:
         SelectBackend(TBackendKind::Win32);
         host = CreateWindowExA(0, "STATIC", "Host", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr,
                                GetModuleHandleA(nullptr), nullptr);
-        client.mainWindow = host;
+        client.MainWindow = host;
     }
     void TearDown() override {
         SetModalResponder({});
         if (host) DestroyWindow(host);
     }
     HWND host = nullptr;
-    TFakeClient client;
+    TCurrentFakeClient client;
 };
 
 }  // namespace
@@ -342,7 +342,7 @@ TEST_F(RealWindows, F1GivesOneHelpDisplayAndTheQuestionButtonAPopup) {
     DeleteFileA(controlIds.c_str());
 
     ASSERT_EQ(afterF1, 1u);
-    EXPECT_EQ(fake.helpCalls[0].window, client.helpWindow);
+    EXPECT_EQ(fake.helpCalls[0].window, client.HelpWindow);
     EXPECT_EQ(fake.helpCalls[0].file, DialogHelpFile());
     EXPECT_EQ(fake.helpCalls[0].command, os::HelpContext);
     EXPECT_EQ(fake.helpCalls[0].data, 10u);
