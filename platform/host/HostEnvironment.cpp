@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #ifdef _WIN32
-#include <io.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -12,7 +12,9 @@ namespace host {
 
 bool StandardInputIsTerminal() {
 #ifdef _WIN32
-    return _isatty(0) != 0;
+    // The NUL device is a character device too: only a console counts.
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
 #else
     return ::isatty(0) != 0;
 #endif

@@ -19,6 +19,7 @@ void TClientProcessServer::Register(const std::string& process, Handler handler)
 }
 
 bool TClientProcessServer::Run(const std::string& process, char* parameters, int32_t capacity, IInterface* view) {
+    requests_.push_back({process, parameters, capacity});
     auto found = handlers_.find(process);
     return found != handlers_.end() && found->second && found->second(parameters, capacity, view);
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "include/ServerInterfaces.h"
 #include "platform/host/ProcessRouter.h"
@@ -24,15 +25,23 @@ private:
     std::string fileName_;
 };
 
-// The host's own processes, registered by name (compared without regard to case).
+// The host's own processes, registered by name (compared without regard to case). Every
+// request is recorded as it arrived, known or not.
 class TClientProcessServer final : public IProcessServer {
 public:
+    struct TRequest {
+        std::string process;
+        std::string parameters;
+        int32_t capacity;
+    };
+
     using Handler = std::function<bool(char* parameters, int32_t capacity, IInterface* view)>;
 
     explicit TClientProcessServer(std::string fileName) : fileName_(std::move(fileName)) {}
     void Register(const std::string& process, Handler handler);
     bool Run(const std::string& process, char* parameters, int32_t capacity, IInterface* view) override;
     std::string FileName() const override { return fileName_; }
+    const std::vector<TRequest>& Requests() const { return requests_; }
 
 private:
     struct TNoCaseLess {
@@ -40,6 +49,7 @@ private:
     };
     std::string fileName_;
     std::map<std::string, Handler, TNoCaseLess> handlers_;
+    std::vector<TRequest> requests_;
 };
 
 }  // namespace host

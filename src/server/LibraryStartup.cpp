@@ -22,8 +22,6 @@ struct TLibraryShutdown {
 void StartLibrary() {
     if (Started) return;
     Started = true;
-    // Made after every state it undoes, so the unload destroys it first.
-    static TLibraryShutdown shutdown;
     CreateParameterCache();
     BindClientFunctions();
     FetchClientInterface();
@@ -35,6 +33,9 @@ void StartLibrary() {
     LoadRunMacroSettings();
     // An error that would escape a process handler is shown, never thrown into the host.
     SetEscapedErrorReporter([](const char* text) { ShowError(text ? text : ""); });
+    // Made after every step, whose function-local state it undoes: statics are destroyed
+    // in reverse order of construction, so the unload runs this before their destructors.
+    static TLibraryShutdown shutdown;
 }
 
 void StopLibrary() {

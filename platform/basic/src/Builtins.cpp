@@ -394,6 +394,30 @@ Err Timer(BuiltinEnv&, Args, int, Value& out) {
     return Err::None;
 }
 
+Err ErrNumberFn(BuiltinEnv& env, Args, int, Value& out) {
+    out = Value::Lng(env.errNumber);
+    return Err::None;
+}
+Err ErrDescriptionFn(BuiltinEnv& env, Args, int, Value& out) { return StrResult(env.errDescription, out); }
+Err ErrClearFn(BuiltinEnv& env, Args, int, Value& out) {
+    env.errNumber = 0;
+    env.errDescription.clear();
+    out = Value();
+    return Err::None;
+}
+// Err.Raise number [, source [, description]]
+Err ErrRaiseFn(BuiltinEnv& env, Args a, int argc, Value& out) {
+    int32_t n;
+    if (Err e = ToLong(a[0], n); e != Err::None) return e;
+    if (n <= 0 || n > 65535) return Err::InvalidCall;
+    env.raiseNumber = n;
+    env.raiseText = ErrTextOfNumber(n);
+    if (Given(a, argc, 2))
+        if (Err e = Text(a[2], env.raiseText); e != Err::None) return e;
+    out = Value();
+    return Err::UserError;
+}
+
 Err MsgBox(BuiltinEnv& env, Args a, int argc, Value& out) {
     std::string text, title = "Basic";
     int32_t buttons = 0;
@@ -427,6 +451,9 @@ const Builtin kBuiltins[] = {
     {"strcomp", 2, 3, false, StrComp}, {"strreverse", 1, 1, false, StrReverse},
     {"replace", 3, 3, false, Replace}, {"rnd", 0, 1, false, Rnd},     {"timer", 0, 0, false, Timer},
     {"msgbox", 1, 3, false, MsgBox},
+    // The Err object's members; the compiler maps Err.Number and friends to these.
+    {"err", 0, 0, false, ErrNumberFn},   {"err.description", 0, 0, false, ErrDescriptionFn},
+    {"err.clear", 0, 0, false, ErrClearFn}, {"err.raise", 1, 3, false, ErrRaiseFn},
 };
 
 }  // namespace

@@ -12,6 +12,11 @@ namespace basic {
 struct BuiltinEnv {
     void* ownerWindow = nullptr;
     uint32_t rndState = 0x2545F491u;
+    // The Err object: the last trapped error, and what Err.Raise asks for.
+    int32_t errNumber = 0;
+    std::string errDescription;
+    int32_t raiseNumber = 0;
+    std::string raiseText;
 };
 
 using BuiltinFn = Err (*)(BuiltinEnv& env, Value* args, int argc, Value& out);

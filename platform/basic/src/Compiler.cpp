@@ -950,11 +950,75 @@ class Compiler {
         for (const char* s : kStrays)
             if (w == s) Fail(Err::NoBlock, Cur().spelling);
         if (w == "let") Advance();
+        if (w == "err" && Ahead(1).kind == Tok::Op && Ahead(1).text == "." && !FindVar("err")) {
+            BeginStatement();
+            return CallStatement(false);
+        }
         if (w == "set") Fail(Err::UnexpectedToken, "'Set' (objects are not supported)");
-        if (w == "on") Fail(Err::UnexpectedToken, "'On' (error trapping is not supported)");
+        if (w == "on") return OnErrorStatement();
+        if (w == "resume") return ResumeStatement();
         if (kKeywords.count(Cur().text)) Unexpected();
         BeginStatement();
         AssignOrCall();
+    }
+
+    // On Error GoTo label | On Error GoTo 0 | On Error Resume Next
+    void OnErrorStatement() {
+        BeginStatement();
+        Advance();
+        Expect("error", "Error");
+        if (Accept("resume")) {
+            Expect("next", "Next");
+            Emit(Op::OnError, {1, 0});
+            return EndStatement();
+        }
+        Expect("goto", "GoTo");
+        if (Cur().kind == Tok::Number && Cur().spelling == "0") {
+            Advance();
+            Emit(Op::OnError, {0, 0});
+            return EndStatement();
+        }
+        std::string label;
+        if (Cur().kind == Tok::Number) label = Cur().spelling;
+        else if (Cur().kind == Tok::Name) label = Cur().text;
+        else Fail(Err::Expected, "label");
+        int line = Cur().line;
+        Advance();
+        Emit(Op::OnError, {2, 0});
+        gotos_.push_back({label, {Here() - 1, line}});
+        EndStatement();
+    }
+
+    // Resume | Resume Next | Resume label
+    void ResumeStatement() {
+        BeginStatement();
+        Advance();
+        if (Accept("next")) {
+            Emit(Op::Resume, {1, 0});
+        } else if (AtStmtEnd() || (Cur().kind == Tok::Number && Cur().spelling == "0")) {
+            if (!AtStmtEnd()) Advance();
+            Emit(Op::Resume, {0, 0});
+        } else {
+            std::string label = Cur().kind == Tok::Number ? Cur().spelling : Cur().text;
+            if (Cur().kind != Tok::Number && Cur().kind != Tok::Name) Fail(Err::Expected, "label");
+            int line = Cur().line;
+            Advance();
+            Emit(Op::Resume, {2, 0});
+            gotos_.push_back({label, {Here() - 1, line}});
+        }
+        EndStatement();
+    }
+
+    // Err.Number, Err.Description, Err.Clear, Err.Raise: the built-in that serves the member
+    // after "Err" (the current token is the "." ).
+    int ErrMember() {
+        Advance();
+        if (Cur().kind != Tok::Name) Fail(Err::Expected, "Number, Description, Clear or Raise");
+        static const std::map<std::string, const char*> kMembers = {
+            {"number", "err"}, {"description", "err.description"}, {"clear", "err.clear"}, {"raise", "err.raise"}};
+        auto it = kMembers.find(Cur().text);
+        if (it == kMembers.end()) Fail(Err::NoMember, Cur().spelling, "Err");
+        return FindBuiltin(it->second);
     }
 
     void DefineLabel(const std::string& name) {
@@ -1125,6 +1189,10 @@ class Compiler {
         int builtin = it == procIndex_.end() ? FindBuiltin(name) : -1;
         if (it == procIndex_.end() && builtin < 0) Fail(Err::NotDefined, t.spelling);
         Advance();
+        if (name == "err" && AtOp(".")) {
+            builtin = ErrMember();
+            Advance();
+        }
         bool parens = false;
         if (AtOp("(")) {
             // "Name(a, b)" as a whole statement: the parentheses hold the arguments.
@@ -1874,6 +1942,10 @@ class Compiler {
             return;
         }
         int b = FindBuiltin(t.text);
+        if (b >= 0 && t.text == "err" && Ahead(1).kind == Tok::Op && Ahead(1).text == ".") {
+            Advance();
+            b = ErrMember();
+        }
         if (b >= 0) return BuiltinCall(b);
         if (Ahead(1).kind == Tok::Op && Ahead(1).text == "(") Fail(Err::NotDefined, t.spelling);
         Sym& s = Implicit(t, t.line);

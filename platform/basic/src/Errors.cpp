@@ -18,6 +18,12 @@ const ErrInfo kErrors[] = {
 int ErrNumber(Err e) { return kErrors[static_cast<int>(e)].number; }
 const char* ErrTemplate(Err e) { return kErrors[static_cast<int>(e)].text; }
 
+std::string ErrTextOfNumber(int number) {
+    for (const ErrInfo& info : kErrors)
+        if (info.number == number && number != 0) return ErrText(static_cast<Err>(&info - kErrors));
+    return ErrTemplate(Err::AppDefined);
+}
+
 std::string ErrText(Err e, const std::string& a, const std::string& b, const std::string& c) {
     const std::string* fill[] = {&a, &b, &c};
     int next = 0;

@@ -11,6 +11,9 @@ namespace basic {
 #define BASIC_ERRORS(X)                                                                    \
     /* run-time errors */                                                                  \
     X(ReturnWithoutGoSub, 3, "Return without GoSub")                                        \
+    X(ResumeWithoutError, 20, "Resume without error")                                       \
+    X(UserError, 0, "%s")           /* Err.Raise: number and text from the script */         \
+    X(AppDefined, 0, "Application-defined or object-defined error")                         \
     X(InvalidCall, 5, "Invalid procedure call or argument")                                \
     X(Overflow, 6, "Overflow")                                                             \
     X(OutOfMemory, 7, "Out of memory")                                                     \
@@ -74,6 +77,8 @@ enum class Err : uint16_t {
 };
 
 int ErrNumber(Err e);
+// The message of a run-time error number (Err.Raise without a description).
+std::string ErrTextOfNumber(int number);
 const char* ErrTemplate(Err e);
 // The message with up to three fillers for its %s / %d places, in order.
 std::string ErrText(Err e, const std::string& a = {}, const std::string& b = {}, const std::string& c = {});

@@ -58,6 +58,8 @@ constexpr int kVar = 100;
     X(PrintSpc, 0, -1, Work)        /* Spc(n) */                                                \
     X(PrintEnd, 0, 0, Work)         /* end the line */                                          \
     X(CaseRange, 0, -2, Work)       /* value lo hi: push lo <= value <= hi */                   \
+    X(OnError, 2, 0, Work)          /* mode target: 0 off, 1 Resume Next, 2 GoTo target */     \
+    X(Resume, 2, 0, Work)           /* kind target: 0 retry, 1 next statement, 2 label */      \
     X(Halt, 0, 0, Work)
 
 enum class Op : int32_t {

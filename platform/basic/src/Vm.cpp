@@ -248,6 +248,45 @@ Value* Vm::Global(const std::string& name) {
     return nullptr;
 }
 
+// On Error: finds the innermost procedure with an active handler (unwinding the calls
+// above it), records the error in Err and continues there. False: nobody traps it.
+bool Vm::TrapError(Err e, int at, const std::string& detail) {
+    if (e == Err::StepBudget || e == Err::Stopped || e == Err::None) return false;
+    int k = static_cast<int>(frames_.size()) - 1;
+    while (k >= 0 && (frames_[k].onError == 0 || frames_[k].inHandler)) --k;
+    if (k < 0) return false;
+    int failPc = at;
+    while (static_cast<int>(frames_.size()) - 1 > k) {  // the error counts as the caller's call
+        Frame f = frames_.back();
+        for (int s = f.base; s < sp_; ++s) stack_[s] = Value();
+        sp_ = f.base;
+        frames_.pop_back();
+        failPc = f.returnPc - 3;  // the Call instruction (opcode and two operands)
+    }
+    Frame& f = frames_.back();
+    const Proc& P = prog_.procs[f.proc];
+    for (int s = f.base + P.nslots; s < sp_; ++s) stack_[s] = Value();
+    sp_ = f.base + P.nslots;
+    env_.errNumber = e == Err::UserError ? env_.raiseNumber : ErrNumber(e);
+    env_.errDescription = e == Err::UserError ? env_.raiseText : ErrText(e, detail);
+    // Resume retries the line's first statement (a one-line If is one statement there).
+    int start = failPc;
+    while (start > P.entry && !prog_.stmt[start]) --start;
+    for (int k = start - 1; k >= P.entry && prog_.lines[k] == prog_.lines[failPc]; --k)
+        if (prog_.stmt[k]) start = k;
+    int next = failPc + 1;
+    while (next < static_cast<int>(prog_.stmt.size()) && !prog_.stmt[next]) ++next;
+    f.resumePc = start;
+    f.resumeNextPc = next;
+    if (f.onError == 1) {
+        pc_ = next;
+    } else {
+        f.inHandler = true;
+        pc_ = f.handlerPc;
+    }
+    return true;
+}
+
 // The dispatch loop. Hot state lives in locals; the slow paths are the functions above.
 RunStatus Vm::Run(const StepRequest* step, int64_t budget, bool skipFirst) {
     const int32_t* code = prog_.code.data();
@@ -259,6 +298,8 @@ RunStatus Vm::Run(const StepRequest* step, int64_t budget, bool skipFirst) {
     Err e = Err::None;
     int at = pc;
     int sp = sp_;  // kept in a register; written back before anything that reads sp_
+
+resume:  // after an error was trapped by On Error
 
 #define SP sp
 #define FAIL(err) do { e = (err); goto fail; } while (0)
@@ -448,6 +489,25 @@ RunStatus Vm::Run(const StepRequest* step, int64_t budget, bool skipFirst) {
                     st[--SP] = Value();
                     break;
                 }
+                case Op::OnError: {
+                    Frame& f = frames_.back();
+                    f.onError = o[0];
+                    f.handlerPc = o[1];
+                    if (o[0] == 0) f.inHandler = false;
+                    env_.errNumber = 0;
+                    env_.errDescription.clear();
+                    break;
+                }
+                case Op::Resume: {
+                    Frame& f = frames_.back();
+                    if (f.resumePc < 0) FAIL(Err::ResumeWithoutError);
+                    pc = o[0] == 0 ? f.resumePc : o[0] == 1 ? f.resumeNextPc : o[1];
+                    f.inHandler = false;
+                    f.resumePc = f.resumeNextPc = -1;
+                    env_.errNumber = 0;
+                    env_.errDescription.clear();
+                    break;
+                }
                 case Op::Neg: {
                     Value r;
                     CHECK(Negate(st[SP - 1], r));
@@ -633,6 +693,14 @@ fail:
         std::string detail;
         Op op = static_cast<Op>(code[at]);
         if (e == Err::NoAppAddress && op == Op::CallApp) detail = prog_.procs[code[at + 1]].spelling;
+        if (e == Err::UserError) detail = env_.raiseText;
+        if (TrapError(e, at, detail)) {
+            pc = pc_;
+            sp = sp_;
+            base = frames_.back().base;
+            e = Err::None;
+            goto resume;
+        }
         FlushPrint();
         return Fail(e, at, detail);
     }

@@ -60,6 +60,12 @@ class Vm {
         int proc;
         int returnPc;
         int base;
+        // On Error state of the procedure.
+        int onError = 0;  // 0 none, 1 Resume Next, 2 GoTo handlerPc
+        int handlerPc = 0;
+        bool inHandler = false;
+        int resumePc = -1;      // the statement that failed
+        int resumeNextPc = -1;  // the one after it
     };
 
     const Program& prog_;
@@ -82,6 +88,7 @@ class Vm {
     Err ReDim(Value& cell, int n, bool preserve, VT type);
     Err Erase(Value& cell);
     void FillDefault(ArrObj& arr);
+    bool TrapError(Err e, int at, const std::string& detail);
     void PrintText(const std::string& s);
     Value& Cell(int scope, int slot, int base) { return scope == 0 ? stack_[base + slot] : globals_[slot]; }
 };

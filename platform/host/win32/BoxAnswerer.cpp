@@ -1,27 +1,42 @@
-// Boxes as real windows: a hook on this thread sees each top-level window as it is
-// activated, writes its caption, texts and buttons out and presses the chosen button
-// once its modal loop runs.
+// Boxes as real windows: a watcher looks at the host thread's top-level windows a few
+// times a second; each new visible one with push buttons has its caption and texts
+// written out and the chosen button pressed, which its modal loop then carries out.
 #include "platform/host/BoxAnswerer.h"
 
 #include <windows.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <cstdio>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace host {
 namespace {
 
-struct THookState {
-    HHOOK hook = nullptr;
+struct TWatchState {
     std::string answer;
-    HWND lastAnswered = nullptr;
+    DWORD thread = 0;
+    std::atomic<bool> stop{false};
+    std::set<HWND> answered;
 };
-THookState state;
+std::unique_ptr<TWatchState> state;
+
+// Messages to the host thread's windows wait for its message loop: never for long, so a
+// thread that is busy (or waiting for this watcher to end) cannot hold the watcher.
+LRESULT AskWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(window, message, wParam, lParam, SMTO_ABORTIFHUNG, 200, &result)) return 0;
+    return static_cast<LRESULT>(result);
+}
 
 std::string WindowText(HWND window) {
     char text[4096] = {};
-    GetWindowTextA(window, text, sizeof text);
+    AskWindow(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    text[sizeof text - 1] = '\0';
     return text;
 }
 
@@ -55,17 +70,19 @@ BOOL CALLBACK CollectChild(HWND child, LPARAM data) {
     const LONG type = style & BS_TYPEMASK;
     if (lstrcmpiA(kind.c_str(), "Button") == 0 && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON))
         contents.buttons.push_back(child);
-    else if (lstrcmpiA(kind.c_str(), "Static") == 0 || lstrcmpiA(kind.c_str(), "Edit") == 0)
-        if (!WindowText(child).empty()) contents.texts.push_back(WindowText(child));
+    else if (lstrcmpiA(kind.c_str(), "Static") == 0 || lstrcmpiA(kind.c_str(), "Edit") == 0) {
+        std::string text = WindowText(child);
+        if (!text.empty()) contents.texts.push_back(std::move(text));
+    }
     return TRUE;
 }
 
 HWND ChosenButton(HWND box, const TBoxContents& contents) {
-    const char* wanted = state.answer == "ok" ? "OK" : state.answer == "cancel" ? "Cancel"
-                       : state.answer == "yes" ? "Yes" : state.answer == "no" ? "No" : "";
+    const char* wanted = state->answer == "ok" ? "OK" : state->answer == "cancel" ? "Cancel"
+                       : state->answer == "yes" ? "Yes" : state->answer == "no" ? "No" : "";
     for (HWND button : contents.buttons)
         if (*wanted && SameCaption(Plain(WindowText(button)), wanted)) return button;
-    const LRESULT defaultId = SendMessageA(box, DM_GETDEFID, 0, 0);
+    const LRESULT defaultId = AskWindow(box, DM_GETDEFID, 0, 0);
     if (HIWORD(defaultId) == DC_HASDEFID)
         if (HWND button = GetDlgItem(box, LOWORD(defaultId))) return button;
     for (HWND button : contents.buttons)
@@ -73,44 +90,54 @@ HWND ChosenButton(HWND box, const TBoxContents& contents) {
     return contents.buttons.empty() ? nullptr : contents.buttons.front();
 }
 
-void AnswerBox(HWND box) {
+// False when the window has no buttons (yet).
+bool AnswerBox(HWND box) {
     TBoxContents contents;
     EnumChildWindows(box, CollectChild, reinterpret_cast<LPARAM>(&contents));
-    if (contents.buttons.empty()) return;
+    if (contents.buttons.empty()) return false;
     std::string text = "[" + WindowText(box) + "]";
     for (const std::string& line : contents.texts) text += " " + line;
     text += "\n";
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
     HWND button = ChosenButton(box, contents);
-    if (!button) return;
-    state.lastAnswered = box;
     // The system's box takes its command directly; other windows get the button's click.
     if (ClassOf(box) == "#32770")
         PostMessageA(box, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED), reinterpret_cast<LPARAM>(button));
     else
         PostMessageA(button, BM_CLICK, 0, 0);
+    return true;
 }
 
-LRESULT CALLBACK OnWindowEvent(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HCBT_ACTIVATE) {
-        HWND window = reinterpret_cast<HWND>(wParam);
-        if (window != state.lastAnswered && !(GetWindowLongA(window, GWL_STYLE) & WS_CHILD)) AnswerBox(window);
-    }
-    return CallNextHookEx(state.hook, code, wParam, lParam);
+BOOL CALLBACK LookAtWindow(HWND window, LPARAM) {
+    if (!IsWindowVisible(window) || !IsWindowEnabled(window) || state->answered.count(window)) return TRUE;
+    if (AnswerBox(window)) state->answered.insert(window);
+    return TRUE;
 }
+
+void Watch() {
+    while (!state->stop.load()) {
+        std::erase_if(state->answered, [](HWND window) { return !IsWindow(window); });
+        EnumThreadWindows(state->thread, LookAtWindow, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+std::thread watcher;
 
 }  // namespace
 
 TBoxAnswerer::TBoxAnswerer(const std::string& answer) {
-    state.answer = answer;
-    state.lastAnswered = nullptr;
-    state.hook = SetWindowsHookExA(WH_CBT, OnWindowEvent, nullptr, GetCurrentThreadId());
+    state = std::make_unique<TWatchState>();
+    state->answer = answer;
+    state->thread = GetCurrentThreadId();
+    watcher = std::thread(Watch);
 }
 
 TBoxAnswerer::~TBoxAnswerer() {
-    if (state.hook) UnhookWindowsHookEx(state.hook);
-    state.hook = nullptr;
+    state->stop.store(true);
+    watcher.join();
+    state.reset();
 }
 
 }  // namespace host

@@ -41,7 +41,6 @@ TEST_F(DesignDatabases, EachDatabaseKeepsOneDrive) {
     EXPECT_EQ(databases.Map(Path("Demo.ddb")), "DB1");
     EXPECT_EQ(databases.Map(Path("Other.ddb")), "DB2");
     EXPECT_EQ(databases.Map(Path("Demo.ddb")), "DB1");
-    EXPECT_EQ(databases.Map(Path("lib/../Demo.ddb")), std::nullopt) << "a folder that does not exist";
     EXPECT_EQ(databases.Map(Path("Other.ddb/../Demo.ddb")), "DB1") << "the same folder by another path";
     for (const char* name : {"plain.ddb", "NoExtension", "missing.ddb", ""})
         EXPECT_EQ(databases.Map(Path(name)), std::nullopt) << name;

@@ -96,6 +96,10 @@ TEST_F(Editor, OpenedDocumentsAreFoundShownAndCurrent) {
     EXPECT_FALSE(Open(first + ".missing"));
     EXPECT_FALSE(Send("Client:OpenDocument", "Other=1"));
     EXPECT_EQ(documents.Documents().size(), 2u);
+    ASSERT_EQ(clientServer.Requests().size(), 4u) << "the client records what it was sent";
+    EXPECT_EQ(clientServer.Requests()[0].process, "OpenDocument");
+    EXPECT_EQ(clientServer.Requests()[0].parameters, "FileName=" + first);
+    EXPECT_EQ(clientServer.Requests()[3].capacity, 256);
 
     std::string otherSpelling = first;
     for (char& c : otherSpelling) c = c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
