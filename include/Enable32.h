@@ -152,7 +152,9 @@ ENA_EXPORT int32_t MS_STDCALL enaRegisterOutputCallbackA(TEnContext Context, TEn
 ENA_EXPORT int32_t MS_STDCALL enaDebugStep(TEnContext Context, void* StepData, int32_t* Line);
 ENA_EXPORT int32_t MS_STDCALL enaDebugStepInto(TEnContext Context, void* StepData, int32_t* Line);
 // The value of a name visible at the current line (locals of the current procedure, then
-// module level) in CStr form; empty when unknown or empty. Never writes past Size bytes.
+// module level) in CStr form, or of an array element given with whole-number indices
+// ("a(3)"); empty when unknown or empty (the result is then non-zero). Always stores a
+// NUL-terminated text, cut to Size - 1 bytes; never writes past Size bytes.
 ENA_EXPORT int32_t MS_STDCALL enaGetVarValueStringA(TEnContext Context, const char* Name, char* Buffer, int32_t Size);
 
 #ifdef __cplusplus

@@ -83,8 +83,14 @@ void ReportEditor(const TDocumentWorkspace& documents, std::ostream& err) {
     err << std::flush;
 }
 
-int RunScript(TProcessRouter& router, const std::string& moduleName, const TCommandLine& line,
-              const TDocumentWorkspace& documents, std::ostream& err) {
+// The error display opens the script in the editor when its box is answered OK: a sign of
+// an error even when the box's text was cut before its "Edit and debug?".
+bool ErrorOpenedInEditor(const TClientProcessServer& client) {
+    return std::any_of(client.Requests().begin(), client.Requests().end(),
+                       [](const TClientProcessServer::TRequest& request) { return request.process == "OpenDocument"; });
+}
+
+int RunScript(THostParts& host, const std::string& moduleName, const TCommandLine& line, std::ostream& err) {
     std::vector<char> buffer = RequestBuffer(RunParameterText(line));
     const std::string process = moduleName + ":RunMacro";
     bool delivered = false;
@@ -92,11 +98,11 @@ int RunScript(TProcessRouter& router, const std::string& moduleName, const TComm
     {
         TStandardOutputCapture capture;
         TBoxAnswerer answerer(line.answer);
-        delivered = router.Send(process.c_str(), buffer.data(), static_cast<int32_t>(buffer.size()), nullptr);
+        delivered = host.router.Send(process.c_str(), buffer.data(), static_cast<int32_t>(buffer.size()), nullptr);
         capture.Stop();
-        errorShown = capture.ErrorShown();
+        errorShown = capture.ErrorShown() || ErrorOpenedInEditor(host.clientServer);
     }
-    ReportEditor(documents, err);
+    ReportEditor(host.documents, err);
     if (!delivered) {
         err << "macrohost: " << process << " was not carried out" << std::endl;
         return ExitRunError;
@@ -160,7 +166,7 @@ int RunHost(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     int result = ExitDelivered;
     if (line.command == THostCommand::Process) result = SendOneProcess(host.router, line, out);
     if (line.command == THostCommand::Info) PrintInfo(module, library, host.client, out);
-    if (line.command == THostCommand::Run) result = RunScript(host.router, moduleName, line, host.documents, err);
+    if (line.command == THostCommand::Run) result = RunScript(host, moduleName, line, err);
 
     host.router.RemoveServer(moduleName);
     library.Unload();

@@ -829,7 +829,7 @@ class Compiler {
         for (;;) {
             if (Cur().kind == Tok::End) {
                 FailAt(Cur().line, Err::BlockNotClosed, proc_->isFunction ? "End Function" : "End Sub",
-                       proc_->isFunction ? "Function" : "Sub", std::to_string(headerLine - 0));
+                       proc_->isFunction ? "Function" : "Sub", std::to_string(headerLine));
                 BeginStatement();
                 return;
             }
@@ -1199,8 +1199,6 @@ class Compiler {
             size_t close = MatchingParen(p_);
             if (withCall || (close && IsStmtEndToken(toks_[close + 1]))) {
                 parens = true;
-                // One argument in parentheses without Call is passed by value, as usual.
-                if (!withCall && !Cur().spaceBefore) {}
                 Advance();
             }
         }
@@ -1587,7 +1585,6 @@ class Compiler {
         // Only comments and blank lines may come before the first Case.
         while (Cur().kind == Tok::Newline || AtOp(":")) Advance();
         if (!At("case") && !(At("end") && IsWord(Ahead(1), "select"))) Fail(Err::Expected, "Case");
-        bool sawElse = false;
         while (At("case")) {
             if (next >= 0) {
                 ends.push_back(EmitJump(Op::Jump));
@@ -1597,7 +1594,6 @@ class Compiler {
             if (IsWord(Ahead(1), "else")) {
                 Advance();
                 Advance();
-                sawElse = true;
                 EndStatement();
                 BlockUntil({"_select"}, line, "End Select", "Select Case");
                 break;
@@ -1632,7 +1628,6 @@ class Compiler {
             EndStatement();
             BlockUntil({"case", "_select"}, line, "End Select", "Select Case");
         }
-        (void)sawElse;
         if (!(At("end") && IsWord(Ahead(1), "select"))) {
             FailAt(Cur().line, Err::BlockNotClosed, "End Select", "Select Case", std::to_string(line));
             throw SyntaxError{};

@@ -44,7 +44,6 @@ class Scanner {
         Token t;
         t.kind = kind;
         t.line = line_;
-        t.spaceBefore = space_;
         space_ = false;
         out_.push_back(std::move(t));
         return out_.back();
@@ -118,7 +117,7 @@ class Scanner {
         while (IsNameChar(static_cast<unsigned char>(Peek()))) ++pos_;
         std::string word = src_.substr(start, pos_ - start);
         std::string lower = Lower(word);
-        if (lower == "rem" ) {
+        if (lower == "rem") {
             SkipToLineEnd();
             return;
         }

@@ -23,7 +23,6 @@ enum class Tok : uint8_t {
 struct Token {
     Tok kind = Tok::End;
     char suffix = 0;
-    bool spaceBefore = false;  // blank before the token (tells "Foo (x)" from "Foo(x)")
     int line = 0;              // 1-based line in the whole source
     std::string text;
     std::string spelling;      // the name as written, for messages

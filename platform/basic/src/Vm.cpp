@@ -124,7 +124,7 @@ Err Vm::CallProc(int procNo, int argc, int returnPc) {
     return Err::None;
 }
 
-Err Vm::Element(Value& cellIn, int n, Value*& out, const std::string*& name) {
+Err Vm::Element(Value& cellIn, int n, Value*& out) {
     Value& cell = Deref(cellIn);
     if (cell.t != VT::Array) return Err::TypeMismatch;
     ArrObj* a = cell.a;
@@ -142,7 +142,6 @@ Err Vm::Element(Value& cellIn, int n, Value*& out, const std::string*& name) {
         offset += rel * stride;
         stride *= a->count[k];
     }
-    (void)name;
     out = &a->data[static_cast<size_t>(offset)];
     return Err::None;
 }
@@ -331,9 +330,7 @@ resume:  // after an error was trapped by On Error
                 case Op::PushMissing: Push(stack_, SP) = Value::MissingArg(); break;
                 case Op::Pop: st[--SP] = Value(); break;
                 case Op::Load: {
-                    const Value& v = Deref(o[0] == 0 ? st[base + o[1]] : globals_[o[1]]);
-                    if (v.t == VT::Missing) { Push(stack_, SP) = v; break; }
-                    Push(stack_, SP) = v;
+                    Push(stack_, SP) = Deref(o[0] == 0 ? st[base + o[1]] : globals_[o[1]]);
                     break;
                 }
                 case Op::Store: {
@@ -364,16 +361,15 @@ resume:  // after an error was trapped by On Error
                     int n = o[2];
                     Value& cell = o[0] == 0 ? st[base + o[1]] : globals_[o[1]];
                     Value* elem = nullptr;
-                    const std::string* name = nullptr;
                     if (op == Op::StoreElem) {
                         sp_ = SP - 1;  // the value sits above the indices
-                        CHECK(Element(cell, n, elem, name));
+                        CHECK(Element(cell, n, elem));
                         CHECK(Assign(*elem, std::move(st[SP - 1])));
                         for (int k = 0; k <= n; ++k) st[--SP] = Value();
                         break;
                     }
                     sp_ = SP;
-                    CHECK(Element(cell, n, elem, name));
+                    CHECK(Element(cell, n, elem));
                     for (int k = 1; k < n; ++k) st[--SP] = Value();
                     Value& dst = st[SP - 1];
                     if (op == Op::LoadElem) {

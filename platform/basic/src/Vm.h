@@ -84,7 +84,8 @@ class Vm {
     RunStatus Fail(Err e, int pc, const std::string& detail = {});
     Err CallProc(int proc, int argc, int returnPc);
     Err CallApp(int proc, int argc);
-    Err Element(Value& arrCell, int n, Value*& out, const std::string*& name);
+    // The element of the array in arrCell at the n indices on top of the stack.
+    Err Element(Value& arrCell, int n, Value*& out);
     Err ReDim(Value& cell, int n, bool preserve, VT type);
     Err Erase(Value& cell);
     void FillDefault(ArrObj& arr);

@@ -81,6 +81,7 @@ const StepCase kCases[] = {
     {"goto", "Sub Main\n  GoTo there\n  Print 1\nthere:\n  Print 2\nEnd Sub\n", true, {2, 5, 6, -1}},
     {"one_line_loop_is_one_step", "Sub Main\n  Dim i\n  For i = 1 To 3: Print i: Next\n  Print 9\nEnd Sub\n", true, {3, 4, 5, -1}},
     {"run_time_error", "Sub Main\n  Dim i As Integer\n  i = 32767\n  i = i + 1\n  Print i\nEnd Sub\n", true, {3, 4, -1004}},
+    {"trapped_error", "Sub Main\n  On Error GoTo h\n  x = 1 / 0\n  Print 1\n  Exit Sub\nh:\n  Print 2\nEnd Sub\n", true, {2, 3, 7, 8, -1}},
     {"end_statement", "Sub Main\n  Print 1\n  End\n  Print 2\nEnd Sub\n", false, {2, 3, -1}},
 };
 

@@ -1,4 +1,4 @@
-' Operator precedence and results as in VBA
+' Operator precedence and results
 Sub Main
     Print -2 ^ 2                 ' expect: -4
     Print 2 ^ -1                 ' expect:  0.5

@@ -1,4 +1,4 @@
-' Typed variables convert on assignment, as VBA does
+' Typed variables convert on assignment
 Sub Main
     Dim i As Integer, l As Long, sg As Single, d As Double, s As String, b As Boolean, v
     i = 2.5: Print i                       ' expect:  2
