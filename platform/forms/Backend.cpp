@@ -87,6 +87,28 @@ TEdit* FirstEdit(TWinControl& parent) {
     }
     return nullptr;
 }
+// The first visible, enabled button whose caption (accelerator marks aside) names it.
+TButton* FindButton(TWinControl& parent, const std::string& caption) {
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        TControl* c = parent.Control(i);
+        if (!c->Visible() || !c->Enabled()) continue;
+        if (auto* button = dynamic_cast<TButton*>(c)) {
+            std::string shown;
+            for (char ch : button->Caption())
+                if (ch != '&') shown += ch;
+            if (SameText(shown, caption)) return button;
+        }
+        if (auto* w = dynamic_cast<TWinControl*>(c))
+            if (TButton* found = FindButton(*w, caption)) return found;
+    }
+    return nullptr;
+}
+
+// The button a command-line host was told to press (MACROHOST_ANSWER), if the form has it.
+TButton* AnsweredButton(TForm& form) {
+    const std::string answer = os::EnvironmentVariable("MACROHOST_ANSWER");
+    return answer.empty() ? nullptr : FindButton(form, answer);
+}
 }  // namespace
 
 // The form library's idle work: components released during an event are freed here.
@@ -124,6 +146,10 @@ void RespondToModal(TForm& form) {
         TModalResponder responder = modalResponder;  // a nested box may replace it meanwhile
         responder(form);
         return;
+    }
+    if (TButton* answered = AnsweredButton(form)) {
+        answered->Click();
+        if (form.ModalResult() != mrNone) return;
     }
     form.PressKey(os::VkReturn);
     if (form.ModalResult() == mrNone) form.Close();

@@ -1,56 +1,10 @@
-// Message boxes without a window system: the caption and text go to standard output and
-// the default button answers, unless a responder is installed.
-#include "platform/os/OsMessageBox.h"
-
-#include <cstdio>
-#include <mutex>
+// Message boxes without a window system are written out.
+#include "platform/os/OsMessageBoxSystem.h"
 
 namespace os {
 
-namespace {
-std::mutex& ResponderLock() {
-    static std::mutex m;
-    return m;
-}
-MessageBoxResponder& Responder() {
-    static MessageBoxResponder r;
-    return r;
-}
-}  // namespace
-
-int DefaultMessageBoxResult(uint32_t flags) {
-    static const int kButtons[][3] = {
-        {IdOk, IdOk, IdOk},               // OK
-        {IdOk, IdCancel, IdCancel},       // OK Cancel
-        {IdAbort, IdRetry, IdIgnore},     // Abort Retry Ignore
-        {IdYes, IdNo, IdCancel},          // Yes No Cancel
-        {IdYes, IdNo, IdNo},              // Yes No
-        {IdRetry, IdCancel, IdCancel},    // Retry Cancel
-    };
-    uint32_t set = flags & MbButtonMask;
-    if (set > 5) set = 0;
-    uint32_t def = (flags & MbDefButtonMask) >> 8;
-    if (def > 2) def = 0;
-    return kButtons[set][def];
-}
-
-MessageBoxResponder SetMessageBoxResponder(MessageBoxResponder responder) {
-    std::lock_guard<std::mutex> guard(ResponderLock());
-    MessageBoxResponder old = std::move(Responder());
-    Responder() = std::move(responder);
-    return old;
-}
-
-int ShowSystemMessageBox(void* owner, const std::string& text, const std::string& caption, uint32_t flags) {
-    MessageBoxResponder responder;
-    {
-        std::lock_guard<std::mutex> guard(ResponderLock());
-        responder = Responder();
-    }
-    if (responder) return responder(MessageBoxRequest{owner, text, caption, flags});
-    std::printf("[%s] %s\n", caption.c_str(), text.c_str());
-    std::fflush(stdout);
-    return DefaultMessageBoxResult(flags);
+int ShowNativeMessageBox(void*, const std::string& text, const std::string& caption, uint32_t flags) {
+    return WriteOutMessageBox(text, caption, flags);
 }
 
 }  // namespace os
