@@ -74,13 +74,19 @@ inline bool WritePng(const std::string& path, int width, int height, const std::
 inline bool CaptureWindow(HWND window, const std::string& path, int margin = 12) {
     RECT r;
     if (!GetWindowRect(window, &r)) return false;
-    InflateRect(&r, margin, margin);
-    int width = r.right - r.left, height = r.bottom - r.top;
+    const int width = r.right - r.left + 2 * margin, height = r.bottom - r.top + 2 * margin;
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
     HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    RECT all{0, 0, width, height};
+    FillRect(memory, &all, GetSysColorBrush(COLOR_APPWORKSPACE));
+    // The window draws itself into the picture: a virtual display keeps no copy of windows
+    // that have not reached it yet, so reading the screen can give black.
+    SetViewportOrgEx(memory, margin, margin, nullptr);
+    const bool printed = PrintWindow(window, memory, 0) != 0;
+    SetViewportOrgEx(memory, 0, 0, nullptr);
+    if (!printed) BitBlt(memory, 0, 0, width, height, screen, r.left - margin, r.top - margin, SRCCOPY);
     SelectObject(memory, old);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
