@@ -30,9 +30,12 @@ void TClientBasic::LoadScript(const std::string& scriptFileName, const std::stri
 }
 
 void TClientBasic::HandleError(TEnable&, const TEnOutputInfo& info) {
+    // The box shows 256 characters: a long error text is cut so the question stays.
+    const std::string question = std::string("\n\r") + clientbasic::EditAndDebugText;
     std::string text = info.ErrorText ? info.ErrorText : "";
-    text += "\n\r";
-    text += clientbasic::EditAndDebugText;
+    if (text.size() + question.size() > clientbasic::SystemBoxTextLength)
+        text.resize(clientbasic::SystemBoxTextLength - question.size());
+    text += question;
     if (SystemMessageBox(text, os::MbIconError | os::MbOkCancel) == os::IdOk) ShowErrorInEditor();
 }
 

@@ -37,4 +37,5 @@ namespace clientbasic {
 inline constexpr const char* ContextName = "ZUZ/Iziziz";
 inline constexpr const char* EditAndDebugText = "Edit and debug?";
 inline constexpr size_t EditorRequestCapacity = 255;
+inline constexpr size_t SystemBoxTextLength = 256;
 }  // namespace clientbasic

@@ -202,6 +202,16 @@ TEST_F(ClientBasicTest, AnErrorOffersToSelectItsLineInTheEditor) {
     ASSERT_EQ(client_.ShownDocuments.size(), 1u);
 }
 
+TEST_F(ClientBasicTest, ALongErrorTextKeepsTheQuestionInTheBox) {
+    auto runtime = TClientBasic::CreateForHost();
+    runtime->AppendText("Sub Main\nErr.Raise 1000, , String(400, \"x\")\nEnd Sub\n");
+    runtime->Compile();
+    runtime->Execute();
+    ASSERT_EQ(systemBoxes_.size(), 1u);
+    EXPECT_EQ(systemBoxes_[0].size(), 256u);  // cut, not merely short
+    EXPECT_EQ(systemBoxes_[0].substr(systemBoxes_[0].size() - 17), "\n\rEdit and debug?");
+}
+
 TEST_F(ClientBasicTest, CancellingTheErrorPromptOpensNothing) {
     systemAnswer_ = os::IdCancel;
     auto runtime = TClientBasic::CreateForHost();

@@ -402,8 +402,18 @@ Err ErrDescriptionFn(BuiltinEnv& env, Args, int, Value& out) { return StrResult(
 Err ErrClearFn(BuiltinEnv& env, Args, int, Value& out) {
     env.errNumber = 0;
     env.errDescription.clear();
+    env.errSource.clear();
     out = Value();
     return Err::None;
+}
+Err ErrSourceFn(BuiltinEnv& env, Args, int, Value& out) { return StrResult(env.errSource, out); }
+// Error[$]([number]): the text of a run-time error number, or of the current error.
+Err ErrorTextFn(BuiltinEnv& env, Args a, int argc, Value& out) {
+    if (!Given(a, argc, 0)) return StrResult(env.errDescription, out);
+    int32_t n;
+    if (Err e = ToLong(a[0], n); e != Err::None) return e;
+    if (n < 0 || n > 65535) return Err::InvalidCall;
+    return StrResult(n == 0 ? std::string() : ErrTextOfNumber(n), out);
 }
 // Err.Raise number [, source [, description]]
 Err ErrRaiseFn(BuiltinEnv& env, Args a, int argc, Value& out) {
@@ -412,6 +422,9 @@ Err ErrRaiseFn(BuiltinEnv& env, Args a, int argc, Value& out) {
     if (n <= 0 || n > 65535) return Err::InvalidCall;
     env.raiseNumber = n;
     env.raiseText = ErrTextOfNumber(n);
+    env.raiseSource.clear();
+    if (Given(a, argc, 1))
+        if (Err e = Text(a[1], env.raiseSource); e != Err::None) return e;
     if (Given(a, argc, 2))
         if (Err e = Text(a[2], env.raiseText); e != Err::None) return e;
     out = Value();
@@ -454,6 +467,7 @@ const Builtin kBuiltins[] = {
     // The Err object's members; the compiler maps Err.Number and friends to these.
     {"err", 0, 0, false, ErrNumberFn},   {"err.description", 0, 0, false, ErrDescriptionFn},
     {"err.clear", 0, 0, false, ErrClearFn}, {"err.raise", 1, 3, false, ErrRaiseFn},
+    {"err.source", 0, 0, false, ErrSourceFn}, {"error", 0, 1, true, ErrorTextFn},
 };
 
 }  // namespace

@@ -15,8 +15,10 @@ struct BuiltinEnv {
     // The Err object: the last trapped error, and what Err.Raise asks for.
     int32_t errNumber = 0;
     std::string errDescription;
+    std::string errSource;
     int32_t raiseNumber = 0;
     std::string raiseText;
+    std::string raiseSource;
 };
 
 using BuiltinFn = Err (*)(BuiltinEnv& env, Value* args, int argc, Value& out);

@@ -11,7 +11,31 @@ namespace basic {
 #define BASIC_ERRORS(X)                                                                    \
     /* run-time errors */                                                                  \
     X(ReturnWithoutGoSub, 3, "Return without GoSub")                                        \
+    X(ExpressionTooComplex, 16, "Expression too complex")                                  \
+    X(CantPerform, 17, "Can't perform requested operation")                                \
     X(ResumeWithoutError, 20, "Resume without error")                                       \
+    X(SubNotDefined, 35, "Sub or Function not defined")                                    \
+    X(BadFileNameOrNumber, 52, "Bad file name or number")                                  \
+    X(FileNotFound, 53, "File not found")                                                  \
+    X(BadFileMode, 54, "Bad file mode")                                                    \
+    X(FileAlreadyOpen, 55, "File already open")                                            \
+    X(DeviceIO, 57, "Device I/O error")                                                    \
+    X(FileExists, 58, "File already exists")                                               \
+    X(BadRecordLength, 59, "Bad record length")                                            \
+    X(DiskFull, 61, "Disk full")                                                           \
+    X(InputPastEnd, 62, "Input past end of file")                                          \
+    X(BadRecordNumber, 63, "Bad record number")                                            \
+    X(TooManyFiles, 67, "Too many files")                                                  \
+    X(PermissionDenied, 70, "Permission denied")                                           \
+    X(RenameAcrossDrives, 74, "Can't rename with different drive")                         \
+    X(PathFileAccess, 75, "Path/File access error")                                        \
+    X(PathNotFound, 76, "Path not found")                                                  \
+    X(WithNotSet, 91, "Object variable or With block variable not set")                    \
+    X(ForNotInitialized, 92, "For loop not initialized")                                   \
+    X(InvalidPattern, 93, "Invalid pattern string")                                        \
+    X(InvalidUseOfNull, 94, "Invalid use of Null")                                         \
+    X(ArgumentNotOptional, 449, "Argument not optional")                                   \
+    X(WrongArgCount, 450, "Wrong number of arguments or invalid property assignment")      \
     X(UserError, 0, "%s")           /* Err.Raise: number and text from the script */         \
     X(AppDefined, 0, "Application-defined or object-defined error")                         \
     X(InvalidCall, 5, "Invalid procedure call or argument")                                \

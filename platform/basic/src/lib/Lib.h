@@ -1,0 +1,85 @@
+// The library half of the built-in functions (text, formats, dates, numbers, inspection,
+// system and files). Each Lib*.cpp holds one area and its table; Builtins.cpp searches the
+// core table first, then these.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Builtins.h"
+
+namespace basic {
+
+// State a script's library calls keep between calls (held by BuiltinEnv::lib).
+struct LibState {
+    // Dir: the matches of the last pattern not yet answered.
+    std::vector<std::string> dirMatches;
+    size_t dirNext = 0;
+    bool dirActive = false;
+};
+LibState& Lib(BuiltinEnv& env);
+
+struct LibTable {
+    const Builtin* entries;
+    size_t count;
+};
+LibTable LibStringsTable();
+LibTable LibFormatTable();
+LibTable LibDatesTable();
+LibTable LibMathTable();
+LibTable LibInfoTable();
+LibTable LibSystemTable();
+LibTable LibFilesTable();
+
+// Index (over all library tables) of the built-in of that lower-case name, or -1.
+int FindLibBuiltin(const std::string& name);
+const Builtin& GetLibBuiltin(int index);
+
+namespace lib {
+
+using Args = Value*;
+
+// Argument k was written (not left out).
+inline bool Given(const Value* args, int argc, int k) { return k < argc && Deref(args[k]).t != VT::Missing; }
+inline bool IsNullArg(const Value& v) { return Deref(v).t == VT::Null; }
+// Text of an argument; Null is "Invalid use of Null" in Basic, reported as Type mismatch
+// here when the caller does not propagate it.
+Err Text(const Value& v, std::string& out);
+Err Long(const Value& v, int32_t& out);
+Err Number(const Value& v, double& out);
+Err StrResult(std::string s, Value& out);
+// A run-time error by number (file errors and others the core has no name for).
+Err Raise(BuiltinEnv& env, int number);
+// Compare mode of an argument: 0 binary, 1 text; other values are Invalid procedure call.
+Err CompareMode(const Value* args, int argc, int k, int& mode);
+std::string Lower(std::string s);
+std::string Upper(std::string s);
+
+// A one-dimensional Variant array lb..lb+n-1 (Array, Split, Filter).
+Value MakeArray(std::vector<Value> items, int32_t lb, VT elem);
+
+// Dates are the serial numbers Basic uses: days since 1899-12-30, the time as the fraction.
+struct DateParts {
+    int year = 1899, month = 12, day = 30;
+    int hour = 0, minute = 0, second = 0;
+    int weekday = 7;  // 1 Sunday ... 7 Saturday
+};
+bool SerialToParts(double serial, DateParts& out);  // false outside years 100..9999
+// Days of the date (month and day may be out of range: they roll over), or false.
+bool DaySerial(int64_t year, int64_t month, int64_t day, double& out);
+double TimeFraction(int64_t hour, int64_t minute, int64_t second);
+// Serial of a date time as Basic combines them (a time after a negative date counts away
+// from zero).
+double Combine(double days, double timeFraction);
+double NowSerial();
+// Date text in the short system form: m/d/yyyy, h:mm:ss AM, or both (General Date).
+std::string GeneralDate(double serial);
+// Parses date and time text (CDate, DateValue, TimeValue); false if it is none.
+bool ParseDate(const std::string& text, double& out);
+extern const char* const kMonthNames[12];
+extern const char* const kDayNames[7];
+
+}  // namespace lib
+}  // namespace basic

@@ -1,0 +1,124 @@
+// The library tables as one list, and the helpers every area shares.
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+#include "lib/Lib.h"
+
+namespace basic {
+
+LibState& Lib(BuiltinEnv& env) {
+    if (!env.lib) env.lib = std::make_shared<LibState>();
+    return *env.lib;
+}
+
+namespace {
+
+struct Index {
+    std::vector<const Builtin*> all;
+    Index() {
+        for (LibTable t : {LibStringsTable(), LibFormatTable(), LibDatesTable(), LibMathTable(), LibInfoTable(),
+                           LibSystemTable(), LibFilesTable()})
+            for (size_t k = 0; k < t.count; ++k) all.push_back(&t.entries[k]);
+    }
+};
+
+const Index& TheIndex() {
+    static const Index index;
+    return index;
+}
+
+}  // namespace
+
+int FindLibBuiltin(const std::string& name) {
+    const auto& all = TheIndex().all;
+    for (size_t k = 0; k < all.size(); ++k)
+        if (name == all[k]->name) return static_cast<int>(k);
+    return -1;
+}
+
+const Builtin& GetLibBuiltin(int index) { return *TheIndex().all[static_cast<size_t>(index)]; }
+
+namespace lib {
+
+Err Text(const Value& v, std::string& out) {
+    const Value& d = Deref(v);
+    if (d.t == VT::Null) return Err::TypeMismatch;
+    if (d.t == VT::Missing) return Err::InvalidCall;
+    return ToStr(d, out);
+}
+
+Err Long(const Value& v, int32_t& out) {
+    if (Deref(v).t == VT::Null || Deref(v).t == VT::Missing) return Err::TypeMismatch;
+    return ToLong(v, out);
+}
+
+Err Number(const Value& v, double& out) {
+    if (Deref(v).t == VT::Null || Deref(v).t == VT::Missing) return Err::TypeMismatch;
+    return ToDouble(v, out);
+}
+
+Err StrResult(std::string s, Value& out) {
+    if (static_cast<int64_t>(s.size()) > GetLimits().maxString) return Err::OutOfStringSpace;
+    out = Value::Str(std::move(s));
+    return Err::None;
+}
+
+Err Raise(BuiltinEnv& env, int number) {
+    static const struct { int number; const char* text; } kTexts[] = {
+        {52, "Bad file name or number"}, {53, "File not found"}, {58, "File already exists"},
+        {70, "Permission denied"}, {75, "Path/File access error"}, {76, "Path not found"},
+    };
+    std::string text = ErrTextOfNumber(number);
+    if (text == ErrTemplate(Err::AppDefined))
+        for (const auto& t : kTexts)
+            if (t.number == number) text = t.text;
+    env.raiseNumber = number;
+    env.raiseText = text;
+    return Err::UserError;
+}
+
+Err CompareMode(const Value* args, int argc, int k, int& mode) {
+    mode = 0;
+    if (!Given(args, argc, k)) return Err::None;
+    int32_t m;
+    if (Err e = Long(args[k], m); e != Err::None) return e;
+    if (m < -1 || m > 2) return Err::InvalidCall;
+    mode = m == 1 ? 1 : 0;  // -1 (the module's option) and 2 (database) compare as binary
+    return Err::None;
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+Value MakeArray(std::vector<Value> items, int32_t lb, VT elem) {
+    Value v;
+    v.t = VT::Array;
+    v.a = new ArrObj;
+    v.a->elem = elem;
+    v.a->dims = 1;
+    v.a->lb[0] = lb;
+    v.a->count[0] = static_cast<int32_t>(items.size());
+    try {
+        v.a->Allocate(items.size());
+    } catch (...) {
+        v.a->dims = 0;
+        v.a->count[0] = 0;
+        throw;
+    }
+    for (size_t k = 0; k < items.size(); ++k) {
+        v.a->data[k] = std::move(items[k]);
+        v.a->data[k].fixed = elem != VT::Empty;
+    }
+    return v;
+}
+
+}  // namespace lib
+}  // namespace basic
