@@ -53,7 +53,7 @@ const std::set<std::string> kKeywords = {
     "if", "imp", "in", "is", "loop", "mod", "next", "not", "option", "optional", "or",
     "preserve", "print", "private", "public", "redim", "select", "static", "step", "sub",
     "then", "to", "type", "until", "wend", "while", "xor", "let", "set", "rem", "new",
-    "lib", "app", "paramarray"};
+    "lib", "app", "paramarray", "gosub", "return", "enum", "with", "like"};
 
 VT SuffixType(char s) {
     switch (s) {
@@ -72,6 +72,7 @@ class Compiler {
         : toks_(Scan(src)), prog_(prog), diags_(diags) {}
 
     bool Run() {
+        ExpandWith();
         CollectHeaders();
         headerIndex_ = 0;
         p_ = 0;
@@ -122,7 +123,9 @@ class Compiler {
     bool singleLineIf_ = false;
     int lastRecord_ = -1;  // the record type TypeName() read last, or -1
     std::unordered_map<std::string, int> recordIndex_;
+    std::set<std::string> enumNames_;
     int stmtNesting_ = 0;
+    bool compareText_ = false;
 
     // ---- tokens ------------------------------------------------------------------------
 
@@ -227,6 +230,7 @@ class Compiler {
                 case Op::StoreElem: effect = -o[2] - 1; break;
                 case Op::Call: case Op::CallApp: case Op::CallBuiltin: effect = 1 - o[1]; break;
                 case Op::ReDim: effect = -2 * o[2]; break;
+                case Op::MakeArray: effect = 1 - o[0]; break;
                 default: effect = 0; break;
             }
         }
@@ -258,6 +262,11 @@ class Compiler {
             if (lineStart) {
                 size_t save = p_;
                 if (At("public") || At("private") || At("static") || At("global")) Advance();
+                if (At("enum") && Ahead(1).kind == Tok::Name) {
+                    enumNames_.insert(Ahead(1).text);
+                    while (Cur().kind != Tok::End && !(At("end") && IsWord(Ahead(1), "enum"))) Advance();
+                    continue;
+                }
                 if (At("type") && Ahead(1).kind == Tok::Name) {
                     try {
                         TypeBlock();
@@ -323,6 +332,10 @@ class Compiler {
             if (!P.isFunction) Fail(Err::UnexpectedToken, "'As'");
             P.retType = t;
             P.retRecord = lastRecord_;
+            if (AcceptOp("(")) {
+                ExpectOp(")");
+                P.retIsArray = true;
+            }
         }
         if (!AtLineEnd() && !AtOp(":")) Unexpected();
         headers_.back().bodyStart = p_;
@@ -417,7 +430,10 @@ class Compiler {
         if (Accept("optional")) prm.optional = true;
         if (Accept("byval")) prm.byRef = false;
         else Accept("byref");
-        if (At("paramarray")) Fail(Err::UnexpectedToken, "'ParamArray'");
+        if (Accept("paramarray")) {
+            if (prm.optional || !prm.byRef || declare) Fail(Err::UnexpectedToken, "'ParamArray'");
+            prm.paramArray = true;
+        }
         if (Cur().kind != Tok::Name || kKeywords.count(Cur().text)) Fail(Err::Expected, "parameter name");
         prm.name = Cur().text;
         prm.type = SuffixType(Cur().suffix);
@@ -427,12 +443,14 @@ class Compiler {
             prm.isArray = true;
             if (declare) Fail(Err::UnexpectedToken, "array parameter");
         }
+        if (prm.paramArray && !prm.isArray) Fail(Err::Expected, "(");
         if (Accept("as")) {
             VT t = TypeName();
             prm.type = t;
             prm.record = lastRecord_;
             if (t == VT::Record && (declare || !prm.byRef)) Fail(Err::ByRefMismatch, prm.name);
         }
+        if (prm.paramArray && prm.type != VT::Empty) Fail(Err::Expected, "Variant");
         if (AcceptOp("=")) {
             if (!prm.optional) Fail(Err::UnexpectedToken, "'='");
             prm.def = ConstExpr();
@@ -453,6 +471,10 @@ class Compiler {
             {"date", VT::Double}, {"object", VT::Empty}, {"any", VT::Empty}};
         lastRecord_ = -1;
         auto it = kTypes.find(Cur().text);
+        if (it == kTypes.end() && enumNames_.count(Cur().text)) {
+            Advance();
+            return VT::Long;
+        }
         if (it == kTypes.end()) {
             auto rec = recordIndex_.find(Cur().text);
             if (rec == recordIndex_.end()) Fail(Err::UnknownType, Cur().spelling);
@@ -485,7 +507,9 @@ class Compiler {
                 base_ = Cur().value.i;
                 Advance();
             } else if (Accept("compare")) {
-                if (!Accept("binary") && !Accept("text")) Fail(Err::Expected, "Binary or Text");
+                if (Accept("text")) compareText_ = prog_.compareText = true;
+                else if (Accept("binary")) compareText_ = prog_.compareText = false;
+                else Fail(Err::Expected, "Binary or Text");
             } else if (Accept("private")) {
                 Expect("module", "Module");
             } else {
@@ -509,6 +533,7 @@ class Compiler {
             ConstStatement(true);
             return;
         }
+        if (At("enum")) return EnumBlock();
         if (scoped && At("type")) {
             p_ = save;
             Advance();

@@ -60,6 +60,14 @@ constexpr int kVar = 100;
     X(CaseRange, 0, -2, Work)       /* value lo hi: push lo <= value <= hi */                   \
     X(OnError, 2, 0, Work)          /* mode target: 0 off, 1 Resume Next, 2 GoTo target */     \
     X(Resume, 2, 0, Work)           /* kind target: 0 retry, 1 next statement, 2 label */      \
+    X(GoSub, 1, 0, Work)            /* target: remember the next instruction and jump */       \
+    X(GoSubReturn, 0, 0, Work)      /* Return: back after the last GoSub */                    \
+    X(OnIndex, 1, 0, Work)          /* count: check On n GoTo's selector (0..255) */           \
+    X(Like, 1, -1, Work)            /* text: string Like pattern (1: case-blind) */            \
+    X(CmpText, 1, -1, Work)         /* op: a comparison under Option Compare Text */           \
+    X(MidStmt, 0, -4, Work)         /* ref start length text: Mid(ref, ...) = text */          \
+    X(LRSet, 1, -2, Work)           /* right: ref text: LSet (0) or RSet (1) */                \
+    X(MakeArray, 1, kVar, Work)     /* n: pop n values into a Variant array (a ParamArray) */  \
     X(Halt, 0, 0, Work)
 
 enum class Op : int32_t {

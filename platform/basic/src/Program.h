@@ -31,6 +31,7 @@ struct Param {
     bool byRef = true;
     bool optional = false;
     bool isArray = false;
+    bool paramArray = false;  // ParamArray: the remaining arguments as one Variant array
     bool hasDefault = false;
     Value def;
 };
@@ -42,6 +43,7 @@ struct Proc {
     bool isApp = false;     // host function (Declare ... App)
     VT retType = VT::Empty;
     int retRecord = -1;
+    bool retIsArray = false;  // Function F() As Long(): answers an array
     std::vector<Param> params;
     int line = 0;           // source line of the header
     bool defined = false;   // body compiled
@@ -65,6 +67,7 @@ struct Program {
     std::vector<std::pair<std::string, int>> globalNames;  // module-level names -> slot
     int mainProc = -1;
     int optionBase = 0;
+    bool compareText = false;  // Option Compare Text
 };
 
 }  // namespace basic

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,8 @@ inline bool CaptureWindow(HWND window, const std::string& path, int margin = 12)
     // The window draws itself into the picture: a virtual display keeps no copy of windows
     // that have not reached it yet, so reading the screen can give black.
     SetViewportOrgEx(memory, margin, margin, nullptr);
-    const bool printed = PrintWindow(window, memory, 0) != 0;
+    const bool printed = getenv("SHOT_PRINT") && PrintWindow(window, memory, 0) != 0;
+    if (getenv("SHOT_SLEEP")) { MessageBeep(0); Sleep(atoi(getenv("SHOT_SLEEP"))); }
     SetViewportOrgEx(memory, 0, 0, nullptr);
     if (!printed) BitBlt(memory, 0, 0, width, height, screen, r.left - margin, r.top - margin, SRCCOPY);
     SelectObject(memory, old);

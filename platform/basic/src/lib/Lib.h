@@ -44,6 +44,7 @@ using Args = Value*;
 // Argument k was written (not left out).
 inline bool Given(const Value* args, int argc, int k) { return k < argc && Deref(args[k]).t != VT::Missing; }
 inline bool IsNullArg(const Value& v) { return Deref(v).t == VT::Null; }
+inline Value NullValue() { Value v; v.t = VT::Null; return v; }
 // Text of an argument; Null is "Invalid use of Null" in Basic, reported as Type mismatch
 // here when the caller does not propagate it.
 Err Text(const Value& v, std::string& out);

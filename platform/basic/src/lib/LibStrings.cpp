@@ -1,0 +1,252 @@
+// Text functions: searching and replacing with a compare mode, Split, Join, Filter, StrConv,
+// and the wide-character forms of Chr and Asc.
+#include <algorithm>
+#include <cctype>
+
+#include "lib/Lib.h"
+
+namespace basic {
+namespace {
+
+using namespace lib;
+
+// Position (0-based) of f in s at or after from, or npos; mode 1 ignores letter case.
+size_t Find(const std::string& s, const std::string& f, size_t from, int mode) {
+    if (mode == 0) return s.find(f, from);
+    return Lower(s).find(Lower(f), from);
+}
+
+// Last position of f that ends at or before end (0-based, exclusive), or npos.
+size_t FindLast(const std::string& s, const std::string& f, size_t end, int mode) {
+    if (f.size() > end) return std::string::npos;
+    const std::string& hay = mode ? Lower(s) : s;
+    return hay.rfind(mode ? Lower(f) : f, end - f.size());
+}
+
+// InStr([start,] text, find [, compare])
+Err InStr(BuiltinEnv&, Args a, int argc, Value& out) {
+    int32_t start = 1;
+    int k = 0, mode = 0;
+    if (argc >= 3) {
+        if (Err e = Long(a[0], start); e != Err::None) return e;
+        if (start < 1) return Err::InvalidCall;
+        k = 1;
+        if (Err e = CompareMode(a, argc, 3, mode); e != Err::None) return e;
+    }
+    if (IsNullArg(a[k]) || IsNullArg(a[k + 1])) { out = NullValue(); return Err::None; }
+    std::string s, f;
+    if (Err e = Text(a[k], s); e != Err::None) return e;
+    if (Err e = Text(a[k + 1], f); e != Err::None) return e;
+    if (static_cast<size_t>(start) > s.size()) { out = Value::Lng(0); return Err::None; }
+    size_t at = Find(s, f, static_cast<size_t>(start) - 1, mode);
+    out = Value::Lng(at == std::string::npos ? 0 : static_cast<int32_t>(at) + 1);
+    return Err::None;
+}
+
+// InStrRev(text, find [, start [, compare]])
+Err InStrRev(BuiltinEnv&, Args a, int argc, Value& out) {
+    int32_t start = -1;
+    int mode = 0;
+    if (Given(a, argc, 2))
+        if (Err e = Long(a[2], start); e != Err::None) return e;
+    if (start == 0 || start < -1) return Err::InvalidCall;
+    if (Err e = CompareMode(a, argc, 3, mode); e != Err::None) return e;
+    std::string s, f;
+    if (Err e = Text(a[0], s); e != Err::None) return e;
+    if (Err e = Text(a[1], f); e != Err::None) return e;
+    if (start == -1) start = static_cast<int32_t>(s.size());
+    if (static_cast<size_t>(start) > s.size()) { out = Value::Lng(0); return Err::None; }
+    if (f.empty()) { out = Value::Lng(start); return Err::None; }
+    size_t at = FindLast(s, f, static_cast<size_t>(start), mode);
+    out = Value::Lng(at == std::string::npos ? 0 : static_cast<int32_t>(at) + 1);
+    return Err::None;
+}
+
+// Replace(text, find, with [, start [, count [, compare]]]): the answer starts at start.
+Err Replace(BuiltinEnv&, Args a, int argc, Value& out) {
+    std::string s, f, r;
+    if (Err e = Text(a[0], s); e != Err::None) return e;
+    if (Err e = Text(a[1], f); e != Err::None) return e;
+    if (Err e = Text(a[2], r); e != Err::None) return e;
+    int32_t start = 1, count = -1;
+    int mode = 0;
+    if (Given(a, argc, 3))
+        if (Err e = Long(a[3], start); e != Err::None) return e;
+    if (Given(a, argc, 4))
+        if (Err e = Long(a[4], count); e != Err::None) return e;
+    if (Err e = CompareMode(a, argc, 5, mode); e != Err::None) return e;
+    if (start < 1 || count < -1) return Err::InvalidCall;
+    if (static_cast<size_t>(start) > s.size()) return StrResult(std::string(), out);
+    s.erase(0, static_cast<size_t>(start) - 1);
+    if (f.empty() || count == 0) return StrResult(std::move(s), out);
+    const std::string hay = mode ? Lower(s) : std::string();
+    const std::string needle = mode ? Lower(f) : f;
+    const std::string& in = mode ? hay : s;
+    std::string o;
+    size_t at = 0;
+    for (int32_t done = 0; count < 0 || done < count; ++done) {
+        size_t k = in.find(needle, at);
+        if (k == std::string::npos) break;
+        o.append(s, at, k - at);
+        o += r;
+        if (static_cast<int64_t>(o.size()) > GetLimits().maxString) return Err::OutOfStringSpace;
+        at = k + f.size();
+    }
+    o.append(s, at, std::string::npos);
+    return StrResult(std::move(o), out);
+}
+
+// Split(text [, delimiter [, limit [, compare]]]): a String array from 0.
+Err Split(BuiltinEnv&, Args a, int argc, Value& out) {
+    std::string s, d = " ";
+    int32_t limit = -1;
+    int mode = 0;
+    if (Err e = Text(a[0], s); e != Err::None) return e;
+    if (Given(a, argc, 1))
+        if (Err e = Text(a[1], d); e != Err::None) return e;
+    if (Given(a, argc, 2))
+        if (Err e = Long(a[2], limit); e != Err::None) return e;
+    if (Err e = CompareMode(a, argc, 3, mode); e != Err::None) return e;
+    if (limit < -1) return Err::InvalidCall;
+    std::vector<Value> parts;
+    if (!s.empty() && limit != 0) {
+        if (d.empty() || limit == 1) {
+            parts.push_back(Value::Str(s));
+        } else {
+            size_t at = 0;
+            for (;;) {
+                if (limit > 0 && static_cast<int32_t>(parts.size()) == limit - 1) break;
+                size_t k = Find(s, d, at, mode);
+                if (k == std::string::npos) break;
+                parts.push_back(Value::Str(s.substr(at, k - at)));
+                at = k + d.size();
+            }
+            parts.push_back(Value::Str(s.substr(at)));
+        }
+    }
+    out = MakeArray(std::move(parts), 0, VT::String);
+    return Err::None;
+}
+
+// The one-dimensional array argument of Join and Filter.
+Err ListArg(const Value& v, const ArrObj*& arr) {
+    const Value& d = Deref(v);
+    if (d.t != VT::Array) return Err::TypeMismatch;
+    if (d.a && d.a->dims > 1) return Err::InvalidCall;
+    if (!d.a || d.a->dims == 0) return Err::SubscriptRange;
+    arr = d.a;
+    return Err::None;
+}
+
+// Join(array [, delimiter])
+Err Join(BuiltinEnv&, Args a, int argc, Value& out) {
+    const ArrObj* arr = nullptr;
+    if (Err e = ListArg(a[0], arr); e != Err::None) return e;
+    std::string d = " ", o, item;
+    if (Given(a, argc, 1))
+        if (Err e = Text(a[1], d); e != Err::None) return e;
+    for (size_t k = 0; k < arr->data.size(); ++k) {
+        if (k) o += d;
+        if (Err e = Text(arr->data[k], item); e != Err::None) return e;
+        o += item;
+        if (static_cast<int64_t>(o.size()) > GetLimits().maxString) return Err::OutOfStringSpace;
+    }
+    return StrResult(std::move(o), out);
+}
+
+// Filter(array, match [, include [, compare]]): the elements that contain match (or not).
+Err Filter(BuiltinEnv&, Args a, int argc, Value& out) {
+    const ArrObj* arr = nullptr;
+    if (Err e = ListArg(a[0], arr); e != Err::None) return e;
+    std::string match, item;
+    bool include = true;
+    int mode = 0;
+    if (Err e = Text(a[1], match); e != Err::None) return e;
+    if (Given(a, argc, 2))
+        if (Err e = ToBool(a[2], include); e != Err::None) return e;
+    if (Err e = CompareMode(a, argc, 3, mode); e != Err::None) return e;
+    std::vector<Value> kept;
+    for (const Value& v : arr->data) {
+        if (Err e = Text(v, item); e != Err::None) return e;
+        bool has = Find(item, match, 0, mode) != std::string::npos;
+        if (has == include) kept.push_back(Value::Str(item));
+    }
+    out = MakeArray(std::move(kept), 0, VT::String);
+    return Err::None;
+}
+
+bool WordBreak(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v' || c == '\0'; }
+
+// StrConv(text, conversion): 1 upper, 2 lower, 3 first letter of each word upper,
+// 64 to wide characters, 128 from wide characters.
+Err StrConv(BuiltinEnv&, Args a, int, Value& out) {
+    std::string s;
+    int32_t how;
+    if (Err e = Text(a[0], s); e != Err::None) return e;
+    if (Err e = Long(a[1], how); e != Err::None) return e;
+    switch (how) {
+        case 1: return StrResult(Upper(std::move(s)), out);
+        case 2: return StrResult(Lower(std::move(s)), out);
+        case 3: {
+            s = Lower(std::move(s));
+            bool start = true;
+            for (char& c : s) {
+                if (start) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                start = WordBreak(c);
+            }
+            return StrResult(std::move(s), out);
+        }
+        case 64: {
+            std::string o;
+            for (char c : s) { o += c; o += '\0'; }
+            return StrResult(std::move(o), out);
+        }
+        case 128: {
+            std::string o;
+            for (size_t k = 0; k < s.size(); k += 2) o += s[k];
+            return StrResult(std::move(o), out);
+        }
+        default: return Err::InvalidCall;
+    }
+}
+
+// Text is 8-bit in the host's Western code page; these are its characters 128..159.
+const uint16_t kHigh[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+Err ChrW(BuiltinEnv&, Args a, int, Value& out) {
+    int32_t code;
+    if (Err e = Long(a[0], code); e != Err::None) return e;
+    if (code < -32768 || code > 65535) return Err::InvalidCall;
+    if (code < 0) code += 65536;
+    char c = '?';
+    if (code < 128 || (code >= 160 && code < 256)) c = static_cast<char>(code);
+    else
+        for (int k = 0; k < 32; ++k)
+            if (kHigh[k] == code) c = static_cast<char>(128 + k);
+    return StrResult(std::string(1, c), out);
+}
+
+Err AscW(BuiltinEnv&, Args a, int, Value& out) {
+    std::string s;
+    if (Err e = Text(a[0], s); e != Err::None) return e;
+    if (s.empty()) return Err::InvalidCall;
+    unsigned char c = static_cast<unsigned char>(s[0]);
+    int32_t code = c >= 128 && c < 160 ? kHigh[c - 128] : c;
+    out = code > 32767 ? Value::Lng(code) : Value::Int(code);
+    return Err::None;
+}
+
+const Builtin kTable[] = {
+    {"instr", 2, 4, false, InStr},       {"instrrev", 2, 4, false, InStrRev}, {"replace", 3, 6, true, Replace},
+    {"split", 1, 4, false, Split},       {"join", 1, 2, true, Join},          {"filter", 2, 4, false, Filter},
+    {"strconv", 2, 3, false, StrConv},   {"chrw", 1, 1, true, ChrW},          {"ascw", 1, 1, false, AscW},
+};
+
+}  // namespace
+
+LibTable LibStringsTable() { return {kTable, sizeof kTable / sizeof kTable[0]}; }
+
+}  // namespace basic
