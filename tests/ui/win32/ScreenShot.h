@@ -1,12 +1,11 @@
-// Pictures of windows for people to look at: the window's screen area copied with GDI and
-// written as an uncompressed PNG (stored deflate blocks), so no image library is needed.
+// Pictures of windows for people to look at: the window's area of the screen copied with GDI
+// and written as an uncompressed PNG (stored deflate blocks), so no image library is needed.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
 #include <fstream>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -71,24 +70,38 @@ inline bool WritePng(const std::string& path, int width, int height, const std::
     return static_cast<bool>(file);
 }
 
-// Copies the window's rectangle of the screen (with a margin) into a PNG.
+// The window as a user sees it: its rectangle read back from the screen, drawn on a grey
+// margin. Only the part of the window that lies on the screen is read: a window at the
+// top-left corner leaves its margin off the screen, and under Wine a read that reaches
+// outside the screen gives nothing but black. Asking the window to draw itself instead
+// (PrintWindow) is no picture of the screen either: Wine then draws neither the frame nor
+// the child controls, only the erased background.
+// False when nothing could be read or the window's area is all one colour: a window that
+// never reached the screen (all black) or was drawn without frame and controls is no
+// picture for a person to look at.
 inline bool CaptureWindow(HWND window, const std::string& path, int margin = 12) {
+    if (!IsWindowVisible(window)) return false;
+    // Whatever is still to be painted is painted now, and the waiting that follows lets the
+    // system bring the window's drawing to the display.
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    GdiFlush();
+    MsgWaitForMultipleObjectsEx(0, nullptr, 50, QS_PAINT, 0);
     RECT r;
     if (!GetWindowRect(window, &r)) return false;
     const int width = r.right - r.left + 2 * margin, height = r.bottom - r.top + 2 * margin;
+    const RECT desktop{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                       GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                       GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    RECT seen;
+    if (!IntersectRect(&seen, &r, &desktop)) return false;
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
     HGDIOBJ old = SelectObject(memory, bitmap);
     RECT all{0, 0, width, height};
     FillRect(memory, &all, GetSysColorBrush(COLOR_APPWORKSPACE));
-    // The window draws itself into the picture: a virtual display keeps no copy of windows
-    // that have not reached it yet, so reading the screen can give black.
-    SetViewportOrgEx(memory, margin, margin, nullptr);
-    const bool printed = getenv("SHOT_PRINT") && PrintWindow(window, memory, 0) != 0;
-    if (getenv("SHOT_SLEEP")) { MessageBeep(0); Sleep(atoi(getenv("SHOT_SLEEP"))); }
-    SetViewportOrgEx(memory, 0, 0, nullptr);
-    if (!printed) BitBlt(memory, 0, 0, width, height, screen, r.left - margin, r.top - margin, SRCCOPY);
+    const bool read = BitBlt(memory, seen.left - r.left + margin, seen.top - r.top + margin, seen.right - seen.left,
+                             seen.bottom - seen.top, screen, seen.left, seen.top, SRCCOPY) != 0;
     SelectObject(memory, old);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -98,14 +111,23 @@ inline bool CaptureWindow(HWND window, const std::string& path, int margin = 12)
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     std::vector<uint8_t> bgra(static_cast<size_t>(width) * height * 4);
-    GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), bgra.data(), &info, DIB_RGB_COLORS);
+    const bool got = GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), bgra.data(), &info, DIB_RGB_COLORS) ==
+                     height;
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
     std::vector<uint8_t> rgb;
     rgb.reserve(static_cast<size_t>(width) * height * 3);
     for (size_t i = 0; i < bgra.size(); i += 4) rgb.insert(rgb.end(), {bgra[i + 2], bgra[i + 1], bgra[i]});
-    return WritePng(path, width, height, rgb);
+    bool varied = false;
+    const size_t first = (static_cast<size_t>(seen.top - r.top + margin) * width + (seen.left - r.left + margin)) * 3;
+    for (int y = seen.top - r.top + margin; y < seen.bottom - r.top + margin && !varied; ++y)
+        for (int x = seen.left - r.left + margin; x < seen.right - r.left + margin && !varied; ++x) {
+            const size_t at = (static_cast<size_t>(y) * width + x) * 3;
+            varied = rgb[at] != rgb[first] || rgb[at + 1] != rgb[first + 1] || rgb[at + 2] != rgb[first + 2];
+        }
+    const bool written = WritePng(path, width, height, rgb);
+    return read && got && varied && written;
 }
 
 }  // namespace screenshot
