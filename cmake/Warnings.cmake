@@ -1,5 +1,11 @@
 # Warnings on for every target of ours; the build is kept free of them.
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# GCC 12 reports "literal" + std::string temporaries at -O2 as overlapping copies, falsely
+# (its own headers, not our code); the warning says nothing true for this code base.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options(-Wno-restrict)
+endif()
 if(MS_WERROR)
   add_compile_options(-Werror)
 endif()

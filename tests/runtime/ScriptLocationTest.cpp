@@ -106,9 +106,7 @@ TEST_F(ScriptLocationTest, SummaryLines) {
     };
     int n = 0;
     for (const Case& c : cases) {
-        std::string name = std::to_string(n++);
-        name += ".bas";  // (appending, not "s" + ..., keeps GCC 12's -Wrestrict false alarm away)
-        std::string file = scratch.Write(name, c.content);
+        std::string file = scratch.Write("s" + std::to_string(n++) + ".bas", c.content);
         EXPECT_EQ(ReadScriptSummary(file), c.summary) << c.content.substr(0, 40);
     }
     EXPECT_EQ(ReadScriptSummary(scratch.Path() + "\\missing.bas"), "");
