@@ -14,7 +14,8 @@ if ! clang++ -fsanitize=fuzzer -x c++ -o /dev/null - <<<'extern "C" int LLVMFuzz
 fi
 clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer \
   -I"$root" -I"$root/include" -I"$root/platform/basic/src" \
-  "$here/fuzz_basic.cpp" "$root"/platform/basic/src/*.cpp "$root"/platform/os/posix/OsMessageBox.cpp \
+  "$here/fuzz_basic.cpp" "$root"/platform/basic/src/*.cpp "$root"/platform/basic/src/lib/*.cpp \
+  "$root"/platform/os/*.cpp "$root"/platform/os/posix/*.cpp -ldl \
   -o "$out/fuzz_basic"
 # Seeds: the test scripts and the benchmarks.
 cp "$root"/tests/platform/basic/scripts/*.bas "$out/corpus/" 2>/dev/null || true

@@ -1,13 +1,18 @@
 // libFuzzer target: arbitrary text is appended, compiled, and (when it compiles) stepped a
-// bounded number of times, into and over by turns, reading a few variables on the way;
+// bounded number of times, into and over by turns, reading a few variables and watch
+// expressions (pieces of the input) on the way;
 // then run to the end under an instruction budget. Any crash, leak or sanitizer report is
 // a fault; errors reported through the callback are the expected outcome for bad text.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "Context.h"
+#include "Files.h"
 #include "Value.h"
+#include "platform/os/OsDialogBox.h"
 #include "platform/os/OsMessageBox.h"
 
 namespace {
@@ -27,6 +32,12 @@ void Setup() {
     basic::GetLimits().maxString = 1 << 20;
     basic::GetLimits().maxArrayElements = 1 << 20;
     os::SetMessageBoxResponder([](const os::MessageBoxRequest& r) { return os::DefaultMessageBoxResult(r.flags); });
+    // Dialogs answer with their starting values; files stay in a folder of their own.
+    os::SetDialogResponder([](os::DialogRequest&) { return -1; });
+    std::error_code ec;
+    auto sandbox = std::filesystem::temp_directory_path(ec) / "fuzz_basic_files";
+    std::filesystem::create_directories(sandbox, ec);
+    basic::FileSandbox() = sandbox.string();
 }
 
 }  // namespace
@@ -48,6 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (ctx.Step(mode, &line) != 0 || line == -1) break;
             std::string value;
             ctx.ValueText(kNames[k % 6], value);
+            // The input's own lines as watch expressions.
+            size_t from = (k * 37) % (text.size() + 1), to = text.find('\n', from);
+            ctx.ValueText(text.substr(from, to == std::string::npos ? 80 : std::min<size_t>(to - from, 80)), value);
         }
     }
     {

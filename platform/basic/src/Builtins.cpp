@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 
+#include "lib/Lib.h"
 #include "platform/os/OsMessageBox.h"
 
 namespace basic {
@@ -75,22 +75,6 @@ Err Mid(BuiltinEnv&, Args a, int argc, Value& out) {
     if (Err e = Text(v, s); e != Err::None) return e;
     if (static_cast<size_t>(start) > s.size()) return StrResult(std::string(), out);
     return StrResult(s.substr(start - 1, n), out);
-}
-
-Err InStr(BuiltinEnv&, Args a, int argc, Value& out) {
-    int32_t start = 1;
-    int k = 0;
-    if (argc >= 3) {
-        if (Err e = Count(a[0], start, 1); e != Err::None) return e;
-        k = 1;
-    }
-    std::string s, f;
-    if (Err e = Text(a[k], s); e != Err::None) return e;
-    if (Err e = Text(a[k + 1], f); e != Err::None) return e;
-    if (static_cast<size_t>(start) > s.size() + 1) { out = Value::Lng(0); return Err::None; }
-    size_t at = s.find(f, start - 1);
-    out = Value::Lng(at == std::string::npos ? 0 : static_cast<int32_t>(at) + 1);
-    return Err::None;
 }
 
 Err Case(Args a, Value& out, bool upper) {
@@ -332,66 +316,11 @@ Err TypeNameFn(BuiltinEnv&, Args a, int, Value& out) {
     return StrResult(n, out);
 }
 
-Err StrComp(BuiltinEnv&, Args a, int argc, Value& out) {
-    std::string x, y;
-    if (Err e = Text(a[0], x); e != Err::None) return e;
-    if (Err e = Text(a[1], y); e != Err::None) return e;
-    int32_t mode = 0;
-    if (Given(a, argc, 2))
-        if (Err e = ToLong(a[2], mode); e != Err::None) return e;
-    if (mode == 1) {
-        for (char& c : x) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        for (char& c : y) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    int c = x.compare(y);
-    out = Value::Int(c < 0 ? -1 : c > 0 ? 1 : 0);
-    return Err::None;
-}
-
 Err StrReverse(BuiltinEnv&, Args a, int, Value& out) {
     std::string s;
     if (Err e = Text(a[0], s); e != Err::None) return e;
     std::reverse(s.begin(), s.end());
     return StrResult(std::move(s), out);
-}
-
-Err Replace(BuiltinEnv&, Args a, int, Value& out) {
-    std::string s, f, r;
-    if (Err e = Text(a[0], s); e != Err::None) return e;
-    if (Err e = Text(a[1], f); e != Err::None) return e;
-    if (Err e = Text(a[2], r); e != Err::None) return e;
-    if (f.empty()) return StrResult(std::move(s), out);
-    std::string o;
-    size_t at = 0;
-    for (;;) {
-        size_t k = s.find(f, at);
-        if (k == std::string::npos) break;
-        o.append(s, at, k - at);
-        o += r;
-        if (static_cast<int64_t>(o.size()) > GetLimits().maxString) return Err::OutOfStringSpace;
-        at = k + f.size();
-    }
-    o.append(s, at, std::string::npos);
-    return StrResult(std::move(o), out);
-}
-
-Err Rnd(BuiltinEnv& env, Args, int, Value& out) {
-    // xorshift: a fixed sequence per run, as scripts expect without Randomize.
-    uint32_t x = env.rndState;
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    env.rndState = x;
-    out = Value::Sng(static_cast<float>((x >> 8) / 16777216.0));
-    return Err::None;
-}
-
-Err Timer(BuiltinEnv&, Args, int, Value& out) {
-    using namespace std::chrono;
-    auto now = system_clock::now().time_since_epoch();
-    double secs = static_cast<double>(duration_cast<milliseconds>(now).count() % 86400000) / 1000.0;
-    out = Value::Sng(static_cast<float>(secs));
-    return Err::None;
 }
 
 Err ErrNumberFn(BuiltinEnv& env, Args, int, Value& out) {
@@ -446,7 +375,7 @@ Err MsgBox(BuiltinEnv& env, Args a, int argc, Value& out) {
 
 const Builtin kBuiltins[] = {
     {"len", 1, 1, false, Len},       {"left", 2, 2, true, Left},        {"right", 2, 2, true, Right},
-    {"mid", 2, 3, true, Mid},        {"instr", 2, 3, false, InStr},     {"lcase", 1, 1, true, LCase},
+    {"mid", 2, 3, true, Mid},        {"lcase", 1, 1, true, LCase},
     {"ucase", 1, 1, true, UCase},    {"ltrim", 1, 1, true, LTrim},      {"rtrim", 1, 1, true, RTrim},
     {"trim", 1, 1, true, Trim},      {"space", 1, 1, true, Space},      {"string", 2, 2, true, String},
     {"chr", 1, 1, true, Chr},        {"asc", 1, 1, false, Asc},         {"str", 1, 1, true, Str},
@@ -461,8 +390,7 @@ const Builtin kBuiltins[] = {
     {"isnumeric", 1, 1, false, IsNumeric}, {"isempty", 1, 1, false, IsEmpty},
     {"ismissing", 1, 1, false, IsMissing}, {"isarray", 1, 1, false, IsArray},
     {"vartype", 1, 1, false, VarType}, {"typename", 1, 1, false, TypeNameFn},
-    {"strcomp", 2, 3, false, StrComp}, {"strreverse", 1, 1, false, StrReverse},
-    {"replace", 3, 3, false, Replace}, {"rnd", 0, 1, false, Rnd},     {"timer", 0, 0, false, Timer},
+    {"strreverse", 1, 1, false, StrReverse},
     {"msgbox", 1, 3, false, MsgBox},
     // The Err object's members; the compiler maps Err.Number and friends to these.
     {"err", 0, 0, false, ErrNumberFn},   {"err.description", 0, 0, false, ErrDescriptionFn},
@@ -472,12 +400,16 @@ const Builtin kBuiltins[] = {
 
 }  // namespace
 
+// The library's table (lib/Lib.h) follows the core's: its indices start after the core's.
+constexpr int kCoreCount = static_cast<int>(sizeof kBuiltins / sizeof kBuiltins[0]);
+
 int FindBuiltin(const std::string& name) {
-    for (size_t k = 0; k < sizeof kBuiltins / sizeof kBuiltins[0]; ++k)
-        if (name == kBuiltins[k].name) return static_cast<int>(k);
-    return -1;
+    for (int k = 0; k < kCoreCount; ++k)
+        if (name == kBuiltins[k].name) return k;
+    int k = FindLibBuiltin(name);
+    return k < 0 ? -1 : kCoreCount + k;
 }
 
-const Builtin& GetBuiltin(int index) { return kBuiltins[index]; }
+const Builtin& GetBuiltin(int index) { return index < kCoreCount ? kBuiltins[index] : GetLibBuiltin(index - kCoreCount); }
 
 }  // namespace basic

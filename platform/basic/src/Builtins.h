@@ -2,11 +2,15 @@
 // index at run time.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "Files.h"
 #include "Value.h"
 
 namespace basic {
+
+struct LibState;  // lib/Lib.h
 
 // What a built-in may need from its surroundings.
 struct BuiltinEnv {
@@ -15,10 +19,15 @@ struct BuiltinEnv {
     // The Err object: the last trapped error, and what Err.Raise asks for.
     int32_t errNumber = 0;
     std::string errDescription;
+    bool compareText = false;  // Option Compare Text: the default of comparing functions
     std::string errSource;
     int32_t raiseNumber = 0;
     std::string raiseText;
+    // What the library functions keep between calls (Dir's matches), made on first use.
+    std::shared_ptr<LibState> lib;
     std::string raiseSource;
+    // The script's open files (Open ... As #n).
+    FileTable files;
 };
 
 using BuiltinFn = Err (*)(BuiltinEnv& env, Value* args, int argc, Value& out);

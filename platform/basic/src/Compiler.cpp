@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "Builtins.h"
+#include "Dialog.h"
 #include "Lexer.h"
 
 namespace basic {
@@ -18,6 +19,7 @@ constexpr int kMaxExprDepth = 120;
 constexpr int kMaxBlockDepth = 100;
 constexpr int kMaxArgs = 64;
 constexpr size_t kMaxCode = 16u * 1024 * 1024;
+constexpr size_t kMaxWithTokens = 2u * 1024 * 1024;  // tokens after With blocks are expanded
 
 // Thrown after a syntax error has been recorded, to abandon the rest of the line.
 struct SyntaxError {};
@@ -45,6 +47,7 @@ struct Block {
 struct ProcHeader {
     int proc;
     size_t bodyStart;  // token index after the header line
+    size_t start = 0;  // token index where its line starts
 };
 
 const std::set<std::string> kKeywords = {
@@ -231,6 +234,8 @@ class Compiler {
                 case Op::Call: case Op::CallApp: case Op::CallBuiltin: effect = 1 - o[1]; break;
                 case Op::ReDim: effect = -2 * o[2]; break;
                 case Op::MakeArray: effect = 1 - o[0]; break;
+                case Op::FileClose: effect = o[0] ? 0 : -1; break;
+                case Op::FileFunc: effect = 1 - o[1]; break;
                 default: effect = 0; break;
             }
         }
@@ -277,11 +282,14 @@ class Compiler {
                     continue;
                 }
                 if (At("sub") || At("function") || At("declare")) {
+                    size_t before = headers_.size();
                     try {
                         Header();
                     } catch (const SyntaxError&) {
                         while (!AtLineEnd()) Advance();
+                        if (headers_.size() > before) headers_.back().bodyStart = p_ + 1;
                     }
+                    if (headers_.size() > before) headers_.back().start = save;
                     if (Cur().kind == Tok::Newline) Advance();
                     lineStart = true;
                     continue;
@@ -321,6 +329,7 @@ class Compiler {
         if (AcceptOp("(")) {
             if (!AcceptOp(")")) {
                 for (;;) {
+                    if (!P.params.empty() && P.params.back().paramArray) Fail(Err::Expected, ")");
                     P.params.push_back(ParamDecl(declare));
                     if (AcceptOp(")")) break;
                     ExpectOp(",");
@@ -525,7 +534,7 @@ class Compiler {
             // Options may follow declarations (a host's generated header comes first), but
             // not a procedure.
             if (!At("declare")) seenCode_ = true;
-            ProcedureBody();
+            ProcedureBody(save);
             return;
         }
         if (scoped && At("const")) {
@@ -534,6 +543,7 @@ class Compiler {
             return;
         }
         if (At("enum")) return EnumBlock();
+        if (!scoped && At("begin") && IsWord(Ahead(1), "dialog")) return DialogBlock();
         if (scoped && At("type")) {
             p_ = save;
             Advance();
@@ -796,8 +806,14 @@ class Compiler {
 
     // ---- procedures ---------------------------------------------------------------------
 
-    void ProcedureBody() {
-        if (headerIndex_ >= headers_.size()) Fail(Err::UnexpectedToken, Describe(Cur()));
+    void ProcedureBody(size_t start) {
+        while (headerIndex_ < headers_.size() && headers_[headerIndex_].start < start) ++headerIndex_;
+        if (headerIndex_ >= headers_.size() || headers_[headerIndex_].start != start) {
+            // Its header was unreadable (already reported): skip the body.
+            while (Cur().kind != Tok::End && !(At("end") && (IsWord(Ahead(1), "sub") || IsWord(Ahead(1), "function")))) Advance();
+            SkipLine();
+            return;
+        }
         const ProcHeader& h = headers_[headerIndex_++];
         Proc& P = prog_.procs[h.proc];
         int headerLine = Cur().line;
@@ -826,7 +842,8 @@ class Compiler {
             P.names.push_back({prm.name, s.slot});
         }
         if (P.isFunction) {
-            P.resultSlot = NewLocalSlot(TypeDefault(P.retType, P.retRecord));
+            P.resultSlot = NewLocalSlot(P.retIsArray ? InitialValue(P.retType, true, {}, P.retRecord)
+                                                     : TypeDefault(P.retType, P.retRecord));
             P.names.push_back({P.name, P.resultSlot});
         }
         P.entry = Here();
@@ -943,9 +960,50 @@ class Compiler {
         if (w == "dim") { Advance(); DimList(false, false); return EndStatement(); }
         if (w == "static") { Advance(); DimList(false, true); return EndStatement(); }
         if (w == "const") { Advance(); return ConstStatement(false); }
-        if (w == "public" || w == "private" || w == "global" || w == "option" || w == "declare" || w == "sub" || w == "function" || w == "type")
+        if (w == "public" || w == "private" || w == "global" || w == "option" || w == "declare" || w == "sub" || w == "function" || w == "type" || w == "enum")
             Fail(Err::InvalidInsideProc, Cur().spelling);
         if (w == "if") return IfStatement();
+        if (w == "gosub") return GoSubStatement();
+        if (w == "begin" && IsWord(Ahead(1), "dialog")) return DialogBlock();
+        if (w == "dialog" && !FindVar(w) && !procIndex_.count(w)) {
+            BeginStatement();
+            Advance();
+            bool parens = AcceptOp("(");
+            DialogRecord();
+            if (parens) ExpectOp(")");
+            Emit(Op::Pop);
+            return EndStatement();
+        }
+        if ((w == "open" || w == "close" || w == "name") && !FindVar(w) && !procIndex_.count(w) &&
+            !(Ahead(1).kind == Tok::Op && (Ahead(1).text == "=" || Ahead(1).text == "(" || Ahead(1).text == "."))) {
+            if (w == "open") return OpenStatement();
+            if (w == "close") return CloseStatement();
+            return NameStatement();
+        }
+        if (w == "close" && !FindVar(w) && !procIndex_.count(w)) return CloseStatement();
+        if (AtFileStatement("write")) return WriteStatement();
+        if (AtFileStatement("input")) return InputStatement(false);
+        if (w == "line" && IsWord(Ahead(1), "input") && !FindVar(w)) return InputStatement(true);
+        if (AtFileStatement("get")) return GetPutStatement(false);
+        if (AtFileStatement("put")) return GetPutStatement(true);
+        if (AtFileStatement("seek")) return SeekStatement();
+        if (w == "return") {
+            BeginStatement();
+            Advance();
+            Emit(Op::GoSubReturn);
+            return EndStatement();
+        }
+        if (w == "error" && !FindVar("error")) {
+            // Error n: raises run-time error n with its standard text.
+            BeginStatement();
+            Advance();
+            Expression();
+            Emit(Op::CallBuiltin, {FindBuiltin("err.raise"), 1});
+            Emit(Op::Pop);
+            return EndStatement();
+        }
+        if (w == "mid" && !FindVar("mid") && Ahead(1).kind == Tok::Op && Ahead(1).text == "(") return MidStatement();
+        if ((w == "lset" || w == "rset") && !FindVar(w)) return LRSetStatement(w == "rset");
         if (w == "for") return ForStatement();
         if (w == "do") return DoStatement();
         if (w == "while") return WhileStatement();
@@ -991,7 +1049,8 @@ class Compiler {
     void OnErrorStatement() {
         BeginStatement();
         Advance();
-        Expect("error", "Error");
+        if (!At("error")) return OnJumpStatement();
+        Advance();
         if (Accept("resume")) {
             Expect("next", "Next");
             Emit(Op::OnError, {1, 0});
@@ -1012,6 +1071,278 @@ class Compiler {
         Emit(Op::OnError, {2, 0});
         gotos_.push_back({label, {Here() - 1, line}});
         EndStatement();
+    }
+
+    std::string LabelName() {
+        if (Cur().kind == Tok::Number) return Cur().spelling;
+        if (Cur().kind != Tok::Name || kKeywords.count(Cur().text)) Fail(Err::Expected, "label");
+        return Cur().text;
+    }
+
+    // GoSub label
+    void GoSubStatement() {
+        BeginStatement();
+        Advance();
+        std::string label = LabelName();
+        int line = Cur().line;
+        Advance();
+        Emit(Op::GoSub, {0});
+        gotos_.push_back({label, {Here() - 1, line}});
+        EndStatement();
+    }
+
+    // On n GoTo a, b, ... | On n GoSub a, b, ...: the n-th label; none when n is 0 or
+    // past the list.
+    void OnJumpStatement() {
+        Expression();
+        bool gosub = Accept("gosub");
+        if (!gosub) Expect("goto", "GoTo or GoSub");
+        std::vector<std::pair<std::string, int>> labels;
+        for (;;) {
+            labels.push_back({LabelName(), Cur().line});
+            Advance();
+            if (!AcceptOp(",")) break;
+        }
+        if (labels.size() > 255) Fail(Err::TooComplex);
+        int temp = NewLocalSlot(Value());
+        Emit(Op::OnIndex, {static_cast<int32_t>(labels.size())});
+        Emit(Op::Store, {0, temp});
+        std::vector<int> ends;
+        for (size_t k = 0; k < labels.size(); ++k) {
+            Emit(Op::Load, {0, temp});
+            Emit(Op::PushInt, {static_cast<int32_t>(k + 1)});
+            Emit(Op::Eq);
+            if (!gosub) {
+                gotos_.push_back({labels[k].first, {EmitJump(Op::JumpIfTrue), labels[k].second}});
+                continue;
+            }
+            int skip = EmitJump(Op::JumpIfFalse);
+            Emit(Op::GoSub, {0});
+            gotos_.push_back({labels[k].first, {Here() - 1, labels[k].second}});
+            ends.push_back(EmitJump(Op::Jump));
+            Patch(skip, Here());
+        }
+        for (int at : ends) Patch(at, Here());
+        EndStatement();
+    }
+
+    // A reference to the variable, element or field named next (the target of Mid, LSet).
+    void TargetRef() {
+        if (Cur().kind != Tok::Name || kKeywords.count(Cur().text)) Fail(Err::Expected, "variable");
+        Target tg = ParseTarget();
+        if (tg.isMember) return;
+        if (tg.isElem) Emit(Op::RefElem, {tg.scope, tg.slot, tg.nidx});
+        else Emit(Op::Ref, {tg.scope, tg.slot});
+    }
+
+    // Mid(var, start[, length]) = text: overwrites characters of the variable in place.
+    void MidStatement() {
+        BeginStatement();
+        Advance();
+        ExpectOp("(");
+        TargetRef();
+        ExpectOp(",");
+        Expression();
+        if (AcceptOp(",")) Expression();
+        else Emit(Op::PushMissing);
+        ExpectOp(")");
+        ExpectOp("=");
+        Expression();
+        Emit(Op::MidStmt);
+        EndStatement();
+    }
+
+    // LSet var = text | RSet var = text: the text aligned in the variable's current length.
+    void LRSetStatement(bool right) {
+        BeginStatement();
+        Advance();
+        TargetRef();
+        ExpectOp("=");
+        Expression();
+        Emit(Op::LRSet, {right ? 1 : 0});
+        EndStatement();
+    }
+
+    // Enum Name / member [= value] ... / End Enum: Long constants at module level.
+    void EnumBlock() {
+        int line = Cur().line;
+        Advance();
+        if (Cur().kind != Tok::Name || kKeywords.count(Cur().text)) Fail(Err::Expected, "Enum name");
+        Advance();
+        if (!AtLineEnd()) Unexpected();
+        int64_t next = 0;
+        for (;;) {
+            while (Cur().kind == Tok::Newline || AtOp(":")) Advance();
+            if (Cur().kind == Tok::End || (At("end") && !IsWord(Ahead(1), "enum")) || At("sub") || At("function")) {
+                FailAt(Cur().line, Err::BlockNotClosed, "End Enum", "Enum", std::to_string(line));
+                return;
+            }
+            if (At("end")) {
+                Advance();
+                Advance();
+                return EndStatement();
+            }
+            try {
+                if (Cur().kind != Tok::Name || kKeywords.count(Cur().text)) Fail(Err::Expected, "Enum member");
+                std::string name = Cur().text, spelling = Cur().spelling;
+                int at = Cur().line;
+                Advance();
+                if (AcceptOp("=")) {
+                    int32_t v;
+                    if (Err e = ToLong(ConstExpr(), v); e != Err::None) Fail(e);
+                    next = v;
+                }
+                if (next > INT32_MAX) Fail(Err::NumberOverflow, spelling);
+                if (!AtLineEnd()) Unexpected();
+                if (globals_.count(name)) FailAt(at, Err::Duplicate, spelling);
+                Sym sym;
+                sym.kind = SymKind::Const;
+                sym.type = VT::Long;
+                sym.constVal = Value::Lng(static_cast<int32_t>(next));
+                globals_[name] = sym;
+                ++next;
+            } catch (const SyntaxError&) {
+            }
+            SkipLine();
+        }
+    }
+
+    // With obj ... End With: every ".member" inside (a "." that no value precedes) becomes
+    // "obj.member" before anything is compiled; the With lines themselves disappear.
+    bool MemberDot(const std::vector<Token>& before, const Token& t) const {
+        if (t.kind != Tok::Op || t.text != ".") return false;
+        if (before.empty()) return true;
+        const Token& p = before.back();
+        if (p.kind == Tok::Newline) return true;
+        if (p.kind == Tok::Op) return p.text != ")";
+        return p.kind == Tok::Name && kKeywords.count(p.text) > 0;
+    }
+
+    void ExpandWith() {
+        std::vector<Token> out;
+        out.reserve(toks_.size());
+        struct Open {
+            std::vector<Token> object;
+            int line;
+        };
+        std::vector<Open> open;
+        auto isEnd = [](const Token& t) { return t.kind == Tok::Newline || t.kind == Tok::End || (t.kind == Tok::Op && t.text == ":"); };
+        auto expand = [&](std::vector<Token>& dst, int line) {
+            if (open.empty()) return;
+            if (open.size() > kMaxBlockDepth) return;
+            if (dst.size() + open.back().object.size() > kMaxWithTokens) {
+                Report(line, ErrText(Err::ProgramTooLarge));
+                return;
+            }
+            for (Token t : open.back().object) {
+                t.line = line;
+                dst.push_back(std::move(t));
+            }
+        };
+        bool lineStart = true;
+        for (size_t i = 0; i < toks_.size(); ++i) {
+            const Token& t = toks_[i];
+            if (lineStart && IsWord(t, "with")) {
+                Open w{{}, t.line};
+                size_t j = i + 1;
+                for (; !isEnd(toks_[j]); ++j) {
+                    if (MemberDot(w.object, toks_[j])) expand(w.object, t.line);
+                    w.object.push_back(toks_[j]);
+                }
+                if (w.object.empty()) Report(t.line, ErrText(Err::Expected, "object after With"));
+                else open.push_back(std::move(w));
+                i = j - 1;
+                lineStart = false;
+                continue;
+            }
+            if (lineStart && IsWord(t, "end") && i + 1 < toks_.size() && IsWord(toks_[i + 1], "with")) {
+                if (open.empty()) Report(t.line, ErrText(Err::NoBlock, "End With"));
+                else open.pop_back();
+                ++i;
+                lineStart = false;
+                continue;
+            }
+            if (lineStart && IsWord(t, "end") && i + 1 < toks_.size() && (IsWord(toks_[i + 1], "sub") || IsWord(toks_[i + 1], "function"))) {
+                for (const Open& w : open) Report(w.line, ErrText(Err::BlockNotClosed, "End With", "With", std::to_string(w.line)));
+                open.clear();
+            }
+            if (MemberDot(out, t)) expand(out, t.line);
+            out.push_back(t);
+            lineStart = isEnd(t);
+        }
+        for (const Open& w : open) Report(w.line, ErrText(Err::BlockNotClosed, "End With", "With", std::to_string(w.line)));
+        toks_ = std::move(out);
+    }
+
+    // Begin Dialog ... End Dialog: the template, and a record Type of its value fields.
+    void DialogBlock() {
+        DialogTemplate tmpl;
+        size_t before = diags_.size();
+        bool ok = ParseDialogBlock(toks_, p_, tmpl, diags_);
+        for (size_t k = before; k < diags_.size(); ++k) errorLines_.insert(diags_[k].line);
+        if (!ok) return;
+        if (recordIndex_.count(tmpl.name) || enumNames_.count(tmpl.name)) {
+            FailAt(tmpl.line, Err::Duplicate, tmpl.spelling);
+            return;
+        }
+        DialogDef def;
+        RecordType rec;
+        rec.name = tmpl.name;
+        rec.spelling = tmpl.spelling;
+        rec.dialog = static_cast<int>(prog_.dialogs.size());
+        std::vector<Value> cells;
+        for (const auto& c : tmpl.controls) {
+            using K = os::DialogControlKind;
+            K kind = c.control.kind;
+            bool text = kind == K::TextBox || kind == K::ComboBox;
+            bool number = kind == K::CheckBox || kind == K::OptionGroup || kind == K::ListBox || kind == K::DropListBox;
+            int field = -1;
+            if (!c.control.field.empty() && (text || number)) {
+                field = static_cast<int>(rec.fields.size());
+                std::string lower;
+                for (char ch : c.control.field) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+                VT type = text ? VT::String : VT::Integer;
+                rec.fields.push_back({lower, type, -1});
+                cells.push_back(Value::Default(type));
+            }
+            def.fieldOf.push_back(field);
+            DialogDef::List list;
+            if (!c.items.empty()) {
+                Sym* sym = FindVar(c.items);
+                if (!sym || sym->kind != SymKind::Var || (!sym->isArray && sym->type != VT::Empty)) {
+                    FailAt(c.line, explicit_ || sym ? Err::VariableNotDefined : Err::VariableNotDefined, c.items);
+                    return;
+                }
+                list.scope = sym->scope;
+                list.slot = sym->slot;
+                list.proc = sym->scope == 0 ? procNo_ : -1;
+            }
+            def.lists.push_back(list);
+        }
+        auto init = std::make_unique<ArrObj>();
+        init->record = static_cast<int32_t>(prog_.records.size());
+        init->Allocate(cells.size());
+        for (size_t k = 0; k < cells.size(); ++k) {
+            init->data[k] = cells[k];
+            init->data[k].fixed = true;
+        }
+        rec.init.t = VT::Record;
+        rec.init.a = init.release();
+        rec.init.fixed = true;
+        def.record = static_cast<int>(prog_.records.size());
+        def.tmpl = std::move(tmpl);
+        recordIndex_[rec.name] = def.record;
+        prog_.records.push_back(std::move(rec));
+        prog_.dialogs.push_back(std::move(def));
+    }
+
+    // The dialog record of Dialog d / Dialog(d): a reference to it, then the dialog shown.
+    void DialogRecord() {
+        if (Cur().kind != Tok::Name) Fail(Err::Expected, "dialog variable");
+        Sym* sym = FindVar(Cur().text);
+        if (!sym || sym->record < 0 || prog_.records[sym->record].dialog < 0) Fail(Err::Expected, "dialog variable");
+        TargetRef();
+        Emit(Op::ShowDialog);
     }
 
     // Resume | Resume Next | Resume label
@@ -1038,9 +1369,10 @@ class Compiler {
     // after "Err" (the current token is the "." ).
     int ErrMember() {
         Advance();
-        if (Cur().kind != Tok::Name) Fail(Err::Expected, "Number, Description, Clear or Raise");
+        if (Cur().kind != Tok::Name) Fail(Err::Expected, "Number, Description, Source, Clear or Raise");
         static const std::map<std::string, const char*> kMembers = {
-            {"number", "err"}, {"description", "err.description"}, {"clear", "err.clear"}, {"raise", "err.raise"}};
+            {"number", "err"}, {"description", "err.description"}, {"clear", "err.clear"}, {"raise", "err.raise"},
+            {"source", "err.source"}};
         auto it = kMembers.find(Cur().text);
         if (it == kMembers.end()) Fail(Err::NoMember, Cur().spelling, "Err");
         return FindBuiltin(it->second);
@@ -1271,6 +1603,7 @@ class Compiler {
             for (;;) {
                 if (static_cast<size_t>(argc) >= np) Fail(Err::ArgCount, pname);
                 const Param& prm = prog_.procs[procNo].params[argc];
+                if (prm.paramArray) return argc + RestArguments(parens, pname);
                 if (AtOp(",") || AtArgEnd(parens)) {
                     if (!prm.optional) Fail(Err::ArgNotOptional, prm.name);
                     MissingArg(prm);
@@ -1290,10 +1623,28 @@ class Compiler {
     int FillMissing(int procNo, int argc) {
         for (; static_cast<size_t>(argc) < prog_.procs[procNo].params.size(); ++argc) {
             const Param& prm = prog_.procs[procNo].params[argc];
+            if (prm.paramArray) {
+                Emit(Op::MakeArray, {0});
+                continue;
+            }
             if (!prm.optional) Fail(Err::ArgNotOptional, prm.name);
             MissingArg(prm);
         }
         return argc;
+    }
+
+    // The arguments that fill a ParamArray, packed into one Variant array.
+    int RestArguments(bool parens, const std::string& shown) {
+        int m = 0;
+        for (;;) {
+            if (AtOp(",") || AtArgEnd(parens)) Emit(Op::PushMissing);
+            else Expression();
+            if (++m > kMaxArgs) Fail(Err::ArgCount, shown);
+            if (AtArgEnd(parens)) break;
+            ExpectOp(",");
+        }
+        Emit(Op::MakeArray, {m});
+        return 1;
     }
 
     void MissingArg(const Param& prm) {
@@ -1357,7 +1708,12 @@ class Compiler {
     }
 
     void PrintStatement() {
-        if (AtOp("#")) Fail(Err::UnexpectedToken, "'#' (files are not supported)");
+        bool file = false;
+        if (AcceptOp("#")) {
+            FileNumber(0);
+            file = true;
+            if (!AtStmtEnd()) ExpectOp(",");
+        }
         bool newline = true;
         while (!AtStmtEnd()) {
             newline = true;
@@ -1377,7 +1733,189 @@ class Compiler {
             if (!AtStmtEnd() && !AtOp(";") && !AtOp(",")) Unexpected();
         }
         if (newline) Emit(Op::PrintEnd);
+        if (file) Emit(Op::FileDeselect);
         EndStatement();
+    }
+
+    // "#n" (the # optional where Basic allows it): selects file n for the items that follow.
+    void FileNumber(int use) {
+        Expression();
+        Emit(Op::FileSelect, {use});
+    }
+
+    bool AtFileStatement(const char* w) const {
+        if (!At(w) || FindVarConst(Cur().text) || procIndex_.count(Cur().text)) return false;
+        const Token& n = Ahead(1);
+        return n.kind == Tok::Op && n.text == "#";
+    }
+    Sym* FindVarConst(const std::string& name) const {
+        auto* self = const_cast<Compiler*>(this);
+        return self->FindVar(name);
+    }
+
+    // Open path For Input|Output|Append|Binary|Random [Access ...] [Shared | Lock ...]
+    //      As [#]n [Len = size]
+    void OpenStatement() {
+        BeginStatement();
+        Advance();
+        Expression();
+        Expect("for", "For");
+        static const char* kModes[] = {"input", "output", "append", "binary", "random"};
+        int mode = -1;
+        for (int k = 0; k < 5; ++k)
+            if (Accept(kModes[k])) mode = k;
+        if (mode < 0) Fail(Err::Expected, "Input, Output, Append, Binary or Random");
+        if (Accept("access")) {
+            if (!Accept("read") && !Accept("write")) Fail(Err::Expected, "Read or Write");
+            Accept("write");
+        }
+        if (!Accept("shared") && Accept("lock")) {
+            if (!Accept("read") && !Accept("write")) Fail(Err::Expected, "Read or Write");
+            Accept("write");
+        }
+        Expect("as", "As");
+        AcceptOp("#");
+        Expression();
+        if (At("len")) {
+            Advance();
+            ExpectOp("=");
+            Expression();
+        } else {
+            Emit(Op::PushMissing);
+        }
+        Emit(Op::FileOpen, {mode});
+        EndStatement();
+    }
+
+    // Close [[#]n, ...]
+    void CloseStatement() {
+        BeginStatement();
+        Advance();
+        if (AtStmtEnd()) {
+            Emit(Op::FileClose, {1});
+            return EndStatement();
+        }
+        for (;;) {
+            AcceptOp("#");
+            Expression();
+            Emit(Op::FileClose, {0});
+            if (!AcceptOp(",")) break;
+        }
+        EndStatement();
+    }
+
+    // Write #n, a, b ...: the values quoted and separated by commas, one line.
+    void WriteStatement() {
+        BeginStatement();
+        Advance();
+        ExpectOp("#");
+        FileNumber(0);
+        if (AtStmtEnd() || (AcceptOp(",") && AtStmtEnd())) {
+            Emit(Op::PushEmpty);
+            Emit(Op::WriteItem, {2});
+        } else {
+            for (;;) {
+                Expression();
+                bool last = !AtOp(",");
+                Emit(Op::WriteItem, {last ? 1 : 0});
+                if (last) break;
+                Advance();
+            }
+        }
+        Emit(Op::FileDeselect);
+        EndStatement();
+    }
+
+    // Input #n, var, ... | Line Input #n, var
+    void InputStatement(bool line) {
+        BeginStatement();
+        Advance();
+        if (line) Advance();
+        ExpectOp("#");
+        FileNumber(1);
+        ExpectOp(",");
+        for (;;) {
+            TargetRef();
+            Emit(Op::InputItem, {line ? 1 : 0});
+            if (line || !AcceptOp(",")) break;
+        }
+        Emit(Op::FileDeselect);
+        EndStatement();
+    }
+
+    // Get #n, [position], var | Put #n, [position], var
+    void GetPutStatement(bool put) {
+        BeginStatement();
+        Advance();
+        ExpectOp("#");
+        FileNumber(2);
+        ExpectOp(",");
+        if (AtOp(",")) Emit(Op::PushMissing);
+        else Expression();
+        ExpectOp(",");
+        TargetRef();
+        Emit(put ? Op::FilePut : Op::FileGet);
+        Emit(Op::FileDeselect);
+        EndStatement();
+    }
+
+    // Seek #n, position
+    void SeekStatement() {
+        BeginStatement();
+        Advance();
+        ExpectOp("#");
+        FileNumber(3);
+        ExpectOp(",");
+        Expression();
+        Emit(Op::FileSeek);
+        Emit(Op::FileDeselect);
+        EndStatement();
+    }
+
+    // Name old As new
+    void NameStatement() {
+        BeginStatement();
+        Advance();
+        Expression();
+        Expect("as", "As");
+        Expression();
+        Emit(Op::FileRename);
+        EndStatement();
+    }
+
+    // EOF(n), LOF(n), Loc(n), FreeFile[(range)], Seek(n), Input(count, [#]n)
+    bool FileFunction() {
+        static const char* kNames[] = {"eof", "lof", "loc", "freefile", "seek", "input"};
+        int kind = -1;
+        for (int k = 0; k < 6; ++k)
+            if (Cur().text == kNames[k]) kind = k;
+        if (kind < 0 || FindVar(Cur().text) || procIndex_.count(Cur().text)) return false;
+        if (Cur().suffix && !(kind == 5 && Cur().suffix == '$')) Fail(Err::SuffixConflict, Cur().spelling);
+        std::string shown = Cur().spelling;
+        Advance();
+        int argc = 0;
+        if (AcceptOp("(")) {
+            if (!AtOp(")")) {
+                for (;;) {
+                    AcceptOp("#");
+                    Expression();
+                    ++argc;
+                    if (AcceptOp(")")) break;
+                    ExpectOp(",");
+                    if (argc >= 2) Fail(Err::ArgCount, shown);
+                }
+            } else {
+                Advance();
+            }
+        }
+        int need = kind == 5 ? 2 : kind == 3 ? -1 : 1;
+        if (need >= 0 ? argc != need : argc > 1) Fail(Err::ArgCount, shown);
+        if (kind == 3 && argc == 0) {
+            Emit(Op::PushInt, {0});
+            argc = 1;
+        }
+        Emit(Op::FileFunc, {kind, argc});
+        return true;
     }
 
     // If cond Then ... [ElseIf cond Then ...] [Else ...] End If, or the one-line form.
@@ -1635,14 +2173,14 @@ class Compiler {
                     if (it == kCmp.end()) Fail(Err::Expected, "comparison operator");
                     Advance();
                     Concatenation();
-                    Emit(it->second);
+                    EmitCompare(it->second);
                 } else {
                     Expression();
                     if (Accept("to")) {
                         Expression();
                         Emit(Op::CaseRange);
                     } else {
-                        Emit(Op::Eq);
+                        EmitCompare(Op::Eq);
                     }
                 }
                 matched.push_back(EmitJump(Op::JumpIfTrue));
@@ -1796,13 +2334,25 @@ class Compiler {
         Concatenation();
         static const std::map<std::string, Op> kCmp = {{"=", Op::Eq}, {"<>", Op::Ne}, {"<", Op::Lt},
                                                        {"<=", Op::Le}, {">", Op::Gt}, {">=", Op::Ge}};
-        while (Cur().kind == Tok::Op) {
+        for (;;) {
+            if (Accept("like")) {
+                Concatenation();
+                Emit(Op::Like, {compareText_ ? 1 : 0});
+                continue;
+            }
+            if (Cur().kind != Tok::Op) break;
             auto it = kCmp.find(Cur().text);
             if (it == kCmp.end()) break;
             Advance();
             Concatenation();
-            Emit(it->second);
+            EmitCompare(it->second);
         }
+    }
+
+    // A comparison; under Option Compare Text strings compare without regard to case.
+    void EmitCompare(Op op) {
+        if (compareText_ && !constMode_) Emit(Op::CmpText, {static_cast<int32_t>(op)});
+        else Emit(op);
     }
 
     void Concatenation() {
@@ -1961,6 +2511,14 @@ class Compiler {
             FieldChain(prog_.procs[it->second].retRecord, false);
             return;
         }
+        if (t.text == "dialog" && Ahead(1).kind == Tok::Op && Ahead(1).text == "(" && !procIndex_.count("dialog")) {
+            Advance();
+            Advance();
+            DialogRecord();
+            ExpectOp(")");
+            return;
+        }
+        if (FileFunction()) return;
         int b = FindBuiltin(t.text);
         if (b >= 0 && t.text == "err" && Ahead(1).kind == Tok::Op && Ahead(1).text == ".") {
             Advance();

@@ -6,14 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "Diagnostic.h"
 #include "Program.h"
 
 namespace basic {
-
-struct Diagnostic {
-    int line;  // whole-source line
-    std::string text;
-};
 
 // Compiles the source into prog. Answers false when there was any error; every error is
 // in diags, in source order, at most one per line.

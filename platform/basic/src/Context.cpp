@@ -4,6 +4,7 @@
 #include <new>
 
 #include "Compiler.h"
+#include "Watch.h"
 
 namespace basic {
 
@@ -238,46 +239,11 @@ int32_t Context::CallFunctionNow(const std::string& name, int32_t* result) {
     return 0;
 }
 
-// A name, or an array element with whole-number indices: "total", "a(3)", "grid(1, 2)".
+// A watch: a name, an element, a field or any side-effect-free expression.
 bool Context::ValueText(const std::string& text, std::string& out) const {
     out.clear();
-    if (!vm_) return false;
-    std::string name = text;
-    std::vector<int64_t> indices;
-    size_t open = text.find('(');
-    if (open != std::string::npos) {
-        size_t close = text.find(')', open);
-        if (close == std::string::npos) return false;
-        name = text.substr(0, open);
-        std::string list = text.substr(open + 1, close - open - 1);
-        size_t at = 0;
-        while (at <= list.size() && indices.size() <= static_cast<size_t>(kMaxDims)) {
-            size_t comma = list.find(',', at);
-            std::string item = list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
-            double d;
-            if (!ParseNumber(item, d) || d != static_cast<double>(static_cast<int64_t>(d))) return false;
-            indices.push_back(static_cast<int64_t>(d));
-            if (comma == std::string::npos) break;
-            at = comma + 1;
-        }
-    }
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    while (!name.empty() && name.front() == ' ') name.erase(name.begin());
-    const Value* v = vm_->Lookup(Lower(name));
-    if (!v) return false;
-    if (!indices.empty()) {
-        if (v->t != VT::Array || !v->a || v->a->dims != static_cast<int>(indices.size())) return false;
-        int64_t offset = 0, stride = 1;
-        for (size_t k = 0; k < indices.size(); ++k) {
-            int64_t rel = indices[k] - v->a->lb[k];
-            if (rel < 0 || rel >= v->a->count[k]) return false;
-            offset += rel * stride;
-            stride *= v->a->count[k];
-        }
-        v = &Deref(v->a->data[static_cast<size_t>(offset)]);
-    }
-    if (ToStr(*v, out) != Err::None) out.clear();
-    return true;
+    if (!vm_ || !prog_) return false;
+    return EvaluateWatch(*prog_, *vm_, text, out);
 }
 
 Value* Context::GlobalCell(const std::string& name) { return vm_ ? vm_->Global(Lower(name)) : nullptr; }

@@ -68,6 +68,18 @@ constexpr int kVar = 100;
     X(MidStmt, 0, -4, Work)         /* ref start length text: Mid(ref, ...) = text */          \
     X(LRSet, 1, -2, Work)           /* right: ref text: LSet (0) or RSet (1) */                \
     X(MakeArray, 1, kVar, Work)     /* n: pop n values into a Variant array (a ParamArray) */  \
+    X(FileOpen, 1, -3, Work)        /* mode: path number reclen (Missing: 128) */               \
+    X(FileClose, 1, kVar, Work)     /* all: 1 close every file, 0 pop a number and close it */  \
+    X(FileSelect, 1, -1, Work)      /* use: pop a file number for the statement's items */      \
+    X(FileDeselect, 0, 0, Tidy)     /* the file statement is done */                            \
+    X(WriteItem, 1, -1, Work)       /* last: Write # one value, then "," or the line end */     \
+    X(InputItem, 1, -1, Work)       /* line: pop a reference, read a field (1: a whole line) */ \
+    X(FileGet, 0, -2, Work)         /* position reference: Get */                               \
+    X(FilePut, 0, -2, Work)         /* position reference: Put */                               \
+    X(FileSeek, 0, -1, Work)        /* position: Seek #n, position */                           \
+    X(FileRename, 0, -2, Work)      /* old new: Name old As new */                              \
+    X(FileFunc, 2, kVar, Work)      /* kind argc: EOF LOF Loc FreeFile Seek Input */            \
+    X(ShowDialog, 0, 0, Work)       /* replace a reference to a dialog record by its answer */ \
     X(Halt, 0, 0, Work)
 
 enum class Op : int32_t {

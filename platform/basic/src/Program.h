@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Dialog.h"
 #include "Opcodes.h"
 #include "Value.h"
 
@@ -22,6 +23,18 @@ struct RecordType {
     };
     std::vector<Field> fields;
     Value init;
+    int dialog = -1;  // the record of a dialog template: which one
+};
+
+// A dialog template (Begin Dialog) and where its values and lists live.
+struct DialogDef {
+    DialogTemplate tmpl;
+    int record = -1;          // the RecordType of Dim d As Name
+    std::vector<int> fieldOf;  // per control: its field in the record, or -1
+    struct List {
+        int scope = -1, slot = 0, proc = -1;  // the items array (scope -1: none)
+    };
+    std::vector<List> lists;  // per control
 };
 
 struct Param {
@@ -62,6 +75,7 @@ struct Program {
     std::vector<uint8_t> stmt;     // 1 where a statement starts (a step may stop there)
     std::vector<Value> consts;
     std::vector<RecordType> records;
+    std::vector<DialogDef> dialogs;
     std::vector<Proc> procs;
     std::vector<Value> globalInit;
     std::vector<std::pair<std::string, int>> globalNames;  // module-level names -> slot

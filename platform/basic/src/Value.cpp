@@ -1,5 +1,6 @@
 #include "Value.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -198,6 +199,7 @@ Err ToDouble(const Value& vin, double& out) {
             if (v.s->s == "True" || v.s->s == "true") { out = -1; return Err::None; }
             if (v.s->s == "False" || v.s->s == "false") { out = 0; return Err::None; }
             return Err::TypeMismatch;
+        case VT::Null: return Err::InvalidUseOfNull;
         default: return Err::TypeMismatch;
     }
 }
@@ -254,6 +256,7 @@ Err ToStr(const Value& vin, std::string& out) {
         case VT::Double: out = FormatDouble(v.d); return Err::None;
         case VT::String: out = v.s->s; return Err::None;
         case VT::Boolean: out = v.i ? "True" : "False"; return Err::None;
+        case VT::Null: return Err::InvalidUseOfNull;
         default: return Err::TypeMismatch;
     }
 }
@@ -447,9 +450,40 @@ Err Compare(const Value& ain, const Value& bin, int& out) {
     return Err::None;
 }
 
+namespace {
+Value NullValue() {
+    Value v;
+    v.t = VT::Null;
+    return v;
+}
+
+// An operator with a Null operand: Null spreads through arithmetic and comparisons; & takes
+// it as ""; And / Or answer the other side when it decides the result alone.
+Err NullBinary(BinOp op, const Value& a, const Value& b, Value& out) {
+    const Value& other = a.t == VT::Null ? b : a;
+    if (op == BinOp::Concat) {
+        if (other.t == VT::Null) { out = NullValue(); return Err::None; }
+        std::string s;
+        if (Err e = ToStr(other, s); e != Err::None) return e;
+        out = Value::Str(std::move(s));
+        return Err::None;
+    }
+    if ((op == BinOp::And || op == BinOp::Or) && other.t != VT::Null) {
+        bool v;
+        if (Err e = ToBool(other, v); e != Err::None) return e;
+        if (op == BinOp::And && !v) { out = other.t == VT::Boolean ? Value::Bool(false) : Value::Int(0); return Err::None; }
+        if (op == BinOp::Or && v) { out = other; out.fixed = false; return Err::None; }
+    }
+    if (other.t == VT::Array || other.t == VT::Record || other.t == VT::Missing) return Err::TypeMismatch;
+    out = NullValue();
+    return Err::None;
+}
+}  // namespace
+
 Err Binary(BinOp op, const Value& ain, const Value& bin, Value& out) {
     const Value& a = Deref(ain);
     const Value& b = Deref(bin);
+    if (a.t == VT::Null || b.t == VT::Null) return NullBinary(op, a, b, out);
     if (a.t == VT::Array || b.t == VT::Array || a.t == VT::Missing || b.t == VT::Missing || a.t == VT::Record || b.t == VT::Record)
         return Err::TypeMismatch;
     switch (op) {
@@ -523,6 +557,7 @@ Err Binary(BinOp op, const Value& ain, const Value& bin, Value& out) {
 
 Err Negate(const Value& ain, Value& out) {
     const Value& a = Deref(ain);
+    if (a.t == VT::Null) { out = NullValue(); return Err::None; }
     Value x;
     if (Err e = Numeric(a, x); e != Err::None) return e;
     switch (x.t) {
@@ -535,11 +570,146 @@ Err Negate(const Value& ain, Value& out) {
 
 Err LogicalNot(const Value& ain, Value& out) {
     const Value& a = Deref(ain);
+    if (a.t == VT::Null) { out = NullValue(); return Err::None; }
     if (a.t == VT::Boolean) { out = Value::Bool(a.i == 0); return Err::None; }
     int32_t x;
     if (Err e = ToLong(a, x); e != Err::None) return e;
     out = (a.t == VT::Integer || a.t == VT::Empty) ? Value::Int(~x) : Value::Lng(~x);
     return Err::None;
+}
+
+namespace {
+unsigned char Fold(unsigned char c) { return static_cast<unsigned char>(std::tolower(c)); }
+}  // namespace
+
+int CompareNoCase(const std::string& a, const std::string& b) {
+    size_t n = std::min(a.size(), b.size());
+    for (size_t k = 0; k < n; ++k) {
+        unsigned char x = Fold(static_cast<unsigned char>(a[k])), y = Fold(static_cast<unsigned char>(b[k]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+Err CompareTextOp(BinOp op, const Value& ain, const Value& bin, Value& out) {
+    const Value& a = Deref(ain);
+    const Value& b = Deref(bin);
+    if (a.t != VT::String || b.t != VT::String) return Binary(op, a, b, out);
+    int c = CompareNoCase(a.s->s, b.s->s);
+    bool r = op == BinOp::Eq ? c == 0 : op == BinOp::Ne ? c != 0 : op == BinOp::Lt ? c < 0
+           : op == BinOp::Le ? c <= 0 : op == BinOp::Gt ? c > 0 : c >= 0;
+    out = Value::Bool(r);
+    return Err::None;
+}
+
+bool LikeMatch(const std::string& s, const std::string& p, bool noCase, bool& ok) {
+    ok = true;
+    auto eq = [noCase](unsigned char x, unsigned char y) { return noCase ? Fold(x) == Fold(y) : x == y; };
+    // Iterative with one backtrack point for the last "*": linear in practice, never recursive.
+    size_t si = 0, pi = 0, starP = std::string::npos, starS = 0;
+    while (si < s.size()) {
+        bool matched = false;
+        size_t nextP = pi;
+        if (pi < p.size()) {
+            char c = p[pi];
+            if (c == '*') {
+                starP = ++pi;
+                starS = si;
+                continue;
+            }
+            if (c == '?') { matched = true; nextP = pi + 1; }
+            else if (c == '#') { matched = std::isdigit(static_cast<unsigned char>(s[si])) != 0; nextP = pi + 1; }
+            else if (c == '[') {
+                size_t close = p.find(']', pi + 1);
+                if (close == std::string::npos) { ok = false; return false; }
+                size_t k = pi + 1;
+                bool negate = k < close && p[k] == '!';
+                if (negate) ++k;
+                bool in = false;
+                unsigned char x = static_cast<unsigned char>(s[si]);
+                for (; k < close; ++k) {
+                    unsigned char lo = static_cast<unsigned char>(p[k]);
+                    if (k + 2 < close && p[k + 1] == '-') {
+                        unsigned char hi = static_cast<unsigned char>(p[k + 2]);
+                        unsigned char fx = noCase ? Fold(x) : x;
+                        if ((x >= lo && x <= hi) || (noCase && fx >= Fold(lo) && fx <= Fold(hi))) in = true;
+                        k += 2;
+                    } else if (eq(x, lo)) {
+                        in = true;
+                    }
+                }
+                matched = in != negate;
+                nextP = close + 1;
+            } else {
+                matched = eq(static_cast<unsigned char>(s[si]), static_cast<unsigned char>(c));
+                nextP = pi + 1;
+            }
+        }
+        if (matched) {
+            ++si;
+            pi = nextP;
+        } else if (starP != std::string::npos) {
+            pi = starP;
+            si = ++starS;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi] == '*') ++pi;
+    if (pi < p.size() && p.find('[', pi) != std::string::npos && p.find(']', pi) == std::string::npos) ok = false;
+    return pi == p.size();
+}
+
+Err LikeOp(const Value& ain, const Value& bin, bool noCase, Value& out) {
+    const Value& a = Deref(ain);
+    const Value& b = Deref(bin);
+    if (a.t == VT::Null || b.t == VT::Null) {
+        out = Value();
+        out.t = VT::Null;
+        return Err::None;
+    }
+    std::string s, p;
+    if (Err e = ToStr(a, s); e != Err::None) return e;
+    if (Err e = ToStr(b, p); e != Err::None) return e;
+    bool ok;
+    bool r = LikeMatch(s, p, noCase, ok);
+    if (!ok) return Err::InvalidPattern;
+    out = Value::Bool(r);
+    return Err::None;
+}
+
+Err MidAssign(Value& cell, const Value& startV, const Value& lengthV, const Value& textV) {
+    std::string cur, text;
+    int32_t start;
+    if (Err e = ToStr(cell, cur); e != Err::None) return e;
+    if (Err e = ToLong(startV, start); e != Err::None) return e;
+    if (Err e = ToStr(Deref(textV), text); e != Err::None) return e;
+    if (start < 1 || static_cast<size_t>(start) > cur.size()) return Err::InvalidCall;
+    size_t n = std::min(text.size(), cur.size() - static_cast<size_t>(start - 1));
+    if (Deref(lengthV).t != VT::Missing) {
+        int32_t len;
+        if (Err e = ToLong(lengthV, len); e != Err::None) return e;
+        if (len < 0) return Err::InvalidCall;
+        n = std::min(n, static_cast<size_t>(len));
+    }
+    cur.replace(static_cast<size_t>(start - 1), n, text, 0, n);
+    return Assign(cell, Value::Str(std::move(cur)));
+}
+
+Err AlignAssign(Value& cell, const Value& textV, bool right) {
+    const Value& src = Deref(textV);
+    if (cell.t == VT::Record || src.t == VT::Record) {
+        if (cell.t != VT::Record || src.t != VT::Record || !cell.a || !src.a || cell.a->record != src.a->record) return Err::TypeMismatch;
+        return Assign(cell, src);
+    }
+    std::string cur, text;
+    if (Err e = ToStr(cell, cur); e != Err::None) return e;
+    if (Err e = ToStr(src, text); e != Err::None) return e;
+    size_t w = cur.size();
+    if (text.size() >= w) text.resize(w);
+    else if (right) text.insert(0, w - text.size(), ' ');
+    else text.append(w - text.size(), ' ');
+    return Assign(cell, Value::Str(std::move(text)));
 }
 
 }  // namespace basic

@@ -67,6 +67,9 @@ struct ElemRefObj {
 struct Value {
     VT t = VT::Empty;
     bool fixed = false;  // typed cell: stores convert to t
+    // On the operand stack: the value came from a Variant, so Integer arithmetic on it
+    // widens to Long, and Long to Double, instead of overflowing.
+    bool variant = false;
     // The payload is copied as `bits`: moving it through a double would go through the
     // x87 unit on 32-bit x86, which is very slow for integer patterns (denormals).
     union {
@@ -182,5 +185,16 @@ Err LogicalNot(const Value& a, Value& out);
 // Three-way comparison with Basic's rules (numbers numerically, text by bytes).
 Err Compare(const Value& a, const Value& b, int& out);
 
+// Text compared without regard to case (Option Compare Text): -1, 0 or 1.
+int CompareNoCase(const std::string& a, const std::string& b);
+// A comparison under Option Compare Text (strings without case, others as Binary does).
+Err CompareTextOp(BinOp op, const Value& a, const Value& b, Value& out);
+// Basic's pattern match: ? one character, * any run, # a digit, [abc] [a-z] [!abc] a set.
+// False in ok when the pattern is malformed (an unclosed "[").
+bool LikeMatch(const std::string& text, const std::string& pattern, bool noCase, bool& ok);
+Err LikeOp(const Value& text, const Value& pattern, bool noCase, Value& out);
+// Mid(cell, start[, length]) = text, and LSet / RSet cell = text.
+Err MidAssign(Value& cell, const Value& start, const Value& length, const Value& text);
+Err AlignAssign(Value& cell, const Value& text, bool right);
 
 }  // namespace basic

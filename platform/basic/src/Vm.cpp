@@ -20,6 +20,7 @@ inline bool BothInt(const Value& a, const Value& b) {
 inline Value& Push(std::vector<Value>& st, int& sp) {
     Value& c = st[sp++];
     c.fixed = false;
+    c.variant = false;
     return c;
 }
 
@@ -38,18 +39,22 @@ inline void InitCell(Value& cell, const Value& tmpl) {
 
 Vm::Vm(const Program& prog, VmHost& host, void* ownerWindow) : prog_(prog), host_(host) {
     env_.ownerWindow = ownerWindow;
+    env_.compareText = prog.compareText;
     appAddr_.resize(prog.procs.size());
     for (size_t k = 0; k < prog.procs.size(); ++k) appAddr_[k] = prog.procs[k].appAddress;
 }
 
 void Vm::Reset() {
     frames_.clear();
+    gosubs_.clear();
     if (stack_.empty()) stack_.resize(kStackSize);
     for (int k = 0; k < sp_; ++k) stack_[k] = Value();
     sp_ = 0;
     globals_.assign(prog_.globalInit.size(), Value());
     for (size_t k = 0; k < globals_.size(); ++k) InitCell(globals_[k], prog_.globalInit[k]);
     printLine_.clear();
+    curFile_ = nullptr;
+    env_.files.CloseAll();
     error_ = RunError();
     env_.rndState = 0x2545F491u;
 }
@@ -87,8 +92,26 @@ void Vm::FlushPrint() {
 }
 
 void Vm::PrintText(const std::string& s) {
+    if (curFile_) {
+        std::fwrite(s.data(), 1, s.size(), curFile_->f);
+        curFile_->column += static_cast<int>(s.size());
+        return;
+    }
     if (printLine_.size() + s.size() > static_cast<size_t>(GetLimits().maxString)) return;
     printLine_ += s;
+}
+
+int Vm::PrintColumn() const { return curFile_ ? curFile_->column : static_cast<int>(printLine_.size()); }
+
+void Vm::PrintNewline() {
+    if (curFile_) {
+        std::fwrite("\r\n", 1, 2, curFile_->f);
+        curFile_->column = 0;
+        return;
+    }
+    std::string line;
+    line.swap(printLine_);
+    host_.PrintLine(line);
 }
 
 Err Vm::CallProc(int procNo, int argc, int returnPc) {
@@ -120,6 +143,7 @@ Err Vm::CallProc(int procNo, int argc, int returnPc) {
     for (size_t k = 0; k < P.slotInit.size(); ++k) InitCell(stack_[base + argc + k], P.slotInit[k]);
     sp_ = base + P.nslots;
     frames_.push_back({procNo, returnPc, base});
+    frames_.back().gosubBase = static_cast<int>(gosubs_.size());
     pc_ = P.entry;
     return Err::None;
 }
@@ -259,15 +283,18 @@ bool Vm::TrapError(Err e, int at, const std::string& detail) {
         Frame f = frames_.back();
         for (int s = f.base; s < sp_; ++s) stack_[s] = Value();
         sp_ = f.base;
+        gosubs_.resize(f.gosubBase);
         frames_.pop_back();
         failPc = f.returnPc - 3;  // the Call instruction (opcode and two operands)
     }
+    curFile_ = nullptr;
     Frame& f = frames_.back();
     const Proc& P = prog_.procs[f.proc];
     for (int s = f.base + P.nslots; s < sp_; ++s) stack_[s] = Value();
     sp_ = f.base + P.nslots;
     env_.errNumber = e == Err::UserError ? env_.raiseNumber : ErrNumber(e);
     env_.errDescription = e == Err::UserError ? env_.raiseText : ErrText(e, detail);
+    env_.errSource = e == Err::UserError ? env_.raiseSource : std::string();
     // Resume retries the line's first statement (a one-line If is one statement there).
     int start = failPc;
     while (start > P.entry && !prog_.stmt[start]) --start;
@@ -330,7 +357,10 @@ resume:  // after an error was trapped by On Error
                 case Op::PushMissing: Push(stack_, SP) = Value::MissingArg(); break;
                 case Op::Pop: st[--SP] = Value(); break;
                 case Op::Load: {
-                    Push(stack_, SP) = Deref(o[0] == 0 ? st[base + o[1]] : globals_[o[1]]);
+                    const Value& cell = Deref(o[0] == 0 ? st[base + o[1]] : globals_[o[1]]);
+                    Value& c = Push(stack_, SP);
+                    c = cell;
+                    c.variant = !cell.fixed;
                     break;
                 }
                 case Op::Store: {
@@ -374,6 +404,7 @@ resume:  // after an error was trapped by On Error
                     Value& dst = st[SP - 1];
                     if (op == Op::LoadElem) {
                         dst = *elem;
+                        dst.variant = !elem->fixed;
                     } else {
                         ArrObj* owner = Deref(cell).a;
                         auto* ref = new ElemRefObj;
@@ -417,9 +448,23 @@ resume:  // after an error was trapped by On Error
                         int64_t r = op == Op::Add ? static_cast<int64_t>(a.i) + b.i
                                   : op == Op::Sub ? static_cast<int64_t>(a.i) - b.i : static_cast<int64_t>(a.i) * b.i;
                         bool isLong = a.t == VT::Long || b.t == VT::Long;
-                        if (isLong ? (r < INT32_MIN || r > INT32_MAX) : (r < -32768 || r > 32767)) FAIL(Err::Overflow);
+                        if (isLong ? (r < INT32_MIN || r > INT32_MAX) : (r < -32768 || r > 32767)) {
+                            if (!a.variant && !b.variant) FAIL(Err::Overflow);
+                            // A Variant widens: Integer to Long, Long to Double.
+                            if (!isLong && r >= INT32_MIN && r <= INT32_MAX) {
+                                a.t = VT::Long;
+                                a.i = static_cast<int32_t>(r);
+                            } else {
+                                a.t = VT::Double;
+                                a.d = static_cast<double>(r);
+                            }
+                            a.variant = true;
+                            st[--SP] = Value();
+                            break;
+                        }
                         a.t = isLong ? VT::Long : VT::Integer;
                         a.i = static_cast<int32_t>(r);
+                        a.variant = a.variant || b.variant;
                         --SP;
                         break;
                     }
@@ -492,6 +537,7 @@ resume:  // after an error was trapped by On Error
                     if (o[0] == 0) f.inHandler = false;
                     env_.errNumber = 0;
                     env_.errDescription.clear();
+                    env_.errSource.clear();
                     break;
                 }
                 case Op::Resume: {
@@ -502,6 +548,7 @@ resume:  // after an error was trapped by On Error
                     f.resumePc = f.resumeNextPc = -1;
                     env_.errNumber = 0;
                     env_.errDescription.clear();
+                    env_.errSource.clear();
                     break;
                 }
                 case Op::Neg: {
@@ -521,6 +568,7 @@ resume:  // after an error was trapped by On Error
                     Value& c = st[SP - 1];
                     bool truth;
                     if (c.t == VT::Boolean) truth = c.i != 0;
+                    else if (Deref(c).t == VT::Null) truth = false;  // If Null: the condition is not met
                     else CHECK(ToBool(c, truth));
                     st[--SP] = Value();
                     if (truth == (op == Op::JumpIfTrue)) pc = o[0];
@@ -576,6 +624,10 @@ resume:  // after an error was trapped by On Error
                     pc_ = pc;
                     sp_ = SP;
                     CHECK(CallProc(o[0], o[1], pc));
+                    if (curFile_) {  // the callee prints to the screen, not into the caller's file
+                        frames_.back().savedFile = curFileNo_;
+                        curFile_ = nullptr;
+                    }
                     SP = sp_;
                     pc = pc_;
                     base = frames_.back().base;
@@ -597,6 +649,12 @@ resume:  // after an error was trapped by On Error
                 case Op::Return: {
                     Frame f = frames_.back();
                     frames_.pop_back();
+                    if (static_cast<int>(gosubs_.size()) != f.gosubBase) gosubs_.resize(f.gosubBase);
+                    if (f.savedFile) {
+                        Err closed;
+                        curFile_ = env_.files.Get(f.savedFile, closed);
+                        curFileNo_ = f.savedFile;
+                    }
                     const Proc& P = prog_.procs[f.proc];
                     Value result;
                     if (P.resultSlot >= 0) result = std::move(st[f.base + P.resultSlot]);
@@ -616,6 +674,9 @@ resume:  // after an error was trapped by On Error
                 }
                 case Op::End: case Op::Halt: {
                     frames_.clear();
+                    gosubs_.clear();
+                    curFile_ = nullptr;
+                    if (op == Op::End) env_.files.CloseAll();  // End closes the files
                     for (int k = 0; k < SP; ++k) st[k] = Value();
                     SP = 0;
                     sp_ = 0;
@@ -633,8 +694,8 @@ resume:  // after an error was trapped by On Error
                 case Op::Erase: CHECK(Erase(o[0] == 0 ? st[base + o[1]] : globals_[o[1]])); break;
                 case Op::PrintItem: {
                     const Value& v = Deref(st[SP - 1]);
-                    std::string text;
-                    CHECK(ToStr(v, text));
+                    std::string text = "Null";
+                    if (v.t != VT::Null) CHECK(ToStr(v, text));
                     if (v.IsNumeric() && v.t != VT::Boolean) {
                         if (text[0] != '-') text.insert(text.begin(), ' ');
                         text += ' ';
@@ -643,7 +704,7 @@ resume:  // after an error was trapped by On Error
                     st[--SP] = Value();
                     break;
                 }
-                case Op::PrintZone: PrintText(std::string(14 - printLine_.size() % 14, ' ')); break;
+                case Op::PrintZone: PrintText(std::string(14 - PrintColumn() % 14, ' ')); break;
                 case Op::PrintTab: case Op::PrintSpc: {
                     int32_t n;
                     CHECK(ToLong(st[SP - 1], n));
@@ -653,17 +714,12 @@ resume:  // after an error was trapped by On Error
                     if (op == Op::PrintSpc) PrintText(std::string(n, ' '));
                     else {
                         if (n < 1) n = 1;
-                        if (printLine_.size() > static_cast<size_t>(n - 1)) FlushPrint();  // past the column: next line
-                        PrintText(std::string(n - 1 - printLine_.size(), ' '));
+                        if (PrintColumn() > n - 1) PrintNewline();  // past the column: next line
+                        PrintText(std::string(n - 1 - PrintColumn(), ' '));
                     }
                     break;
                 }
-                case Op::PrintEnd: {
-                    std::string line;
-                    line.swap(printLine_);
-                    host_.PrintLine(line);
-                    break;
-                }
+                case Op::PrintEnd: PrintNewline(); break;
                 case Op::CaseRange: {
                     int lo, hi;
                     CHECK(Compare(st[SP - 3], st[SP - 2], lo));
@@ -671,6 +727,111 @@ resume:  // after an error was trapped by On Error
                     st[SP - 3] = Value::Bool(lo >= 0 && hi <= 0);
                     st[--SP] = Value();
                     st[--SP] = Value();
+                    break;
+                }
+                case Op::GoSub:
+                    if (gosubs_.size() >= static_cast<size_t>(kMaxFrames) * 4) FAIL(Err::OutOfStack);
+                    gosubs_.push_back(pc);
+                    pc = o[0];
+                    break;
+                case Op::GoSubReturn:
+                    if (static_cast<int>(gosubs_.size()) <= frames_.back().gosubBase) FAIL(Err::ReturnWithoutGoSub);
+                    pc = gosubs_.back();
+                    gosubs_.pop_back();
+                    break;
+                case Op::OnIndex: {
+                    int32_t n;
+                    CHECK(ToLong(st[SP - 1], n));
+                    if (n < 0 || n > 255) FAIL(Err::InvalidCall);
+                    st[SP - 1] = Value::Lng(n);
+                    break;
+                }
+                case Op::Like: case Op::CmpText: {
+                    Value r;
+                    CHECK(op == Op::Like ? LikeOp(st[SP - 2], st[SP - 1], o[0] != 0, r)
+                                         : CompareTextOp(static_cast<BinOp>(o[0] - static_cast<int>(Op::Add)), st[SP - 2], st[SP - 1], r));
+                    st[SP - 2] = std::move(r);
+                    st[--SP] = Value();
+                    break;
+                }
+                case Op::MidStmt: {
+                    CHECK(MidAssign(Deref(st[SP - 4]), st[SP - 3], st[SP - 2], st[SP - 1]));
+                    for (int k = 0; k < 4; ++k) st[--SP] = Value();
+                    break;
+                }
+                case Op::LRSet: {
+                    CHECK(AlignAssign(Deref(st[SP - 2]), st[SP - 1], o[0] != 0));
+                    st[--SP] = Value();
+                    st[--SP] = Value();
+                    break;
+                }
+                case Op::MakeArray: {
+                    int n = o[0];
+                    Value arr;
+                    arr.t = VT::Array;
+                    arr.a = new ArrObj;
+                    arr.a->dims = 1;
+                    arr.a->count[0] = n;
+                    arr.a->Allocate(static_cast<size_t>(n));
+                    for (int k = 0; k < n; ++k) arr.a->data[k] = Deref(st[SP - n + k]);
+                    for (int k = 0; k < n; ++k) st[--SP] = Value();
+                    Push(stack_, SP) = std::move(arr);
+                    break;
+                }
+                case Op::FileOpen:
+                    CHECK(OpenFileOp(st[SP - 3], st[SP - 2], st[SP - 1], o[0]));
+                    for (int k = 0; k < 3; ++k) st[--SP] = Value();
+                    break;
+                case Op::FileClose:
+                    if (o[0]) {
+                        env_.files.CloseAll();
+                        break;
+                    } else {
+                        int32_t n;
+                        CHECK(ToLong(st[SP - 1], n));
+                        st[--SP] = Value();
+                        CHECK(env_.files.Close(n));
+                        break;
+                    }
+                case Op::FileSelect:
+                    CHECK(SelectFile(st[SP - 1], o[0]));
+                    st[--SP] = Value();
+                    break;
+                case Op::FileDeselect: curFile_ = nullptr; break;
+                case Op::WriteItem:
+                    CHECK(WriteValue(Deref(st[SP - 1]), o[0]));
+                    st[--SP] = Value();
+                    break;
+                case Op::InputItem:
+                    CHECK(InputValue(Deref(st[SP - 1]), o[0] != 0));
+                    st[--SP] = Value();
+                    break;
+                case Op::FileGet: case Op::FilePut:
+                    CHECK(GetPut(op == Op::FilePut, st[SP - 2], Deref(st[SP - 1])));
+                    st[--SP] = Value();
+                    st[--SP] = Value();
+                    break;
+                case Op::FileSeek:
+                    CHECK(SeekFile(st[SP - 1]));
+                    st[--SP] = Value();
+                    break;
+                case Op::FileRename:
+                    CHECK(Rename(st[SP - 2], st[SP - 1]));
+                    st[--SP] = Value();
+                    st[--SP] = Value();
+                    break;
+                case Op::FileFunc: {
+                    int n = o[1];
+                    Value r;
+                    CHECK(FileFunction(o[0], st + SP - n, n, r));
+                    for (int k = 0; k < n; ++k) st[--SP] = Value();
+                    Push(stack_, SP) = std::move(r);
+                    break;
+                }
+                case Op::ShowDialog: {
+                    Value r;
+                    CHECK(ShowDialog(Deref(st[SP - 1]), r));
+                    st[SP - 1] = std::move(r);
                     break;
                 }
                 default: FAIL(Err::InvalidCall);
@@ -685,6 +846,7 @@ resume:  // after an error was trapped by On Error
     }
 fail:
     sp_ = sp;
+    curFile_ = nullptr;
     {
         std::string detail;
         Op op = static_cast<Op>(code[at]);

@@ -66,6 +66,8 @@ class Vm {
         bool inHandler = false;
         int resumePc = -1;      // the statement that failed
         int resumeNextPc = -1;  // the one after it
+        int gosubBase = 0;      // its GoSub returns start here in gosubs_
+        int savedFile = 0;      // the caller's file statement (Print #n, F()) resumes on return
     };
 
     const Program& prog_;
@@ -75,6 +77,9 @@ class Vm {
     std::vector<Value> globals_;
     std::vector<Frame> frames_;
     std::vector<void*> appAddr_;
+    std::vector<int> gosubs_;  // return addresses of GoSub, for all frames
+    OpenFile* curFile_ = nullptr;  // the file of the Print #, Write # ... being run
+    int curFileNo_ = 0;
     int sp_ = 0;
     int pc_ = 0;
     RunError error_;
@@ -91,6 +96,18 @@ class Vm {
     void FillDefault(ArrObj& arr);
     bool TrapError(Err e, int at, const std::string& detail);
     void PrintText(const std::string& s);
+    int PrintColumn() const;
+    void PrintNewline();
+    // The file statements (VmFiles.cpp).
+    Err OpenFileOp(const Value& path, const Value& number, const Value& recLen, int mode);
+    Err SelectFile(const Value& number, int use);
+    Err WriteValue(const Value& v, int last);
+    Err InputValue(Value& cell, bool line);
+    Err GetPut(bool put, const Value& position, Value& cell);
+    Err SeekFile(const Value& position);
+    Err Rename(const Value& from, const Value& to);
+    Err FileFunction(int kind, const Value* args, int argc, Value& out);
+    Err ShowDialog(Value& record, Value& out);
     Value& Cell(int scope, int slot, int base) { return scope == 0 ? stack_[base + slot] : globals_[slot]; }
 };
 

@@ -9,7 +9,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "Files.h"
 #include "Harness.h"
+#include "platform/os/OsDialogBox.h"
 #include "platform/os/OsMessageBox.h"
 
 namespace {
@@ -59,13 +61,50 @@ TEST_P(ScriptTest, OutputMatchesExpectations) {
     std::stringstream buf;
     buf << f.rdbuf();
     Expected ex = ReadExpectations(buf.str());
+    // Files the script opens live in a fresh folder of their own.
+    std::error_code ec;
+    fs::path folder = fs::temp_directory_path(ec) / ("basic_script_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" + GetParam());
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder, ec);
+    basic::FileSandbox() = folder.string();
+    struct Cleanup {
+        fs::path folder;
+        ~Cleanup() {
+            std::error_code e;
+            basic::FileSandbox().clear();
+            fs::remove_all(folder, e);
+        }
+    } cleanup{folder};
     basictest::Session s;
     // Message boxes answer their default button and show up as a line "[caption] text".
     auto previous = os::SetMessageBoxResponder([&s](const os::MessageBoxRequest& m) {
         s.prints.push_back("[" + m.caption + "] " + m.text);
         return os::DefaultMessageBoxResult(m.flags);
     });
+    // Dialogs show up as "[dialog Title] field=value ..." with their starting values; the
+    // responder types "typed", ticks boxes, picks item 1 and answers the number after a
+    // "#" in the title (OK when there is none).
+    auto previousDialog = os::SetDialogResponder([&s](os::DialogRequest& d) {
+        std::string line = "[dialog " + d.title + "]";
+        for (auto& c : d.controls) {
+            using K = os::DialogControlKind;
+            if (c.field.empty()) continue;
+            line += " " + c.field + "=";
+            if (c.kind == K::TextBox || c.kind == K::ComboBox) {
+                line += c.text;
+                c.text = "typed";
+            } else {
+                line += std::to_string(c.value);
+                c.value = 1;
+            }
+            if (!c.items.empty()) line += "/" + std::to_string(c.items.size()) + ":" + c.items.back();
+        }
+        s.prints.push_back(line);
+        size_t hash = d.title.find('#');
+        return hash == std::string::npos ? -1 : std::atoi(d.title.c_str() + hash + 1);
+    });
     int32_t r = s.Run(buf.str());
+    os::SetDialogResponder(previousDialog);
     os::SetMessageBoxResponder(previous);
     std::vector<std::string> got;
     for (auto& p : s.prints) got.push_back(RTrim(p));

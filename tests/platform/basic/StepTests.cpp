@@ -197,4 +197,29 @@ TEST(StepDecision, Table) {
     EXPECT_TRUE(ShouldPause(over, 1, 6, 24, true, OpKind::Tidy));      // returned, next statement
 }
 
+TEST(Stepping, WatchExpressions) {
+    basictest::Session s;
+    ASSERT_EQ(s.Append("Type Pt\n  X As Long\n  Tag As String\nEnd Type\n"
+                       "Dim calls As Long\n"
+                       "Function Bump() As Long\n  calls = calls + 1\n  Bump = calls\nEnd Function\n"
+                       "Sub Main\n"
+                       "    Dim a(1 To 4) As Long, p As Pt, ps(2) As Pt, s As String, n As Integer\n"
+                       "    a(3) = 30: p.X = 7: p.Tag = \"t\": ps(1).X = 11: s = \"hello\": n = 21\n"
+                       "    Print n\n"
+                       "End Sub\n"), 0);
+    ASSERT_EQ(s.Compile(), 0);
+    int32_t line = 0;
+    for (int k = 0; k < 2; ++k) enaDebugStepInto(s.handle(), nullptr, &line);
+    ASSERT_EQ(line, 13);
+    const std::pair<const char*, const char*> kWatches[] = {
+        {"a(3)", "30"}, {"a(1 + 2) * 2", "60"}, {"p.X", "7"}, {"ps(1).X + p.X", "18"}, {"n * 2", "42"},
+        {"Len(s)", "5"}, {"UCase$(Left(s, 2)) & \"!\"", "HE!"}, {"n > 20 And s Like \"h*\"", "True"},
+        {"a", "Long(1 To 4)"}, {"p", "{x: 7, tag: \"t\"}"}, {"ps", "Pt(0 To 2)"},
+        // refused: script procedures, changing state, unknown names, errors
+        {"Bump()", ""}, {"Bump", ""}, {"Rnd", ""}, {"MsgBox(\"x\")", ""}, {"a(9)", ""}, {"n = 5 x", ""},
+        {"1 / 0", ""}, {"nosuch + 1", ""}, {"p.Nope", ""}, {"((((((((((((((((((((((((((((((((((((((((((((1))))))))))))))))))))))))))))))))))))))))))))", ""}};
+    for (const auto& [expr, want] : kWatches) EXPECT_EQ(Var(s, expr), want) << expr;
+    EXPECT_EQ(Var(s, "calls"), "0");  // nothing ran Bump
+}
+
 }  // namespace

@@ -45,16 +45,17 @@ using Args = Value*;
 inline bool Given(const Value* args, int argc, int k) { return k < argc && Deref(args[k]).t != VT::Missing; }
 inline bool IsNullArg(const Value& v) { return Deref(v).t == VT::Null; }
 inline Value NullValue() { Value v; v.t = VT::Null; return v; }
-// Text of an argument; Null is "Invalid use of Null" in Basic, reported as Type mismatch
-// here when the caller does not propagate it.
+// Text, Long and Double of an argument; Null is "Invalid use of Null" where the function
+// does not pass it on.
 Err Text(const Value& v, std::string& out);
 Err Long(const Value& v, int32_t& out);
 Err Number(const Value& v, double& out);
 Err StrResult(std::string s, Value& out);
 // A run-time error by number (file errors and others the core has no name for).
 Err Raise(BuiltinEnv& env, int number);
-// Compare mode of an argument: 0 binary, 1 text; other values are Invalid procedure call.
-Err CompareMode(const Value* args, int argc, int k, int& mode);
+// Compare mode of argument k: 0 binary, 1 text; left out or -1 the module's Option Compare;
+// other values are Invalid procedure call.
+Err CompareMode(const BuiltinEnv& env, const Value* args, int argc, int k, int& mode);
 std::string Lower(std::string s);
 std::string Upper(std::string s);
 

@@ -24,14 +24,14 @@ size_t FindLast(const std::string& s, const std::string& f, size_t end, int mode
 }
 
 // InStr([start,] text, find [, compare])
-Err InStr(BuiltinEnv&, Args a, int argc, Value& out) {
+Err InStr(BuiltinEnv& env, Args a, int argc, Value& out) {
     int32_t start = 1;
     int k = 0, mode = 0;
+    if (Err e = CompareMode(env, a, argc, 3, mode); e != Err::None) return e;
     if (argc >= 3) {
         if (Err e = Long(a[0], start); e != Err::None) return e;
         if (start < 1) return Err::InvalidCall;
         k = 1;
-        if (Err e = CompareMode(a, argc, 3, mode); e != Err::None) return e;
     }
     if (IsNullArg(a[k]) || IsNullArg(a[k + 1])) { out = NullValue(); return Err::None; }
     std::string s, f;
@@ -44,13 +44,13 @@ Err InStr(BuiltinEnv&, Args a, int argc, Value& out) {
 }
 
 // InStrRev(text, find [, start [, compare]])
-Err InStrRev(BuiltinEnv&, Args a, int argc, Value& out) {
+Err InStrRev(BuiltinEnv& env, Args a, int argc, Value& out) {
     int32_t start = -1;
     int mode = 0;
     if (Given(a, argc, 2))
         if (Err e = Long(a[2], start); e != Err::None) return e;
     if (start == 0 || start < -1) return Err::InvalidCall;
-    if (Err e = CompareMode(a, argc, 3, mode); e != Err::None) return e;
+    if (Err e = CompareMode(env, a, argc, 3, mode); e != Err::None) return e;
     std::string s, f;
     if (Err e = Text(a[0], s); e != Err::None) return e;
     if (Err e = Text(a[1], f); e != Err::None) return e;
@@ -63,7 +63,7 @@ Err InStrRev(BuiltinEnv&, Args a, int argc, Value& out) {
 }
 
 // Replace(text, find, with [, start [, count [, compare]]]): the answer starts at start.
-Err Replace(BuiltinEnv&, Args a, int argc, Value& out) {
+Err Replace(BuiltinEnv& env, Args a, int argc, Value& out) {
     std::string s, f, r;
     if (Err e = Text(a[0], s); e != Err::None) return e;
     if (Err e = Text(a[1], f); e != Err::None) return e;
@@ -74,7 +74,7 @@ Err Replace(BuiltinEnv&, Args a, int argc, Value& out) {
         if (Err e = Long(a[3], start); e != Err::None) return e;
     if (Given(a, argc, 4))
         if (Err e = Long(a[4], count); e != Err::None) return e;
-    if (Err e = CompareMode(a, argc, 5, mode); e != Err::None) return e;
+    if (Err e = CompareMode(env, a, argc, 5, mode); e != Err::None) return e;
     if (start < 1 || count < -1) return Err::InvalidCall;
     if (static_cast<size_t>(start) > s.size()) return StrResult(std::string(), out);
     s.erase(0, static_cast<size_t>(start) - 1);
@@ -97,7 +97,7 @@ Err Replace(BuiltinEnv&, Args a, int argc, Value& out) {
 }
 
 // Split(text [, delimiter [, limit [, compare]]]): a String array from 0.
-Err Split(BuiltinEnv&, Args a, int argc, Value& out) {
+Err Split(BuiltinEnv& env, Args a, int argc, Value& out) {
     std::string s, d = " ";
     int32_t limit = -1;
     int mode = 0;
@@ -106,7 +106,7 @@ Err Split(BuiltinEnv&, Args a, int argc, Value& out) {
         if (Err e = Text(a[1], d); e != Err::None) return e;
     if (Given(a, argc, 2))
         if (Err e = Long(a[2], limit); e != Err::None) return e;
-    if (Err e = CompareMode(a, argc, 3, mode); e != Err::None) return e;
+    if (Err e = CompareMode(env, a, argc, 3, mode); e != Err::None) return e;
     if (limit < -1) return Err::InvalidCall;
     std::vector<Value> parts;
     if (!s.empty() && limit != 0) {
@@ -155,7 +155,7 @@ Err Join(BuiltinEnv&, Args a, int argc, Value& out) {
 }
 
 // Filter(array, match [, include [, compare]]): the elements that contain match (or not).
-Err Filter(BuiltinEnv&, Args a, int argc, Value& out) {
+Err Filter(BuiltinEnv& env, Args a, int argc, Value& out) {
     const ArrObj* arr = nullptr;
     if (Err e = ListArg(a[0], arr); e != Err::None) return e;
     std::string match, item;
@@ -164,7 +164,7 @@ Err Filter(BuiltinEnv&, Args a, int argc, Value& out) {
     if (Err e = Text(a[1], match); e != Err::None) return e;
     if (Given(a, argc, 2))
         if (Err e = ToBool(a[2], include); e != Err::None) return e;
-    if (Err e = CompareMode(a, argc, 3, mode); e != Err::None) return e;
+    if (Err e = CompareMode(env, a, argc, 3, mode); e != Err::None) return e;
     std::vector<Value> kept;
     for (const Value& v : arr->data) {
         if (Err e = Text(v, item); e != Err::None) return e;
@@ -172,6 +172,19 @@ Err Filter(BuiltinEnv&, Args a, int argc, Value& out) {
         if (has == include) kept.push_back(Value::Str(item));
     }
     out = MakeArray(std::move(kept), 0, VT::String);
+    return Err::None;
+}
+
+// StrComp(a, b [, compare]): -1, 0 or 1; Null when either is Null.
+Err StrComp(BuiltinEnv& env, Args a, int argc, Value& out) {
+    if (IsNullArg(a[0]) || IsNullArg(a[1])) { out = NullValue(); return Err::None; }
+    std::string x, y;
+    int mode;
+    if (Err e = Text(a[0], x); e != Err::None) return e;
+    if (Err e = Text(a[1], y); e != Err::None) return e;
+    if (Err e = CompareMode(env, a, argc, 2, mode); e != Err::None) return e;
+    int c = mode ? CompareNoCase(x, y) : x.compare(y);
+    out = Value::Int(c < 0 ? -1 : c > 0 ? 1 : 0);
     return Err::None;
 }
 
@@ -242,7 +255,7 @@ Err AscW(BuiltinEnv&, Args a, int, Value& out) {
 const Builtin kTable[] = {
     {"instr", 2, 4, false, InStr},       {"instrrev", 2, 4, false, InStrRev}, {"replace", 3, 6, true, Replace},
     {"split", 1, 4, false, Split},       {"join", 1, 2, true, Join},          {"filter", 2, 4, false, Filter},
-    {"strconv", 2, 3, false, StrConv},   {"chrw", 1, 1, true, ChrW},          {"ascw", 1, 1, false, AscW},
+    {"strcomp", 2, 3, false, StrComp},   {"strconv", 2, 3, false, StrConv},   {"chrw", 1, 1, true, ChrW},          {"ascw", 1, 1, false, AscW},
 };
 
 }  // namespace

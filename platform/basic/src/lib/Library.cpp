@@ -43,18 +43,20 @@ namespace lib {
 
 Err Text(const Value& v, std::string& out) {
     const Value& d = Deref(v);
-    if (d.t == VT::Null) return Err::TypeMismatch;
+    if (d.t == VT::Null) return Err::InvalidUseOfNull;
     if (d.t == VT::Missing) return Err::InvalidCall;
     return ToStr(d, out);
 }
 
 Err Long(const Value& v, int32_t& out) {
-    if (Deref(v).t == VT::Null || Deref(v).t == VT::Missing) return Err::TypeMismatch;
+    if (Deref(v).t == VT::Null) return Err::InvalidUseOfNull;
+    if (Deref(v).t == VT::Missing) return Err::TypeMismatch;
     return ToLong(v, out);
 }
 
 Err Number(const Value& v, double& out) {
-    if (Deref(v).t == VT::Null || Deref(v).t == VT::Missing) return Err::TypeMismatch;
+    if (Deref(v).t == VT::Null) return Err::InvalidUseOfNull;
+    if (Deref(v).t == VT::Missing) return Err::TypeMismatch;
     return ToDouble(v, out);
 }
 
@@ -78,13 +80,13 @@ Err Raise(BuiltinEnv& env, int number) {
     return Err::UserError;
 }
 
-Err CompareMode(const Value* args, int argc, int k, int& mode) {
-    mode = 0;
+Err CompareMode(const BuiltinEnv& env, const Value* args, int argc, int k, int& mode) {
+    mode = env.compareText ? 1 : 0;
     if (!Given(args, argc, k)) return Err::None;
     int32_t m;
     if (Err e = Long(args[k], m); e != Err::None) return e;
     if (m < -1 || m > 2) return Err::InvalidCall;
-    mode = m == 1 ? 1 : 0;  // -1 (the module's option) and 2 (database) compare as binary
+    if (m >= 0) mode = m == 1 ? 1 : 0;  // 2 (database) compares as binary
     return Err::None;
 }
 
@@ -106,13 +108,7 @@ Value MakeArray(std::vector<Value> items, int32_t lb, VT elem) {
     v.a->dims = 1;
     v.a->lb[0] = lb;
     v.a->count[0] = static_cast<int32_t>(items.size());
-    try {
-        v.a->Allocate(items.size());
-    } catch (...) {
-        v.a->dims = 0;
-        v.a->count[0] = 0;
-        throw;
-    }
+    v.a->Allocate(items.size());  // beyond the element limit: std::bad_alloc, "Out of memory"
     for (size_t k = 0; k < items.size(); ++k) {
         v.a->data[k] = std::move(items[k]);
         v.a->data[k].fixed = elem != VT::Empty;

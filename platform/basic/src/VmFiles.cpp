@@ -1,0 +1,328 @@
+// The file statements of the machine: Open, Close, Print #, Write #, Input #, Line Input #,
+// Get, Put, Seek, Name, and the functions that need the open files.
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "Vm.h"
+
+namespace basic {
+
+namespace {
+
+Err Number(const Value& v, int32_t& out) { return ToLong(Deref(v), out); }
+
+bool Missing(const Value& v) { return Deref(v).t == VT::Missing; }
+
+// Get and Put: values as bytes, little-endian, the way Basic lays them out.
+void PutInt(std::string& out, uint32_t v, int bytes) {
+    for (int k = 0; k < bytes; ++k) out += static_cast<char>((v >> (8 * k)) & 0xFF);
+}
+
+int VarTypeTag(VT t) {
+    switch (t) {
+        case VT::Null: return 1;
+        case VT::Integer: return 2;
+        case VT::Long: return 3;
+        case VT::Single: return 4;
+        case VT::Double: return 5;
+        case VT::String: return 8;
+        case VT::Boolean: return 11;
+        default: return 0;
+    }
+}
+
+// Encodes a cell: typed cells as their type; Variants with a type tag first; strings with a
+// length in front unless they are a top-level string of a Binary file.
+Err Encode(const Value& cell, bool lengthPrefix, const std::vector<RecordType>& records, std::string& out, int depth = 0) {
+    if (depth > 32) return Err::TypeMismatch;
+    const Value& v = Deref(cell);
+    if (v.t == VT::Record) {
+        if (!v.a) return Err::TypeMismatch;
+        for (const Value& field : v.a->data)
+            if (Err e = Encode(field, true, records, out, depth + 1); e != Err::None) return e;
+        return Err::None;
+    }
+    if (v.t == VT::Array || v.t == VT::Missing) return Err::TypeMismatch;
+    if (!v.fixed) PutInt(out, static_cast<uint32_t>(VarTypeTag(v.t)), 2);
+    switch (v.t) {
+        case VT::Empty: case VT::Null: return Err::None;
+        case VT::Integer: case VT::Boolean: PutInt(out, static_cast<uint32_t>(v.i), 2); return Err::None;
+        case VT::Long: PutInt(out, static_cast<uint32_t>(v.i), 4); return Err::None;
+        case VT::Single: { uint32_t b; std::memcpy(&b, &v.f, 4); PutInt(out, b, 4); return Err::None; }
+        case VT::Double: {
+            uint64_t b;
+            std::memcpy(&b, &v.d, 8);
+            PutInt(out, static_cast<uint32_t>(b), 4);
+            PutInt(out, static_cast<uint32_t>(b >> 32), 4);
+            return Err::None;
+        }
+        case VT::String: {
+            const std::string& s = v.AsStr();
+            if (lengthPrefix || !v.fixed) {
+                if (s.size() > 65535) return Err::BadRecordLength;
+                PutInt(out, static_cast<uint32_t>(s.size()), 2);
+            }
+            out += s;
+            return Err::None;
+        }
+        default: return Err::TypeMismatch;
+    }
+}
+
+struct Reader {
+    std::FILE* f;
+    bool pastEnd = false;
+    uint32_t Int(int bytes) {
+        uint32_t v = 0;
+        for (int k = 0; k < bytes; ++k) {
+            int c = std::fgetc(f);
+            if (c == EOF) {
+                pastEnd = true;
+                c = 0;
+            }
+            v |= static_cast<uint32_t>(c) << (8 * k);
+        }
+        return v;
+    }
+    std::string Bytes(size_t n) {
+        std::string s(n, '\0');
+        size_t got = std::fread(s.data(), 1, n, f);
+        if (got < n) pastEnd = true;
+        s.resize(got);
+        return s;
+    }
+};
+
+Value Scalar(VT t, Reader& r, bool lengthPrefix, size_t fixedLen) {
+    switch (t) {
+        case VT::Integer: return Value::Int(static_cast<int16_t>(r.Int(2)));
+        case VT::Boolean: return Value::Bool(r.Int(2) != 0);
+        case VT::Long: return Value::Lng(static_cast<int32_t>(r.Int(4)));
+        case VT::Single: { uint32_t b = r.Int(4); float f; std::memcpy(&f, &b, 4); return Value::Sng(f); }
+        case VT::Double: {
+            uint64_t b = r.Int(4);
+            b |= static_cast<uint64_t>(r.Int(4)) << 32;
+            double d;
+            std::memcpy(&d, &b, 8);
+            return Value::Dbl(d);
+        }
+        case VT::String: return Value::Str(r.Bytes(lengthPrefix ? r.Int(2) : fixedLen));
+        case VT::Null: { Value n; n.t = VT::Null; return n; }
+        default: return Value();
+    }
+}
+
+Err Decode(Value& cellIn, bool lengthPrefix, Reader& r, int depth = 0) {
+    if (depth > 32) return Err::TypeMismatch;
+    Value& cell = Deref(cellIn);
+    if (cell.t == VT::Record) {
+        if (!cell.a) return Err::TypeMismatch;
+        for (Value& field : cell.a->data)
+            if (Err e = Decode(field, true, r, depth + 1); e != Err::None) return e;
+        return Err::None;
+    }
+    if (cell.t == VT::Array) return Err::TypeMismatch;
+    if (!cell.fixed) {
+        static const VT kTags[] = {VT::Empty, VT::Null, VT::Integer, VT::Long, VT::Single, VT::Double,
+                                   VT::Empty, VT::Empty, VT::String, VT::Empty, VT::Empty, VT::Boolean};
+        uint32_t tag = r.Int(2);
+        if (r.pastEnd) return Err::None;
+        if (tag >= 12 || (tag != 0 && kTags[tag] == VT::Empty)) return Err::BadFileMode;
+        return Assign(cell, Scalar(kTags[tag], r, true, 0));
+    }
+    size_t len = cell.t == VT::String ? cell.AsStr().size() : 0;
+    return Assign(cell, Scalar(cell.t, r, lengthPrefix, len));
+}
+
+// The text of one Write # item.
+Err WriteText(const Value& v, std::string& out) {
+    switch (v.t) {
+        case VT::Empty: case VT::Missing: return Err::None;
+        case VT::Null: out = "#NULL#"; return Err::None;
+        case VT::Boolean: out = v.i ? "#TRUE#" : "#FALSE#"; return Err::None;
+        case VT::String: out = "\"" + v.AsStr() + "\""; return Err::None;
+        default: return ToStr(v, out);
+    }
+}
+
+}  // namespace
+
+Err Vm::OpenFileOp(const Value& path, const Value& number, const Value& recLen, int mode) {
+    std::string name;
+    int32_t n, len = 128;
+    if (Err e = ToStr(Deref(path), name); e != Err::None) return e;
+    if (Err e = Number(number, n); e != Err::None) return e;
+    if (!Missing(recLen))
+        if (Err e = Number(recLen, len); e != Err::None) return e;
+    return env_.files.Open(n, name, static_cast<FileMode>(mode), len);
+}
+
+// use: 0 writing text, 1 reading text, 2 Get/Put, 3 any.
+Err Vm::SelectFile(const Value& number, int use) {
+    int32_t n;
+    if (Err e = Number(number, n); e != Err::None) return e;
+    Err e;
+    OpenFile* f = env_.files.Get(n, e);
+    if (!f) return e;
+    bool ok = use == 3 || (use == 0 && (f->mode == FileMode::Output || f->mode == FileMode::Append)) ||
+              (use == 1 && f->mode == FileMode::Input) ||
+              (use == 2 && (f->mode == FileMode::Binary || f->mode == FileMode::Random));
+    if (!ok) return Err::BadFileMode;
+    curFile_ = f;
+    curFileNo_ = n;
+    return Err::None;
+}
+
+Err Vm::WriteValue(const Value& v, int last) {
+    std::string text;
+    if (last != 2)
+        if (Err e = WriteText(v, text); e != Err::None) return e;
+    text += last ? "\r\n" : ",";
+    std::fwrite(text.data(), 1, text.size(), curFile_->f);
+    curFile_->column = last ? 0 : curFile_->column + static_cast<int>(text.size());
+    return Err::None;
+}
+
+Err Vm::InputValue(Value& cell, bool line) {
+    std::FILE* f = curFile_->f;
+    std::string text;
+    int c = std::fgetc(f);
+    if (line) {
+        if (c == EOF) return Err::InputPastEnd;
+        while (c != EOF && c != '\n') {
+            if (static_cast<int64_t>(text.size()) >= GetLimits().maxString) return Err::OutOfStringSpace;
+            text += static_cast<char>(c);
+            c = std::fgetc(f);
+        }
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        return Assign(cell, Value::Str(std::move(text)));
+    }
+    while (c == ' ' || c == '\t' || c == '\r' || c == '\n') c = std::fgetc(f);
+    if (c == EOF) return Err::InputPastEnd;
+    bool quoted = c == '"';
+    if (quoted) {
+        for (c = std::fgetc(f); c != EOF && c != '"'; c = std::fgetc(f)) {
+            if (static_cast<int64_t>(text.size()) >= GetLimits().maxString) return Err::OutOfStringSpace;
+            text += static_cast<char>(c);
+        }
+        c = std::fgetc(f);
+        while (c == ' ' || c == '\t') c = std::fgetc(f);
+    } else {
+        while (c != EOF && c != ',' && c != '\n') {
+            if (static_cast<int64_t>(text.size()) >= GetLimits().maxString) return Err::OutOfStringSpace;
+            text += static_cast<char>(c);
+            c = std::fgetc(f);
+        }
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.pop_back();
+    }
+    if (c == '\r') {
+        c = std::fgetc(f);
+        if (c != '\n' && c != EOF) std::ungetc(c, f);
+    } else if (c != ',' && c != '\n' && c != EOF) {
+        std::ungetc(c, f);
+    }
+    Value v;
+    double d;
+    if (quoted) v = Value::Str(std::move(text));
+    else if (text == "#TRUE#" || text == "#FALSE#") v = Value::Bool(text == "#TRUE#");
+    else if (text == "#NULL#") v.t = VT::Null;
+    else if (text.empty()) v = Deref(cell).fixed ? Value::Default(Deref(cell).t) : Value();
+    else if (ParseNumber(text, d)) v = Value::Dbl(d);
+    else v = Value::Str(std::move(text));
+    return Assign(cell, std::move(v));
+}
+
+Err Vm::GetPut(bool put, const Value& position, Value& cell) {
+    OpenFile& f = *curFile_;
+    bool random = f.mode == FileMode::Random;
+    if (!Missing(position)) {
+        int32_t p;
+        if (Err e = Number(position, p); e != Err::None) return e;
+        if (p < 1) return Err::BadRecordNumber;
+        int64_t at = random ? static_cast<int64_t>(p - 1) * f.recLen : p - 1;
+        if (at > 0x7FFFFFFF) return Err::BadRecordNumber;
+        if (std::fseek(f.f, static_cast<long>(at), SEEK_SET) != 0) return Err::BadRecordNumber;
+    } else {
+        std::fseek(f.f, 0, SEEK_CUR);  // switches between reading and writing
+    }
+    long start = std::ftell(f.f);
+    if (put) {
+        std::string bytes;
+        if (Err e = Encode(cell, random, prog_.records, bytes); e != Err::None) return e;
+        if (random && bytes.size() > static_cast<size_t>(f.recLen)) return Err::BadRecordLength;
+        if (std::fwrite(bytes.data(), 1, bytes.size(), f.f) != bytes.size()) return Err::DeviceIO;
+    } else {
+        Reader r{f.f};
+        if (Err e = Decode(cell, random, r); e != Err::None) return e;
+        f.pastEnd = r.pastEnd;
+        if (random && std::ftell(f.f) - start > f.recLen) return Err::BadRecordLength;
+    }
+    if (random) std::fseek(f.f, start + f.recLen, SEEK_SET);
+    return Err::None;
+}
+
+Err Vm::SeekFile(const Value& position) {
+    int32_t p;
+    if (Err e = Number(position, p); e != Err::None) return e;
+    if (p < 1) return Err::BadRecordNumber;
+    int64_t at = curFile_->mode == FileMode::Random ? static_cast<int64_t>(p - 1) * curFile_->recLen : p - 1;
+    if (at > 0x7FFFFFFF || std::fseek(curFile_->f, static_cast<long>(at), SEEK_SET) != 0) return Err::BadRecordNumber;
+    curFile_->pastEnd = false;
+    return Err::None;
+}
+
+Err Vm::Rename(const Value& from, const Value& to) {
+    std::string a, b, pa, pb;
+    if (Err e = ToStr(Deref(from), a); e != Err::None) return e;
+    if (Err e = ToStr(Deref(to), b); e != Err::None) return e;
+    if (!ScriptPath(a, pa) || !ScriptPath(b, pb)) return Err::PathFileAccess;
+    std::error_code ec;
+    namespace fs = std::filesystem;
+    if (!fs::exists(fs::path(pa), ec)) return Err::FileNotFound;
+    if (fs::exists(fs::path(pb), ec)) return Err::FileExists;
+    fs::rename(fs::path(pa), fs::path(pb), ec);
+    if (ec) return FileErrorOf(ec.default_error_condition().value(), false);
+    return Err::None;
+}
+
+// 0 EOF, 1 LOF, 2 Loc, 3 FreeFile, 4 Seek, 5 Input(count, n).
+Err Vm::FileFunction(int kind, const Value* args, int argc, Value& out) {
+    int32_t n;
+    if (Err e = Number(args[argc - 1], n); e != Err::None) return e;
+    if (kind == 3) {
+        if (n != 0 && n != 1) return Err::InvalidCall;
+        int32_t k = env_.files.FreeNumber(n);
+        if (k == 0) return Err::TooManyFiles;
+        out = Value::Int(k);
+        return Err::None;
+    }
+    Err e;
+    OpenFile* f = env_.files.Get(n, e);
+    if (!f) return e;
+    int64_t pos = env_.files.Position(*f);
+    switch (kind) {
+        case 0: out = Value::Bool(env_.files.AtEnd(*f)); return Err::None;
+        case 1: out = Value::Lng(static_cast<int32_t>(env_.files.Length(*f))); return Err::None;
+        case 2:
+            pos = f->mode == FileMode::Random ? pos / f->recLen : f->mode == FileMode::Binary ? pos : (pos + 127) / 128;
+            out = Value::Lng(static_cast<int32_t>(pos));
+            return Err::None;
+        case 4:
+            out = Value::Lng(static_cast<int32_t>(f->mode == FileMode::Random ? pos / f->recLen + 1 : pos + 1));
+            return Err::None;
+        default: {
+            int32_t count;
+            if (Err e2 = Number(args[0], count); e2 != Err::None) return e2;
+            if (count < 0 || count > GetLimits().maxString) return Err::InvalidCall;
+            if (f->mode != FileMode::Input && f->mode != FileMode::Binary) return Err::BadFileMode;
+            std::string s(static_cast<size_t>(count), '\0');
+            size_t got = std::fread(s.data(), 1, s.size(), f->f);
+            if (got < s.size()) return Err::InputPastEnd;
+            out = Value::Str(std::move(s));
+            return Err::None;
+        }
+    }
+}
+
+}  // namespace basic

@@ -1,0 +1,297 @@
+#include "Watch.h"
+
+#include <set>
+
+#include "Builtins.h"
+#include "Lexer.h"
+
+namespace basic {
+
+namespace {
+
+constexpr int kMaxDepth = 40;
+constexpr size_t kMaxText = 240;
+
+// Built-ins that only compute (no output, no files, no random state, no clock).
+const std::set<std::string> kPure = {
+    "len", "left", "right", "mid", "instr", "instrrev", "lcase", "ucase", "ltrim", "rtrim", "trim", "space",
+    "string", "chr", "chrw", "asc", "ascw", "str", "val", "cint", "clng", "csng", "cdbl", "cstr", "cbool",
+    "cvar", "abs", "int", "fix", "sgn", "sqr", "exp", "log", "sin", "cos", "tan", "atn", "round", "hex", "oct",
+    "lbound", "ubound", "isnumeric", "isempty", "isnull", "ismissing", "isarray", "vartype", "typename",
+    "strcomp", "strreverse", "replace", "strconv", "format", "error"};
+
+struct Refused {};
+
+class Evaluator {
+   public:
+    Evaluator(const Program& p, const Vm& vm, const std::string& text) : prog_(p), vm_(vm), toks_(Scan(text)) {}
+
+    Value Run() {
+        Value v = Expr(0);
+        if (Cur().kind != Tok::Newline && Cur().kind != Tok::End) throw Refused{};
+        return v;
+    }
+
+   private:
+    const Program& prog_;
+    const Vm& vm_;
+    std::vector<Token> toks_;
+    size_t p_ = 0;
+    int depth_ = 0;
+
+    const Token& Cur() const { return toks_[p_]; }
+    void Advance() {
+        if (toks_[p_].kind != Tok::End) ++p_;
+    }
+    bool AtOp(const char* op) const { return Cur().kind == Tok::Op && Cur().text == op; }
+    bool AcceptOp(const char* op) {
+        if (!AtOp(op)) return false;
+        Advance();
+        return true;
+    }
+    bool AcceptWord(const char* w) {
+        if (Cur().kind != Tok::Name || Cur().text != w) return false;
+        Advance();
+        return true;
+    }
+    static void Check(Err e) {
+        if (e != Err::None) throw Refused{};
+    }
+    static Value Bin(BinOp op, const Value& a, const Value& b) {
+        Value r;
+        Check(Binary(op, a, b, r));
+        return r;
+    }
+
+    struct Depth {
+        int& d;
+        explicit Depth(int& k) : d(k) {
+            if (++d > kMaxDepth) throw Refused{};
+        }
+        ~Depth() { --d; }
+    };
+
+    // Levels as the compiler has them: Imp Eqv Xor Or And, Not, comparisons, &, + -, Mod,
+    // \, * /, unary -, ^.
+    Value Expr(int level) {
+        Depth guard(depth_);
+        static const char* kWords[] = {"imp", "eqv", "xor", "or", "and"};
+        static const BinOp kOps[] = {BinOp::Imp, BinOp::Eqv, BinOp::Xor, BinOp::Or, BinOp::And};
+        if (level == 5) {
+            if (AcceptWord("not")) {
+                Value r;
+                Check(LogicalNot(Expr(5), r));
+                return r;
+            }
+            return Comparison();
+        }
+        Value a = Expr(level + 1);
+        while (AcceptWord(kWords[level])) a = Bin(kOps[level], a, Expr(level + 1));
+        return a;
+    }
+
+    Value Comparison() {
+        Value a = Concat();
+        static const std::pair<const char*, BinOp> kCmp[] = {{"=", BinOp::Eq}, {"<>", BinOp::Ne}, {"<", BinOp::Lt},
+                                                             {"<=", BinOp::Le}, {">", BinOp::Gt}, {">=", BinOp::Ge}};
+        for (;;) {
+            if (AcceptWord("like")) {
+                Value r;
+                Check(LikeOp(a, Concat(), prog_.compareText, r));
+                a = std::move(r);
+                continue;
+            }
+            const std::pair<const char*, BinOp>* hit = nullptr;
+            for (const auto& c : kCmp)
+                if (AtOp(c.first)) hit = &c;
+            if (!hit) return a;
+            Advance();
+            Value b = Concat();
+            Value r;
+            Check(prog_.compareText ? CompareTextOp(hit->second, a, b, r) : Binary(hit->second, a, b, r));
+            a = std::move(r);
+        }
+    }
+
+    Value Concat() {
+        Value a = Additive();
+        while (AcceptOp("&")) a = Bin(BinOp::Concat, a, Additive());
+        return a;
+    }
+    Value Additive() {
+        Value a = ModLevel();
+        for (;;) {
+            if (AcceptOp("+")) a = Bin(BinOp::Add, a, ModLevel());
+            else if (AcceptOp("-")) a = Bin(BinOp::Sub, a, ModLevel());
+            else return a;
+        }
+    }
+    Value ModLevel() {
+        Value a = IntDiv();
+        while (AcceptWord("mod")) a = Bin(BinOp::Mod, a, IntDiv());
+        return a;
+    }
+    Value IntDiv() {
+        Value a = Mul();
+        while (AcceptOp("\\")) a = Bin(BinOp::IntDiv, a, Mul());
+        return a;
+    }
+    Value Mul() {
+        Value a = Unary();
+        for (;;) {
+            if (AcceptOp("*")) a = Bin(BinOp::Mul, a, Unary());
+            else if (AcceptOp("/")) a = Bin(BinOp::Div, a, Unary());
+            else return a;
+        }
+    }
+    Value Unary() {
+        Depth guard(depth_);
+        if (AcceptOp("-")) {
+            Value r;
+            Check(Negate(Unary(), r));
+            return r;
+        }
+        if (AcceptOp("+")) return Unary();
+        Value a = Primary();
+        while (AcceptOp("^")) a = Bin(BinOp::Pow, a, AtOp("-") ? Unary() : Primary());
+        return a;
+    }
+
+    std::vector<Value> Args() {
+        std::vector<Value> args;
+        if (!AcceptOp("(")) return args;
+        if (AcceptOp(")")) return args;
+        for (;;) {
+            if (args.size() > 16) throw Refused{};
+            args.push_back(Expr(0));
+            if (AcceptOp(")")) return args;
+            if (!AcceptOp(",")) throw Refused{};
+        }
+    }
+
+    static const Value& Element(const Value& arr, const std::vector<Value>& idx) {
+        if (arr.t != VT::Array || !arr.a || arr.a->dims != static_cast<int>(idx.size())) throw Refused{};
+        int64_t offset = 0, stride = 1;
+        for (size_t k = 0; k < idx.size(); ++k) {
+            int32_t i;
+            Check(ToLong(idx[k], i));
+            int64_t rel = static_cast<int64_t>(i) - arr.a->lb[k];
+            if (rel < 0 || rel >= arr.a->count[k]) throw Refused{};
+            offset += rel * stride;
+            stride *= arr.a->count[k];
+        }
+        return Deref(arr.a->data[static_cast<size_t>(offset)]);
+    }
+
+    Value Fields(Value v) {
+        while (AcceptOp(".")) {
+            if (v.t != VT::Record || !v.a || v.a->record < 0 || Cur().kind != Tok::Name) throw Refused{};
+            const RecordType& rec = prog_.records[v.a->record];
+            size_t k = 0;
+            while (k < rec.fields.size() && rec.fields[k].name != Cur().text) ++k;
+            if (k >= rec.fields.size() || k >= v.a->data.size()) throw Refused{};
+            Advance();
+            Value field = Deref(v.a->data[k]);
+            if (AtOp("(")) field = Element(field, Args());
+            v = std::move(field);
+        }
+        return v;
+    }
+
+    Value Primary() {
+        Depth guard(depth_);
+        const Token t = Cur();
+        switch (t.kind) {
+            case Tok::Number: Advance(); return t.value;
+            case Tok::String: Advance(); return Value::Str(t.text);
+            case Tok::Op:
+                if (AcceptOp("(")) {
+                    Value v = Expr(0);
+                    if (!AcceptOp(")")) throw Refused{};
+                    return Fields(std::move(v));
+                }
+                throw Refused{};
+            case Tok::Name: break;
+            default: throw Refused{};
+        }
+        Advance();
+        if (t.text == "true" || t.text == "false") return Value::Bool(t.text == "true");
+        if (t.text == "empty") return Value();
+        if (const Value* cell = vm_.Lookup(t.text)) {
+            Value v = Deref(*cell);
+            if (AtOp("(")) v = Element(v, Args());
+            return Fields(std::move(v));
+        }
+        for (const Proc& p : prog_.procs)
+            if (p.name == t.text) throw Refused{};  // a script procedure or host function
+        if (!kPure.count(t.text)) throw Refused{};
+        int b = FindBuiltin(t.text);
+        if (b < 0) throw Refused{};
+        std::vector<Value> args = Args();
+        const Builtin& fn = GetBuiltin(b);
+        if (static_cast<int>(args.size()) < fn.minArgs || static_cast<int>(args.size()) > fn.maxArgs) throw Refused{};
+        BuiltinEnv scratch;
+        Value r;
+        Check(fn.fn(scratch, args.data(), static_cast<int>(args.size()), r));
+        return r;
+    }
+};
+
+void Append(std::string& out, const std::string& s) {
+    if (out.size() < kMaxText) out += s.substr(0, kMaxText - out.size());
+}
+
+void Describe(const Program& prog, const Value& vin, std::string& out, int depth) {
+    const Value& v = Deref(vin);
+    if (out.size() >= kMaxText) return;
+    if (v.t == VT::Array) {
+        Append(out, v.a && v.a->elem == VT::Record && v.a->record >= 0 ? prog.records[v.a->record].spelling : TypeName(v.a ? v.a->elem : VT::Empty));
+        Append(out, "(");
+        if (v.a)
+            for (int k = 0; k < v.a->dims; ++k)
+                Append(out, (k ? ", " : "") + std::to_string(v.a->lb[k]) + " To " + std::to_string(int64_t(v.a->lb[k]) + v.a->count[k] - 1));
+        Append(out, ")");
+        return;
+    }
+    if (v.t == VT::Record) {
+        if (!v.a || v.a->record < 0 || depth > 4) {
+            Append(out, "{...}");
+            return;
+        }
+        const RecordType& rec = prog.records[v.a->record];
+        Append(out, "{");
+        for (size_t k = 0; k < rec.fields.size() && k < v.a->data.size(); ++k) {
+            Append(out, (k ? ", " : "") + rec.fields[k].name + ": ");
+            const Value& f = Deref(v.a->data[k]);
+            if (f.t == VT::String) Append(out, "\"" + f.AsStr() + "\"");
+            else Describe(prog, f, out, depth + 1);
+        }
+        Append(out, "}");
+        return;
+    }
+    std::string s;
+    if (ToStr(v, s) == Err::None) Append(out, s);
+}
+
+}  // namespace
+
+std::string WatchText(const Program& prog, const Value& v) {
+    std::string out;
+    Describe(prog, v, out, 0);
+    return out;
+}
+
+bool EvaluateWatch(const Program& prog, const Vm& vm, const std::string& text, std::string& out) {
+    out.clear();
+    try {
+        Evaluator ev(prog, vm, text);
+        out = WatchText(prog, ev.Run());
+        return true;
+    } catch (const Refused&) {
+    } catch (const std::exception&) {
+    }
+    out.clear();
+    return false;
+}
+
+}  // namespace basic

@@ -1,0 +1,99 @@
+// Values and their inspection: Null, IsNull, Array, and the named constants of the
+// language (vbCrLf, vbYesNo, vbTextCompare ...), which are functions without arguments so
+// that they fold in constant expressions.
+#include "lib/Lib.h"
+
+namespace basic {
+namespace {
+
+using namespace lib;
+
+Err NullFn(BuiltinEnv&, Args, int, Value& out) { out = NullValue(); return Err::None; }
+Err IsNull(BuiltinEnv&, Args a, int, Value& out) { out = Value::Bool(IsNullArg(a[0])); return Err::None; }
+Err False(BuiltinEnv&, Args, int, Value& out) { out = Value::Bool(false); return Err::None; }
+
+// Array(items...): a Variant array from 0.
+Err ArrayFn(BuiltinEnv&, Args a, int argc, Value& out) {
+    std::vector<Value> items;
+    for (int k = 0; k < argc; ++k) {
+        const Value& v = Deref(a[k]);
+        if (v.t == VT::Missing) return Err::InvalidCall;
+        if ((v.t == VT::Array || v.t == VT::Record) && v.a) {
+            Value copy = CloneArray(v.a);
+            copy.t = v.t;
+            copy.a->fixedSize = false;
+            items.push_back(std::move(copy));
+        } else {
+            items.push_back(v);
+        }
+        items.back().fixed = false;
+    }
+    out = MakeArray(std::move(items), 0, VT::Empty);
+    return Err::None;
+}
+
+template <int N>
+Err IntConst(BuiltinEnv&, Args, int, Value& out) {
+    out = N >= -32768 && N <= 32767 ? Value::Int(N) : Value::Lng(N);
+    return Err::None;
+}
+
+const char* const kTexts[] = {"\r\n", "\r", "\n", "\t", "", "", "\b", "\f", "\v"};
+template <int N>
+Err TextConst(BuiltinEnv&, Args, int, Value& out) {
+    out = N == 5 ? Value::Str(std::string(1, '\0')) : Value::Str(kTexts[N]);
+    return Err::None;
+}
+
+#define INT_CONST(name, n) {name, 0, 0, false, IntConst<n>}
+
+const Builtin kTable[] = {
+    {"null", 0, 0, false, NullFn},
+    {"isnull", 1, 1, false, IsNull},
+    {"isobject", 1, 1, false, False},
+    {"iserror", 1, 1, false, False},
+    {"array", 0, 64, false, ArrayFn},
+    // text
+    {"vbcrlf", 0, 0, false, TextConst<0>}, {"vbnewline", 0, 0, false, TextConst<0>},
+    {"vbcr", 0, 0, false, TextConst<1>},   {"vblf", 0, 0, false, TextConst<2>},
+    {"vbtab", 0, 0, false, TextConst<3>},  {"vbnullstring", 0, 0, false, TextConst<4>},
+    {"vbnullchar", 0, 0, false, TextConst<5>}, {"vbback", 0, 0, false, TextConst<6>},
+    {"vbformfeed", 0, 0, false, TextConst<7>}, {"vbverticaltab", 0, 0, false, TextConst<8>},
+    // compare modes and StrConv
+    INT_CONST("vbbinarycompare", 0), INT_CONST("vbtextcompare", 1), INT_CONST("vbdatabasecompare", 2),
+    INT_CONST("vbuppercase", 1), INT_CONST("vblowercase", 2), INT_CONST("vbpropercase", 3),
+    INT_CONST("vbunicode", 64), INT_CONST("vbfromunicode", 128),
+    // MsgBox buttons, icons and results
+    INT_CONST("vbokonly", 0), INT_CONST("vbokcancel", 1), INT_CONST("vbabortretryignore", 2),
+    INT_CONST("vbyesnocancel", 3), INT_CONST("vbyesno", 4), INT_CONST("vbretrycancel", 5),
+    INT_CONST("vbcritical", 16), INT_CONST("vbquestion", 32), INT_CONST("vbexclamation", 48),
+    INT_CONST("vbinformation", 64), INT_CONST("vbdefaultbutton1", 0), INT_CONST("vbdefaultbutton2", 256),
+    INT_CONST("vbdefaultbutton3", 512), INT_CONST("vbapplicationmodal", 0), INT_CONST("vbsystemmodal", 4096),
+    INT_CONST("vbok", 1), INT_CONST("vbcancel", 2), INT_CONST("vbabort", 3), INT_CONST("vbretry", 4),
+    INT_CONST("vbignore", 5), INT_CONST("vbyes", 6), INT_CONST("vbno", 7),
+    // days of the week and weeks of the year
+    INT_CONST("vbusesystemdayofweek", 0), INT_CONST("vbsunday", 1), INT_CONST("vbmonday", 2),
+    INT_CONST("vbtuesday", 3), INT_CONST("vbwednesday", 4), INT_CONST("vbthursday", 5),
+    INT_CONST("vbfriday", 6), INT_CONST("vbsaturday", 7), INT_CONST("vbusesystem", 0),
+    INT_CONST("vbfirstjan1", 1), INT_CONST("vbfirstfourdays", 2), INT_CONST("vbfirstfullweek", 3),
+    // FormatDateTime and the tristate arguments
+    INT_CONST("vbgeneraldate", 0), INT_CONST("vblongdate", 1), INT_CONST("vbshortdate", 2),
+    INT_CONST("vblongtime", 3), INT_CONST("vbshorttime", 4),
+    INT_CONST("vbtrue", -1), INT_CONST("vbfalse", 0), INT_CONST("vbusedefault", -2),
+    // VarType
+    INT_CONST("vbempty", 0), INT_CONST("vbnull", 1), INT_CONST("vbinteger", 2), INT_CONST("vblong", 3),
+    INT_CONST("vbsingle", 4), INT_CONST("vbdouble", 5), INT_CONST("vbcurrency", 6), INT_CONST("vbdate", 7),
+    INT_CONST("vbstring", 8), INT_CONST("vbobject", 9), INT_CONST("vberror", 10), INT_CONST("vbboolean", 11),
+    INT_CONST("vbvariant", 12), INT_CONST("vbbyte", 17), INT_CONST("vbarray", 8192),
+    // Shell window styles and file attributes (Dir)
+    INT_CONST("vbhide", 0), INT_CONST("vbnormalfocus", 1), INT_CONST("vbminimizedfocus", 2),
+    INT_CONST("vbmaximizedfocus", 3), INT_CONST("vbnormalnofocus", 4), INT_CONST("vbminimizednofocus", 6),
+    INT_CONST("vbnormal", 0), INT_CONST("vbreadonly", 1), INT_CONST("vbhidden", 2), INT_CONST("vbsystem", 4),
+    INT_CONST("vbvolume", 8), INT_CONST("vbdirectory", 16), INT_CONST("vbarchive", 32),
+};
+
+}  // namespace
+
+LibTable LibInfoTable() { return {kTable, sizeof kTable / sizeof kTable[0]}; }
+
+}  // namespace basic
