@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "platform/os/win32/DialogTemplate.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -20,39 +22,10 @@ constexpr INT_PTR kOk = 5000;     // EndDialog codes: OK, Cancel, push button n
 constexpr INT_PTR kCancel = 5001;
 constexpr INT_PTR kPush = 6000;
 
-class Template {
-   public:
-    void Word(WORD w) { words_.push_back(w); }
-    void Dword(DWORD d) {
-        Word(LOWORD(d));
-        Word(HIWORD(d));
-    }
-    void Text(const std::string& s) {
-        for (unsigned char c : s) Word(c);
-        Word(0);
-    }
-    void Align() {
-        if (words_.size() % 2) Word(0);
-    }
-    void Item(DWORD style, const DialogControl& c, WORD id, WORD cls, const std::string& text) {
-        Align();
-        Dword(style | WS_CHILD | WS_VISIBLE);
-        Dword(0);
-        Word(static_cast<WORD>(c.x));
-        Word(static_cast<WORD>(c.y));
-        Word(static_cast<WORD>(c.w));
-        Word(static_cast<WORD>(c.h));
-        Word(id);
-        Word(0xFFFF);
-        Word(cls);
-        Text(text);
-        Word(0);
-    }
-    const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(words_.data()); }
-
-   private:
-    std::vector<WORD> words_;
-};
+// A control of the script's template at its own position.
+void Add(TDialogTemplate& t, DWORD style, const DialogControl& c, WORD id, WORD cls, const std::string& text) {
+    t.Item(style, c.x, c.y, c.w, c.h, id, cls, text);
+}
 
 // The OptionGroup each control belongs to (its index), or -1.
 std::vector<int> Groups(const DialogRequest& r) {
@@ -174,7 +147,7 @@ int ShowDialogBoxNative(DialogRequest& request) {
     int items = 0;
     for (const auto& c : request.controls)
         if (c.kind != Kind::OptionGroup) ++items;
-    Template t;
+    TDialogTemplate t;
     DWORD style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
     if (!request.hasPosition) style |= DS_CENTER;
     t.Dword(style);
@@ -195,21 +168,21 @@ int ShowDialogBoxNative(DialogRequest& request) {
         bool firstOption = c.kind == Kind::OptionButton && (k == 0 || request.controls[k - 1].kind == Kind::OptionGroup);
         switch (c.kind) {
             case Kind::OptionGroup: break;
-            case Kind::Text: t.Item(SS_LEFT, c, id, 0x0082, c.text); break;
+            case Kind::Text: Add(t, SS_LEFT, c, id, 0x0082, c.text); break;
             case Kind::TextBox:
-                t.Item(WS_BORDER | WS_TABSTOP | (c.multiline ? ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL : ES_AUTOHSCROLL),
+                Add(t, WS_BORDER | WS_TABSTOP | (c.multiline ? ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL : ES_AUTOHSCROLL),
                        c, id, 0x0081, "");
                 break;
-            case Kind::CheckBox: t.Item(BS_AUTOCHECKBOX | WS_TABSTOP, c, id, 0x0080, c.text); break;
-            case Kind::OptionButton: t.Item(BS_AUTORADIOBUTTON | (firstOption ? WS_GROUP | WS_TABSTOP : 0), c, id, 0x0080, c.text); break;
-            case Kind::ListBox: t.Item(LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP | WS_GROUP, c, id, 0x0083, ""); break;
-            case Kind::ComboBox: t.Item(CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP | WS_GROUP, c, id, 0x0085, ""); break;
-            case Kind::DropListBox: t.Item(CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, c, id, 0x0085, ""); break;
-            case Kind::GroupBox: t.Item(BS_GROUPBOX, c, id, 0x0080, c.text); break;
-            case Kind::OkButton: t.Item(BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, c, IDOK, 0x0080, "OK"); break;
-            case Kind::CancelButton: t.Item(BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, c, IDCANCEL, 0x0080, "Cancel"); break;
-            case Kind::PushButton: t.Item(BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, c, id, 0x0080, c.text); break;
-            case Kind::Picture: t.Item(SS_BITMAP | SS_CENTERIMAGE, c, id, 0x0082, ""); break;
+            case Kind::CheckBox: Add(t, BS_AUTOCHECKBOX | WS_TABSTOP, c, id, 0x0080, c.text); break;
+            case Kind::OptionButton: Add(t, BS_AUTORADIOBUTTON | (firstOption ? WS_GROUP | WS_TABSTOP : 0), c, id, 0x0080, c.text); break;
+            case Kind::ListBox: Add(t, LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP | WS_GROUP, c, id, 0x0083, ""); break;
+            case Kind::ComboBox: Add(t, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP | WS_GROUP, c, id, 0x0085, ""); break;
+            case Kind::DropListBox: Add(t, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, c, id, 0x0085, ""); break;
+            case Kind::GroupBox: Add(t, BS_GROUPBOX, c, id, 0x0080, c.text); break;
+            case Kind::OkButton: Add(t, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, c, IDOK, 0x0080, "OK"); break;
+            case Kind::CancelButton: Add(t, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, c, IDCANCEL, 0x0080, "Cancel"); break;
+            case Kind::PushButton: Add(t, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, c, id, 0x0080, c.text); break;
+            case Kind::Picture: Add(t, SS_BITMAP | SS_CENTERIMAGE, c, id, 0x0082, ""); break;
         }
     }
     INT_PTR r = DialogBoxIndirectParamA(GetModuleHandleA(nullptr), t.Get(), static_cast<HWND>(request.owner), DialogProc,

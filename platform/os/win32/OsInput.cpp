@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "platform/os/win32/DialogTemplate.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -21,39 +23,6 @@ struct DialogData {
     std::string* text;
 };
 
-class Template {
-   public:
-    void Word(WORD w) { words_.push_back(w); }
-    void Dword(DWORD d) {
-        Word(LOWORD(d));
-        Word(HIWORD(d));
-    }
-    void Text(const char* s) {
-        while (*s) Word(static_cast<WORD>(static_cast<unsigned char>(*s++)));
-        Word(0);
-    }
-    void Align() {
-        if (words_.size() % 2) Word(0);
-    }
-    void Item(DWORD style, short x, short y, short cx, short cy, WORD id, WORD cls, const char* text) {
-        Align();
-        Dword(style | WS_CHILD | WS_VISIBLE);
-        Dword(0);
-        Word(static_cast<WORD>(x));
-        Word(static_cast<WORD>(y));
-        Word(static_cast<WORD>(cx));
-        Word(static_cast<WORD>(cy));
-        Word(id);
-        Word(0xFFFF);
-        Word(cls);
-        Text(text);
-        Word(0);
-    }
-    const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(words_.data()); }
-
-   private:
-    std::vector<WORD> words_;
-};
 
 INT_PTR CALLBACK InputProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
@@ -97,7 +66,7 @@ bool AskForTextNative(const InputRequest& request, std::string& text) {
         text = request.defaultText;
         return true;
     }
-    Template t;
+    TDialogTemplate t;
     t.Dword(DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU);
     t.Dword(0);
     t.Word(4);  // items

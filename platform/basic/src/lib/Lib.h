@@ -3,6 +3,8 @@
 // core table first, then these.
 #pragma once
 
+#include <ctime>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -76,6 +78,8 @@ double TimeFraction(int64_t hour, int64_t minute, int64_t second);
 // from zero).
 double Combine(double days, double timeFraction);
 double NowSerial();
+// The serial of a moment in the local time zone.
+double LocalTimeSerial(std::time_t t);
 // Date text in the short system form: m/d/yyyy, h:mm:ss AM, or both (General Date).
 std::string GeneralDate(double serial);
 // Parses date and time text (CDate, DateValue, TimeValue); false if it is none.

@@ -84,8 +84,9 @@ double TimeFraction(int64_t hour, int64_t minute, int64_t second) {
 
 double Combine(double days, double frac) { return days < 0 ? days - frac : days + frac; }
 
-double NowSerial() {
-    std::time_t t = std::time(nullptr);
+double NowSerial() { return LocalTimeSerial(std::time(nullptr)); }
+
+double LocalTimeSerial(std::time_t t) {
     std::tm tm{};
 #ifdef _WIN32
     localtime_s(&tm, &t);

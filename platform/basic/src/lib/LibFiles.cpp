@@ -157,16 +157,7 @@ Err FileDateTime(BuiltinEnv& env, Args a, int, Value& out) {
     if (Err e = PathArg(env, a[0], s); e != Err::None) return e;
     struct stat info {};
     if (::stat(os::NativePath(s).c_str(), &info) != 0) return Raise(env, kNotFound);
-    std::time_t t = info.st_mtime;
-    std::tm tm{};
-#ifdef _WIN32
-    localtime_s(&tm, &t);
-#else
-    localtime_r(&t, &tm);
-#endif
-    double d = 0;
-    DaySerial(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, d);
-    out = Value::Dbl(d + TimeFraction(tm.tm_hour, tm.tm_min, tm.tm_sec));
+    out = Value::Dbl(LocalTimeSerial(info.st_mtime));
     return Err::None;
 }
 
