@@ -25,6 +25,7 @@ inline void Put32(std::vector<uint8_t>& out, uint32_t v) {
 
 inline void Chunk(std::ofstream& file, const char* type, const std::vector<uint8_t>& data) {
     std::vector<uint8_t> bytes;
+    bytes.reserve(data.size() + 12);  // length, type, data, checksum: no regrowth
     Put32(bytes, static_cast<uint32_t>(data.size()));
     bytes.insert(bytes.end(), type, type + 4);
     bytes.insert(bytes.end(), data.begin(), data.end());
