@@ -4,6 +4,12 @@
 
 namespace os {
 
+std::string ModuleFolder(ModuleHandle module) {
+    const std::string path = ModuleFileName(module);
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
 TLoadedModule TLoadedModule::Acquire(const std::string& path) {
     TLoadedModule module;
     if ((module.handle_ = FindLoadedModule(path))) return module;

@@ -17,6 +17,8 @@ ModuleHandle MainExecutable();
 ModuleHandle FindLoadedModule(const std::string& name);
 // Full path of a module; empty on failure.
 std::string ModuleFileName(ModuleHandle module);
+// The folder of a module's file, ending in its separator; empty when unknown.
+std::string ModuleFolder(ModuleHandle module);
 // An exported function of a module, the name matched exactly; null when absent.
 void* FindExport(ModuleHandle module, const char* name);
 

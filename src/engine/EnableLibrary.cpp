@@ -55,10 +55,7 @@ int32_t CallEntry(F entry, A... args) {
 }  // namespace
 
 std::string EngineLibraryPath() {
-    std::string own = os::ModuleFileName(os::ThisModule());
-    size_t slash = own.find_last_of("\\/");
-    std::string folder = slash == std::string::npos ? std::string() : own.substr(0, slash + 1);
-    return folder + os::SharedLibraryFileName("ENABLE32");
+    return os::ModuleFolder(os::ThisModule()) + os::SharedLibraryFileName("ENABLE32");
 }
 
 void LoadEngineLibrary() {

@@ -102,10 +102,7 @@ std::string ExpandDirectives(const std::string& text, const std::string& include
 }
 
 std::string HostIncludeFolder() {
-    std::string host = os::ModuleFileName(os::MainExecutable());
-    size_t slash = host.find_last_of("\\/");
-    std::string folder = slash == std::string::npos ? std::string() : host.substr(0, slash + 1);
-    return folder + "include\\";
+    return os::ModuleFolder(os::MainExecutable()) + "include\\";
 }
 
 std::vector<std::string> AutoIncludeFiles(const std::string& autoIncludeDir) {

@@ -19,21 +19,14 @@ std::string Cut(std::string text) {
     return text;
 }
 
-// The folder of a module's file, ending in its separator; empty when unknown.
-std::string ModuleFolder(os::ModuleHandle module) {
-    const std::string path = os::ModuleFileName(module);
-    const size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 // Candidates 1 to 8, each tested with the host's existence test.
 std::vector<std::string> HostCandidates(const std::string& name) {
     const std::string filePart = HostExtractWholeFileNameFromPath(name);
-    const std::string library = ModuleFolder(os::ThisModule());
+    const std::string library = os::ModuleFolder(os::ThisModule());
     return {
         name,
         HostConvertFileNameToExeFileName(name),
-        enable::UpperCaseAZ(ModuleFolder(os::MainExecutable()) + "System\\" + name),
+        enable::UpperCaseAZ(os::ModuleFolder(os::MainExecutable()) + "System\\" + name),
         library.empty() ? name : enable::UpperCaseAZ(library + name),
         UserDataFolder() + "\\" + filePart,
         os::WindowsFolder() + "\\" + filePart,
