@@ -31,7 +31,9 @@ struct DialogControl {
 struct DialogRequest {
     void* owner = nullptr;
     std::string title;
-    bool hasPosition = false;         // x, y given; otherwise centred
+    // x, y given: the window's corner in dialog units from the owner's client area (from the
+    // screen without an owner); otherwise centred on the screen's work area.
+    bool hasPosition = false;
     int x = 0, y = 0, w = 0, h = 0;
     std::vector<DialogControl> controls;
 };

@@ -20,6 +20,7 @@ struct BuiltinEnv {
     int32_t errNumber = 0;
     std::string errDescription;
     bool compareText = false;  // Option Compare Text: the default of comparing functions
+    int optionBase = 0;        // Option Base: the lower bound of arrays the library makes
     std::string errSource;
     int32_t raiseNumber = 0;
     std::string raiseText;

@@ -80,14 +80,38 @@ constexpr int kVar = 100;
     X(FileRename, 0, -2, Work)      /* old new: Name old As new */                              \
     X(FileFunc, 2, kVar, Work)      /* kind argc: EOF LOF Loc FreeFile Seek Input */            \
     X(ShowDialog, 0, 0, Work)       /* replace a reference to a dialog record by its answer */ \
+    X(LoadElemInd, 1, kVar, Work)   /* n: pop n indices and an array (or a reference to one),  */ \
+    X(StoreElemInd, 1, kVar, Tidy)  /*    push the element / pop value, indices, array: store */ \
+    X(RefElemInd, 1, kVar, Work)    /*    / push a reference to the element                    */ \
     X(Halt, 0, 0, Work)
+
+// Fused instructions, never emitted by the compiler: the machine's quickening pass writes
+// one over the first word of a short run of ordinary instructions that it can do in one go
+// when the operands are Integer/Long. The run's other words stay as they were: the fused
+// instruction reads its operands there, and when the operands are of another kind it runs
+// the run's first instruction as usual and carries on with the rest of the run.
+// Forms: VK  Load var, Push constant, operator       VV  Load var, Load var, operator
+//        SK  Push constant, operator (stack top)     SV  Load var, operator (stack top)
+// A J form also takes the JumpIfFalse / JumpIfTrue that follows a comparison.
+#define BASIC_FUSED_ARITH(X, b) X(VK_##b, 5, 0, Work) X(VV_##b, 6, 0, Work) X(SK_##b, 2, 0, Work) X(SV_##b, 3, 0, Work)
+#define BASIC_FUSED_JUMP(X, b) X(VKJ_##b, 7, 0, Work) X(VVJ_##b, 8, 0, Work) X(SKJ_##b, 4, 0, Work) X(SVJ_##b, 5, 0, Work)
+#define BASIC_FUSED_OPS(M, X) M(X, Add) M(X, Sub) M(X, Mul) M(X, Mod) M(X, IntDiv) \
+    M(X, Eq) M(X, Ne) M(X, Lt) M(X, Le) M(X, Gt) M(X, Ge)
+#define BASIC_FUSED_COMPARES(M, X) M(X, Eq) M(X, Ne) M(X, Lt) M(X, Le) M(X, Gt) M(X, Ge)
+#define BASIC_FUSED_OPCODES(X)                    \
+    BASIC_FUSED_OPS(BASIC_FUSED_ARITH, X)         \
+    BASIC_FUSED_COMPARES(BASIC_FUSED_JUMP, X)     \
+    X(V_LoadElem1, 6, 0, Work)  /* Load var, LoadElem array 1: the element at a variable index */
 
 enum class Op : int32_t {
 #define BASIC_OP_ENUM(name, operands, effect, kind) name,
     BASIC_OPCODES(BASIC_OP_ENUM)
+    BASIC_FUSED_OPCODES(BASIC_OP_ENUM)
 #undef BASIC_OP_ENUM
     Count_
 };
+
+constexpr Op kFirstFused = Op::VK_Add;
 
 enum class OpKind : uint8_t { Work, Tidy };
 

@@ -1,5 +1,7 @@
 #include "Vm.h"
 
+#include "Quicken.h"
+
 #include <cstring>
 #include <memory>
 #include <new>
@@ -17,15 +19,125 @@ inline bool BothInt(const Value& a, const Value& b) {
     return (a.t == VT::Long || a.t == VT::Integer) && (b.t == VT::Long || b.t == VT::Integer);
 }
 
-inline Value& Push(std::vector<Value>& st, int& sp) {
-    Value& c = st[sp++];
+// Cells above the stack top never hold a string, array, record or element reference, so a
+// scalar can be written into one without releasing what was there.
+inline bool IsHeap(VT t) { return t == VT::String || t == VT::Array || t == VT::Record || t == VT::ElemRef; }
+inline bool IsIntLike(VT t) { return t == VT::Long || t == VT::Integer; }
+inline bool IsPlainNumber(VT t) { return t >= VT::Integer && t <= VT::Double; }
+
+inline Value& Push(Value*& top) {
+    Value& c = *top++;
     c.fixed = false;
     c.variant = false;
     return c;
 }
 
+inline void PushInt32(Value*& top, VT t, int32_t v) {
+    Value& c = *top++;
+    c.t = t;
+    c.fixed = false;
+    c.variant = false;
+    c.bits = 0;
+    c.i = v;
+}
+
+// A copy of a variable's value on the stack: Load's rule (a Variant's value is marked so).
+[[gnu::always_inline]] inline void PushCopy(Value*& top, const Value& cell) {
+    Value& c = *top++;
+    if (!IsHeap(cell.t)) {
+        c.t = cell.t;
+        c.bits = cell.bits;
+    } else {
+        c = cell;
+    }
+    c.fixed = false;
+    c.variant = !cell.fixed;
+}
+
+// Stores a number into a cell without the general conversion when that is plain: the same
+// type, an Integer into a Long or Double cell, or anything into a Variant holding no
+// reference. False: the general Assign decides.
+[[gnu::always_inline]] inline bool StoreNumber(Value& cell, const Value& v) {
+    if (!IsPlainNumber(v.t)) return false;
+    if (!cell.fixed) {
+        if (IsHeap(cell.t) || cell.t == VT::Ref) return false;
+        cell.t = v.t;
+        cell.bits = v.bits;
+        return true;
+    }
+    if (cell.t == v.t) {
+        cell.bits = v.bits;
+        return true;
+    }
+    if (!IsIntLike(v.t)) return false;
+    if (cell.t == VT::Long) {
+        cell.bits = 0;
+        cell.i = v.i;
+        return true;
+    }
+    if (cell.t == VT::Double) {
+        cell.d = v.i;
+        return true;
+    }
+    return false;
+}
+
+// Pops a cell: only what holds a reference needs clearing.
+inline void Drop(Value& c) {
+    if (IsHeap(c.t)) c = Value();
+}
+
+// The Integer/Long fast path of an operator, the result written into out (which may be one
+// of the operands' cells). False when the general path must decide: overflow, which a
+// Variant widens, and division by zero.
+template <Op OP>
+inline bool IntOp(VT ta, int32_t x, bool va, VT tb, int32_t y, bool vb, Value& out) {
+    if constexpr (OP == Op::Eq || OP == Op::Ne || OP == Op::Lt || OP == Op::Le || OP == Op::Gt || OP == Op::Ge) {
+        bool r = OP == Op::Eq ? x == y : OP == Op::Ne ? x != y : OP == Op::Lt ? x < y
+               : OP == Op::Le ? x <= y : OP == Op::Gt ? x > y : x >= y;
+        out.t = VT::Boolean;
+        out.bits = 0;
+        out.i = r ? -1 : 0;
+        out.fixed = false;
+        out.variant = false;
+        return true;
+    } else {
+        int64_t r;
+        if constexpr (OP == Op::Add) r = static_cast<int64_t>(x) + y;
+        else if constexpr (OP == Op::Sub) r = static_cast<int64_t>(x) - y;
+        else if constexpr (OP == Op::Mul) r = static_cast<int64_t>(x) * y;
+        else {
+            if (y == 0) return false;
+            // 32-bit division is much cheaper than 64-bit; only MIN / -1 does not fit it.
+            if (y == -1) r = OP == Op::Mod ? 0 : -static_cast<int64_t>(x);
+            else r = OP == Op::Mod ? x % y : x / y;
+        }
+        const bool isLong = ta == VT::Long || tb == VT::Long;
+        if (isLong ? (r < INT32_MIN || r > INT32_MAX) : (r < -32768 || r > 32767)) return false;
+        out.t = isLong ? VT::Long : VT::Integer;
+        out.bits = 0;
+        out.i = static_cast<int32_t>(r);
+        out.fixed = false;
+        out.variant = (OP == Op::Mod || OP == Op::IntDiv) ? va : (va || vb);
+        return true;
+    }
+}
+
+template <Op OP>
+inline bool IntCompare(int32_t x, int32_t y) {
+    return OP == Op::Eq ? x == y : OP == Op::Ne ? x != y : OP == Op::Lt ? x < y
+         : OP == Op::Le ? x <= y : OP == Op::Gt ? x > y : x >= y;
+}
+
 // Copies a slot's initial value into a frame cell; fixed arrays are allocated anew.
 inline void InitCell(Value& cell, const Value& tmpl) {
+    if (!IsHeap(tmpl.t) && !IsHeap(cell.t)) {
+        cell.t = tmpl.t;
+        cell.bits = tmpl.bits;
+        cell.fixed = tmpl.fixed;
+        cell.variant = false;
+        return;
+    }
     if ((tmpl.t == VT::Array || tmpl.t == VT::Record) && tmpl.a) {
         cell = CloneArray(tmpl.a);
         cell.t = tmpl.t;
@@ -37,9 +149,11 @@ inline void InitCell(Value& cell, const Value& tmpl) {
 
 }  // namespace
 
-Vm::Vm(const Program& prog, VmHost& host, void* ownerWindow) : prog_(prog), host_(host) {
+Vm::Vm(const Program& prog, VmHost& host, void* ownerWindow) : prog_(prog), host_(host), code_(Quicken(prog)) {
+    frames_.reserve(64);
     env_.ownerWindow = ownerWindow;
     env_.compareText = prog.compareText;
+    env_.optionBase = prog.optionBase;
     appAddr_.resize(prog.procs.size());
     for (size_t k = 0; k < prog.procs.size(); ++k) appAddr_[k] = prog.procs[k].appAddress;
 }
@@ -64,7 +178,9 @@ bool Vm::Enter(int proc) {
     const Proc& P = prog_.procs[proc];
     if (P.isApp || P.entry < 0) return false;
     for (size_t k = 0; k < P.params.size(); ++k) {
-        Value& c = Push(stack_, sp_);
+        Value& c = stack_[sp_++];
+        c.fixed = false;
+        c.variant = false;
         c = P.params[k].hasDefault ? P.params[k].def : (P.params[k].optional ? Value::MissingArg() : Value::Default(P.params[k].type));
     }
     return CallProc(proc, static_cast<int>(P.params.size()), -1) == Err::None;
@@ -123,6 +239,17 @@ Err Vm::CallProc(int procNo, int argc, int returnPc) {
         Value& a = stack_[base + k];
         const Param& prm = P.params[k];
         if (a.t == VT::Ref || a.t == VT::ElemRef) continue;
+        if (IsPlainNumber(a.t) && IsPlainNumber(prm.type)) {  // a number: convert in place when plain
+            Value cell;
+            cell.t = prm.type;
+            cell.fixed = true;
+            if (StoreNumber(cell, a)) {
+                a.t = cell.t;
+                a.bits = cell.bits;
+                a.fixed = true;
+                continue;
+            }
+        }
         if (a.t == VT::Array && a.a) {  // an array passed by value is the callee's own copy
             Value copy = CloneArray(a.a);
             copy.a->fixedSize = false;
@@ -313,72 +440,185 @@ bool Vm::TrapError(Err e, int at, const std::string& detail) {
     return true;
 }
 
-// The dispatch loop. Hot state lives in locals; the slow paths are the functions above.
 RunStatus Vm::Run(const StepRequest* step, int64_t budget, bool skipFirst) {
-    const int32_t* code = prog_.code.data();
+    // Without a step or a budget the loop has no per-instruction checks at all.
+    if (step != nullptr || budget > 0) return RunLoop<true>(step, budget, skipFirst);
+    return RunLoop<false>(step, budget, skipFirst);
+}
+
+// The instructions whose handlers the dispatch loop jumps to directly (with the fused ones).
+#define VM_HOT_LIST(X) X(PushConst) X(PushInt) X(PushLng) X(Pop) X(Load) X(Store) X(Jump)   \
+    X(V_LoadElem1) X(LoadElem) X(StoreElem) X(Append) X(Add) X(Sub) X(Mul) X(Mod) X(IntDiv) \
+    X(Eq) X(Ne) X(Lt) X(Le) X(Gt) X(Ge) X(Concat) X(GetField) X(JumpIfFalse) X(JumpIfTrue)  \
+    X(ForNext) X(Call) X(CallBuiltin) X(Return)
+
+// The dispatch loop. Hot state lives in locals; the slow paths are the functions above.
+template <bool kHooks>
+RunStatus Vm::RunLoop(const StepRequest* step, int64_t budget, bool skipFirst) {
+    const int32_t* code = code_.data();
+    const int32_t* orig = prog_.code.data();  // without fused instructions
     Value* st = stack_.data();
-    int pc = pc_;
-    int base = frames_.empty() ? 0 : frames_.back().base;
-    const bool hooks = step != nullptr || budget > 0;
+    Value* gl = globals_.data();
+    const int32_t* ip = code + pc_;  // the next instruction
+    Value* fp = st + (frames_.empty() ? 0 : frames_.back().base);  // the running procedure's slots
+    constexpr bool hooks = kHooks;
     bool first = skipFirst;
     Err e = Err::None;
-    int at = pc;
-    int sp = sp_;  // kept in a register; written back before anything that reads sp_
+    const int32_t* at = ip;  // the instruction being run
+    Value* top = st + sp_;  // the first free cell of the stack
+    Op op = Op::Nop;
 
 resume:  // after an error was trapped by On Error
 
-#define SP sp
 #define FAIL(err) do { e = (err); goto fail; } while (0)
 #define CHECK(expr) do { if (Err e_ = (expr); e_ != Err::None) FAIL(e_); } while (0)
+#define NEXT                                                                   \
+    do {                                                                       \
+        if constexpr (kHooks) goto top;                                        \
+        else {                                                                 \
+            at = ip;                                                           \
+            op = static_cast<Op>(*ip);                                         \
+            o = ip + 1;                                                        \
+            ip += 1 + Info(op).operands;                                       \
+            goto* handler[static_cast<int>(op)];                               \
+        }                                                                      \
+    } while (0)
+#define VAR(s, k) Deref((s) == 0 ? fp[(k)] : gl[k])
+#define KTYPE(w) (static_cast<Op>(w) == Op::PushLng ? VT::Long : VT::Integer)
+// The fused instructions (Opcodes.h): the fast path, else `unfuse` runs the first instruction.
+#define VM_FUSED_ARITH_CASES(X, b)                                                                    \
+    case Op::VK_##b: L_VK_##b: {                                                                                \
+        const Value& x = VAR(o[0], o[1]);                                                             \
+        if (IsIntLike(x.t) && IntOp<Op::b>(x.t, x.i, !x.fixed, KTYPE(o[2]), o[3], false, top[0])) {   \
+            ++top;                                                                                     \
+            NEXT;                                                                                    \
+        }                                                                                             \
+        goto unfuse;                                                                                  \
+    }                                                                                                 \
+    case Op::VV_##b: L_VV_##b: {                                                                                \
+        const Value& x = VAR(o[0], o[1]);                                                             \
+        const Value& y = VAR(o[3], o[4]);                                                             \
+        if (IsIntLike(x.t) && IsIntLike(y.t) && IntOp<Op::b>(x.t, x.i, !x.fixed, y.t, y.i, !y.fixed, top[0])) { \
+            ++top;                                                                                     \
+            NEXT;                                                                                    \
+        }                                                                                             \
+        goto unfuse;                                                                                  \
+    }                                                                                                 \
+    case Op::SK_##b: L_SK_##b: {                                                                                \
+        Value& x = top[-1];                                                                        \
+        if (IsIntLike(x.t) && IntOp<Op::b>(x.t, x.i, x.variant, KTYPE(orig[at - code]), o[0], false, x)) NEXT; \
+        goto unfuse;                                                                                  \
+    }                                                                                                 \
+    case Op::SV_##b: L_SV_##b: {                                                                                \
+        Value& x = top[-1];                                                                        \
+        const Value& y = VAR(o[0], o[1]);                                                             \
+        if (IsIntLike(x.t) && IsIntLike(y.t) && IntOp<Op::b>(x.t, x.i, x.variant, y.t, y.i, !y.fixed, x)) NEXT; \
+        goto unfuse;                                                                                  \
+    }
+#define VM_FUSED_JUMP_CASES(X, b)                                                                     \
+    case Op::VKJ_##b: L_VKJ_##b: {                                                                               \
+        const Value& x = VAR(o[0], o[1]);                                                             \
+        if (!IsIntLike(x.t)) goto unfuse;                                                             \
+        if (IntCompare<Op::b>(x.i, o[3]) == (o[5] == static_cast<int32_t>(Op::JumpIfTrue))) ip = code + o[6]; \
+        NEXT;                                                                                        \
+    }                                                                                                 \
+    case Op::VVJ_##b: L_VVJ_##b: {                                                                               \
+        const Value& x = VAR(o[0], o[1]);                                                             \
+        const Value& y = VAR(o[3], o[4]);                                                             \
+        if (!IsIntLike(x.t) || !IsIntLike(y.t)) goto unfuse;                                          \
+        if (IntCompare<Op::b>(x.i, y.i) == (o[6] == static_cast<int32_t>(Op::JumpIfTrue))) ip = code + o[7]; \
+        NEXT;                                                                                        \
+    }                                                                                                 \
+    case Op::SKJ_##b: L_SKJ_##b: {                                                                               \
+        const Value& x = top[-1];                                                                  \
+        if (!IsIntLike(x.t)) goto unfuse;                                                             \
+        --top;                                                                                         \
+        if (IntCompare<Op::b>(x.i, o[0]) == (o[2] == static_cast<int32_t>(Op::JumpIfTrue))) ip = code + o[3]; \
+        NEXT;                                                                                        \
+    }                                                                                                 \
+    case Op::SVJ_##b: L_SVJ_##b: {                                                                               \
+        const Value& x = top[-1];                                                                  \
+        const Value& y = VAR(o[0], o[1]);                                                             \
+        if (!IsIntLike(x.t) || !IsIntLike(y.t)) goto unfuse;                                          \
+        --top;                                                                                         \
+        if (IntCompare<Op::b>(x.i, y.i) == (o[3] == static_cast<int32_t>(Op::JumpIfTrue))) ip = code + o[4]; \
+        NEXT;                                                                                        \
+    }
+
+    // Threaded dispatch: each common instruction ends by jumping straight to the next one's
+    // code (one indirect jump per handler predicts far better than one shared switch).
+    const void* handler[static_cast<int>(Op::Count_)];
+    for (auto& h : handler) h = &&generic;
+#define VM_HOT(name) handler[static_cast<int>(Op::name)] = &&L_##name;
+#define VM_HOT_FUSED(X, b) VM_HOT(VK_##b) VM_HOT(VV_##b) VM_HOT(SK_##b) VM_HOT(SV_##b)
+#define VM_HOT_FUSED_JUMP(X, b) VM_HOT(VKJ_##b) VM_HOT(VVJ_##b) VM_HOT(SKJ_##b) VM_HOT(SVJ_##b)
+    VM_HOT_LIST(VM_HOT)
+    BASIC_FUSED_OPS(VM_HOT_FUSED, _)
+    BASIC_FUSED_COMPARES(VM_HOT_FUSED_JUMP, _)
+#undef VM_HOT
+#undef VM_HOT_FUSED
+#undef VM_HOT_FUSED_JUMP
+    const int32_t* o = nullptr;
 
     try {
         for (;;) {
-            at = pc;
-            if (hooks) {
+        top: __attribute__((unused));  // where a step or budget run checks each instruction
+            at = ip;
+            if constexpr (hooks) {
+                const int pc = static_cast<int>(ip - code);
                 if (step && !first &&
                     ShouldPause(*step, static_cast<int>(frames_.size()), prog_.lines[pc], pc, prog_.stmt[pc] != 0,
-                                Info(static_cast<Op>(code[pc])).kind)) {
+                                Info(static_cast<Op>(orig[pc])).kind)) {
                     pc_ = pc;
-                    sp_ = sp;
+                    sp_ = static_cast<int>(top - st);
                     return RunStatus::Paused;
                 }
                 first = false;
                 if (budget > 0 && --budget == 0) FAIL(Err::StepBudget);
             }
-            const Op op = static_cast<Op>(code[pc]);
-            const int32_t* o = code + pc + 1;
-            pc += 1 + Info(op).operands;
+            op = static_cast<Op>(*ip);
+        dispatch:  // a fused instruction whose operands are not for it runs its first one here
+            o = ip + 1;
+            ip += 1 + Info(op).operands;
+        generic:
             switch (op) {
                 case Op::Nop: break;
-                case Op::PushConst: Push(stack_, SP) = prog_.consts[o[0]]; break;
-                case Op::PushInt: { Value& c = Push(stack_, SP); c = Value(); c.t = VT::Integer; c.i = o[0]; break; }
-                case Op::PushLng: { Value& c = Push(stack_, SP); c = Value(); c.t = VT::Long; c.i = o[0]; break; }
-                case Op::PushEmpty: Push(stack_, SP) = Value(); break;
-                case Op::PushMissing: Push(stack_, SP) = Value::MissingArg(); break;
-                case Op::Pop: st[--SP] = Value(); break;
-                case Op::Load: {
-                    const Value& cell = Deref(o[0] == 0 ? st[base + o[1]] : globals_[o[1]]);
-                    Value& c = Push(stack_, SP);
-                    c = cell;
-                    c.variant = !cell.fixed;
-                    break;
-                }
-                case Op::Store: {
-                    Value& cell = o[0] == 0 ? st[base + o[1]] : globals_[o[1]];
-                    Value& v = st[SP - 1];
-                    Value& target = Deref(cell);
-                    if (target.fixed && target.t == v.t && v.t != VT::Array && v.t != VT::Record) {
+                case Op::PushConst: L_PushConst: Push(top) = prog_.consts[o[0]]; NEXT;
+                case Op::PushInt: L_PushInt: PushInt32(top, VT::Integer, o[0]); NEXT;
+                case Op::PushLng: L_PushLng: PushInt32(top, VT::Long, o[0]); NEXT;
+                case Op::PushEmpty: Push(top) = Value(); break;
+                case Op::PushMissing: Push(top) = Value::MissingArg(); break;
+                case Op::Pop: L_Pop: Drop(*--top); NEXT;
+                case Op::Load: L_Load: PushCopy(top, VAR(o[0], o[1])); NEXT;
+                case Op::Store: { L_Store:
+                    Value& target = VAR(o[0], o[1]);
+                    Value& v = top[-1];
+                    if (StoreNumber(target, v)) {
+                    } else if (target.fixed && target.t == v.t && v.t != VT::Array && v.t != VT::Record) {
                         target.Swap(v);
-                        v = Value();
                     } else {
                         CHECK(Assign(target, std::move(v)));
                     }
-                    --SP;
-                    break;
+                    Drop(*--top);
+                    NEXT;
+                }
+                BASIC_FUSED_OPS(VM_FUSED_ARITH_CASES, _)
+                BASIC_FUSED_COMPARES(VM_FUSED_JUMP_CASES, _)
+                case Op::V_LoadElem1: { L_V_LoadElem1:
+                    const Value& ix = VAR(o[0], o[1]);
+                    const Value& arr = VAR(o[3], o[4]);
+                    if (IsIntLike(ix.t) && arr.t == VT::Array && arr.a && arr.a->dims == 1) {
+                        int64_t rel = static_cast<int64_t>(ix.i) - arr.a->lb[0];
+                        if (rel >= 0 && rel < arr.a->count[0]) {
+                            PushCopy(top, arr.a->data[static_cast<size_t>(rel)]);
+                            NEXT;
+                        }
+                    }
+                    goto unfuse;
                 }
                 case Op::Ref: {
-                    Value& cell = o[0] == 0 ? st[base + o[1]] : globals_[o[1]];
-                    Value& c = Push(stack_, SP);
+                    Value& cell = o[0] == 0 ? fp[o[1]] : gl[o[1]];
+                    Value& c = Push(top);
                     if (cell.t == VT::Ref || cell.t == VT::ElemRef) c = cell;
                     else {
                         c = Value();
@@ -387,22 +627,48 @@ resume:  // after an error was trapped by On Error
                     }
                     break;
                 }
-                case Op::LoadElem: case Op::StoreElem: case Op::RefElem: {
-                    int n = o[2];
-                    Value& cell = o[0] == 0 ? st[base + o[1]] : globals_[o[1]];
-                    Value* elem = nullptr;
-                    if (op == Op::StoreElem) {
-                        sp_ = SP - 1;  // the value sits above the indices
-                        CHECK(Element(cell, n, elem));
-                        CHECK(Assign(*elem, std::move(st[SP - 1])));
-                        for (int k = 0; k <= n; ++k) st[--SP] = Value();
-                        break;
+                case Op::LoadElem: case Op::StoreElem: case Op::RefElem:
+                case Op::LoadElemInd: case Op::StoreElemInd: case Op::RefElemInd: { L_LoadElem: L_StoreElem:
+                    const bool direct = op == Op::LoadElem || op == Op::StoreElem || op == Op::RefElem;
+                    const bool store = op == Op::StoreElem || op == Op::StoreElemInd;
+                    const int n = direct ? o[2] : o[0];
+                    // Ind: the array (or a reference to it) sits below the indices.
+                    const int held = direct ? 0 : 1;
+                    if (top - n - held - (store ? 1 : 0) < fp) FAIL(Err::InvalidCall);
+                    Value& cell = direct ? (o[0] == 0 ? fp[o[1]] : gl[o[1]]) : top[-n - 1 - (store ? 1 : 0)];
+                    if (direct && n == 1) {  // one index into a one-dimensional array: inline
+                        const Value& arr = Deref(cell);
+                        Value& ix = top[-1 - (store ? 1 : 0)];
+                        if (IsIntLike(ix.t) && arr.t == VT::Array && arr.a && arr.a->dims == 1) {
+                            int64_t rel = static_cast<int64_t>(ix.i) - arr.a->lb[0];
+                            if (rel >= 0 && rel < arr.a->count[0]) {
+                                Value& el = arr.a->data[static_cast<size_t>(rel)];
+                                if (op == Op::LoadElem && !IsHeap(el.t)) {
+                                    ix.t = el.t;
+                                    ix.bits = el.bits;
+                                    ix.fixed = false;
+                                    ix.variant = !el.fixed;
+                                    NEXT;
+                                }
+                                if (store && StoreNumber(el, top[-1])) {
+                                    top -= 2;
+                                    NEXT;
+                                }
+                            }
+                        }
                     }
-                    sp_ = SP;
+                    Value* elem = nullptr;
+                    if (store) {
+                        sp_ = static_cast<int>(top - st) - 1;  // the value sits above the indices
+                        CHECK(Element(cell, n, elem));
+                        CHECK(Assign(*elem, std::move(top[-1])));
+                        for (int k = 0; k <= n + held; ++k) Drop(*--top);
+                        NEXT;
+                    }
+                    sp_ = static_cast<int>(top - st);
                     CHECK(Element(cell, n, elem));
-                    for (int k = 1; k < n; ++k) st[--SP] = Value();
-                    Value& dst = st[SP - 1];
-                    if (op == Op::LoadElem) {
+                    Value& dst = top[-n - held];
+                    if (op == Op::LoadElem || op == Op::LoadElemInd) {
                         dst = *elem;
                         dst.variant = !elem->fixed;
                     } else {
@@ -412,16 +678,20 @@ resume:  // after an error was trapped by On Error
                         ref->target = elem;
                         ++owner->refs;
                         ++owner->locks;
-                        dst = Value();
-                        dst.t = VT::ElemRef;
-                        dst.e = ref;
+                        Value v;
+                        v.t = VT::ElemRef;
+                        v.e = ref;
+                        dst = std::move(v);
                     }
                     dst.fixed = false;
-                    break;
+                    for (int k = 1; k < n + held; ++k) Drop(*--top);
+                    // (the first index cell, or the array's, now holds the answer)
+                    if (n + held == 0) ++top;  // no index at all: cannot happen for direct
+                    NEXT;
                 }
-                case Op::Append: {
-                    Value& cell = Deref(o[0] == 0 ? st[base + o[1]] : globals_[o[1]]);
-                    Value& v = st[SP - 1];
+                case Op::Append: { L_Append:
+                    Value& cell = Deref(o[0] == 0 ? fp[o[1]] : gl[o[1]]);
+                    Value& v = top[-1];
                     if (cell.t == VT::String && cell.s->refs == 1) {
                         const Value& dv = Deref(v);
                         if (dv.t == VT::String) {
@@ -438,12 +708,12 @@ resume:  // after an error was trapped by On Error
                         CHECK(Binary(BinOp::Concat, cell, v, r));
                         CHECK(Assign(cell, std::move(r)));
                     }
-                    st[--SP] = Value();
-                    break;
+                    Drop(*--top);
+                    NEXT;
                 }
-                case Op::Add: case Op::Sub: case Op::Mul: {
-                    Value& a = st[SP - 2];
-                    Value& b = st[SP - 1];
+                case Op::Add: case Op::Sub: case Op::Mul: { L_Add: L_Sub: L_Mul:
+                    Value& a = top[-2];
+                    Value& b = top[-1];
                     if (BothInt(a, b)) {
                         int64_t r = op == Op::Add ? static_cast<int64_t>(a.i) + b.i
                                   : op == Op::Sub ? static_cast<int64_t>(a.i) - b.i : static_cast<int64_t>(a.i) * b.i;
@@ -459,57 +729,58 @@ resume:  // after an error was trapped by On Error
                                 a.d = static_cast<double>(r);
                             }
                             a.variant = true;
-                            st[--SP] = Value();
-                            break;
+                            Drop(*--top);
+                            NEXT;
                         }
                         a.t = isLong ? VT::Long : VT::Integer;
                         a.i = static_cast<int32_t>(r);
                         a.variant = a.variant || b.variant;
-                        --SP;
-                        break;
+                        --top;
+                        NEXT;
                     }
                     [[fallthrough]];
                 }
                 case Op::Div: case Op::IntDiv: case Op::Mod: case Op::Pow: case Op::Concat:
                 case Op::Eq: case Op::Ne: case Op::Lt: case Op::Le: case Op::Gt: case Op::Ge:
-                case Op::And: case Op::Or: case Op::Xor: case Op::Eqv: case Op::Imp: {
-                    Value& a = st[SP - 2];
-                    Value& b = st[SP - 1];
+                case Op::And: case Op::Or: case Op::Xor: case Op::Eqv: case Op::Imp: { L_Mod: L_IntDiv: L_Eq: L_Ne: L_Lt: L_Le: L_Gt: L_Ge: L_Concat:
+                    Value& a = top[-2];
+                    Value& b = top[-1];
                     if (op >= Op::Eq && op <= Op::Ge && BothInt(a, b)) {
                         int32_t x = a.i, y = b.i;
                         bool r = op == Op::Eq ? x == y : op == Op::Ne ? x != y : op == Op::Lt ? x < y
                                : op == Op::Le ? x <= y : op == Op::Gt ? x > y : x >= y;
                         a = Value::Bool(r);
-                        --SP;
-                        break;
+                        --top;
+                        NEXT;
                     }
                     if ((op == Op::Mod || op == Op::IntDiv) && BothInt(a, b) && b.i != 0) {
-                        int64_t r = op == Op::Mod ? static_cast<int64_t>(a.i) % b.i : static_cast<int64_t>(a.i) / b.i;
+                        int64_t r = b.i == -1 ? (op == Op::Mod ? 0 : -static_cast<int64_t>(a.i))
+                                  : op == Op::Mod ? a.i % b.i : a.i / b.i;
                         bool isLong = a.t == VT::Long || b.t == VT::Long;
                         if (isLong ? (r < INT32_MIN || r > INT32_MAX) : (r < -32768 || r > 32767)) FAIL(Err::Overflow);
                         a.t = isLong ? VT::Long : VT::Integer;
                         a.i = static_cast<int32_t>(r);
-                        --SP;
-                        break;
+                        --top;
+                        NEXT;
                     }
                     Value r;
                     CHECK(Binary(static_cast<BinOp>(static_cast<int>(op) - static_cast<int>(Op::Add)), a, b, r));
                     a = std::move(r);
-                    st[--SP] = Value();
-                    break;
+                    Drop(*--top);
+                    NEXT;
                 }
-                case Op::GetField: {
-                    Value& top = st[SP - 1];
-                    const Value& rec = Deref(top);
+                case Op::GetField: { L_GetField:
+                    Value& tv = top[-1];
+                    const Value& rec = Deref(tv);
                     if (rec.t != VT::Record || !rec.a || o[0] >= static_cast<int>(rec.a->data.size())) FAIL(Err::TypeMismatch);
                     Value field = rec.a->data[o[0]];
-                    top = std::move(field);
-                    top.fixed = false;
-                    break;
+                    tv = std::move(field);
+                    tv.fixed = false;
+                    NEXT;
                 }
                 case Op::FieldRef: {
-                    Value& top = st[SP - 1];
-                    Value& rec = Deref(top);
+                    Value& tv = top[-1];
+                    Value& rec = Deref(tv);
                     if (rec.t != VT::Record || !rec.a || o[0] >= static_cast<int>(rec.a->data.size())) FAIL(Err::TypeMismatch);
                     // The reference keeps the record alive while the value is computed.
                     auto* ref = new ElemRefObj;
@@ -520,14 +791,14 @@ resume:  // after an error was trapped by On Error
                     Value v;
                     v.t = VT::ElemRef;
                     v.e = ref;
-                    top = std::move(v);
-                    top.fixed = false;
+                    tv = std::move(v);
+                    tv.fixed = false;
                     break;
                 }
                 case Op::StoreRef: {
-                    CHECK(Assign(Deref(st[SP - 2]), std::move(st[SP - 1])));
-                    st[--SP] = Value();
-                    st[--SP] = Value();
+                    CHECK(Assign(Deref(top[-2]), std::move(top[-1])));
+                    Drop(*--top);
+                    Drop(*--top);
                     break;
                 }
                 case Op::OnError: {
@@ -543,7 +814,7 @@ resume:  // after an error was trapped by On Error
                 case Op::Resume: {
                     Frame& f = frames_.back();
                     if (f.resumePc < 0) FAIL(Err::ResumeWithoutError);
-                    pc = o[0] == 0 ? f.resumePc : o[0] == 1 ? f.resumeNextPc : o[1];
+                    ip = code + (o[0] == 0 ? f.resumePc : o[0] == 1 ? f.resumeNextPc : o[1]);
                     f.inHandler = false;
                     f.resumePc = f.resumeNextPc = -1;
                     env_.errNumber = 0;
@@ -553,38 +824,38 @@ resume:  // after an error was trapped by On Error
                 }
                 case Op::Neg: {
                     Value r;
-                    CHECK(Negate(st[SP - 1], r));
-                    st[SP - 1] = std::move(r);
+                    CHECK(Negate(top[-1], r));
+                    top[-1] = std::move(r);
                     break;
                 }
                 case Op::Not: {
                     Value r;
-                    CHECK(LogicalNot(st[SP - 1], r));
-                    st[SP - 1] = std::move(r);
+                    CHECK(LogicalNot(top[-1], r));
+                    top[-1] = std::move(r);
                     break;
                 }
-                case Op::Jump: pc = o[0]; break;
-                case Op::JumpIfFalse: case Op::JumpIfTrue: {
-                    Value& c = st[SP - 1];
+                case Op::Jump: L_Jump: ip = code + o[0]; NEXT;
+                case Op::JumpIfFalse: case Op::JumpIfTrue: { L_JumpIfFalse: L_JumpIfTrue:
+                    Value& c = top[-1];
                     bool truth;
                     if (c.t == VT::Boolean) truth = c.i != 0;
                     else if (Deref(c).t == VT::Null) truth = false;  // If Null: the condition is not met
                     else CHECK(ToBool(c, truth));
-                    st[--SP] = Value();
-                    if (truth == (op == Op::JumpIfTrue)) pc = o[0];
-                    break;
+                    Drop(*--top);
+                    if (truth == (op == Op::JumpIfTrue)) ip = code + o[0];
+                    NEXT;
                 }
-                case Op::ForInit: case Op::ForNext: {
-                    Value& var = Deref(o[0] == 0 ? st[base + o[1]] : globals_[o[1]]);
-                    const Value& end = st[base + o[2]];
-                    const Value& stepv = st[base + o[2] + 1];
+                case Op::ForInit: case Op::ForNext: { L_ForNext:
+                    Value& var = Deref(o[0] == 0 ? fp[o[1]] : gl[o[1]]);
+                    const Value& end = fp[o[2]];
+                    const Value& stepv = fp[o[2] + 1];
                     if (op == Op::ForNext) {
                         if ((var.t == VT::Long || var.t == VT::Integer) && BothInt(end, stepv)) {
                             int64_t r = static_cast<int64_t>(var.i) + stepv.i;
                             if (var.t == VT::Long ? (r < INT32_MIN || r > INT32_MAX) : (r < -32768 || r > 32767)) FAIL(Err::Overflow);
                             var.i = static_cast<int32_t>(r);
-                            if (stepv.i >= 0 ? var.i <= end.i : var.i >= end.i) pc = o[3];
-                            break;
+                            if (stepv.i >= 0 ? var.i <= end.i : var.i >= end.i) ip = code + o[3];
+                            NEXT;
                         }
                         Value r;
                         CHECK(Binary(BinOp::Add, var, stepv, r));
@@ -595,58 +866,58 @@ resume:  // after an error was trapped by On Error
                     Value zero = Value::Int(0);
                     CHECK(Compare(stepv, zero, s));
                     bool inside = s >= 0 ? c <= 0 : c >= 0;
-                    if (op == Op::ForNext ? inside : !inside) pc = o[3];
-                    break;
+                    if (op == Op::ForNext ? inside : !inside) ip = code + o[3];
+                    NEXT;
                 }
                 case Op::ForEachInit: {
-                    Value& arr = st[SP - 1];
+                    Value& arr = top[-1];
                     const Value& d = Deref(arr);
                     if (d.t != VT::Array) FAIL(Err::TypeMismatch);
-                    st[base + o[0]] = d;
-                    st[base + o[0]].fixed = false;
-                    st[base + o[0] + 1] = Value::Lng(0);
-                    st[--SP] = Value();
+                    fp[o[0]] = d;
+                    fp[o[0]].fixed = false;
+                    fp[o[0] + 1] = Value::Lng(0);
+                    Drop(*--top);
                     break;
                 }
                 case Op::ForEachNext: {
-                    Value& arr = st[base + o[2]];
-                    Value& idx = st[base + o[2] + 1];
+                    Value& arr = fp[o[2]];
+                    Value& idx = fp[o[2] + 1];
                     if (!arr.a || static_cast<size_t>(idx.i) >= arr.a->data.size()) {
                         arr = Value();
-                        pc = o[3];
+                        ip = code + o[3];
                         break;
                     }
-                    CHECK(Assign(o[0] == 0 ? st[base + o[1]] : globals_[o[1]], arr.a->data[idx.i]));
+                    CHECK(Assign(o[0] == 0 ? fp[o[1]] : gl[o[1]], arr.a->data[idx.i]));
                     ++idx.i;
                     break;
                 }
-                case Op::Call: {
-                    pc_ = pc;
-                    sp_ = SP;
-                    CHECK(CallProc(o[0], o[1], pc));
+                case Op::Call: { L_Call:
+                    pc_ = static_cast<int>(ip - code);
+                    sp_ = static_cast<int>(top - st);
+                    CHECK(CallProc(o[0], o[1], pc_));
                     if (curFile_) {  // the callee prints to the screen, not into the caller's file
                         frames_.back().savedFile = curFileNo_;
                         curFile_ = nullptr;
                     }
-                    SP = sp_;
-                    pc = pc_;
-                    base = frames_.back().base;
-                    break;
+                    top = st + sp_;
+                    ip = code + pc_;
+                    fp = st + frames_.back().base;
+                    NEXT;
                 }
                 case Op::CallApp:
-                    sp_ = SP;
+                    sp_ = static_cast<int>(top - st);
                     CHECK(CallApp(o[0], o[1]));
-                    SP = sp_;
+                    top = st + sp_;
                     break;
-                case Op::CallBuiltin: {
+                case Op::CallBuiltin: { L_CallBuiltin:
                     int n = o[1];
                     Value r;
-                    CHECK(GetBuiltin(o[0]).fn(env_, st + SP - n, n, r));
-                    for (int k = 0; k < n; ++k) st[--SP] = Value();
-                    Push(stack_, SP) = std::move(r);
-                    break;
+                    CHECK(GetBuiltin(o[0]).fn(env_, top - n, n, r));
+                    for (int k = 0; k < n; ++k) Drop(*--top);
+                    Push(top) = std::move(r);
+                    NEXT;
                 }
-                case Op::Return: {
+                case Op::Return: { L_Return:
                     Frame f = frames_.back();
                     frames_.pop_back();
                     if (static_cast<int>(gosubs_.size()) != f.gosubBase) gosubs_.resize(f.gosubBase);
@@ -658,42 +929,42 @@ resume:  // after an error was trapped by On Error
                     const Proc& P = prog_.procs[f.proc];
                     Value result;
                     if (P.resultSlot >= 0) result = std::move(st[f.base + P.resultSlot]);
-                    for (int k = f.base; k < SP; ++k) st[k] = Value();
-                    SP = f.base;
+                    for (Value* c = st + f.base; c < top; ++c) Drop(*c);
+                    top = st + f.base;
                     if (frames_.empty()) {
                         lastResult_ = std::move(result);
-                        pc_ = pc;
-                        sp_ = SP;
+                        pc_ = static_cast<int>(ip - code);
+                        sp_ = static_cast<int>(top - st);
                         FlushPrint();
                         return RunStatus::Finished;
                     }
-                    Push(stack_, SP) = std::move(result);
-                    pc = f.returnPc;
-                    base = frames_.back().base;
-                    break;
+                    Push(top) = std::move(result);
+                    ip = code + f.returnPc;
+                    fp = st + frames_.back().base;
+                    NEXT;
                 }
                 case Op::End: case Op::Halt: {
                     frames_.clear();
                     gosubs_.clear();
                     curFile_ = nullptr;
                     if (op == Op::End) env_.files.CloseAll();  // End closes the files
-                    for (int k = 0; k < SP; ++k) st[k] = Value();
-                    SP = 0;
+                    for (Value* c = st; c < top; ++c) *c = Value();
+                    top = st;
                     sp_ = 0;
-                    pc_ = pc;
+                    pc_ = static_cast<int>(ip - code);
                     FlushPrint();
                     return RunStatus::Finished;
                 }
                 case Op::ReDim: {
                     int n = o[2];
-                    sp_ = SP;
-                    CHECK(ReDim(o[0] == 0 ? st[base + o[1]] : globals_[o[1]], n, o[3] != 0, static_cast<VT>(o[4])));
-                    for (int k = 0; k < 2 * n; ++k) st[--SP] = Value();
+                    sp_ = static_cast<int>(top - st);
+                    CHECK(ReDim(o[0] == 0 ? fp[o[1]] : gl[o[1]], n, o[3] != 0, static_cast<VT>(o[4])));
+                    for (int k = 0; k < 2 * n; ++k) Drop(*--top);
                     break;
                 }
-                case Op::Erase: CHECK(Erase(o[0] == 0 ? st[base + o[1]] : globals_[o[1]])); break;
+                case Op::Erase: CHECK(Erase(o[0] == 0 ? fp[o[1]] : gl[o[1]])); break;
                 case Op::PrintItem: {
-                    const Value& v = Deref(st[SP - 1]);
+                    const Value& v = Deref(top[-1]);
                     std::string text = "Null";
                     if (v.t != VT::Null) CHECK(ToStr(v, text));
                     if (v.IsNumeric() && v.t != VT::Boolean) {
@@ -701,14 +972,14 @@ resume:  // after an error was trapped by On Error
                         text += ' ';
                     }
                     PrintText(text);
-                    st[--SP] = Value();
+                    Drop(*--top);
                     break;
                 }
                 case Op::PrintZone: PrintText(std::string(14 - PrintColumn() % 14, ' ')); break;
                 case Op::PrintTab: case Op::PrintSpc: {
                     int32_t n;
-                    CHECK(ToLong(st[SP - 1], n));
-                    st[--SP] = Value();
+                    CHECK(ToLong(top[-1], n));
+                    Drop(*--top);
                     if (n < 0) n = 0;
                     if (n > 65535) n = 65535;
                     if (op == Op::PrintSpc) PrintText(std::string(n, ' '));
@@ -722,47 +993,47 @@ resume:  // after an error was trapped by On Error
                 case Op::PrintEnd: PrintNewline(); break;
                 case Op::CaseRange: {
                     int lo, hi;
-                    CHECK(Compare(st[SP - 3], st[SP - 2], lo));
-                    CHECK(Compare(st[SP - 3], st[SP - 1], hi));
-                    st[SP - 3] = Value::Bool(lo >= 0 && hi <= 0);
-                    st[--SP] = Value();
-                    st[--SP] = Value();
+                    CHECK(Compare(top[-3], top[-2], lo));
+                    CHECK(Compare(top[-3], top[-1], hi));
+                    top[-3] = Value::Bool(lo >= 0 && hi <= 0);
+                    Drop(*--top);
+                    Drop(*--top);
                     break;
                 }
                 case Op::GoSub:
                     if (gosubs_.size() >= static_cast<size_t>(kMaxFrames) * 4) FAIL(Err::OutOfStack);
-                    gosubs_.push_back(pc);
-                    pc = o[0];
+                    gosubs_.push_back(static_cast<int>(ip - code));
+                    ip = code + o[0];
                     break;
                 case Op::GoSubReturn:
                     if (static_cast<int>(gosubs_.size()) <= frames_.back().gosubBase) FAIL(Err::ReturnWithoutGoSub);
-                    pc = gosubs_.back();
+                    ip = code + gosubs_.back();
                     gosubs_.pop_back();
                     break;
                 case Op::OnIndex: {
                     int32_t n;
-                    CHECK(ToLong(st[SP - 1], n));
+                    CHECK(ToLong(top[-1], n));
                     if (n < 0 || n > 255) FAIL(Err::InvalidCall);
-                    st[SP - 1] = Value::Lng(n);
+                    top[-1] = Value::Lng(n);
                     break;
                 }
                 case Op::Like: case Op::CmpText: {
                     Value r;
-                    CHECK(op == Op::Like ? LikeOp(st[SP - 2], st[SP - 1], o[0] != 0, r)
-                                         : CompareTextOp(static_cast<BinOp>(o[0] - static_cast<int>(Op::Add)), st[SP - 2], st[SP - 1], r));
-                    st[SP - 2] = std::move(r);
-                    st[--SP] = Value();
+                    CHECK(op == Op::Like ? LikeOp(top[-2], top[-1], o[0] != 0, r)
+                                         : CompareTextOp(static_cast<BinOp>(o[0] - static_cast<int>(Op::Add)), top[-2], top[-1], r));
+                    top[-2] = std::move(r);
+                    Drop(*--top);
                     break;
                 }
                 case Op::MidStmt: {
-                    CHECK(MidAssign(Deref(st[SP - 4]), st[SP - 3], st[SP - 2], st[SP - 1]));
-                    for (int k = 0; k < 4; ++k) st[--SP] = Value();
+                    CHECK(MidAssign(Deref(top[-4]), top[-3], top[-2], top[-1]));
+                    for (int k = 0; k < 4; ++k) Drop(*--top);
                     break;
                 }
                 case Op::LRSet: {
-                    CHECK(AlignAssign(Deref(st[SP - 2]), st[SP - 1], o[0] != 0));
-                    st[--SP] = Value();
-                    st[--SP] = Value();
+                    CHECK(AlignAssign(Deref(top[-2]), top[-1], o[0] != 0));
+                    Drop(*--top);
+                    Drop(*--top);
                     break;
                 }
                 case Op::MakeArray: {
@@ -773,14 +1044,14 @@ resume:  // after an error was trapped by On Error
                     arr.a->dims = 1;
                     arr.a->count[0] = n;
                     arr.a->Allocate(static_cast<size_t>(n));
-                    for (int k = 0; k < n; ++k) arr.a->data[k] = Deref(st[SP - n + k]);
-                    for (int k = 0; k < n; ++k) st[--SP] = Value();
-                    Push(stack_, SP) = std::move(arr);
+                    for (int k = 0; k < n; ++k) arr.a->data[k] = Deref(top[-n + k]);
+                    for (int k = 0; k < n; ++k) Drop(*--top);
+                    Push(top) = std::move(arr);
                     break;
                 }
                 case Op::FileOpen:
-                    CHECK(OpenFileOp(st[SP - 3], st[SP - 2], st[SP - 1], o[0]));
-                    for (int k = 0; k < 3; ++k) st[--SP] = Value();
+                    CHECK(OpenFileOp(top[-3], top[-2], top[-1], o[0]));
+                    for (int k = 0; k < 3; ++k) Drop(*--top);
                     break;
                 case Op::FileClose:
                     if (o[0]) {
@@ -788,53 +1059,57 @@ resume:  // after an error was trapped by On Error
                         break;
                     } else {
                         int32_t n;
-                        CHECK(ToLong(st[SP - 1], n));
-                        st[--SP] = Value();
+                        CHECK(ToLong(top[-1], n));
+                        Drop(*--top);
                         CHECK(env_.files.Close(n));
                         break;
                     }
                 case Op::FileSelect:
-                    CHECK(SelectFile(st[SP - 1], o[0]));
-                    st[--SP] = Value();
+                    CHECK(SelectFile(top[-1], o[0]));
+                    Drop(*--top);
                     break;
                 case Op::FileDeselect: curFile_ = nullptr; break;
                 case Op::WriteItem:
-                    CHECK(WriteValue(Deref(st[SP - 1]), o[0]));
-                    st[--SP] = Value();
+                    CHECK(WriteValue(Deref(top[-1]), o[0]));
+                    Drop(*--top);
                     break;
                 case Op::InputItem:
-                    CHECK(InputValue(Deref(st[SP - 1]), o[0] != 0));
-                    st[--SP] = Value();
+                    CHECK(InputValue(Deref(top[-1]), o[0] != 0));
+                    Drop(*--top);
                     break;
                 case Op::FileGet: case Op::FilePut:
-                    CHECK(GetPut(op == Op::FilePut, st[SP - 2], Deref(st[SP - 1])));
-                    st[--SP] = Value();
-                    st[--SP] = Value();
+                    CHECK(GetPut(op == Op::FilePut, top[-2], Deref(top[-1])));
+                    Drop(*--top);
+                    Drop(*--top);
                     break;
                 case Op::FileSeek:
-                    CHECK(SeekFile(st[SP - 1]));
-                    st[--SP] = Value();
+                    CHECK(SeekFile(top[-1]));
+                    Drop(*--top);
                     break;
                 case Op::FileRename:
-                    CHECK(Rename(st[SP - 2], st[SP - 1]));
-                    st[--SP] = Value();
-                    st[--SP] = Value();
+                    CHECK(Rename(top[-2], top[-1]));
+                    Drop(*--top);
+                    Drop(*--top);
                     break;
                 case Op::FileFunc: {
                     int n = o[1];
                     Value r;
-                    CHECK(FileFunction(o[0], st + SP - n, n, r));
-                    for (int k = 0; k < n; ++k) st[--SP] = Value();
-                    Push(stack_, SP) = std::move(r);
+                    CHECK(FileFunction(o[0], top - n, n, r));
+                    for (int k = 0; k < n; ++k) Drop(*--top);
+                    Push(top) = std::move(r);
                     break;
                 }
                 case Op::ShowDialog: {
                     Value r;
-                    CHECK(ShowDialog(Deref(st[SP - 1]), r));
-                    st[SP - 1] = std::move(r);
+                    CHECK(ShowDialog(Deref(top[-1]), r));
+                    top[-1] = std::move(r);
                     break;
                 }
                 default: FAIL(Err::InvalidCall);
+                unfuse:
+                    op = static_cast<Op>(orig[at - code]);
+                    ip = at;
+                    goto dispatch;
             }
         }
     } catch (const std::bad_alloc&) {
@@ -845,26 +1120,31 @@ resume:  // after an error was trapped by On Error
         goto fail;
     }
 fail:
-    sp_ = sp;
+    sp_ = static_cast<int>(top - st);
     curFile_ = nullptr;
     {
         std::string detail;
-        Op op = static_cast<Op>(code[at]);
-        if (e == Err::NoAppAddress && op == Op::CallApp) detail = prog_.procs[code[at + 1]].spelling;
+        const int atPc = static_cast<int>(at - code);
+        Op failed = static_cast<Op>(orig[atPc]);
+        if (e == Err::NoAppAddress && failed == Op::CallApp) detail = prog_.procs[orig[atPc + 1]].spelling;
         if (e == Err::UserError) detail = env_.raiseText;
-        if (TrapError(e, at, detail)) {
-            pc = pc_;
-            sp = sp_;
-            base = frames_.back().base;
+        if (TrapError(e, atPc, detail)) {
+            ip = code + pc_;
+            top = st + sp_;
+            fp = st + frames_.back().base;
             e = Err::None;
             goto resume;
         }
         FlushPrint();
-        return Fail(e, at, detail);
+        return Fail(e, atPc, detail);
     }
-#undef SP
 #undef FAIL
 #undef CHECK
+#undef VAR
+#undef NEXT
+#undef KTYPE
+#undef VM_FUSED_ARITH_CASES
+#undef VM_FUSED_JUMP_CASES
 }
 
 }  // namespace basic

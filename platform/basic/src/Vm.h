@@ -72,6 +72,7 @@ class Vm {
 
     const Program& prog_;
     VmHost& host_;
+    std::vector<int32_t> code_;  // the program's code with fused instructions (Quicken.h)
     BuiltinEnv env_;
     std::vector<Value> stack_;
     std::vector<Value> globals_;
@@ -86,6 +87,8 @@ class Vm {
     Value lastResult_;
     std::string printLine_;
 
+    template <bool kHooks>
+    RunStatus RunLoop(const StepRequest* step, int64_t budget, bool skipFirst);
     RunStatus Fail(Err e, int pc, const std::string& detail = {});
     Err CallProc(int proc, int argc, int returnPc);
     Err CallApp(int proc, int argc);

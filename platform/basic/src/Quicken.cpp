@@ -1,0 +1,133 @@
+#include "Quicken.h"
+
+namespace basic {
+
+namespace {
+
+enum Form { kVK, kVV, kSK, kSV };
+
+#define BASIC_ARITH_ROW(X, b) {Op::VK_##b, Op::VV_##b, Op::SK_##b, Op::SV_##b},
+#define BASIC_JUMP_ROW(X, b) {Op::VKJ_##b, Op::VVJ_##b, Op::SKJ_##b, Op::SVJ_##b},
+const Op kArith[][4] = {BASIC_FUSED_OPS(BASIC_ARITH_ROW, _)};
+const Op kJump[][4] = {BASIC_FUSED_COMPARES(BASIC_JUMP_ROW, _)};
+#undef BASIC_ARITH_ROW
+#undef BASIC_JUMP_ROW
+
+// The row of an operator in the fused tables (comparisons from 5 on), or -1.
+int OperatorRow(Op op) {
+    switch (op) {
+        case Op::Add: return 0;
+        case Op::Sub: return 1;
+        case Op::Mul: return 2;
+        case Op::Mod: return 3;
+        case Op::IntDiv: return 4;
+        case Op::Eq: return 5;
+        case Op::Ne: return 6;
+        case Op::Lt: return 7;
+        case Op::Le: return 8;
+        case Op::Gt: return 9;
+        case Op::Ge: return 10;
+        default: return -1;
+    }
+}
+
+bool IsPushConstant(Op op) { return op == Op::PushInt || op == Op::PushLng; }
+bool IsCondJump(Op op) { return op == Op::JumpIfFalse || op == Op::JumpIfTrue; }
+
+class Quickener {
+   public:
+    explicit Quickener(const Program& prog) : prog_(prog), code_(prog.code) {}
+
+    std::vector<int32_t> Run() {
+        if (!Scan()) return prog_.code;
+        for (size_t pc = 0; pc < code_.size();) {
+            int len = Fuse(pc);
+            pc += len > 0 ? len : Length(pc);
+        }
+        return code_;
+    }
+
+   private:
+    const Program& prog_;
+    std::vector<int32_t> code_;
+    std::vector<uint8_t> start_, target_;
+
+    Op At(size_t pc) const { return static_cast<Op>(code_[pc]); }
+    int Length(size_t pc) const { return 1 + Info(At(pc)).operands; }
+
+    // Marks instruction starts and jump targets; false when the code is not well formed.
+    bool Scan() {
+        const size_t n = code_.size();
+        if (prog_.lines.size() < n || prog_.stmt.size() < n) return false;
+        start_.assign(n + 1, 0);
+        target_.assign(n + 1, 0);
+        auto mark = [&](int32_t t) {
+            if (t >= 0 && static_cast<size_t>(t) <= n) target_[t] = 1;
+        };
+        for (size_t pc = 0; pc < n;) {
+            int raw = code_[pc];
+            if (raw < 0 || raw >= static_cast<int>(kFirstFused)) return false;
+            int len = Length(pc);
+            if (pc + len > n) return false;
+            start_[pc] = 1;
+            const int32_t* o = &code_[pc + 1];
+            switch (At(pc)) {
+                case Op::Jump: case Op::JumpIfFalse: case Op::JumpIfTrue: case Op::GoSub: mark(o[0]); break;
+                case Op::ForInit: case Op::ForNext: case Op::ForEachNext: mark(o[3]); break;
+                case Op::OnError: case Op::Resume: mark(o[1]); break;
+                default: break;
+            }
+            pc += len;
+        }
+        for (const Proc& p : prog_.procs) mark(p.entry);
+        return true;
+    }
+
+    // An instruction that may sit inside a run begun at `first`: nothing jumps to it, no
+    // statement starts there, and an error there reports the same line.
+    bool Inside(size_t pc, size_t first) const {
+        return pc < code_.size() && start_[pc] && !target_[pc] && !prog_.stmt[pc] && prog_.lines[pc] == prog_.lines[first];
+    }
+
+    // Writes the fused instruction of the run at pc, if there is one; answers its length.
+    int Fuse(size_t pc) {
+        Op op0 = At(pc);
+        auto operatorAt = [&](size_t k) { return Inside(k, pc) ? OperatorRow(At(k)) : -1; };
+        auto jumpAt = [&](size_t k, int row) { return row >= 5 && Inside(k, pc) && IsCondJump(At(k)); };
+        auto write = [&](int row, Form form, size_t opAt) {
+            bool jump = jumpAt(opAt + 1, row);
+            code_[pc] = static_cast<int32_t>(jump ? kJump[row - 5][form] : kArith[row][form]);
+            return static_cast<int>(opAt + 1 - pc) + (jump ? 2 : 0);
+        };
+        if (op0 == Op::Load) {
+            size_t k1 = pc + 3;
+            if (!Inside(k1, pc)) return 0;
+            Op op1 = At(k1);
+            if (IsPushConstant(op1)) {
+                int row = operatorAt(k1 + 2);
+                return row >= 0 ? write(row, kVK, k1 + 2) : 0;
+            }
+            if (op1 == Op::Load) {
+                int row = operatorAt(k1 + 3);
+                return row >= 0 ? write(row, kVV, k1 + 3) : 0;
+            }
+            if (op1 == Op::LoadElem && code_[k1 + 3] == 1) {
+                code_[pc] = static_cast<int32_t>(Op::V_LoadElem1);
+                return 7;
+            }
+            int row = OperatorRow(op1);
+            return row >= 0 ? write(row, kSV, k1) : 0;
+        }
+        if (IsPushConstant(op0)) {
+            int row = operatorAt(pc + 2);
+            return row >= 0 ? write(row, kSK, pc + 2) : 0;
+        }
+        return 0;
+    }
+};
+
+}  // namespace
+
+std::vector<int32_t> Quicken(const Program& prog) { return Quickener(prog).Run(); }
+
+}  // namespace basic
