@@ -196,7 +196,7 @@ Err NumericArg(const Value& in, Value& v) {
         if (!ParseNumber(v.s->s, d)) return Err::TypeMismatch;
         v = Value::Dbl(d);
     }
-    return v.IsNumeric() ? Err::None : Err::TypeMismatch;
+    return v.IsNumeric() || v.t == VT::Date ? Err::None : Err::TypeMismatch;
 }
 
 Err Abs(BuiltinEnv&, Args a, int, Value& out) {
@@ -216,6 +216,7 @@ Err Rounded(Args a, Value& out, bool toward0) {
     if (Err e = NumericArg(a[0], v); e != Err::None) return e;
     if (v.t == VT::Single) out = Value::Sng(toward0 ? std::trunc(v.f) : std::floor(v.f));
     else if (v.t == VT::Double) out = Value::Dbl(toward0 ? std::trunc(v.d) : std::floor(v.d));
+    else if (v.t == VT::Date) out = Value::Date(toward0 ? std::trunc(v.d) : std::floor(v.d));  // Int(Now) is today
     else out = v;
     return Err::None;
 }
@@ -301,11 +302,27 @@ Err IsEmpty(BuiltinEnv&, Args a, int, Value& out) { out = Value::Bool(Deref(a[0]
 Err IsMissing(BuiltinEnv&, Args a, int, Value& out) { out = Value::Bool(Deref(a[0]).t == VT::Missing); return Err::None; }
 Err IsArray(BuiltinEnv&, Args a, int, Value& out) { out = Value::Bool(Deref(a[0]).t == VT::Array); return Err::None; }
 
+// The VarType code of a value's type (of an array: of its elements, Variant 12).
+int VarTypeCode(VT t) {
+    switch (t) {
+        case VT::Empty: return 0;
+        case VT::Null: return 1;
+        case VT::Integer: return 2;
+        case VT::Long: return 3;
+        case VT::Single: return 4;
+        case VT::Double: return 5;
+        case VT::Date: return 7;
+        case VT::String: return 8;
+        case VT::Missing: return 10;
+        case VT::Boolean: return 11;
+        case VT::Record: return 36;
+        default: return 12;
+    }
+}
+
 Err VarType(BuiltinEnv&, Args a, int, Value& out) {
-    static const int kCodes[] = {0, 1, 2, 3, 4, 5, 8, 11};
     const Value& v = Deref(a[0]);
-    int code = v.t == VT::Array ? 8192 + (v.a ? (v.a->elem == VT::Empty ? 12 : kCodes[static_cast<int>(v.a->elem)]) : 12)
-             : v.t == VT::Missing ? 10 : kCodes[std::min(static_cast<int>(v.t), 7)];
+    int code = v.t == VT::Array ? 8192 + (v.a && v.a->elem != VT::Empty ? VarTypeCode(v.a->elem) : 12) : VarTypeCode(v.t);
     out = Value::Int(code);
     return Err::None;
 }

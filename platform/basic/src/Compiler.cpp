@@ -129,6 +129,34 @@ class Compiler {
     std::set<std::string> enumNames_;
     int stmtNesting_ = 0;
     bool compareText_ = false;
+    int valueRecord_ = -1;  // the record type of the value NameExpr left, or -1
+
+    // The object of a With block, computed once at its With statement: a variable, an
+    // element whose indices wait in temporaries, or a value kept in a temporary; then the
+    // steps down to the object (fields, and elements of array fields by indices kept in
+    // temporaries). `.member` inside the block starts from here, by reference.
+    struct WithStep {
+        int field = -1;               // a field, or (-1) an element of the array before
+        std::vector<int> indexSlots;  // the element's indices
+    };
+    struct WithObject {
+        enum Kind { Var, Elem, Temp } kind = Temp;
+        int scope = 0, slot = 0;
+        std::vector<int> indexSlots;
+        std::vector<WithStep> steps;
+        int record = -1;  // the record type of the object
+    };
+    std::unordered_map<std::string, WithObject> withs_;  // by the block's hidden name
+
+    // Types with array fields (or fields of such Types) get their initial record when the
+    // second pass reaches them, where constants and Option Base are known: by the token
+    // index of their "Type" word, the record and, per field waiting, where its bounds are.
+    struct PendingType {
+        int record;
+        std::vector<std::pair<int, size_t>> fields;  // field, token index of its "(" (0: a record field)
+    };
+    std::map<size_t, PendingType> pendingTypes_;
+    std::set<int> pendingRecords_;
 
     // ---- tokens ------------------------------------------------------------------------
 
@@ -234,6 +262,8 @@ class Compiler {
                 case Op::Call: case Op::CallApp: case Op::CallBuiltin: effect = 1 - o[1]; break;
                 case Op::ReDim: effect = -2 * o[2]; break;
                 case Op::MakeArray: effect = 1 - o[0]; break;
+                case Op::LoadElemInd: case Op::RefElemInd: effect = -o[0]; break;
+                case Op::StoreElemInd: effect = -o[0] - 2; break;
                 case Op::FileClose: effect = o[0] ? 0 : -1; break;
                 case Op::FileFunc: effect = 1 - o[1]; break;
                 default: effect = 0; break;
@@ -355,6 +385,8 @@ class Compiler {
     // Type Name / field As type ... / End Type: collected before any procedure is compiled.
     void TypeBlock() {
         int line = Cur().line;
+        size_t typePos = p_;
+        PendingType pending{static_cast<int>(prog_.records.size()), {}};
         Advance();
         RecordType rec;
         rec.name = Cur().text;
@@ -381,13 +413,30 @@ class Compiler {
                 for (const auto& other : rec.fields)
                     if (other.name == f.name) FailAt(Cur().line, Err::Duplicate, Cur().spelling);
                 Advance();
-                if (AtOp("(")) Fail(Err::UnexpectedToken, "'(' (array fields are not supported)");
+                size_t bounds = 0;
+                if (AtOp("(")) {
+                    // The bounds are read in the second pass; here only skipped.
+                    bounds = p_;
+                    f.isArray = true;
+                    size_t close = MatchingParen(p_);
+                    if (!close) Fail(Err::Expected, ")");
+                    p_ = close + 1;
+                }
                 if (Accept("as")) {
                     f.type = TypeName();
                     f.record = lastRecord_;
                 }
                 if (!AtLineEnd()) Unexpected();
-                cells.push_back(TypeDefault(f.type, f.record));
+                int k = static_cast<int>(rec.fields.size());
+                if (f.isArray) {
+                    pending.fields.push_back({k, bounds});
+                    cells.emplace_back();
+                } else if (f.type == VT::Record && pendingRecords_.count(f.record)) {
+                    pending.fields.push_back({k, 0});
+                    cells.emplace_back();
+                } else {
+                    cells.push_back(TypeDefault(f.type, f.record));
+                }
                 rec.fields.push_back(f);
             } catch (const SyntaxError&) {
             }
@@ -403,7 +452,57 @@ class Compiler {
         rec.init.a = init.release();
         rec.init.fixed = true;
         recordIndex_[rec.name] = static_cast<int>(prog_.records.size());
+        if (!pending.fields.empty()) {
+            pendingRecords_.insert(pending.record);
+            pendingTypes_[typePos] = std::move(pending);
+        }
         prog_.records.push_back(std::move(rec));
+    }
+
+    // The second pass at a Type with array fields: their bounds (constant expressions, the
+    // upper bound alone counting from Option Base) and the initial record completed.
+    void FinishType(const PendingType& pending) {
+        RecordType& rec = prog_.records[pending.record];
+        size_t resume = p_;
+        for (const auto& [k, at] : pending.fields) {
+            const RecordType::Field& f = rec.fields[k];
+            Value cell;
+            try {
+                if (f.isArray) {
+                    p_ = at;
+                    line_ = Cur().line;
+                    Advance();
+                    cell = InitialValue(f.type, true, Bounds(), f.record);
+                } else {
+                    cell = TypeDefault(f.type, f.record);
+                }
+            } catch (const SyntaxError&) {  // reported; an array without elements stands in
+                if (f.isArray) cell = InitialValue(f.type, true, {}, f.record);
+            }
+            rec.init.a->data[k] = std::move(cell);
+            rec.init.a->data[k].fixed = true;  // a typed cell: an array or a record
+        }
+        p_ = resume;
+        pendingRecords_.erase(pending.record);
+    }
+
+    // Array bounds after "(": n or lo To hi, ..., ")"; none for "()".
+    std::vector<std::pair<int32_t, int32_t>> Bounds() {
+        std::vector<std::pair<int32_t, int32_t>> bounds;
+        if (AcceptOp(")")) return bounds;
+        for (;;) {
+            if (bounds.size() >= kMaxDims) Fail(Err::TooManyDimensions);
+            int32_t lo = base_, hi;
+            if (Err e = ToLong(ConstExpr(), hi); e != Err::None) Fail(e);
+            if (Accept("to")) {
+                lo = hi;
+                if (Err e = ToLong(ConstExpr(), hi); e != Err::None) Fail(e);
+            }
+            bounds.push_back({lo, hi});
+            if (AcceptOp(")")) break;
+            ExpectOp(",");
+        }
+        return bounds;
     }
 
     // The field of a record type: its index, type and record type.
@@ -419,19 +518,57 @@ class Compiler {
         Fail(Err::NoMember, name.spelling, rec.spelling);
     }
 
-    // ".field.field ..." after a record value on the stack: each step replaces it by a field.
-    void FieldChain(int record, bool asRef) {
+    // What a chain of fields ends in: the record type (-1: no record), the type, whether it
+    // is a whole array field, and (asked for by a store) the indices of a last array element
+    // still waiting on the stack above the reference to its array.
+    struct Chain {
+        int record = -1;
+        VT type = VT::Empty;
+        int typeRecord = -1;  // the Type of a record field (or of an array field's elements)
+        bool isArray = false;
+        int pendingIndices = -1;
+    };
+
+    // The variable, element or field an assignment stores into.
+    struct Target {
+        std::string name;
+        int scope = 0, slot = 0, nidx = 0;
+        bool isElem = false;
+        bool isMember = false;  // a field: a reference is on the stack
+        VT type = VT::Empty;
+        Chain chain;  // of a field: where it ends
+    };
+
+    // ".field.field ..." after a record value on the stack: each step replaces it by a field;
+    // an array field with indices by its element. asRef: references instead of values;
+    // deferLast: a last element is left for the caller to store into (StoreElemInd).
+    Chain FieldChain(int record, bool asRef, bool deferLast = false) {
+        Chain c;
+        c.record = record;
         while (AtOp(".")) {
-            if (record < 0) Fail(Err::UnexpectedToken, "'.'");
+            if (c.record < 0) Fail(Err::UnexpectedToken, "'.'");
             Advance();
             if (Cur().kind != Tok::Name) Fail(Err::Expected, "field name");
             VT type;
             int inner;
-            int k = Field(record, Cur(), type, inner);
+            int k = Field(c.record, Cur(), type, inner);
+            bool isArray = prog_.records[c.record].fields[k].isArray;
             Advance();
             Emit(asRef ? Op::FieldRef : Op::GetField, {k});
-            record = type == VT::Record ? inner : -1;
+            c.type = type;
+            c.typeRecord = type == VT::Record ? inner : -1;
+            c.isArray = isArray && !AtOp("(");
+            c.record = type == VT::Record && !c.isArray ? inner : -1;
+            if (isArray && AtOp("(")) {
+                int n = Indices();
+                if (asRef && deferLast && !AtOp(".")) {
+                    c.pendingIndices = n;
+                    break;
+                }
+                Emit(asRef ? Op::RefElemInd : Op::LoadElemInd, {n});
+            }
         }
+        return c;
     }
 
     Param ParamDecl(bool declare) {
@@ -477,7 +614,7 @@ class Compiler {
             {"integer", VT::Integer}, {"long", VT::Long}, {"single", VT::Single},
             {"double", VT::Double}, {"string", VT::String}, {"boolean", VT::Boolean},
             {"variant", VT::Empty}, {"currency", VT::Double}, {"byte", VT::Integer},
-            {"date", VT::Double}, {"object", VT::Empty}, {"any", VT::Empty}};
+            {"date", VT::Date}, {"object", VT::Empty}, {"any", VT::Empty}};
         lastRecord_ = -1;
         auto it = kTypes.find(Cur().text);
         if (it == kTypes.end() && enumNames_.count(Cur().text)) {
@@ -560,7 +697,9 @@ class Compiler {
             return;
         }
         if (At("type")) {
-            // Collected in the first pass: skip to End Type.
+            // Collected in the first pass: complete its array fields, skip to End Type.
+            auto pending = pendingTypes_.find(p_);
+            if (pending != pendingTypes_.end()) FinishType(pending->second);
             while (Cur().kind != Tok::End && !(At("end") && IsWord(Ahead(1), "type"))) Advance();
             if (Cur().kind != Tok::End) {
                 Advance();
@@ -624,6 +763,7 @@ class Compiler {
     // The initial content of a variable of a type: 0, "", a fresh record ...
     Value TypeDefault(VT type, int record) {
         if (type != VT::Record) return Value::Default(type);
+        if (pendingRecords_.count(record)) Fail(Err::TypeUsedEarly, prog_.records[record].spelling);
         Value v = CloneArray(prog_.records[record].init.a);
         v.t = VT::Record;
         v.fixed = true;
@@ -678,20 +818,7 @@ class Compiler {
             std::vector<std::pair<int32_t, int32_t>> bounds;
             if (AcceptOp("(")) {
                 isArray = true;
-                if (!AcceptOp(")")) {
-                    for (;;) {
-                        if (bounds.size() >= kMaxDims) Fail(Err::TooManyDimensions);
-                        int32_t lo = base_, hi;
-                        if (Err e = ToLong(ConstExpr(), hi); e != Err::None) Fail(e);
-                        if (Accept("to")) {
-                            lo = hi;
-                            if (Err e = ToLong(ConstExpr(), hi); e != Err::None) Fail(e);
-                        }
-                        bounds.push_back({lo, hi});
-                        if (AcceptOp(")")) break;
-                        ExpectOp(",");
-                    }
-                }
+                bounds = Bounds();
             }
             int record = -1;
             if (Accept("as")) {
@@ -842,8 +969,14 @@ class Compiler {
             P.names.push_back({prm.name, s.slot});
         }
         if (P.isFunction) {
-            P.resultSlot = NewLocalSlot(P.retIsArray ? InitialValue(P.retType, true, {}, P.retRecord)
-                                                     : TypeDefault(P.retType, P.retRecord));
+            Value result = [&]() -> Value {
+                try {
+                    return P.retIsArray ? InitialValue(P.retType, true, {}, P.retRecord) : TypeDefault(P.retType, P.retRecord);
+                } catch (const SyntaxError&) {  // a Type declared too late: reported, the body still compiles
+                    return Value();
+                }
+            }();
+            P.resultSlot = NewLocalSlot(std::move(result));
             P.names.push_back({P.name, P.resultSlot});
         }
         P.entry = Here();
@@ -963,6 +1096,7 @@ class Compiler {
         if (w == "public" || w == "private" || w == "global" || w == "option" || w == "declare" || w == "sub" || w == "function" || w == "type" || w == "enum")
             Fail(Err::InvalidInsideProc, Cur().spelling);
         if (w == "if") return IfStatement();
+        if (w == "with") return WithStatement();
         if (w == "gosub") return GoSubStatement();
         if (w == "begin" && IsWord(Ahead(1), "dialog")) return DialogBlock();
         if (w == "dialog" && !FindVar(w) && !procIndex_.count(w)) {
@@ -1130,9 +1264,14 @@ class Compiler {
     void TargetRef() {
         if (Cur().kind != Tok::Name || kKeywords.count(Cur().text)) Fail(Err::Expected, "variable");
         Target tg = ParseTarget();
-        if (tg.isMember) return;
+        if (tg.isMember) return FinishRef(tg);
         if (tg.isElem) Emit(Op::RefElem, {tg.scope, tg.slot, tg.nidx});
         else Emit(Op::Ref, {tg.scope, tg.slot});
+    }
+
+    // A field target as a reference: a last array element waiting for its store becomes one.
+    void FinishRef(const Target& tg) {
+        if (tg.chain.pendingIndices >= 0) Emit(Op::RefElemInd, {tg.chain.pendingIndices});
     }
 
     // Mid(var, start[, length]) = text: overwrites characters of the variable in place.
@@ -1208,49 +1347,63 @@ class Compiler {
     }
 
     // With obj ... End With: every ".member" inside (a "." that no value precedes) becomes
-    // "obj.member" before anything is compiled; the With lines themselves disappear.
+    // "<hidden>.member" before anything is compiled, where <hidden> is a name of the block
+    // no script can write; the With line keeps "With <hidden> obj" and computes the object
+    // once (WithStatement), End With disappears.
     bool MemberDot(const std::vector<Token>& before, const Token& t) const {
         if (t.kind != Tok::Op || t.text != ".") return false;
         if (before.empty()) return true;
         const Token& p = before.back();
         if (p.kind == Tok::Newline) return true;
         if (p.kind == Tok::Op) return p.text != ")";
-        return p.kind == Tok::Name && kKeywords.count(p.text) > 0;
+        return p.kind == Tok::Name && (kKeywords.count(p.text) > 0 || p.text == "lset" || p.text == "rset");
     }
+
+    static bool IsWithName(const Token& t) { return t.kind == Tok::Name && !t.text.empty() && t.text[0] == ' '; }
 
     void ExpandWith() {
         std::vector<Token> out;
         out.reserve(toks_.size());
         struct Open {
-            std::vector<Token> object;
+            Token hidden;
             int line;
         };
         std::vector<Open> open;
+        int blocks = 0;
         auto isEnd = [](const Token& t) { return t.kind == Tok::Newline || t.kind == Tok::End || (t.kind == Tok::Op && t.text == ":"); };
         auto expand = [&](std::vector<Token>& dst, int line) {
             if (open.empty()) return;
-            if (open.size() > kMaxBlockDepth) return;
-            if (dst.size() + open.back().object.size() > kMaxWithTokens) {
+            if (dst.size() + 1 > kMaxWithTokens) {
                 Report(line, ErrText(Err::ProgramTooLarge));
                 return;
             }
-            for (Token t : open.back().object) {
-                t.line = line;
-                dst.push_back(std::move(t));
-            }
+            Token t = open.back().hidden;
+            t.line = line;
+            dst.push_back(std::move(t));
         };
         bool lineStart = true;
         for (size_t i = 0; i < toks_.size(); ++i) {
             const Token& t = toks_[i];
             if (lineStart && IsWord(t, "with")) {
-                Open w{{}, t.line};
+                std::vector<Token> object;
                 size_t j = i + 1;
                 for (; !isEnd(toks_[j]); ++j) {
-                    if (MemberDot(w.object, toks_[j])) expand(w.object, t.line);
-                    w.object.push_back(toks_[j]);
+                    if (MemberDot(object, toks_[j])) expand(object, t.line);
+                    object.push_back(toks_[j]);
                 }
-                if (w.object.empty()) Report(t.line, ErrText(Err::Expected, "object after With"));
-                else open.push_back(std::move(w));
+                if (object.empty()) {
+                    Report(t.line, ErrText(Err::Expected, "object after With"));
+                } else if (open.size() >= kMaxBlockDepth) {
+                    Report(t.line, ErrText(Err::NestingTooDeep));
+                } else {
+                    Token hidden = t;
+                    hidden.text = " with" + std::to_string(++blocks);
+                    hidden.spelling = "With";
+                    out.push_back(t);
+                    out.push_back(hidden);
+                    out.insert(out.end(), object.begin(), object.end());
+                    open.push_back({hidden, t.line});
+                }
                 i = j - 1;
                 lineStart = false;
                 continue;
@@ -1272,6 +1425,122 @@ class Compiler {
         }
         for (const Open& w : open) Report(w.line, ErrText(Err::BlockNotClosed, "End With", "With", std::to_string(w.line)));
         toks_ = std::move(out);
+    }
+
+    // With <hidden> obj: the object computed once. A variable (or the function's result)
+    // and its fields need nothing now; an element's indices go to temporaries; anything
+    // else (a function's answer) is kept whole in a temporary.
+    void WithStatement() {
+        if (!IsWithName(Ahead(1))) Unexpected();  // not at a statement's start: no block
+        BeginStatement();
+        Advance();
+        std::string id = Cur().text;
+        Advance();
+        WithObject w;
+        const Token& t = Cur();
+        Sym* sym = t.kind == Tok::Name && !IsWithName(t) ? FindVar(t.text) : nullptr;
+        bool isResult = t.kind == Tok::Name && proc_->isFunction && t.text == proc_->name && !FindLocal(t.text) &&
+                        !(Ahead(1).kind == Tok::Op && Ahead(1).text == "(");
+        if (IsWithName(t)) {
+            w = WithOf(t);
+            Advance();
+            WithFields(w);
+        } else if (isResult) {
+            Advance();
+            w.kind = WithObject::Var;
+            w.slot = proc_->resultSlot;
+            w.record = proc_->retRecord;
+            WithFields(w);
+        } else if (sym && sym->kind == SymKind::Var) {
+            CheckSuffix(t, sym->type);
+            Advance();
+            w.scope = sym->scope;
+            w.slot = sym->slot;
+            w.record = sym->record;
+            if (AtOp("(")) {
+                if (!sym->isArray && sym->type != VT::Empty) Fail(Err::NotDefined, t.spelling);
+                w.kind = WithObject::Elem;
+                w.indexSlots = IndexTemporaries();
+            } else {
+                w.kind = WithObject::Var;
+                if (sym->isArray) w.record = -1;
+            }
+            WithFields(w);
+        } else {
+            w.kind = WithObject::Temp;
+            w.slot = NewLocalSlot(Value());
+            if (t.kind == Tok::Name) {
+                NameExpr();
+                w.record = valueRecord_;
+            } else {
+                Expression();
+            }
+            Emit(Op::Store, {0, w.slot});
+        }
+        if (!AtStmtEnd()) Unexpected();
+        withs_[id] = std::move(w);
+        pendingStmt_ = false;  // a With that computes nothing is no step
+        EndStatement();
+    }
+
+    // "(i, j)": each index computed now into a temporary of its own.
+    std::vector<int> IndexTemporaries() {
+        std::vector<int> slots;
+        ExpectOp("(");
+        for (;;) {
+            if (slots.size() >= kMaxDims) Fail(Err::TooManyDimensions);
+            Expression();
+            slots.push_back(NewLocalSlot(Value()));
+            Emit(Op::Store, {0, slots.back()});
+            if (AcceptOp(")")) break;
+            ExpectOp(",");
+        }
+        return slots;
+    }
+
+    // ".field ..." in a With line: the steps down to the object, taken at each use.
+    void WithFields(WithObject& w) {
+        while (AtOp(".")) {
+            if (w.record < 0) Fail(Err::UnexpectedToken, "'.'");
+            Advance();
+            if (Cur().kind != Tok::Name) Fail(Err::Expected, "field name");
+            VT type;
+            int inner;
+            int k = Field(w.record, Cur(), type, inner);
+            bool isArray = prog_.records[w.record].fields[k].isArray;
+            Advance();
+            w.steps.push_back({k, {}});
+            if (isArray) {
+                if (!AtOp("(")) Fail(Err::Expected, "(");
+                w.steps.push_back({-1, IndexTemporaries()});
+            }
+            w.record = type == VT::Record ? inner : -1;
+        }
+    }
+
+    const WithObject& WithOf(const Token& t) {
+        auto it = withs_.find(t.text);
+        if (it == withs_.end()) throw SyntaxError{};  // its With line failed (reported there)
+        return it->second;
+    }
+
+    // The With object on the stack: its value, or a reference to it.
+    void EmitWithObject(const WithObject& w, bool asRef) {
+        if (w.kind == WithObject::Elem) {
+            for (int s : w.indexSlots) Emit(Op::Load, {0, s});
+            int n = static_cast<int>(w.indexSlots.size());
+            Emit(asRef ? Op::RefElem : Op::LoadElem, {w.scope, w.slot, n});
+        } else {
+            Emit(asRef ? Op::Ref : Op::Load, {w.scope, w.slot});
+        }
+        for (const WithStep& step : w.steps) {
+            if (step.field >= 0) {
+                Emit(asRef ? Op::FieldRef : Op::GetField, {step.field});
+                continue;
+            }
+            for (int s : step.indexSlots) Emit(Op::Load, {0, s});
+            Emit(asRef ? Op::RefElemInd : Op::LoadElemInd, {static_cast<int32_t>(step.indexSlots.size())});
+        }
     }
 
     // Begin Dialog ... End Dialog: the template, and a record Type of its value fields.
@@ -1396,26 +1665,19 @@ class Compiler {
         EndStatement();
     }
 
-    struct Target {
-        std::string name;
-        int scope = 0, slot = 0, nidx = 0;
-        bool isElem = false;
-        bool isMember = false;  // a field: a reference is on the stack
-        VT type = VT::Empty;
-    };
-
     // name = expr | name(i, ...) = expr | name args (a call)
     void AssignOrCall() {
         const Token& t = Cur();
         std::string name = t.text;
         Sym* sym = FindVar(name);
         bool result = proc_->isFunction && name == proc_->name && !sym;
-        if (Ahead(1).kind == Tok::Op && Ahead(1).text == "." && !(sym && sym->record >= 0) && !(result && proc_->retRecord >= 0))
+        bool member = IsWithName(t);
+        if (!member && Ahead(1).kind == Tok::Op && Ahead(1).text == "." && !(sym && sym->record >= 0) && !(result && proc_->retRecord >= 0))
             Fail(Err::UnexpectedToken, "'.' (objects are not supported)");
-        bool isProc = !sym && !(proc_->isFunction && name == proc_->name) && procIndex_.count(name);
-        bool isBuiltin = !sym && !isProc && !(proc_->isFunction && name == proc_->name) && FindBuiltin(name) >= 0;
+        bool isProc = !member && !sym && !(proc_->isFunction && name == proc_->name) && procIndex_.count(name);
+        bool isBuiltin = !member && !sym && !isProc && !(proc_->isFunction && name == proc_->name) && FindBuiltin(name) >= 0;
         if (isProc || isBuiltin) return CallStatement(false);
-        if (!sym && !(proc_->isFunction && name == proc_->name)) {
+        if (!member && !sym && !(proc_->isFunction && name == proc_->name)) {
             // An unknown name followed by arguments is a call of something undefined.
             bool assign = (Ahead(1).kind == Tok::Op && (Ahead(1).text == "=" || Ahead(1).text == "("));
             if (!assign) Fail(Err::NotDefined, t.spelling);
@@ -1428,7 +1690,8 @@ class Compiler {
         ExpectOp("=");
         if (target.isMember) {
             Expression();
-            Emit(Op::StoreRef);
+            if (target.chain.pendingIndices >= 0) Emit(Op::StoreElemInd, {target.chain.pendingIndices});
+            else Emit(Op::StoreRef);
         } else if (target.isElem) {
             Expression();
             Emit(Op::StoreElem, {target.scope, target.slot, target.nidx});
@@ -1471,6 +1734,14 @@ class Compiler {
         const Token& t = Cur();
         tg.name = t.text;
         int line = t.line;
+        if (IsWithName(t)) {
+            const WithObject& w = WithOf(t);
+            Advance();
+            EmitWithObject(w, true);
+            tg.isMember = true;
+            tg.chain = FieldChain(w.record, true, true);
+            return tg;
+        }
         if (proc_->isFunction && t.text == proc_->name && !FindLocal(t.text)) {
             CheckSuffix(t, proc_->retType);
             Advance();
@@ -1480,7 +1751,7 @@ class Compiler {
             if (AtOp(".") && proc_->retRecord >= 0) {
                 Emit(Op::Ref, {0, proc_->resultSlot});
                 tg.isMember = true;
-                FieldChain(proc_->retRecord, true);
+                tg.chain = FieldChain(proc_->retRecord, true, true);
             }
             return tg;
         }
@@ -1503,7 +1774,7 @@ class Compiler {
             else Emit(Op::Ref, {tg.scope, tg.slot});
             tg.isElem = false;
             tg.isMember = true;
-            FieldChain(sym->record, true);
+            tg.chain = FieldChain(sym->record, true, true);
         }
         return tg;
     }
@@ -1684,9 +1955,50 @@ class Compiler {
                     return;
                 }
             }
+            // A field (r.x, a(i).x, r.v(2), .x inside With) as the whole argument: by
+            // reference when it has the parameter's type, else (below) a converted copy.
+            bool recordBase = (sym && sym->kind == SymKind::Var && sym->record >= 0) || IsWithName(t) ||
+                              (isResult && proc_->retRecord >= 0);
+            if (recordBase && AtFieldArgument()) {
+                size_t savePos = p_, saveCode = prog_.code.size();
+                int saveDepth = depth_, saveMax = maxDepth_;
+                bool savePending = pendingStmt_;
+                Target tg = ParseTarget();
+                const Chain& c = tg.chain;
+                bool sameType = prm.type == VT::Empty || (c.type == prm.type && c.typeRecord == prm.record);
+                bool fits = (prm.type == VT::Empty && !prm.isArray) || (c.isArray == prm.isArray && sameType);
+                if (tg.isMember && fits) return FinishRef(tg);
+                p_ = savePos;
+                Truncate(saveCode);
+                depth_ = saveDepth;
+                maxDepth_ = saveMax;
+                pendingStmt_ = savePending;
+            }
         }
         if (prm.isArray) Fail(Err::ByRefMismatch, Cur().kind == Tok::Name ? Cur().spelling : prm.name);
         Expression();
+    }
+
+    // The argument from here is a name with fields and indices only (r.a(2).x), up to the
+    // argument's end.
+    bool AtFieldArgument() const {
+        size_t k = p_ + 1;
+        bool dot = false;
+        for (;;) {
+            const Token& t = toks_[k];
+            if (t.kind == Tok::Op && t.text == "." && toks_[k + 1].kind == Tok::Name) {
+                dot = true;
+                k += 2;
+            } else if (t.kind == Tok::Op && t.text == "(") {
+                size_t close = MatchingParen(k);
+                if (!close) return false;
+                k = close + 1;
+            } else {
+                break;
+            }
+        }
+        const Token& end = toks_[k];
+        return dot && ((end.kind == Tok::Op && (end.text == "," || end.text == ")")) || IsStmtEndToken(end));
     }
 
     int BuiltinArgs(int builtin, bool parens) {
@@ -2177,8 +2489,18 @@ class Compiler {
                 } else {
                     Expression();
                     if (Accept("to")) {
-                        Expression();
-                        Emit(Op::CaseRange);
+                        if (compareText_) {
+                            // Under Option Compare Text: value >= lo And value <= hi, each
+                            // comparison without regard to case.
+                            EmitCompare(Op::Ge);
+                            Emit(Op::Load, {0, temp});
+                            Expression();
+                            EmitCompare(Op::Le);
+                            Emit(Op::And);
+                        } else {
+                            Expression();
+                            Emit(Op::CaseRange);
+                        }
                     } else {
                         EmitCompare(Op::Eq);
                     }
@@ -2235,6 +2557,7 @@ class Compiler {
             std::string name = t.text, spelling = t.spelling;
             Sym* sym = FindVar(name);
             Advance();
+            if (AtOp(".")) Fail(Err::UnexpectedToken, "'.' (ReDim of a field is not supported)");
             ExpectOp("(");
             int n = 0;
             for (;;) {
@@ -2450,6 +2773,14 @@ class Compiler {
 
     void NameExpr() {
         const Token& t = Cur();
+        valueRecord_ = -1;
+        if (IsWithName(t)) {
+            const WithObject& w = WithOf(t);
+            Advance();
+            EmitWithObject(w, false);
+            valueRecord_ = FieldChain(w.record, false).record;
+            return;
+        }
         if (t.text == "true" || t.text == "false") {
             PushValue(Value::Bool(t.text == "true"));
             Advance();
@@ -2469,7 +2800,7 @@ class Compiler {
             return;
         }
         if (constMode_) {
-            int b = FindBuiltin(t.text);
+            int b = BuiltinOf(t);
             if (b < 0 || sym) Fail(Err::ConstRequired);
             return BuiltinCall(b);
         }
@@ -2480,18 +2811,18 @@ class Compiler {
                 if (!sym->isArray && sym->type != VT::Empty) Fail(Err::NotDefined, t.spelling);
                 int n = Indices();
                 Emit(Op::LoadElem, {sym->scope, sym->slot, n});
-                FieldChain(sym->record, false);
+                valueRecord_ = FieldChain(sym->record, false).record;
                 return;
             }
             Emit(Op::Load, {sym->scope, sym->slot});
-            if (!sym->isArray) FieldChain(sym->record, false);
+            if (!sym->isArray) valueRecord_ = FieldChain(sym->record, false).record;
             return;
         }
         if (isResult && !(Ahead(1).kind == Tok::Op && Ahead(1).text == "(")) {
             CheckSuffix(t, proc_->retType);
             Advance();
             Emit(Op::Load, {0, proc_->resultSlot});
-            FieldChain(proc_->retRecord, false);
+            valueRecord_ = FieldChain(proc_->retRecord, false).record;
             return;
         }
         auto it = procIndex_.find(t.text);
@@ -2508,7 +2839,7 @@ class Compiler {
                 argc = FillMissing(it->second, 0);
             }
             Emit(P.isApp ? Op::CallApp : Op::Call, {it->second, argc});
-            FieldChain(prog_.procs[it->second].retRecord, false);
+            valueRecord_ = FieldChain(prog_.procs[it->second].retRecord, false).record;
             return;
         }
         if (t.text == "dialog" && Ahead(1).kind == Tok::Op && Ahead(1).text == "(" && !procIndex_.count("dialog")) {
@@ -2519,7 +2850,7 @@ class Compiler {
             return;
         }
         if (FileFunction()) return;
-        int b = FindBuiltin(t.text);
+        int b = BuiltinOf(t);
         if (b >= 0 && t.text == "err" && Ahead(1).kind == Tok::Op && Ahead(1).text == ".") {
             Advance();
             b = ErrMember();
@@ -2531,10 +2862,22 @@ class Compiler {
         Emit(Op::Load, {s.scope, s.slot});
     }
 
+    // The built-in a name calls: Date$ and Time$ are functions of their own (text, where
+    // Date and Time answer Dates).
+    int BuiltinOf(const Token& t) {
+        if (t.suffix == '$') {
+            int b = FindBuiltin(t.text + "$");
+            if (b >= 0) return b;
+        }
+        return FindBuiltin(t.text);
+    }
+
     void BuiltinCall(int b) {
         const Token& t = Cur();
         std::string shown = t.spelling;
-        if (t.suffix && !(t.suffix == '$' && GetBuiltin(b).dollar)) Fail(Err::SuffixConflict, shown);
+        const std::string name = GetBuiltin(b).name;
+        bool ownDollar = !name.empty() && name.back() == '$';
+        if (t.suffix && !(t.suffix == '$' && (GetBuiltin(b).dollar || ownDollar))) Fail(Err::SuffixConflict, shown);
         Advance();
         int argc = 0;
         if (AcceptOp("(")) {

@@ -91,7 +91,9 @@ namespace basic {
     X(ProgramTooLarge, 0, "Program too large")                                             \
     X(FunctionNotValue, 0, "Expected Function or variable: %s")                            \
     X(NoMember, 0, "Method or data member not found: %s (in Type %s)")                     \
-    X(ForVarMismatch, 0, "Invalid Next control variable reference: %s")
+    X(ForVarMismatch, 0, "Invalid Next control variable reference: %s")                    \
+    X(BadDate, 0, "Invalid date: %s")                                                      \
+    X(TypeUsedEarly, 0, "Type %s must be declared before its use (its array fields take their bounds there)")
 
 enum class Err : uint16_t {
     None = 0,

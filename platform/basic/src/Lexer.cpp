@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "lib/Lib.h"
+
 namespace basic {
 
 namespace {
@@ -93,6 +95,7 @@ class Scanner {
         if (std::isdigit(c) || (c == '.' && std::isdigit(static_cast<unsigned char>(Peek(1))))) return ScanNumber();
         if (c == '&' && (Peek(1) == 'H' || Peek(1) == 'h' || Peek(1) == 'O' || Peek(1) == 'o')) return ScanRadix();
         if (c == '"') return ScanString();
+        if (c == '#' && ScanDate()) return;
         static const std::string kOps = "+-*/\\^&=<>(),;:.#";
         if (kOps.find(static_cast<char>(c)) != std::string::npos && c != 0) {
             Token& t = Add(Tok::Op);
@@ -197,6 +200,46 @@ class Scanner {
     void Fail(Token& t, Err e) {
         t.kind = Tok::Error;
         t.text = ErrText(e, t.spelling.substr(0, 40));
+    }
+
+    // A date literal #12/21/2026#, #10:30:00 AM#, #2026-12-21 10:30#: the text up to the next
+    // "#" on the line reads as a date. Text without a date or time separator is none
+    // (Print #1, 2#), nor is a file number that a comma follows (Print #1, Jan#).
+    bool ScanDate() {
+        size_t end = pos_ + 1;
+        bool digit = false, letter = false, separator = false, comma = false;
+        for (;; ++end) {
+            if (end >= src_.size()) return false;
+            unsigned char ch = static_cast<unsigned char>(src_[end]);
+            if (ch == '#') break;
+            if (std::isdigit(ch)) digit = true;
+            else if (std::isalpha(ch)) letter = true;
+            else if (ch == '/' || ch == '-' || ch == ':') separator = true;
+            else if (ch == ',') comma = true;
+            else if (ch != ' ' && ch != '\t' && ch != '.') return false;
+            if (end - pos_ > 64) return false;
+        }
+        if (!digit || !(separator || letter) || (comma && !letter)) return false;
+        if (comma && !out_.empty() && out_.back().kind == Tok::Name) {
+            static const char* kFileWords[] = {"print", "write", "input", "get", "put", "seek", "close", "as", "lock", "unlock", "width"};
+            for (const char* w : kFileWords)
+                if (out_.back().text == w) return false;
+        }
+        std::string text = src_.substr(pos_ + 1, end - pos_ - 1);
+        double serial;
+        if (!lib::ParseDate(text, serial)) {
+            // Digits and separators alone are meant as a date: say it is none (#2/30/2026#).
+            if (letter || comma) return false;
+            Token& t = Add(Tok::Error);
+            t.text = ErrText(Err::BadDate, "#" + text + "#");
+            pos_ = end + 1;
+            return true;
+        }
+        Token& t = Add(Tok::Number);
+        t.spelling = "#" + text + "#";
+        t.value = Value::Date(serial);
+        pos_ = end + 1;
+        return true;
     }
 
     void ScanRadix() {

@@ -19,7 +19,8 @@ struct RecordType {
     struct Field {
         std::string name;  // lower case
         VT type;
-        int record;        // for a field that is itself a record
+        int record;        // for a field that is itself a record (or an array of records)
+        bool isArray = false;  // an array field: v(1 To 5) As Long; its cell holds the array
     };
     std::vector<Field> fields;
     Value init;

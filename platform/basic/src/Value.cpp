@@ -8,6 +8,8 @@
 #include <limits>
 #include <new>
 
+#include "lib/Lib.h"
+
 namespace basic {
 
 const char* TypeName(VT t) {
@@ -20,6 +22,7 @@ const char* TypeName(VT t) {
         case VT::Double: return "Double";
         case VT::String: return "String";
         case VT::Boolean: return "Boolean";
+        case VT::Date: return "Date";
         case VT::Array: return "Array";
         case VT::Record: return "Record";
         case VT::Missing: return "Error";
@@ -58,7 +61,7 @@ Value Value::Default(VT type) {
     switch (type) {
         case VT::Integer: case VT::Long: case VT::Boolean: x.t = type; x.i = 0; break;
         case VT::Single: x.t = type; x.f = 0; break;
-        case VT::Double: x.t = type; x.d = 0; break;
+        case VT::Double: case VT::Date: x.t = type; x.d = 0; break;
         case VT::String: x = Str(std::string()); break;
         default: return x;
     }
@@ -193,7 +196,7 @@ Err ToDouble(const Value& vin, double& out) {
         case VT::Empty: out = 0; return Err::None;
         case VT::Integer: case VT::Long: case VT::Boolean: out = v.i; return Err::None;
         case VT::Single: out = v.f; return Err::None;
-        case VT::Double: out = v.d; return Err::None;
+        case VT::Double: case VT::Date: out = v.d; return Err::None;
         case VT::String:
             if (ParseNumber(v.s->s, out)) return Err::None;
             if (v.s->s == "True" || v.s->s == "true") { out = -1; return Err::None; }
@@ -256,8 +259,22 @@ Err ToStr(const Value& vin, std::string& out) {
         case VT::Double: out = FormatDouble(v.d); return Err::None;
         case VT::String: out = v.s->s; return Err::None;
         case VT::Boolean: out = v.i ? "True" : "False"; return Err::None;
+        case VT::Date: out = lib::GeneralDate(v.d); return Err::None;
         case VT::Null: return Err::InvalidUseOfNull;
         default: return Err::TypeMismatch;
+    }
+}
+
+Err ToDate(const Value& vin, double& out) {
+    const Value& v = Deref(vin);
+    switch (v.t) {
+        case VT::Date: out = v.d; return Err::None;
+        case VT::String: return lib::ParseDate(v.s->s, out) ? Err::None : Err::TypeMismatch;
+        case VT::Null: return Err::InvalidUseOfNull;
+        case VT::Array: case VT::Record: case VT::Missing: return Err::TypeMismatch;
+        default:
+            if (Err e = ToDouble(v, out); e != Err::None) return e;
+            return lib::InDateRange(out) ? Err::None : Err::Overflow;
     }
 }
 
@@ -269,6 +286,7 @@ Err Coerce(Value& v, VT type) {
         case VT::Single: { float x; if (Err e = ToSingle(v, x); e != Err::None) return e; v = Value::Sng(x); return Err::None; }
         case VT::Double: { double x; if (Err e = ToDouble(v, x); e != Err::None) return e; v = Value::Dbl(x); return Err::None; }
         case VT::Boolean: { bool x; if (Err e = ToBool(v, x); e != Err::None) return e; v = Value::Bool(x); return Err::None; }
+        case VT::Date: { double x; if (Err e = ToDate(v, x); e != Err::None) return e; v = Value::Date(x); return Err::None; }
         case VT::String: { std::string x; if (Err e = ToStr(v, x); e != Err::None) return e; v = Value::Str(std::move(x)); return Err::None; }
         default: return Err::None;
     }
@@ -357,7 +375,7 @@ int Rank(VT t) {
         case VT::Empty: case VT::Boolean: case VT::Integer: return 0;
         case VT::Long: return 1;
         case VT::Single: return 2;
-        case VT::Double: case VT::String: return 3;
+        case VT::Double: case VT::Date: case VT::String: return 3;
         default: return -1;
     }
 }
@@ -371,6 +389,7 @@ Err Numeric(const Value& v, Value& out) {
     }
     if (v.t == VT::Empty) { out = Value::Int(0); return Err::None; }
     if (v.t == VT::Boolean) { out = Value::Int(v.i); return Err::None; }
+    if (v.t == VT::Date) { out = Value::Dbl(v.d); return Err::None; }
     if (!v.IsNumeric()) return Err::TypeMismatch;
     out = v;
     return Err::None;
@@ -430,6 +449,14 @@ Err Logical(BinOp op, const Value& a, const Value& b, Value& out) {
 Err Compare(const Value& ain, const Value& bin, int& out) {
     const Value& a = Deref(ain);
     const Value& b = Deref(bin);
+    // A date against text reads the text as a date (d = "12/21/2026").
+    if ((a.t == VT::Date && b.t == VT::String) || (a.t == VT::String && b.t == VT::Date)) {
+        double x, y;
+        if (Err e = ToDate(a, x); e != Err::None) return e;
+        if (Err e = ToDate(b, y); e != Err::None) return e;
+        out = x < y ? -1 : x > y ? 1 : 0;
+        return Err::None;
+    }
     if ((a.t == VT::String || a.t == VT::Empty) && (b.t == VT::String || b.t == VT::Empty) &&
         (a.t == VT::String || b.t == VT::String)) {
         const std::string& x = a.t == VT::String ? a.s->s : std::string();
@@ -514,6 +541,18 @@ Err Binary(BinOp op, const Value& ain, const Value& bin, Value& out) {
     Value x, y;
     if (Err e = Numeric(a, x); e != Err::None) return e;
     if (Err e = Numeric(b, y); e != Err::None) return e;
+    // A date moved by a number of days stays a date; the difference of two dates is a
+    // number of days.
+    if ((op == BinOp::Add || op == BinOp::Sub) && (a.t == VT::Date || b.t == VT::Date)) {
+        double p, q;
+        if (Err e = ToDouble(x, p); e != Err::None) return e;
+        if (Err e = ToDouble(y, q); e != Err::None) return e;
+        double r = op == BinOp::Add ? p + q : p - q;
+        if (op == BinOp::Sub && a.t == VT::Date && b.t == VT::Date) return FloatResult(r, 3, out);
+        if (!lib::InDateRange(r)) return Err::Overflow;
+        out = Value::Date(r);
+        return Err::None;
+    }
     int rank = std::max(Rank(x.t), Rank(y.t));
     // Single with Long widens to Double.
     if (rank == 2 && (x.t == VT::Long || y.t == VT::Long)) rank = 3;

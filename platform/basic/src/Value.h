@@ -13,6 +13,7 @@ namespace basic {
 
 enum class VT : uint8_t {
     Empty, Null, Integer, Long, Single, Double, String, Boolean,
+    Date,     // a date serial in d: days since 1899-12-30, the time of day as the fraction
     Array,    // a (possibly unallocated) array
     Record,   // a value of a user-defined Type: its fields in an ArrObj
     Ref,      // internal: a by-reference argument, pointing at the caller's cell
@@ -112,12 +113,14 @@ struct Value {
     static Value Sng(float v) { Value x; x.t = VT::Single; x.f = v; return x; }
     static Value Dbl(double v) { Value x; x.t = VT::Double; x.d = v; return x; }
     static Value Bool(bool v) { Value x; x.t = VT::Boolean; x.i = v ? -1 : 0; return x; }
+    static Value Date(double serial) { Value x; x.t = VT::Date; x.d = serial; return x; }
     static Value Str(std::string v);
     static Value MissingArg() { Value x; x.t = VT::Missing; return x; }
     // The initial content of a variable of this type (0, "", False, Empty), fixed unless
     // Variant.
     static Value Default(VT type);
 
+    // Date is not among them: Print writes a date without the blanks around numbers.
     bool IsNumeric() const { return t == VT::Integer || t == VT::Long || t == VT::Single || t == VT::Double || t == VT::Boolean; }
     const std::string& AsStr() const;  // t must be String
 
@@ -157,6 +160,9 @@ Err ToDouble(const Value& v, double& out);
 Err ToSingle(const Value& v, float& out);
 Err ToBool(const Value& v, bool& out);
 Err ToStr(const Value& v, std::string& out);
+// A date serial: a Date, a number within the years 100..9999 (Overflow outside), or text
+// that reads as a date (Type mismatch when it does not).
+Err ToDate(const Value& v, double& out);
 // Converts v in place to the given scalar type (Empty: leave as it is).
 Err Coerce(Value& v, VT type);
 // Stores v into cell (through a reference, converting for typed cells, copying arrays).

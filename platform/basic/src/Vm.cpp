@@ -269,8 +269,11 @@ Err Vm::CallProc(int procNo, int argc, int returnPc) {
     }
     for (size_t k = 0; k < P.slotInit.size(); ++k) InitCell(stack_[base + argc + k], P.slotInit[k]);
     sp_ = base + P.nslots;
-    frames_.push_back({procNo, returnPc, base});
-    frames_.back().gosubBase = static_cast<int>(gosubs_.size());
+    Frame& f = frames_.emplace_back();
+    f.proc = procNo;
+    f.returnPc = returnPc;
+    f.base = base;
+    f.gosubBase = static_cast<int>(gosubs_.size());
     pc_ = P.entry;
     return Err::None;
 }
@@ -447,7 +450,7 @@ RunStatus Vm::Run(const StepRequest* step, int64_t budget, bool skipFirst) {
 }
 
 // The instructions whose handlers the dispatch loop jumps to directly (with the fused ones).
-#define VM_HOT_LIST(X) X(PushConst) X(PushInt) X(PushLng) X(Pop) X(Load) X(Store) X(Jump)   \
+#define VM_HOT_LIST(X) X(PushConst) X(PushInt) X(PushLng) X(Pop) X(Load) X(Store) X(Ref) X(Jump)   \
     X(V_LoadElem1) X(LoadElem) X(StoreElem) X(Append) X(Add) X(Sub) X(Mul) X(Mod) X(IntDiv) \
     X(Eq) X(Ne) X(Lt) X(Le) X(Gt) X(Ge) X(Concat) X(GetField) X(JumpIfFalse) X(JumpIfTrue)  \
     X(ForNext) X(Call) X(CallBuiltin) X(Return)
@@ -616,16 +619,16 @@ resume:  // after an error was trapped by On Error
                     }
                     goto unfuse;
                 }
-                case Op::Ref: {
+                case Op::Ref: { L_Ref:
                     Value& cell = o[0] == 0 ? fp[o[1]] : gl[o[1]];
                     Value& c = Push(top);
                     if (cell.t == VT::Ref || cell.t == VT::ElemRef) c = cell;
                     else {
-                        c = Value();
                         c.t = VT::Ref;
+                        c.bits = 0;
                         c.r = &cell;
                     }
-                    break;
+                    NEXT;
                 }
                 case Op::LoadElem: case Op::StoreElem: case Op::RefElem:
                 case Op::LoadElemInd: case Op::StoreElemInd: case Op::RefElemInd: { L_LoadElem: L_StoreElem:
@@ -852,15 +855,36 @@ resume:  // after an error was trapped by On Error
                     if (op == Op::ForNext) {
                         if ((var.t == VT::Long || var.t == VT::Integer) && BothInt(end, stepv)) {
                             int64_t r = static_cast<int64_t>(var.i) + stepv.i;
-                            if (var.t == VT::Long ? (r < INT32_MIN || r > INT32_MAX) : (r < -32768 || r > 32767)) FAIL(Err::Overflow);
-                            var.i = static_cast<int32_t>(r);
-                            if (stepv.i >= 0 ? var.i <= end.i : var.i >= end.i) ip = code + o[3];
-                            NEXT;
+                            const bool in32 = r >= INT32_MIN && r <= INT32_MAX;
+                            if (var.t == VT::Long ? in32 : (r >= -32768 && r <= 32767)) {
+                                var.i = static_cast<int32_t>(r);
+                                if (stepv.i >= 0 ? var.i <= end.i : var.i >= end.i) ip = code + o[3];
+                                NEXT;
+                            }
+                            if (var.fixed) FAIL(Err::Overflow);
+                            // A Variant counter widens, Integer to Long, Long to Double.
+                            if (var.t == VT::Integer && in32) {
+                                var.t = VT::Long;
+                                var.i = static_cast<int32_t>(r);
+                            } else {
+                                var.t = VT::Double;
+                                var.d = static_cast<double>(r);
+                            }
+                            goto for_compare;
                         }
                         Value r;
-                        CHECK(Binary(BinOp::Add, var, stepv, r));
+                        Err added = Binary(BinOp::Add, var, stepv, r);
+                        if (added == Err::Overflow && !var.fixed) {  // a Variant counter widens
+                            double x, y;
+                            CHECK(ToDouble(var, x));
+                            CHECK(ToDouble(stepv, y));
+                            r = Value::Dbl(x + y);
+                            added = Err::None;
+                        }
+                        CHECK(added);
                         CHECK(Assign(var, std::move(r)));
                     }
+                for_compare:
                     int c, s;
                     CHECK(Compare(var, end, c));
                     Value zero = Value::Int(0);
@@ -918,6 +942,26 @@ resume:  // after an error was trapped by On Error
                     NEXT;
                 }
                 case Op::Return: { L_Return:
+                    const Frame& last = frames_.back();
+                    if (frames_.size() > 1 && last.savedFile == 0 && static_cast<int>(gosubs_.size()) == last.gosubBase) {
+                        // The usual return: a number or nothing back to a caller.
+                        Value* b = st + last.base;
+                        const int rs = prog_.procs[last.proc].resultSlot;
+                        if (rs < 0 || !IsHeap(b[rs].t)) {
+                            VT rt = rs >= 0 ? b[rs].t : VT::Empty;
+                            uint64_t rbits = rs >= 0 ? b[rs].bits : 0;
+                            for (Value* c = b; c < top; ++c) Drop(*c);
+                            b->t = rt;
+                            b->bits = rbits;
+                            b->fixed = false;
+                            b->variant = false;
+                            top = b + 1;
+                            ip = code + last.returnPc;
+                            frames_.pop_back();
+                            fp = st + frames_.back().base;
+                            NEXT;
+                        }
+                    }
                     Frame f = frames_.back();
                     frames_.pop_back();
                     if (static_cast<int>(gosubs_.size()) != f.gosubBase) gosubs_.resize(f.gosubBase);

@@ -18,7 +18,9 @@ const std::set<std::string> kPure = {
     "string", "chr", "chrw", "asc", "ascw", "str", "val", "cint", "clng", "csng", "cdbl", "cstr", "cbool",
     "cvar", "abs", "int", "fix", "sgn", "sqr", "exp", "log", "sin", "cos", "tan", "atn", "round", "hex", "oct",
     "lbound", "ubound", "isnumeric", "isempty", "isnull", "ismissing", "isarray", "vartype", "typename",
-    "strcomp", "strreverse", "replace", "strconv", "format", "error"};
+    "strcomp", "strreverse", "replace", "strconv", "format", "error", "cdate", "cvdate", "isdate", "datevalue",
+    "timevalue", "dateserial", "timeserial", "year", "month", "day", "hour", "minute", "second", "weekday",
+    "dateadd", "datediff", "datepart", "monthname", "weekdayname"};
 
 struct Refused {};
 

@@ -56,6 +56,12 @@ const ErrorCase kCompileErrors[] = {
     {"Sub S\nEnd Sub\nSub Main\n  x = S\nEnd Sub\n", 1, 4, "Expected Function or variable: S"},
     {"Sub Main\n  Print 99999999999999999999999999%\nEnd Sub\n", 1, 2, "Overflow: 99999999999999999999999999"},
     {"Sub Main\n  For i = 1 To 2\n  Next j\nEnd Sub\n", 1, 3, "Invalid Next control variable reference: j"},
+    {"Sub Main\n  x = #2/30/2026#\nEnd Sub\n", 1, 2, "Invalid date: #2/30/2026#"},
+    {"Sub Main\n  Dim r As T\nEnd Sub\nType T\n  v(3) As Long\nEnd Type\n", 1, 2,
+     "Type T must be declared before its use (its array fields take their bounds there)"},
+    {"Type T\n  v(n) As Long\nEnd Type\nSub Main\nEnd Sub\n", 1, 2, "Constant expression required"},
+    {"Type T\n  v(3) As Long\nEnd Type\nSub Main\n  Dim r As T\n  ReDim r.v(5)\nEnd Sub\n", 1, 6,
+     "Syntax error: unexpected '.' (ReDim of a field is not supported)"},
     {"Sub Main\n  Print (((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((1\nEnd Sub\n",
      1, 2, "Expression too complex"},
     {"Sub Main\n  Print 1\n", 1, 3, "Expected: End Sub (to close 'Sub' at line 1)"},
@@ -86,6 +92,10 @@ const ErrorCase kRunErrors[] = {
     {"Sub Helper\nEnd Sub\n", 2, 1, "Sub Main not found"},
     {"Sub Main\n  Dim a(2)\n  Print a(1, 1)\nEnd Sub\n", 2, 3, "Subscript out of range: wrong number of dimensions"},
     {"Sub Main\n  x = 5\n  Print x(1)\nEnd Sub\n", 2, 3, "Type mismatch"},
+    {"Sub Main\n  Dim d As Date\n  d = #12/31/9999 11:00 PM#\n  d = d + 1\nEnd Sub\n", 2, 4, "Overflow"},
+    {"Type T\n  v(1 To 3) As Long\nEnd Type\nSub Main\n  Dim r As T\n  r.v(4) = 1\nEnd Sub\n", 2, 6, "Subscript out of range"},
+    {"Type T\n  v(3) As Long\nEnd Type\nSub Main\n  Dim r As T, a(3) As Long\n  r.v = a\nEnd Sub\n", 2, 6,
+     "This array is fixed or temporarily locked"},
 };
 INSTANTIATE_TEST_SUITE_P(RunTime, ErrorTable, testing::ValuesIn(kRunErrors));
 

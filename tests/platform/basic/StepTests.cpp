@@ -83,6 +83,9 @@ const StepCase kCases[] = {
     {"run_time_error", "Sub Main\n  Dim i As Integer\n  i = 32767\n  i = i + 1\n  Print i\nEnd Sub\n", true, {3, 4, -1004}},
     {"trapped_error", "Sub Main\n  On Error GoTo h\n  x = 1 / 0\n  Print 1\n  Exit Sub\nh:\n  Print 2\nEnd Sub\n", true, {2, 3, 7, 8, -1}},
     {"end_statement", "Sub Main\n  Print 1\n  End\n  Print 2\nEnd Sub\n", false, {2, 3, -1}},
+    // a With line is a step when it computes its object (an element's index), not for a variable
+    {"with_lines", "Type P\n  X As Long\nEnd Type\nSub Main\n  Dim p As P, q(1) As P\n  With p\n    .X = 1\n  End With\n"
+                   "  With q(1)\n    .X = 2\n  End With\nEnd Sub\n", true, {7, 9, 10, 12, -1}},
 };
 
 class StepTable : public testing::TestWithParam<StepCase> {};
@@ -199,22 +202,23 @@ TEST(StepDecision, Table) {
 
 TEST(Stepping, WatchExpressions) {
     basictest::Session s;
-    ASSERT_EQ(s.Append("Type Pt\n  X As Long\n  Tag As String\nEnd Type\n"
+    ASSERT_EQ(s.Append("Type Pt\n  X As Long\n  Tag As String\n  H(2) As Long\nEnd Type\n"
                        "Dim calls As Long\n"
                        "Function Bump() As Long\n  calls = calls + 1\n  Bump = calls\nEnd Function\n"
                        "Sub Main\n"
-                       "    Dim a(1 To 4) As Long, p As Pt, ps(2) As Pt, s As String, n As Integer\n"
-                       "    a(3) = 30: p.X = 7: p.Tag = \"t\": ps(1).X = 11: s = \"hello\": n = 21\n"
+                       "    Dim a(1 To 4) As Long, p As Pt, ps(2) As Pt, s As String, n As Integer, d As Date\n"
+                       "    a(3) = 30: p.X = 7: p.Tag = \"t\": ps(1).X = 11: s = \"hello\": n = 21: d = #12/21/2026 10:30#: p.H(1) = 5\n"
                        "    Print n\n"
                        "End Sub\n"), 0);
     ASSERT_EQ(s.Compile(), 0);
     int32_t line = 0;
     for (int k = 0; k < 2; ++k) enaDebugStepInto(s.handle(), nullptr, &line);
-    ASSERT_EQ(line, 13);
+    ASSERT_EQ(line, 14);
     const std::pair<const char*, const char*> kWatches[] = {
         {"a(3)", "30"}, {"a(1 + 2) * 2", "60"}, {"p.X", "7"}, {"ps(1).X + p.X", "18"}, {"n * 2", "42"},
         {"Len(s)", "5"}, {"UCase$(Left(s, 2)) & \"!\"", "HE!"}, {"n > 20 And s Like \"h*\"", "True"},
-        {"a", "Long(1 To 4)"}, {"p", "{x: 7, tag: \"t\"}"}, {"ps", "Pt(0 To 2)"},
+        {"a", "Long(1 To 4)"}, {"p", "{x: 7, tag: \"t\", h: Long(0 To 2)}"}, {"p.H(1) + p.X", "12"}, {"ps", "Pt(0 To 2)"},
+        {"d", "12/21/2026 10:30:00 AM"}, {"d - 0.4375 + 1", "12/22/2026"}, {"Year(d) + 1", "2027"}, {"#1/2/2000# - #1/1/2000#", "1"},
         // refused: script procedures, changing state, unknown names, errors
         {"Bump()", ""}, {"Bump", ""}, {"Rnd", ""}, {"MsgBox(\"x\")", ""}, {"a(9)", ""}, {"n = 5 x", ""},
         {"1 / 0", ""}, {"nosuch + 1", ""}, {"p.Nope", ""}, {"((((((((((((((((((((((((((((((((((((((((((((1))))))))))))))))))))))))))))))))))))))))))))", ""}};

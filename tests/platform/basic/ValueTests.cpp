@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Value.h"
+#include "lib/Lib.h"
 
 namespace {
 
@@ -45,6 +46,28 @@ TEST(Values, TypedCellsConvertOnAssignment) {
     Value variant;
     EXPECT_EQ(basic::Assign(variant, Value::Str("x")), Err::None);
     EXPECT_EQ(variant.t, basic::VT::String);
+}
+
+// A Date's text (CStr, Print) and its form in Write #, from the serial.
+TEST(Values, DateTexts) {
+    struct Case { double serial; const char* text; const char* literal; };
+    const Case cases[] = {{0, "12:00:00 AM", "#1899-12-30#"},
+                          {0.5, "12:00:00 PM", "#12:00:00#"},
+                          {36526, "1/1/2000", "#2000-01-01#"},
+                          {36526.75, "1/1/2000 6:00:00 PM", "#2000-01-01 18:00:00#"},
+                          {-1.25, "12/29/1899 6:00:00 AM", "#1899-12-29 06:00:00#"},
+                          {2958465 + 86399.0 / 86400, "12/31/9999 11:59:59 PM", "#9999-12-31 23:59:59#"}};
+    for (const Case& c : cases) {
+        std::string text;
+        EXPECT_EQ(basic::ToStr(Value::Date(c.serial), text), Err::None);
+        EXPECT_EQ(text, c.text) << c.serial;
+        EXPECT_EQ(basic::lib::DateLiteralText(c.serial), c.literal) << c.serial;
+    }
+    double d;
+    EXPECT_EQ(basic::ToDate(Value::Dbl(2958466), d), Err::Overflow);
+    EXPECT_EQ(basic::ToDate(Value::Str("2/30/2024"), d), Err::TypeMismatch);
+    EXPECT_EQ(basic::ToDate(Value::Str("2024-02-29 12:00"), d), Err::None);
+    EXPECT_EQ(d, 45351.5);
 }
 
 TEST(Values, ValReadsTheLeadingNumber) {

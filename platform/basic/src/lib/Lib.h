@@ -71,6 +71,8 @@ struct DateParts {
     int weekday = 7;  // 1 Sunday ... 7 Saturday
 };
 bool SerialToParts(double serial, DateParts& out);  // false outside years 100..9999
+// The serial is a date a Date may hold (years 100..9999).
+bool InDateRange(double serial);
 // Days of the date (month and day may be out of range: they roll over), or false.
 bool DaySerial(int64_t year, int64_t month, int64_t day, double& out);
 double TimeFraction(int64_t hour, int64_t minute, int64_t second);
@@ -80,8 +82,12 @@ double Combine(double days, double timeFraction);
 double NowSerial();
 // The serial of a moment in the local time zone.
 double LocalTimeSerial(std::time_t t);
-// Date text in the short system form: m/d/yyyy, h:mm:ss AM, or both (General Date).
+// Date text in the short system form (CStr, Print, General Date): m/d/yyyy, and the time
+// h:mm:ss AM after it unless it is midnight; a serial without a date part (0 <= |s| < 1)
+// is the time alone.
 std::string GeneralDate(double serial);
+// A date as Write # writes it: #2026-12-21#, #10:30:00#, or #2026-12-21 10:30:00#.
+std::string DateLiteralText(double serial);
 // Parses date and time text (CDate, DateValue, TimeValue); false if it is none.
 bool ParseDate(const std::string& text, double& out);
 extern const char* const kMonthNames[12];

@@ -1,9 +1,11 @@
 // Dates and times. A date is Basic's serial number: whole days since 1899-12-30, the time of
 // day as the fraction (of a negative serial the fraction still counts forward from midnight:
-// -1.25 is 1899-12-29 06:00). The functions answer these serials as Doubles.
+// -1.25 is 1899-12-29 06:00). The functions answer Date values holding these serials; this
+// file is the one place that turns serials into calendar dates and back.
 #include <chrono>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 
 #include "lib/Lib.h"
@@ -65,6 +67,10 @@ bool SerialToParts(double serial, DateParts& out) {
     return true;
 }
 
+// From 100-01-01 00:00 (of a negative serial the time counts forward from the day) to
+// 9999-12-31 23:59:59 (what rounds to a later second is past it).
+bool InDateRange(double serial) { return serial > kMinSerial - 1 && serial < 2958465.0 + 86399.5 / 86400.0; }
+
 bool DaySerial(int64_t year, int64_t month, int64_t day, double& out) {
     if (year >= 0 && year < 30) year += 2000;
     else if (year >= 30 && year < 100) year += 1900;
@@ -104,17 +110,34 @@ std::string GeneralDate(double serial) {
     char buf[64];
     std::string out;
     double whole = std::trunc(serial);
-    if (whole != 0 || serial == 0) {
+    if (whole != 0) {
         std::snprintf(buf, sizeof buf, "%d/%d/%d", p.month, p.day, p.year);
         out = buf;
     }
-    if (serial != whole) {
+    if (serial != whole || whole == 0) {
         int h12 = p.hour % 12 == 0 ? 12 : p.hour % 12;
         std::snprintf(buf, sizeof buf, "%d:%02d:%02d %s", h12, p.minute, p.second, p.hour < 12 ? "AM" : "PM");
         if (!out.empty()) out += ' ';
         out += buf;
     }
     return out;
+}
+
+std::string DateLiteralText(double serial) {
+    DateParts p;
+    if (!SerialToParts(serial, p)) return FormatDouble(serial);
+    char buf[64];
+    std::string out = "#";
+    double whole = std::trunc(serial);
+    if (whole != 0 || serial == 0) {
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", p.year, p.month, p.day);
+        out += buf;
+    }
+    if (serial != whole) {
+        std::snprintf(buf, sizeof buf, "%s%02d:%02d:%02d", out.size() > 1 ? " " : "", p.hour, p.minute, p.second);
+        out += buf;
+    }
+    return out + "#";
 }
 
 namespace {
@@ -235,7 +258,7 @@ bool ParseDate(const std::string& text, double& out) {
         if (y < 100 || y > 9999 || m < 1 || m > 12 || d < 1) return false;
         if (!DaySerial(y, m, 1, days)) return false;
         double next;
-        DaySerial(y, m + 1, 1, next);
+        if (!DaySerial(y, m + 1, 1, next)) next = days + 31;  // December of 9999
         if (d > static_cast<int64_t>(next - days)) return false;
         days += static_cast<double>(d - 1);
     } else if (!hasTime) {
@@ -251,20 +274,9 @@ namespace {
 
 using namespace lib;
 
-// A date argument: a number is a serial, text is read as a date.
-Err DateArg(const Value& v, double& out) {
-    const Value& d = Deref(v);
-    if (d.t == VT::String) return ParseDate(d.s->s, out) ? Err::None : Err::TypeMismatch;
-    if (d.t == VT::Null) return Err::InvalidUseOfNull;
-    if (d.t == VT::Missing || d.t == VT::Array || d.t == VT::Record) return Err::TypeMismatch;
-    if (Err e = ToDouble(d, out); e != Err::None) return e;
-    if (!(out >= kMinSerial && out <= kMaxSerial + 1)) return Err::Overflow;
-    return Err::None;
-}
-
 Err Parts(const Value& v, DateParts& p) {
     double s;
-    if (Err e = DateArg(v, s); e != Err::None) return e;
+    if (Err e = ToDate(v, s); e != Err::None) return e;
     return SerialToParts(s, p) ? Err::None : Err::Overflow;
 }
 
@@ -280,12 +292,28 @@ double FromLinear(double x) {
 int64_t LinearSeconds(double serial) { return static_cast<int64_t>(std::llround(Linear(serial) * 86400.0)); }
 int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-Err Now(BuiltinEnv&, Args, int, Value& out) { out = Value::Dbl(NowSerial()); return Err::None; }
-Err DateFn(BuiltinEnv&, Args, int, Value& out) { out = Value::Dbl(std::floor(NowSerial())); return Err::None; }
+Err Now(BuiltinEnv&, Args, int, Value& out) { out = Value::Date(NowSerial()); return Err::None; }
+Err DateFn(BuiltinEnv&, Args, int, Value& out) { out = Value::Date(std::floor(NowSerial())); return Err::None; }
 Err TimeFn(BuiltinEnv&, Args, int, Value& out) {
     double n = NowSerial();
-    out = Value::Dbl(n - std::floor(n));
+    out = Value::Date(n - std::floor(n));
     return Err::None;
+}
+
+// Date$ and Time$: today as "MM-DD-YYYY" and the clock as "HH:MM:SS".
+Err DateText(BuiltinEnv&, Args, int, Value& out) {
+    DateParts p;
+    SerialToParts(NowSerial(), p);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", p.month, p.day, p.year);
+    return StrResult(buf, out);
+}
+Err TimeText(BuiltinEnv&, Args, int, Value& out) {
+    DateParts p;
+    SerialToParts(NowSerial(), p);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", p.hour, p.minute, p.second);
+    return StrResult(buf, out);
 }
 
 // Seconds since local midnight, with the fraction.
@@ -320,7 +348,7 @@ Err DateSerial(BuiltinEnv&, Args a, int, Value& out) {
     if (Err e = Whole(a[2], d); e != Err::None) return e;
     double s;
     if (!DaySerial(y, m, d, s)) return Err::InvalidCall;
-    out = Value::Dbl(s);
+    out = Value::Date(s);
     return Err::None;
 }
 
@@ -332,35 +360,35 @@ Err TimeSerial(BuiltinEnv&, Args a, int, Value& out) {
     int64_t total = h * 3600 + m * 60 + s;
     int64_t days = FloorDiv(total, 86400);
     if (std::llabs(days) > 2958465) return Err::Overflow;
-    out = Value::Dbl(Combine(static_cast<double>(days), static_cast<double>(total - days * 86400) / 86400.0));
+    out = Value::Date(Combine(static_cast<double>(days), static_cast<double>(total - days * 86400) / 86400.0));
     return Err::None;
 }
 
 Err CDate(BuiltinEnv&, Args a, int, Value& out) {
     double s;
-    if (Err e = DateArg(a[0], s); e != Err::None) return e;
-    out = Value::Dbl(s);
+    if (Err e = ToDate(a[0], s); e != Err::None) return e;
+    out = Value::Date(s);
     return Err::None;
 }
 
 Err DateValue(BuiltinEnv&, Args a, int, Value& out) {
     double s;
-    if (Err e = DateArg(a[0], s); e != Err::None) return e;
-    out = Value::Dbl(std::trunc(s));
+    if (Err e = ToDate(a[0], s); e != Err::None) return e;
+    out = Value::Date(std::trunc(s));
     return Err::None;
 }
 
 Err TimeValue(BuiltinEnv&, Args a, int, Value& out) {
     double s;
-    if (Err e = DateArg(a[0], s); e != Err::None) return e;
-    out = Value::Dbl(std::fabs(s - std::trunc(s)));
+    if (Err e = ToDate(a[0], s); e != Err::None) return e;
+    out = Value::Date(std::fabs(s - std::trunc(s)));
     return Err::None;
 }
 
 Err IsDate(BuiltinEnv&, Args a, int, Value& out) {
     const Value& v = Deref(a[0]);
     double s;
-    out = Value::Bool(v.t == VT::String && ParseDate(v.s->s, s));
+    out = Value::Bool(v.t == VT::Date || (v.t == VT::String && ParseDate(v.s->s, s)));
     return Err::None;
 }
 
@@ -426,7 +454,7 @@ Err DateAdd(BuiltinEnv&, Args a, int, Value& out) {
     if (u == Unit::Bad) return Err::InvalidCall;
     double n, s;
     if (Err e = Number(a[1], n); e != Err::None) return e;
-    if (Err e = DateArg(a[2], s); e != Err::None) return e;
+    if (Err e = ToDate(a[2], s); e != Err::None) return e;
     n = std::trunc(n);
     if (!(std::fabs(n) < 1e11)) return Err::InvalidCall;
     double r;
@@ -452,8 +480,8 @@ Err DateAdd(BuiltinEnv&, Args a, int, Value& out) {
         double secs = std::round(Linear(s) * 86400.0 + n * unit * 86400.0);
         r = FromLinear(secs / 86400.0);
     }
-    if (!(r >= kMinSerial && r <= kMaxSerial + 1)) return Err::InvalidCall;
-    out = Value::Dbl(r);
+    if (!InDateRange(r)) return Err::InvalidCall;
+    out = Value::Date(r);
     return Err::None;
 }
 
@@ -463,8 +491,8 @@ Err DateDiff(BuiltinEnv&, Args a, int argc, Value& out) {
     if (u == Unit::Bad) return Err::InvalidCall;
     double s1, s2;
     int first;
-    if (Err e = DateArg(a[1], s1); e != Err::None) return e;
-    if (Err e = DateArg(a[2], s2); e != Err::None) return e;
+    if (Err e = ToDate(a[1], s1); e != Err::None) return e;
+    if (Err e = ToDate(a[2], s2); e != Err::None) return e;
     if (Err e = FirstDay(a, argc, 3, first); e != Err::None) return e;
     DateParts p1, p2;
     if (!SerialToParts(s1, p1) || !SerialToParts(s2, p2)) return Err::Overflow;
@@ -501,7 +529,7 @@ Err DatePart(BuiltinEnv&, Args a, int argc, Value& out) {
     if (Err e = Parts(a[1], p); e != Err::None) return e;
     if (Err e = FirstDay(a, argc, 2, first); e != Err::None) return e;
     double s, jan1;
-    DateArg(a[1], s);
+    ToDate(a[1], s);
     DaySerial(p.year, 1, 1, jan1);
     int dayOfYear = static_cast<int>(std::floor(Linear(s)) - jan1) + 1;
     int r = 0;
@@ -553,6 +581,7 @@ Err WeekdayName(BuiltinEnv&, Args a, int argc, Value& out) {
 
 const Builtin kTable[] = {
     {"now", 0, 0, false, Now},               {"date", 0, 0, false, DateFn},         {"time", 0, 0, false, TimeFn},
+    {"date$", 0, 0, false, DateText},        {"time$", 0, 0, false, TimeText},      {"cvdate", 1, 1, false, CDate},
     {"timer", 0, 0, false, Timer},           {"dateserial", 3, 3, false, DateSerial}, {"timeserial", 3, 3, false, TimeSerial},
     {"cdate", 1, 1, false, CDate},           {"datevalue", 1, 1, false, DateValue}, {"timevalue", 1, 1, false, TimeValue},
     {"isdate", 1, 1, false, IsDate},         {"year", 1, 1, false, Year},           {"month", 1, 1, false, Month},

@@ -157,7 +157,7 @@ Err FileDateTime(BuiltinEnv& env, Args a, int, Value& out) {
     if (Err e = PathArg(env, a[0], s); e != Err::None) return e;
     struct stat info {};
     if (::stat(os::NativePath(s).c_str(), &info) != 0) return Raise(env, kNotFound);
-    out = Value::Dbl(LocalTimeSerial(info.st_mtime));
+    out = Value::Date(LocalTimeSerial(info.st_mtime));
     return Err::None;
 }
 

@@ -471,7 +471,7 @@ Err FormatValue(const Value& vin, const std::string& f, int firstDay, std::strin
     }
     if (v.t == VT::Array || v.t == VT::Record || v.t == VT::Missing) return Err::TypeMismatch;
     double d = 0;
-    bool numeric = v.IsNumeric() || v.t == VT::Empty;
+    bool numeric = v.IsNumeric() || v.t == VT::Empty || v.t == VT::Date;  // a date formats as its serial too
     if (v.t == VT::String) numeric = ParseNumber(v.s->s, d);
     else if (numeric) ToDouble(v, d);
     if (f.empty()) {
@@ -480,7 +480,7 @@ Err FormatValue(const Value& vin, const std::string& f, int firstDay, std::strin
     }
     // Named formats.
     if (numeric) {
-        if (SameText(f, "General Number")) { out = v.t == VT::String ? FormatDouble(d) : PlainNumber(v); return Err::None; }
+        if (SameText(f, "General Number")) { out = v.t == VT::String || v.t == VT::Date ? FormatDouble(d) : PlainNumber(v); return Err::None; }
         if (SameText(f, "Currency")) { out = ByPattern(d, "$#,##0.00;($#,##0.00)"); return Err::None; }
         if (SameText(f, "Fixed")) { out = ByPattern(d, "0.00"); return Err::None; }
         if (SameText(f, "Standard")) { out = ByPattern(d, "#,##0.00"); return Err::None; }

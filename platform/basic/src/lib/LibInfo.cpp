@@ -12,8 +12,8 @@ Err NullFn(BuiltinEnv&, Args, int, Value& out) { out = NullValue(); return Err::
 Err IsNull(BuiltinEnv&, Args a, int, Value& out) { out = Value::Bool(IsNullArg(a[0])); return Err::None; }
 Err False(BuiltinEnv&, Args, int, Value& out) { out = Value::Bool(false); return Err::None; }
 
-// Array(items...): a Variant array from 0.
-Err ArrayFn(BuiltinEnv&, Args a, int argc, Value& out) {
+// Array(items...): a Variant array from the program's Option Base.
+Err ArrayFn(BuiltinEnv& env, Args a, int argc, Value& out) {
     std::vector<Value> items;
     for (int k = 0; k < argc; ++k) {
         const Value& v = Deref(a[k]);
@@ -28,7 +28,7 @@ Err ArrayFn(BuiltinEnv&, Args a, int argc, Value& out) {
         }
         items.back().fixed = false;
     }
-    out = MakeArray(std::move(items), 0, VT::Empty);
+    out = MakeArray(std::move(items), env.optionBase, VT::Empty);
     return Err::None;
 }
 

@@ -33,6 +33,14 @@ Sub Main
     Loop
     Print k; LOF(2)                          ' expect: -3  65
     Close #2
+    ' a "#" after Print is the file number; date literals and 2# may follow it
+    Open "dates.txt" For Output As #2
+    Print #2, #12/21/2026#; 2#: Print #2, #10:30 PM#
+    Close #2
+    Open "dates.txt" For Input As #2
+    Line Input #2, s: Line Input #2, a
+    Close #2
+    Print "[" & s & "][" & a & "]"           ' expect: [12/21/2026 2 ][10:30:00 PM]
 
     ' Binary: bytes at positions
     Dim i As Integer, l As Long, d As Double, t As String

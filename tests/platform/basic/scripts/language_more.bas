@@ -34,6 +34,19 @@ Function Squares(n As Long) As Long()
     Squares = r
 End Function
 
+Dim picks As Long
+
+Function NextIndex() As Long
+    picks = picks + 1
+    NextIndex = 2
+End Function
+
+Function MakeOuter(n As String) As Outer
+    picks = picks + 1
+    MakeOuter.Name = n
+    MakeOuter.Part.V = 7
+End Function
+
 Function Pick(c As Color) As String
     Select Case c
         Case Red: Pick = "red"
@@ -53,6 +66,30 @@ Sub Main
         End With
         Print .Name; .Part.V                 ' expect: box 42
     End With
+    ' the object is computed once; fields land in the original element
+    Dim os(1 To 3) As Outer, i As Long
+    i = 1
+    With os(i)
+        .Name = "first"
+        i = 2
+        .Part.V = 5
+        LSet .Name = "1st"
+    End With
+    Print os(1).Name; os(1).Part.V; "|"; os(2).Name; "|"   ' expect: 1st   5 ||
+    With os(NextIndex()).Part
+        .V = .V + 10
+        .V = .V + 10
+    End With
+    Print os(2).Part.V; picks              ' expect:  20  1
+    With MakeOuter("made")
+        Print .Name; .Part.V; picks        ' expect: made 7  2
+        .Name = "changed"
+        Print .Name; picks                 ' expect: changed 2
+    End With
+    For i = 1 To 3
+        With os(i): .Part.V = i * 100: End With
+    Next
+    Print os(1).Part.V; os(3).Part.V       ' expect:  100  300
     Print Total(1, 2, 3); Total(); Count(7, 8) ' expect:  6  0  2
     Dim q() As Long
     q = Squares(4)

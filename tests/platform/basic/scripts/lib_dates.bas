@@ -1,9 +1,10 @@
-' Dates and times: serials (days since 1899-12-30 with the time as the fraction), their
-' parts, arithmetic by intervals, and reading dates from text.
+' Dates and times: Date values (serials: days since 1899-12-30 with the time as the
+' fraction), their literals and text forms, their parts, arithmetic by intervals, and
+' reading dates from text.
 Sub Main()
     Dim d As Double
     d = DateSerial(2024, 1, 15) + TimeSerial(14, 5, 9)
-    Print CLng(DateSerial(2000, 1, 1)); DateSerial(1899, 12, 30); TimeSerial(12, 0, 0)   ' expect:  36526  0  0.5
+    Print CLng(DateSerial(2000, 1, 1)); CDbl(DateSerial(1899, 12, 30)); CDbl(TimeSerial(12, 0, 0))   ' expect:  36526  0  0.5
     Print Format(DateSerial(2024, 2, 30), "yyyy-mm-dd"); " "; Format(DateSerial(2024, 13, 1), "yyyy-mm-dd")  ' expect: 2024-03-01 2025-01-01
     Print Format(DateSerial(2024, 0, 1), "yyyy-mm-dd"); " "; Format(DateSerial(2024, 3, 0), "yyyy-mm-dd")   ' expect: 2023-12-01 2024-02-29
     Print Year(DateSerial(24, 1, 1)); Year(DateSerial(99, 1, 1)); Year(DateSerial(100, 1, 1))            ' expect:  2024  1999  100
@@ -29,6 +30,29 @@ Sub Main()
     Print DateDiff("w", DateSerial(2024, 1, 1), DateSerial(2024, 1, 15)); DateDiff("ww", DateSerial(2024, 1, 6), DateSerial(2024, 1, 7)); DateDiff("q", DateSerial(2023, 12, 1), DateSerial(2024, 4, 1))  ' expect:  2  1  2
     Print DatePart("q", d); DatePart("y", d); DatePart("ww", d); DatePart("w", d); DatePart("yyyy", d)   ' expect:  1  15  3  2  2024
     Print MonthName(2); " "; MonthName(2, True); " "; WeekdayName(1); " "; WeekdayName(1, True, vbMonday)  ' expect: February Feb Sunday Mon
+    ' the Date type: literals, the short text form, arithmetic, comparisons, conversions
+    Dim t As Date, w As Date, u
+    t = #12/21/2026 10:30:00 AM#
+    Print t; "|"; #12/21/2026#; "|"; #10:30:00 PM#; "|"; #2026-12-21 10:30#   ' expect: 12/21/2026 10:30:00 AM|12/21/2026|10:30:00 PM|12/21/2026 10:30:00 AM
+    Print VarType(t); TypeName(t); " "; TypeName(Now); TypeName(Date); TypeName(Time); TypeName(DateSerial(1, 1, 1))   ' expect:  7 Date DateDateDateDate
+    Print TypeName(TimeSerial(1, 0, 0)); TypeName(CDate("1/1/2000")); TypeName(DateValue(t)); TypeName(TimeValue(t)); TypeName(DateAdd("d", 1, t))   ' expect: DateDateDateDateDate
+    Print CStr(DateSerial(1899, 12, 30)); "|"; CStr(TimeSerial(12, 0, 0)); "|"; CStr(#1/1/2000 12:00:00 AM#); "|"; "at " & #2:05:09 PM#   ' expect: 12:00:00 AM|12:00:00 PM|1/1/2000|at 2:05:09 PM
+    Print DateValue(t); "|"; TimeValue(t); "|"; Str(#1/2/2000#); "|"; CDate(-1.25)   ' expect: 12/21/2026|10:30:00 AM|1/2/2000|12/29/1899 6:00:00 AM
+    Print t + 1; "|"; t - 1.5; "|"; TypeName(t - 1); TypeName(1 + t); TypeName(t * 1)   ' expect: 12/22/2026 10:30:00 AM|12/19/2026 10:30:00 PM|DateDateDouble
+    Print t - #12/20/2026#; TypeName(t - #12/20/2026#); CDbl(#1/1/2000#); CLng(#1/1/2000 6:00 PM#)   ' expect:  1.4375 Double 36526  36527
+    Print t > #12/21/2026#, t = "12/21/2026 10:30 AM", #1/1/2000# < 36527   ' expect: True          True          True
+    u = #1/1/2000#: u = u + 31: Print u; " "; IsDate(u); IsNumeric(u); IsDate(CDbl(u))   ' expect: 2/1/2000 TrueFalseFalse
+    w = "2026-12-21": Print w; Year(w); Month(#3/4/2025#); Weekday(#12/21/2026#)   ' expect: 12/21/2026 2026  3  2
+    w = 36526.5: Print w; " "; CBool(w); CInt(#1/2/1900#)   ' expect: 1/1/2000 12:00:00 PM True 3
+    For w = #2/27/2024# To #3/1/2024#: Print Day(w);: Next: Print   ' expect:  27  28  29  1
+    Print Format(t, "yyyy-mm-dd hh:nn"); " "; Format(t); " "; Format(#1/1/2000#, "0.0"); " "; Format(t, "General Number")   ' expect: 2026-12-21 10:30 12/21/2026 10:30:00 AM 36526.0 46377.4375
+    Print Int(t); "|"; Fix(#12/31/1899 6:00 PM#); "|"; TypeName(Int(t)); TypeName(Abs(t))   ' expect: 12/21/2026|12/31/1899|DateDouble
+    Const Launch = #7/16/1969 1:32 PM#
+    Print Launch; DateDiff("yyyy", Launch, t); DateDiff("d", #12/20/2026 11:00 PM#, t)   ' expect: 7/16/1969 1:32:00 PM 57  1
+    Select Case t
+        Case #1/1/2026# To #12/31/2026 11:59 PM#: Print "this year"   ' expect: this year
+    End Select
+    Print Date$ = Format(Date, "mm-dd-yyyy"); Len(Time$); Mid(Time$, 3, 1) & Mid(Time$, 6, 1); TypeName(Date$)   ' expect: True 8 ::String
     ' the clock
     Print Int(Now) = Date; Time < 1; Timer >= 0 And Timer < 86400; Abs(Now - (Date + Time)) < 0.001   ' expect: TrueTrueTrueTrue
     ' bad arguments
@@ -41,4 +65,10 @@ Sub Main()
     r = Weekday(d, 8): Print Err.Number: Err.Clear                      ' expect:  5
     r = Year("soon"): Print Err.Number: Err.Clear                       ' expect:  13
     r = DateDiff("d", d, "x"): Print Err.Number: Err.Clear              ' expect:  13
+    w = 1E+7: Print Err.Number: Err.Clear                               ' expect:  6
+    w = "soon": Print Err.Number: Err.Clear                             ' expect:  13
+    r = t + 1E+7: Print Err.Number: Err.Clear                           ' expect:  6
+    r = t = "soon": Print Err.Number: Err.Clear                         ' expect:  13
+    On Error GoTo 0
+    w = Null                                                            ' expect error: Invalid use of Null
 End Sub

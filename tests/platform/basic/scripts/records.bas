@@ -1,4 +1,4 @@
-' User-defined types: fields, nesting, arrays of records, copies and references
+' User-defined types: fields, nesting, arrays of records, array fields, copies and references
 Type Point
     X As Long
     Y As Long
@@ -11,7 +11,41 @@ Public Type Segment
     Label
 End Type
 
+Const Slots = 4
+Type Bag
+    Count(1 To Slots) As Long
+    Names(2) As String
+    Spots(1 To 2) As Point
+    Extra() As Double
+End Type
+
 Dim origin As Point
+
+Sub Bump(n As Long)
+    n = n + 1
+End Sub
+
+Sub Half(d As Double)
+    d = d / 2
+End Sub
+
+Sub Exclaim(v)
+    v = v & "!"
+End Sub
+
+Sub FillCounts(a() As Long)
+    Dim i As Long
+    For i = LBound(a) To UBound(a)
+        a(i) = i * i
+    Next
+End Sub
+
+Function SumOf(a() As Long) As Long
+    Dim i As Long
+    For i = LBound(a) To UBound(a)
+        SumOf = SumOf + a(i)
+    Next
+End Function
 
 Function Len2(p As Point) As Long
     Len2 = p.X * p.X + p.Y * p.Y
@@ -49,6 +83,28 @@ Sub Main
     dyn(1).Name = "d"
     ReDim Preserve dyn(1 To 4)
     Print dyn(1).Name; UBound(dyn)         ' expect: d 4
+    ' array fields: elements, bounds, copies, arrays of records with array fields, ByRef
+    Dim bag As Bag, bags(1 To 2) As Bag, other As Bag, ds() As Double
+    bag.Count(2) = 7: bag.Names(0) = "n0": bag.Spots(2).X = 9
+    Print bag.Count(2); bag.Count(1); LBound(bag.Count); UBound(bag.Count); bag.Names(0); UBound(bag.Names); bag.Spots(2).X   ' expect:  7  0  1  4 n0 2  9
+    Move bag.Spots(2), 1
+    Bump bag.Count(2)
+    Print bag.Spots(2).X; bag.Count(2)     ' expect:  10  8
+    bag.Count(3) = 6: Half bag.Count(3): Exclaim bag.Names(1)
+    Print bag.Count(3); bag.Names(1)       ' expect:  6 !
+    other = bag
+    other.Count(2) = -1
+    Print bag.Count(2); other.Count(2)     ' expect:  8 -1
+    bags(2).Count(4) = 44: bags(2).Spots(1).Name = "s"
+    FillCounts bags(1).Count
+    Print bags(2).Count(4); bags(1).Count(4); bags(2).Spots(1).Name; SumOf(bags(1).Count)   ' expect:  44  16 s 30
+    With bags(2)
+        .Count(1) = .Count(4) + 1
+        Print .Count(1); UBound(.Spots)    ' expect:  45  2
+    End With
+    ReDim ds(1 To 3)
+    bag.Extra = ds
+    Print LBound(bag.Extra); UBound(bag.Extra); TypeName(bag.Extra)   ' expect:  1  3 Double()
     origin.Y = -1
     Print origin.Y                         ' expect: -1
     p.X = "12"

@@ -1,0 +1,65 @@
+' The machine's fused instructions and plain-number shortcuts give what the general rules
+' give: types, Variant widening, overflow, division by zero, references, other kinds of value.
+Function Twice(n As Long) As Long
+    Twice = n + n
+End Function
+
+Sub Bump(n As Long)
+    n = n + 1
+End Sub
+
+Function Code(a As Long, b As Long, c As Long) As Long
+    Code = (a * 3 + b * 5 + c) Mod 10007
+End Function
+
+Sub Main
+    Dim i As Integer, l As Long, d As Double, v, w, s As String
+    i = 200
+    On Error Resume Next
+    l = i * i                                ' Integer * Integer overflows before the store
+    Print Err.Number; l                      ' expect:  6  0
+    Err.Clear
+    v = 200
+    w = v * v                                ' a Variant widens to Long
+    Print w; TypeName(w)                     ' expect:  40000 Long
+    v = 2147483647
+    w = v + 1                                ' and a Long to Double
+    Print w; TypeName(w)                     ' expect:  2147483648 Double
+    l = 7
+    w = l Mod 0
+    Print Err.Number                         ' expect:  11
+    Err.Clear
+    l = -2147483647 - 1
+    Print l Mod -1; l \ 1                    ' expect:  0 -2147483648
+    w = l \ -1
+    Print Err.Number                         ' expect:  6
+    Err.Clear
+    On Error GoTo 0
+    i = 5
+    l = i + 70000                            ' Integer + Long is Long
+    Print l; TypeName(i + 1) & " " & TypeName(i + 70000) ' expect:  70005 Integer Long
+    d = 2.5
+    If d > 2 Then Print "double compare"     ' expect: double compare
+    s = "b"
+    If s > "a" Then Print "string compare"   ' expect: string compare
+    l = 3
+    If l < 2.5 Then Print "wrong" Else Print "long against double" ' expect: long against double
+    Print Twice(l); Twice(i + 1)             ' expect:  6  12
+    Bump l
+    Print l                                  ' expect:  4
+    Print Code(4, 5, 7); Code(l, 5, 7)       ' expect:  44  44
+    Dim a(1 To 3) As Long, b(1 To 3) As Double, c(1 To 3)
+    For l = 1 To 3
+        a(l) = l                             ' an Integer into a Long element
+        b(l) = l                             ' and into a Double element
+        c(l) = l * 1.5                       ' a Variant element takes any number
+    Next
+    l = 2
+    Print a(l) + a(l + 1); b(l) / 4; c(l); TypeName(a(l)) & " " & TypeName(b(l)) ' expect:  5  0.5  3 Long Double
+    c(1) = "text"
+    Print c(1) & a(1)                        ' expect: text1
+    For v = 32766 To 32768                   ' a Variant counter widens too
+        w = v
+    Next
+    Print w; TypeName(v)                     ' expect:  32768 Long
+End Sub
