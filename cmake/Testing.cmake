@@ -11,7 +11,9 @@ endif()
 # ms_add_test(NAME SOURCES... LIBS libs... [DATA dir])
 # One test program per area; CTest runs it (under Wine when cross-compiling).
 function(ms_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  # SCREEN: the test shows real windows on the display, so no two such tests run at once
+  # (one would take the other's focus).
+  cmake_parse_arguments(T "SCREEN" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
@@ -20,4 +22,7 @@ function(ms_add_test name)
     ENVIRONMENT "MS_SOURCE_DIR=${CMAKE_SOURCE_DIR};MS_BIN_DIR=${CMAKE_BINARY_DIR}/bin;MACROSERVER_FORMS=headless"
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     TIMEOUT 600)
+  if(T_SCREEN)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK screen)
+  endif()
 endfunction()
