@@ -261,6 +261,7 @@ class Compiler {
                 case Op::StoreElem: effect = -o[2] - 1; break;
                 case Op::Call: case Op::CallApp: case Op::CallBuiltin: effect = 1 - o[1]; break;
                 case Op::ReDim: effect = -2 * o[2]; break;
+                case Op::ReDimInd: effect = -2 * o[0] - 1; break;
                 case Op::MakeArray: effect = 1 - o[0]; break;
                 case Op::LoadElemInd: case Op::RefElemInd: effect = -o[0]; break;
                 case Op::StoreElemInd: effect = -o[0] - 2; break;
@@ -527,6 +528,7 @@ class Compiler {
         int typeRecord = -1;  // the Type of a record field (or of an array field's elements)
         bool isArray = false;
         int pendingIndices = -1;
+        std::string last;  // the last field as written
     };
 
     // The variable, element or field an assignment stores into.
@@ -542,7 +544,8 @@ class Compiler {
     // ".field.field ..." after a record value on the stack: each step replaces it by a field;
     // an array field with indices by its element. asRef: references instead of values;
     // deferLast: a last element is left for the caller to store into (StoreElemInd).
-    Chain FieldChain(int record, bool asRef, bool deferLast = false) {
+    // boundsLast: a last array field followed by "(...)" stops before it (ReDim's bounds).
+    Chain FieldChain(int record, bool asRef, bool deferLast = false, bool boundsLast = false) {
         Chain c;
         c.record = record;
         while (AtOp(".")) {
@@ -553,12 +556,21 @@ class Compiler {
             int inner;
             int k = Field(c.record, Cur(), type, inner);
             bool isArray = prog_.records[c.record].fields[k].isArray;
+            c.last = Cur().spelling;
             Advance();
             Emit(asRef ? Op::FieldRef : Op::GetField, {k});
             c.type = type;
             c.typeRecord = type == VT::Record ? inner : -1;
             c.isArray = isArray && !AtOp("(");
             c.record = type == VT::Record && !c.isArray ? inner : -1;
+            if (isArray && AtOp("(") && boundsLast) {
+                size_t close = MatchingParen(p_);
+                if (close && !(toks_[close + 1].kind == Tok::Op && toks_[close + 1].text == ".")) {
+                    c.isArray = true;
+                    c.record = -1;
+                    break;
+                }
+            }
             if (isArray && AtOp("(")) {
                 int n = Indices();
                 if (asRef && deferLast && !AtOp(".")) {
@@ -2546,29 +2558,91 @@ class Compiler {
         Fail(Err::ExitOutside, isFor ? "For" : "Do", isFor ? "For...Next" : "Do...Loop");
     }
 
+    // ReDim's "(bounds, ...)": two values per dimension; answers the count.
+    int ReDimBounds() {
+        ExpectOp("(");
+        int n = 0;
+        for (;;) {
+            if (++n > kMaxDims) Fail(Err::TooManyDimensions);
+            Expression();
+            // A bound without "To" is the upper one; Missing stands for the base.
+            if (Accept("to")) Expression();
+            else Emit(Op::PushMissing);
+            if (AcceptOp(")")) break;
+            ExpectOp(",");
+        }
+        return n;
+    }
+
+    // The array field a ReDim or Erase names (r.d, a(i).d, .d inside With, F.d in Function
+    // F): emits a reference to its cell. False, with nothing consumed, when the name starts
+    // no field of a record.
+    bool ArrayFieldRef(Chain& c, bool bounds) {
+        const Token& t = Cur();
+        if (IsWithName(t)) {
+            const WithObject& w = WithOf(t);
+            Advance();
+            EmitWithObject(w, true);
+            c = FieldChain(w.record, true, false, bounds);
+        } else {
+            bool dot = Ahead(1).kind == Tok::Op && Ahead(1).text == ".";
+            if (proc_->isFunction && t.text == proc_->name && !FindLocal(t.text)) {
+                if (!dot || proc_->retRecord < 0) return false;
+                CheckSuffix(t, proc_->retType);
+                Advance();
+                Emit(Op::Ref, {0, proc_->resultSlot});
+                c = FieldChain(proc_->retRecord, true, false, bounds);
+            } else {
+                Sym* sym = FindVar(t.text);
+                if (!sym || sym->kind != SymKind::Var || sym->record < 0) return false;
+                if (!dot && sym->isArray && Ahead(1).kind == Tok::Op && Ahead(1).text == "(") {
+                    size_t close = MatchingParen(p_ + 1);
+                    dot = close && toks_[close + 1].kind == Tok::Op && toks_[close + 1].text == ".";
+                }
+                if (!dot) return false;
+                CheckSuffix(t, sym->type);
+                Advance();
+                if (AtOp("(")) {
+                    int n = Indices();
+                    Emit(Op::RefElem, {sym->scope, sym->slot, n});
+                } else if (sym->isArray) {
+                    Fail(Err::NotAssignable, t.spelling);
+                } else {
+                    Emit(Op::Ref, {sym->scope, sym->slot});
+                }
+                c = FieldChain(sym->record, true, false, bounds);
+            }
+        }
+        if (!c.isArray) Fail(Err::Expected, "array");
+        return true;
+    }
+
     void ReDimStatement() {
         BeginStatement();
         Advance();
         bool preserve = Accept("preserve");
         for (;;) {
             if (Cur().kind != Tok::Name || kKeywords.count(Cur().text)) Fail(Err::Expected, "array name");
+            Chain field;
+            if (ArrayFieldRef(field, true)) {
+                int n = ReDimBounds();
+                if (Accept("as")) {
+                    VT declared = TypeName();
+                    if (declared != field.type || (declared == VT::Record && lastRecord_ != field.typeRecord))
+                        Fail(Err::Duplicate, field.last);
+                }
+                int32_t code = field.type == VT::Record ? 100 + field.typeRecord : static_cast<int32_t>(field.type);
+                Emit(Op::ReDimInd, {n, preserve ? 1 : 0, code});
+                if (!AcceptOp(",")) break;
+                continue;
+            }
             const Token& t = Cur();
             int line = t.line;
             std::string name = t.text, spelling = t.spelling;
             Sym* sym = FindVar(name);
             Advance();
-            if (AtOp(".")) Fail(Err::UnexpectedToken, "'.' (ReDim of a field is not supported)");
-            ExpectOp("(");
-            int n = 0;
-            for (;;) {
-                if (++n > kMaxDims) Fail(Err::TooManyDimensions);
-                Expression();
-                // A bound without "To" is the upper one; Missing stands for the base.
-                if (Accept("to")) Expression();
-                else Emit(Op::PushMissing);
-                if (AcceptOp(")")) break;
-                ExpectOp(",");
-            }
+            if (AtOp(".")) Fail(Err::UnexpectedToken, "'.'");
+            int n = ReDimBounds();
             VT type = sym ? sym->type : SuffixType(t.suffix);
             int record = sym ? sym->record : -1;
             if (Accept("as")) {
@@ -2601,6 +2675,12 @@ class Compiler {
         Advance();
         for (;;) {
             if (Cur().kind != Tok::Name) Fail(Err::Expected, "array name");
+            Chain field;
+            if (ArrayFieldRef(field, false)) {
+                Emit(Op::EraseInd);
+                if (!AcceptOp(",")) break;
+                continue;
+            }
             Sym* sym = FindVar(Cur().text);
             if (!sym || sym->kind != SymKind::Var) Fail(explicit_ || !sym ? Err::VariableNotDefined : Err::NotAssignable, Cur().spelling);
             Advance();

@@ -5,6 +5,7 @@
 
 #include "Enable32.h"
 #include "Vm.h"
+#include "lib/Lib.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -61,10 +62,14 @@ Value WordValue(int32_t w, VT type) {
         case VT::Integer: return Value::Int(static_cast<int16_t>(w));
         case VT::Single: return Value::Sng(BitsSingle(static_cast<uint32_t>(w)));
         case VT::Double: return Value::Dbl(w);
+        case VT::Date: return Value::Date(w);  // the word is a serial day (checked by Fits)
         case VT::Boolean: return Value::Bool(w != 0);
         default: return Value::Lng(w);
     }
 }
+
+// A word that is no date a Date can hold is "Overflow", as storing the number would be.
+bool Fits(int32_t w, VT type) { return type != VT::Date || lib::InDateRange(w); }
 
 // OLE strings handed out for one call, freed whatever happens.
 struct OleStrings {
@@ -139,10 +144,12 @@ Err Vm::CallApp(int procNo, int argc) {
         if (!prm.byRef) continue;
         Value& target = Deref(args[k]);
         bool text = prm.type == VT::String || (prm.type == VT::Empty && target.t == VT::String);
+        if (!text && !Fits(cells[k], prm.type == VT::Empty ? target.t : prm.type)) return Err::Overflow;
         Value back = text ? Value::Str(OleText(ole.items[k]))
                           : WordValue(cells[k], prm.type == VT::Empty ? target.t : prm.type);
         if (Err e = Assign(target, std::move(back)); e != Err::None) return e;
     }
+    if (P.isFunction && !Fits(result, P.retType)) return Err::Overflow;
     for (int k = 0; k < argc; ++k) stack_[--sp_] = Value();
     Value& r = stack_[sp_++];
     r.fixed = false;

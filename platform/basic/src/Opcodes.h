@@ -83,6 +83,9 @@ constexpr int kVar = 100;
     X(LoadElemInd, 1, kVar, Work)   /* n: pop n indices and an array (or a reference to one),  */ \
     X(StoreElemInd, 1, kVar, Tidy)  /*    push the element / pop value, indices, array: store */ \
     X(RefElemInd, 1, kVar, Work)    /*    / push a reference to the element                    */ \
+    X(ReDimInd, 3, kVar, Work)      /* n preserve type: pop 2n bounds, then a reference to the */ \
+                                    /*    array (a field's) and ReDim it                        */ \
+    X(EraseInd, 0, -1, Work)        /* pop a reference to an array (a field's) and Erase it    */ \
     X(Halt, 0, 0, Work)
 
 // Fused instructions, never emitted by the compiler: the machine's quickening pass writes

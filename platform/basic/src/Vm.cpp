@@ -1007,6 +1007,17 @@ resume:  // after an error was trapped by On Error
                     break;
                 }
                 case Op::Erase: CHECK(Erase(o[0] == 0 ? fp[o[1]] : gl[o[1]])); break;
+                case Op::ReDimInd: {  // the reference to the array sits below the bounds
+                    int n = o[0];
+                    sp_ = static_cast<int>(top - st);
+                    CHECK(ReDim(top[-2 * n - 1], n, o[1] != 0, static_cast<VT>(o[2])));
+                    for (int k = 0; k <= 2 * n; ++k) Drop(*--top);
+                    break;
+                }
+                case Op::EraseInd:
+                    CHECK(Erase(top[-1]));
+                    Drop(*--top);
+                    break;
                 case Op::PrintItem: {
                     const Value& v = Deref(top[-1]);
                     std::string text = "Null";

@@ -3,8 +3,11 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 #include "Vm.h"
+#include "lib/Lib.h"
 
 namespace basic {
 
@@ -26,49 +29,79 @@ int VarTypeTag(VT t) {
         case VT::Long: return 3;
         case VT::Single: return 4;
         case VT::Double: return 5;
+        case VT::Date: return 7;
         case VT::String: return 8;
         case VT::Boolean: return 11;
         default: return 0;
     }
 }
 
-// Encodes a cell: typed cells as their type; Variants with a type tag first; strings with a
-// length in front unless they are a top-level string of a Binary file.
-Err Encode(const Value& cell, bool lengthPrefix, const std::vector<RecordType>& records, std::string& out, int depth = 0) {
-    if (depth > 32) return Err::TypeMismatch;
-    const Value& v = Deref(cell);
-    if (v.t == VT::Record) {
-        if (!v.a) return Err::TypeMismatch;
-        for (const Value& field : v.a->data)
-            if (Err e = Encode(field, true, records, out, depth + 1); e != Err::None) return e;
+// A whole array is written only as a field of a record: a fixed-size one as its elements in
+// order, each by its type's rule; a dynamic one with a descriptor in front (2 bytes the
+// number of dimensions, then per dimension 4 bytes the element count and 4 the lower bound),
+// so that Get can size it again.
+struct Encoder {
+    size_t limit;  // Random: the record length; more is "Bad record length"
+    std::string out;
+
+    Err Array(const Value& v, int depth) {
+        if (!v.fixed || depth == 0) return Err::TypeMismatch;  // a Variant's array, or one on its own
+        const ArrObj* a = v.a;
+        if (!a || !a->fixedSize) {
+            int dims = a ? a->dims : 0;
+            PutInt(out, static_cast<uint32_t>(dims), 2);
+            for (int k = 0; k < dims; ++k) {
+                PutInt(out, static_cast<uint32_t>(a->count[k]), 4);
+                PutInt(out, static_cast<uint32_t>(a->lb[k]), 4);
+            }
+        }
+        if (a)
+            for (const Value& el : a->data) {
+                if (Err e = Cell(el, true, depth + 1); e != Err::None) return e;
+                if (out.size() > limit) return Err::BadRecordLength;
+            }
         return Err::None;
     }
-    if (v.t == VT::Array || v.t == VT::Missing) return Err::TypeMismatch;
-    if (!v.fixed) PutInt(out, static_cast<uint32_t>(VarTypeTag(v.t)), 2);
-    switch (v.t) {
-        case VT::Empty: case VT::Null: return Err::None;
-        case VT::Integer: case VT::Boolean: PutInt(out, static_cast<uint32_t>(v.i), 2); return Err::None;
-        case VT::Long: PutInt(out, static_cast<uint32_t>(v.i), 4); return Err::None;
-        case VT::Single: { uint32_t b; std::memcpy(&b, &v.f, 4); PutInt(out, b, 4); return Err::None; }
-        case VT::Double: {
-            uint64_t b;
-            std::memcpy(&b, &v.d, 8);
-            PutInt(out, static_cast<uint32_t>(b), 4);
-            PutInt(out, static_cast<uint32_t>(b >> 32), 4);
+
+    // Typed cells as their type; Variants with a type tag first; strings with a length in
+    // front unless they are a top-level string of a Binary file.
+    Err Cell(const Value& cell, bool lengthPrefix, int depth = 0) {
+        if (depth > 32) return Err::TypeMismatch;
+        const Value& v = Deref(cell);
+        if (v.t == VT::Record) {
+            if (!v.a) return Err::TypeMismatch;
+            for (const Value& field : v.a->data)
+                if (Err e = Cell(field, true, depth + 1); e != Err::None) return e;
             return Err::None;
         }
-        case VT::String: {
-            const std::string& s = v.AsStr();
-            if (lengthPrefix || !v.fixed) {
-                if (s.size() > 65535) return Err::BadRecordLength;
-                PutInt(out, static_cast<uint32_t>(s.size()), 2);
+        if (v.t == VT::Array) return Array(v, depth);
+        if (v.t == VT::Missing) return Err::TypeMismatch;
+        if (!v.fixed) PutInt(out, static_cast<uint32_t>(VarTypeTag(v.t)), 2);
+        switch (v.t) {
+            case VT::Empty: case VT::Null: return Err::None;
+            case VT::Integer: case VT::Boolean: PutInt(out, static_cast<uint32_t>(v.i), 2); return Err::None;
+            case VT::Long: PutInt(out, static_cast<uint32_t>(v.i), 4); return Err::None;
+            case VT::Single: { uint32_t b; std::memcpy(&b, &v.f, 4); PutInt(out, b, 4); return Err::None; }
+            case VT::Double: case VT::Date: {  // a Date is its serial
+                uint64_t b;
+                std::memcpy(&b, &v.d, 8);
+                PutInt(out, static_cast<uint32_t>(b), 4);
+                PutInt(out, static_cast<uint32_t>(b >> 32), 4);
+                return Err::None;
             }
-            out += s;
-            return Err::None;
+            case VT::String: {
+                const std::string& s = v.AsStr();
+                if (lengthPrefix || !v.fixed) {
+                    if (s.size() > 65535) return Err::BadRecordLength;
+                    PutInt(out, static_cast<uint32_t>(s.size()), 2);
+                }
+                out += s;
+                return Err::None;
+            }
+            default: return Err::TypeMismatch;
         }
-        default: return Err::TypeMismatch;
     }
-}
+};
 
 struct Reader {
     std::FILE* f;
@@ -92,6 +125,14 @@ struct Reader {
         s.resize(got);
         return s;
     }
+    // Bytes from here to the end of the file.
+    int64_t Remaining() {
+        long here = std::ftell(f);
+        if (here < 0 || std::fseek(f, 0, SEEK_END) != 0) return 0;
+        long end = std::ftell(f);
+        std::fseek(f, here, SEEK_SET);
+        return end > here ? end - here : 0;
+    }
 };
 
 Value Scalar(VT t, Reader& r, bool lengthPrefix, size_t fixedLen) {
@@ -100,12 +141,12 @@ Value Scalar(VT t, Reader& r, bool lengthPrefix, size_t fixedLen) {
         case VT::Boolean: return Value::Bool(r.Int(2) != 0);
         case VT::Long: return Value::Lng(static_cast<int32_t>(r.Int(4)));
         case VT::Single: { uint32_t b = r.Int(4); float f; std::memcpy(&f, &b, 4); return Value::Sng(f); }
-        case VT::Double: {
+        case VT::Double: case VT::Date: {
             uint64_t b = r.Int(4);
             b |= static_cast<uint64_t>(r.Int(4)) << 32;
             double d;
             std::memcpy(&d, &b, 8);
-            return Value::Dbl(d);
+            return t == VT::Date ? Value::Date(d) : Value::Dbl(d);
         }
         case VT::String: return Value::Str(r.Bytes(lengthPrefix ? r.Int(2) : fixedLen));
         case VT::Null: { Value n; n.t = VT::Null; return n; }
@@ -113,27 +154,98 @@ Value Scalar(VT t, Reader& r, bool lengthPrefix, size_t fixedLen) {
     }
 }
 
-Err Decode(Value& cellIn, bool lengthPrefix, Reader& r, int depth = 0) {
-    if (depth > 32) return Err::TypeMismatch;
-    Value& cell = Deref(cellIn);
-    if (cell.t == VT::Record) {
-        if (!cell.a) return Err::TypeMismatch;
-        for (Value& field : cell.a->data)
-            if (Err e = Decode(field, true, r, depth + 1); e != Err::None) return e;
+// The fewest bytes an element of this type takes in a record (0: not known cheaply).
+int MinBytes(VT t) {
+    switch (t) {
+        case VT::Integer: case VT::Boolean: case VT::String: case VT::Empty: return 2;
+        case VT::Long: case VT::Single: return 4;
+        case VT::Double: case VT::Date: return 8;
+        default: return 0;
+    }
+}
+
+// Reads what Encoder wrote back into the cells they came from. A dynamic array field is
+// sized by its descriptor; `fill` gives a new array's elements their initial values.
+struct Decoder {
+    Reader& r;
+    const std::vector<RecordType>& records;
+    const std::function<void(ArrObj&)>& fill;
+
+    Err Sized(Value& cell, const RecordType::Field* field) {
+        ArrObj* old = cell.a;
+        if (old && old->locks) return Err::ArrayLocked;
+        uint32_t dims = r.Int(2);
+        if (r.pastEnd) return Err::None;
+        if (dims > kMaxDims) return Err::BadFileMode;
+        auto arr = std::make_unique<ArrObj>();
+        arr->elem = old ? old->elem : field ? field->type : VT::Empty;
+        arr->record = old ? old->record : field ? field->record : -1;
+        arr->dims = static_cast<int>(dims);
+        int64_t total = 1;
+        for (uint32_t k = 0; k < dims; ++k) {
+            int32_t count = static_cast<int32_t>(r.Int(4));
+            int32_t lb = static_cast<int32_t>(r.Int(4));
+            if (count < 0 || static_cast<int64_t>(lb) + count - 1 > INT32_MAX) return Err::BadFileMode;
+            arr->count[k] = count;
+            arr->lb[k] = lb;
+            total *= count;
+            if (total > GetLimits().maxArrayElements) return Err::OutOfMemory;
+        }
+        if (r.pastEnd) return Err::None;
+        // A descriptor asking for more than the file still holds is no array of this file.
+        if (dims > 0 && total * MinBytes(arr->elem) > r.Remaining()) return Err::BadRecordLength;
+        if (dims == 0) total = 0;
+        arr->Allocate(static_cast<size_t>(total));
+        fill(*arr);
+        Value nv;
+        nv.t = VT::Array;
+        nv.a = arr.release();
+        cell.Swap(nv);
         return Err::None;
     }
-    if (cell.t == VT::Array) return Err::TypeMismatch;
-    if (!cell.fixed) {
-        static const VT kTags[] = {VT::Empty, VT::Null, VT::Integer, VT::Long, VT::Single, VT::Double,
-                                   VT::Empty, VT::Empty, VT::String, VT::Empty, VT::Empty, VT::Boolean};
-        uint32_t tag = r.Int(2);
-        if (r.pastEnd) return Err::None;
-        if (tag >= 12 || (tag != 0 && kTags[tag] == VT::Empty)) return Err::BadFileMode;
-        return Assign(cell, Scalar(kTags[tag], r, true, 0));
+
+    Err Array(Value& cell, int depth, const RecordType::Field* field) {
+        if (!cell.fixed || depth == 0) return Err::TypeMismatch;
+        if (!cell.a || !cell.a->fixedSize)
+            if (Err e = Sized(cell, field); e != Err::None || r.pastEnd) return e;
+        if (cell.a)
+            for (Value& el : cell.a->data)
+                if (Err e = Cell(el, true, depth + 1); e != Err::None) return e;
+        return Err::None;
     }
-    size_t len = cell.t == VT::String ? cell.AsStr().size() : 0;
-    return Assign(cell, Scalar(cell.t, r, lengthPrefix, len));
-}
+
+    Err Cell(Value& cellIn, bool lengthPrefix, int depth = 0, const RecordType::Field* field = nullptr) {
+        if (depth > 32) return Err::TypeMismatch;
+        Value& cell = Deref(cellIn);
+        if (cell.t == VT::Record) {
+            if (!cell.a) return Err::TypeMismatch;
+            const RecordType* type = cell.a->record >= 0 && cell.a->record < static_cast<int>(records.size())
+                                         ? &records[cell.a->record] : nullptr;
+            for (size_t k = 0; k < cell.a->data.size(); ++k) {
+                const RecordType::Field* f = type && k < type->fields.size() ? &type->fields[k] : nullptr;
+                if (Err e = Cell(cell.a->data[k], true, depth + 1, f); e != Err::None) return e;
+            }
+            return Err::None;
+        }
+        if (cell.t == VT::Array) return Array(cell, depth, field);
+        if (!cell.fixed) {
+            static const VT kTags[] = {VT::Empty, VT::Null, VT::Integer, VT::Long, VT::Single, VT::Double,
+                                       VT::Empty, VT::Date, VT::String, VT::Empty, VT::Empty, VT::Boolean};
+            uint32_t tag = r.Int(2);
+            if (r.pastEnd) return Err::None;
+            if (tag >= 12 || (tag != 0 && kTags[tag] == VT::Empty)) return Err::BadFileMode;
+            return Store(cell, Scalar(kTags[tag], r, true, 0));
+        }
+        size_t len = cell.t == VT::String ? cell.AsStr().size() : 0;
+        return Store(cell, Scalar(cell.t, r, lengthPrefix, len));
+    }
+
+    // Bytes that are no date a Date can hold are refused rather than kept.
+    static Err Store(Value& cell, Value v) {
+        if (v.t == VT::Date && !lib::InDateRange(v.d)) return Err::Overflow;
+        return Assign(cell, std::move(v));
+    }
+};
 
 // The text of one Write # item.
 Err WriteText(const Value& v, std::string& out) {
@@ -142,6 +254,7 @@ Err WriteText(const Value& v, std::string& out) {
         case VT::Null: out = "#NULL#"; return Err::None;
         case VT::Boolean: out = v.i ? "#TRUE#" : "#FALSE#"; return Err::None;
         case VT::String: out = "\"" + v.AsStr() + "\""; return Err::None;
+        case VT::Date: out = lib::DateLiteralText(v.d); return Err::None;
         default: return ToStr(v, out);
     }
 }
@@ -227,6 +340,8 @@ Err Vm::InputValue(Value& cell, bool line) {
     if (quoted) v = Value::Str(std::move(text));
     else if (text == "#TRUE#" || text == "#FALSE#") v = Value::Bool(text == "#TRUE#");
     else if (text == "#NULL#") v.t = VT::Null;
+    else if (text.size() > 2 && text.front() == '#' && text.back() == '#' && lib::ParseDate(text.substr(1, text.size() - 2), d))
+        v = Value::Date(d);
     else if (text.empty()) v = Deref(cell).fixed ? Value::Default(Deref(cell).t) : Value();
     else if (ParseNumber(text, d)) v = Value::Dbl(d);
     else v = Value::Str(std::move(text));
@@ -248,13 +363,16 @@ Err Vm::GetPut(bool put, const Value& position, Value& cell) {
     }
     long start = std::ftell(f.f);
     if (put) {
-        std::string bytes;
-        if (Err e = Encode(cell, random, prog_.records, bytes); e != Err::None) return e;
+        Encoder enc{random ? static_cast<size_t>(f.recLen) : static_cast<size_t>(-1), {}};
+        if (Err e = enc.Cell(cell, random); e != Err::None) return e;
+        const std::string& bytes = enc.out;
         if (random && bytes.size() > static_cast<size_t>(f.recLen)) return Err::BadRecordLength;
         if (std::fwrite(bytes.data(), 1, bytes.size(), f.f) != bytes.size()) return Err::DeviceIO;
     } else {
         Reader r{f.f};
-        if (Err e = Decode(cell, random, r); e != Err::None) return e;
+        const std::function<void(ArrObj&)> fill = [this](ArrObj& a) { FillDefault(a); };
+        Decoder dec{r, prog_.records, fill};
+        if (Err e = dec.Cell(cell, random); e != Err::None) return e;
         f.pastEnd = r.pastEnd;
         if (random && std::ftell(f.f) - start > f.recLen) return Err::BadRecordLength;
     }

@@ -62,6 +62,8 @@ int32_t MS_STDCALL SetString(const char* name, TEnOleStr* s) {
     return 0;
 }
 int32_t MS_STDCALL Answer() { return 7; }
+int32_t gSerial = 0;
+int32_t MS_STDCALL Serial() { return gSerial; }
 int32_t MS_STDCALL Sum8(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int32_t g, int32_t h) {
     return a + b + c + d + e + f + g + h;
 }
@@ -79,6 +81,7 @@ const char* kDeclarations =
     "Declare Sub SetString App (ByVal Name$, Value$)\r\n"
     "Declare Function Answer App () As Integer\r\n"
     "Declare Function Sum8 App (ByVal A&, ByVal B&, ByVal C&, ByVal D&, ByVal E&, ByVal F&, ByVal G&, ByVal H&) As Integer\r\n"
+    "Declare Function Serial App () As Date\r\n"
     "Declare Sub NotThere App ()\r\n";
 
 class HostFunctions : public testing::Test {
@@ -95,7 +98,8 @@ class HostFunctions : public testing::Test {
                        {"SetSingle", reinterpret_cast<void*>(&SetSingle)},
                        {"SetString", reinterpret_cast<void*>(&SetString)},
                        {"Answer", reinterpret_cast<void*>(&Answer)},
-                       {"Sum8", reinterpret_cast<void*>(&Sum8)}};
+                       {"Sum8", reinterpret_cast<void*>(&Sum8)},
+                       {"Serial", reinterpret_cast<void*>(&Serial)}};
         s.Append(kDeclarations);
     }
     int32_t Run(const std::string& body) { return s.Run("Sub Main\r\n" + body + "\r\nEnd Sub\r\n"); }
@@ -125,6 +129,21 @@ TEST_F(HostFunctions, ByReferenceStringsMayBeReplaced) {
 TEST_F(HostFunctions, FunctionsAnswerIntegers) {
     ASSERT_EQ(Run("Print Answer() + 1; Answer; Sum8(1, 2, 3, 4, 5, 6, 7, 8)"), 0);
     EXPECT_EQ(s.prints, std::vector<std::string>{" 8  7  36 "});
+}
+
+// A function declared As Date answers its word as a serial day; one no Date holds overflows.
+TEST_F(HostFunctions, FunctionsAsDateAnswerDates) {
+    gSerial = 46377;
+    ASSERT_EQ(Run("Print TypeName(Serial()) & \" \" & Serial & \" \" & (Serial + 1)"), 0);
+    EXPECT_EQ(s.prints, std::vector<std::string>{"Date 12/21/2026 12/22/2026"});
+}
+
+TEST_F(HostFunctions, DateOutOfRangeIsOverflow) {
+    gSerial = 3000000;
+    EXPECT_NE(Run("Dim d\r\nd = Serial()"), 0);
+    ASSERT_EQ(s.errors.size(), 1u);
+    EXPECT_EQ(s.errors[0].line, 3);
+    EXPECT_EQ(s.errors[0].text, "Overflow");
 }
 
 TEST_F(HostFunctions, MissingAddressIsARunTimeErrorAtTheCall) {

@@ -17,6 +17,12 @@ Type Bag
     Names(2) As String
     Spots(1 To 2) As Point
     Extra() As Double
+    Pts() As Point
+End Type
+
+Type Shelf
+    Top As Bag
+    Label As String
 End Type
 
 Dim origin As Point
@@ -54,6 +60,15 @@ End Function
 Sub Move(p As Point, dx As Long)
     p.X = p.X + dx
 End Sub
+
+Sub Regrow(b As Bag, x As Double)
+    ReDim b.Extra(100)
+End Sub
+
+Function MakeBag(n As Long) As Bag
+    ReDim MakeBag.Extra(1 To n)
+    MakeBag.Extra(n) = n
+End Function
 
 Function MakePoint(x As Long, y As Long) As Point
     MakePoint.X = x
@@ -105,6 +120,41 @@ Sub Main
     ReDim ds(1 To 3)
     bag.Extra = ds
     Print LBound(bag.Extra); UBound(bag.Extra); TypeName(bag.Extra)   ' expect:  1  3 Double()
+    ' ReDim [Preserve] and Erase of dynamic array fields: of a record, an element of a record
+    ' array, a nested record, inside With, a Function's result
+    ReDim Preserve bag.Extra(1 To 5)
+    bag.Extra(5) = 1.5
+    Print bag.Extra(5); UBound(bag.Extra); UBound(ds)       ' expect:  1.5  5  3
+    ReDim bags(1).Extra(2), bags(2).Extra(-1 To 0), bag.Pts(1 To 2)
+    bags(1).Extra(2) = 7: bag.Pts(2).Name = "pt"
+    Print UBound(bags(1).Extra); LBound(bags(2).Extra); bags(1).Extra(2); bag.Pts(2).Name; UBound(bags(2).Extra)   ' expect:  2 -1  7 pt 0
+    Dim sh As Shelf, grid As Bag
+    ReDim sh.Top.Extra(3, 1 To 2)
+    sh.Top.Extra(3, 2) = 32
+    Print UBound(sh.Top.Extra, 1); LBound(sh.Top.Extra, 2); sh.Top.Extra(3, 2)   ' expect:  3  1  32
+    With bags(1)
+        ReDim Preserve .Extra(4)
+        Print .Extra(2); UBound(.Extra)    ' expect:  7  4
+        Erase .Extra
+    End With
+    Erase bag.Count, bag.Pts
+    Print bag.Count(2); IsArray(bag.Pts); UBound(MakeBag(3).Extra); MakeBag(2).Extra(2)   ' expect:  0 True 3  2
+    ReDim bag.Pts(0)
+    bag.Pts(0).X = "4"
+    Print bag.Pts(0).X + 1                 ' expect:  5
+    On Error Resume Next
+    Print UBound(bags(1).Extra)
+    Print Err.Number                       ' expect:  9
+    Err.Clear
+    ReDim bag.Count(9)
+    Print Err.Description; bag.Count(4)    ' expect: This array is fixed or temporarily locked 0
+    Err.Clear
+    ReDim Preserve sh.Top.Extra(4, 1 To 2)
+    Print Err.Number; sh.Top.Extra(3, 2)   ' expect:  9  32
+    Err.Clear
+    Regrow bag, bag.Extra(1)
+    Print Err.Number; UBound(bag.Extra)    ' expect:  10  5
+    On Error GoTo 0
     origin.Y = -1
     Print origin.Y                         ' expect: -1
     p.X = "12"
