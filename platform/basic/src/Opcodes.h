@@ -95,16 +95,26 @@ constexpr int kVar = 100;
 // the run's first instruction as usual and carries on with the rest of the run.
 // Forms: VK  Load var, Push constant, operator       VV  Load var, Load var, operator
 //        SK  Push constant, operator (stack top)     SV  Load var, operator (stack top)
-// A J form also takes the JumpIfFalse / JumpIfTrue that follows a comparison.
+//        SS  operator (both operands on the stack)
+// A J form also takes the JumpIfFalse / JumpIfTrue that follows a comparison, an S form the
+// Store of an arithmetic result into a variable.
 #define BASIC_FUSED_ARITH(X, b) X(VK_##b, 5, 0, Work) X(VV_##b, 6, 0, Work) X(SK_##b, 2, 0, Work) X(SV_##b, 3, 0, Work)
-#define BASIC_FUSED_JUMP(X, b) X(VKJ_##b, 7, 0, Work) X(VVJ_##b, 8, 0, Work) X(SKJ_##b, 4, 0, Work) X(SVJ_##b, 5, 0, Work)
+#define BASIC_FUSED_JUMP(X, b) X(VKJ_##b, 7, 0, Work) X(VVJ_##b, 8, 0, Work) X(SKJ_##b, 4, 0, Work) X(SVJ_##b, 5, 0, Work) \
+    X(SSJ_##b, 2, 0, Work)
+#define BASIC_FUSED_STORE(X, b) X(VKS_##b, 8, 0, Work) X(VVS_##b, 9, 0, Work) X(SKS_##b, 5, 0, Work) \
+    X(SVS_##b, 6, 0, Work) X(SSS_##b, 3, 0, Work)
+#define BASIC_FUSED_ARITHMETIC(M, X) M(X, Add) M(X, Sub) M(X, Mul) M(X, Mod) M(X, IntDiv)
 #define BASIC_FUSED_OPS(M, X) M(X, Add) M(X, Sub) M(X, Mul) M(X, Mod) M(X, IntDiv) \
     M(X, Eq) M(X, Ne) M(X, Lt) M(X, Le) M(X, Gt) M(X, Ge)
 #define BASIC_FUSED_COMPARES(M, X) M(X, Eq) M(X, Ne) M(X, Lt) M(X, Le) M(X, Gt) M(X, Ge)
 #define BASIC_FUSED_OPCODES(X)                    \
     BASIC_FUSED_OPS(BASIC_FUSED_ARITH, X)         \
     BASIC_FUSED_COMPARES(BASIC_FUSED_JUMP, X)     \
-    X(V_LoadElem1, 6, 0, Work)  /* Load var, LoadElem array 1: the element at a variable index */
+    BASIC_FUSED_ARITHMETIC(BASIC_FUSED_STORE, X)  \
+    X(V_LoadElem1, 6, 0, Work)       /* Load var, LoadElem array 1: a(i) */                    \
+    X(VKAdd_LoadElem1, 9, 0, Work)   /* Load var, Push constant, Add, LoadElem array 1: a(i + k) */ \
+    X(VK_StoreElem1, 8, 0, Work)     /* Load var, Push constant, StoreElem array 1: a(i) = k */ \
+    X(V_StoreElem1, 6, 0, Work)      /* Load var, StoreElem array 1: a(index on the stack) = v */
 
 enum class Op : int32_t {
 #define BASIC_OP_ENUM(name, operands, effect, kind) name,

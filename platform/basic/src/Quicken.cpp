@@ -4,14 +4,17 @@ namespace basic {
 
 namespace {
 
-enum Form { kVK, kVV, kSK, kSV };
+enum Form { kVK, kVV, kSK, kSV, kSS };
 
 #define BASIC_ARITH_ROW(X, b) {Op::VK_##b, Op::VV_##b, Op::SK_##b, Op::SV_##b},
-#define BASIC_JUMP_ROW(X, b) {Op::VKJ_##b, Op::VVJ_##b, Op::SKJ_##b, Op::SVJ_##b},
+#define BASIC_JUMP_ROW(X, b) {Op::VKJ_##b, Op::VVJ_##b, Op::SKJ_##b, Op::SVJ_##b, Op::SSJ_##b},
+#define BASIC_STORE_ROW(X, b) {Op::VKS_##b, Op::VVS_##b, Op::SKS_##b, Op::SVS_##b, Op::SSS_##b},
 const Op kArith[][4] = {BASIC_FUSED_OPS(BASIC_ARITH_ROW, _)};
-const Op kJump[][4] = {BASIC_FUSED_COMPARES(BASIC_JUMP_ROW, _)};
+const Op kJump[][5] = {BASIC_FUSED_COMPARES(BASIC_JUMP_ROW, _)};
+const Op kStore[][5] = {BASIC_FUSED_ARITHMETIC(BASIC_STORE_ROW, _)};
 #undef BASIC_ARITH_ROW
 #undef BASIC_JUMP_ROW
+#undef BASIC_STORE_ROW
 
 // The row of an operator in the fused tables (comparisons from 5 on), or -1.
 int OperatorRow(Op op) {
@@ -91,30 +94,45 @@ class Quickener {
 
     // Writes the fused instruction of the run at pc, if there is one; answers its length.
     int Fuse(size_t pc) {
-        Op op0 = At(pc);
+        const Op op0 = At(pc);
         auto operatorAt = [&](size_t k) { return Inside(k, pc) ? OperatorRow(At(k)) : -1; };
-        auto jumpAt = [&](size_t k, int row) { return row >= 5 && Inside(k, pc) && IsCondJump(At(k)); };
+        auto elementAt = [&](size_t k, Op op) { return Inside(k, pc) && At(k) == op && code_[k + 3] == 1; };
+        // The operator at opAt ends the run, or takes the jump or the Store after it.
         auto write = [&](int row, Form form, size_t opAt) {
-            bool jump = jumpAt(opAt + 1, row);
-            code_[pc] = static_cast<int32_t>(jump ? kJump[row - 5][form] : kArith[row][form]);
-            return static_cast<int>(opAt + 1 - pc) + (jump ? 2 : 0);
+            const size_t next = opAt + 1;
+            if (row >= 5 && Inside(next, pc) && IsCondJump(At(next))) {
+                code_[pc] = static_cast<int32_t>(kJump[row - 5][form]);
+                return static_cast<int>(next + 2 - pc);
+            }
+            if (row < 5 && Inside(next, pc) && At(next) == Op::Store) {
+                code_[pc] = static_cast<int32_t>(kStore[row][form]);
+                return static_cast<int>(next + 3 - pc);
+            }
+            if (form == kSS) return 0;  // a lone operator is an instruction already
+            code_[pc] = static_cast<int32_t>(kArith[row][form]);
+            return static_cast<int>(next - pc);
+        };
+        auto fuseAs = [&](Op op, int length) {
+            code_[pc] = static_cast<int32_t>(op);
+            return length;
         };
         if (op0 == Op::Load) {
-            size_t k1 = pc + 3;
+            const size_t k1 = pc + 3;
             if (!Inside(k1, pc)) return 0;
-            Op op1 = At(k1);
+            const Op op1 = At(k1);
             if (IsPushConstant(op1)) {
-                int row = operatorAt(k1 + 2);
-                return row >= 0 ? write(row, kVK, k1 + 2) : 0;
+                const size_t k2 = k1 + 2;
+                if (Inside(k2, pc) && At(k2) == Op::Add && elementAt(k2 + 1, Op::LoadElem)) return fuseAs(Op::VKAdd_LoadElem1, 10);
+                if (elementAt(k2, Op::StoreElem)) return fuseAs(Op::VK_StoreElem1, 9);
+                int row = operatorAt(k2);
+                return row >= 0 ? write(row, kVK, k2) : 0;
             }
             if (op1 == Op::Load) {
                 int row = operatorAt(k1 + 3);
                 return row >= 0 ? write(row, kVV, k1 + 3) : 0;
             }
-            if (op1 == Op::LoadElem && code_[k1 + 3] == 1) {
-                code_[pc] = static_cast<int32_t>(Op::V_LoadElem1);
-                return 7;
-            }
+            if (elementAt(k1, Op::LoadElem)) return fuseAs(Op::V_LoadElem1, 7);
+            if (elementAt(k1, Op::StoreElem)) return fuseAs(Op::V_StoreElem1, 7);
             int row = OperatorRow(op1);
             return row >= 0 ? write(row, kSV, k1) : 0;
         }
@@ -122,7 +140,8 @@ class Quickener {
             int row = operatorAt(pc + 2);
             return row >= 0 ? write(row, kSK, pc + 2) : 0;
         }
-        return 0;
+        int row = OperatorRow(op0);
+        return row >= 0 ? write(row, kSS, pc) : 0;
     }
 };
 

@@ -54,10 +54,24 @@ inline void PushInt32(Value*& top, VT t, int32_t v) {
     c.variant = !cell.fixed;
 }
 
+// A number on its way into a cell: the fields of a Value that a number uses, without a
+// destructor (the dispatch loop's handlers jump to each other and must not leave a live
+// Value behind).
+struct Number {
+    VT t = VT::Empty;
+    bool fixed = false;
+    bool variant = false;
+    union {
+        uint64_t bits = 0;
+        int32_t i;
+    };
+};
+
 // Stores a number into a cell without the general conversion when that is plain: the same
 // type, an Integer into a Long or Double cell, or anything into a Variant holding no
 // reference. False: the general Assign decides.
-[[gnu::always_inline]] inline bool StoreNumber(Value& cell, const Value& v) {
+template <class V>
+[[gnu::always_inline]] inline bool StoreNumber(Value& cell, const V& v) {
     if (!IsPlainNumber(v.t)) return false;
     if (!cell.fixed) {
         if (IsHeap(cell.t) || cell.t == VT::Ref) return false;
@@ -82,6 +96,30 @@ inline void PushInt32(Value*& top, VT t, int32_t v) {
     return false;
 }
 
+// Arguments that need nothing but a plain conversion: references, numbers for numeric
+// parameters (converted here), and anything but arrays and records for Variant ones. False:
+// the general call decides (what was converted already stays right for it).
+[[gnu::always_inline]] inline bool PlainArguments(const Proc& P, Value* args, int argc) {
+    for (int k = 0; k < argc; ++k) {
+        Value& a = args[k];
+        if (a.t == VT::Ref || a.t == VT::ElemRef) continue;
+        const VT want = P.params[k].type;
+        if (want == VT::Empty) {
+            if (a.t == VT::Array || a.t == VT::Record) return false;
+            continue;
+        }
+        if (!IsPlainNumber(a.t) || !IsPlainNumber(want)) return false;
+        Value cell;
+        cell.t = want;
+        cell.fixed = true;
+        if (!StoreNumber(cell, a)) return false;
+        a.t = cell.t;
+        a.bits = cell.bits;
+        a.fixed = true;
+    }
+    return true;
+}
+
 // Pops a cell: only what holds a reference needs clearing.
 inline void Drop(Value& c) {
     if (IsHeap(c.t)) c = Value();
@@ -90,8 +128,8 @@ inline void Drop(Value& c) {
 // The Integer/Long fast path of an operator, the result written into out (which may be one
 // of the operands' cells). False when the general path must decide: overflow, which a
 // Variant widens, and division by zero.
-template <Op OP>
-inline bool IntOp(VT ta, int32_t x, bool va, VT tb, int32_t y, bool vb, Value& out) {
+template <Op OP, class Out>
+inline bool IntOp(VT ta, int32_t x, bool va, VT tb, int32_t y, bool vb, Out& out) {
     if constexpr (OP == Op::Eq || OP == Op::Ne || OP == Op::Lt || OP == Op::Le || OP == Op::Gt || OP == Op::Ge) {
         bool r = OP == Op::Eq ? x == y : OP == Op::Ne ? x != y : OP == Op::Lt ? x < y
                : OP == Op::Le ? x <= y : OP == Op::Gt ? x > y : x >= y;
@@ -130,7 +168,7 @@ inline bool IntCompare(int32_t x, int32_t y) {
 }
 
 // Copies a slot's initial value into a frame cell; fixed arrays are allocated anew.
-inline void InitCell(Value& cell, const Value& tmpl) {
+[[gnu::always_inline]] inline void InitCell(Value& cell, const Value& tmpl) {
     if (!IsHeap(tmpl.t) && !IsHeap(cell.t)) {
         cell.t = tmpl.t;
         cell.bits = tmpl.bits;
@@ -451,11 +489,14 @@ RunStatus Vm::Run(const StepRequest* step, int64_t budget, bool skipFirst) {
 
 // The instructions whose handlers the dispatch loop jumps to directly (with the fused ones).
 #define VM_HOT_LIST(X) X(PushConst) X(PushInt) X(PushLng) X(Pop) X(Load) X(Store) X(Ref) X(Jump)   \
-    X(V_LoadElem1) X(LoadElem) X(StoreElem) X(Append) X(Add) X(Sub) X(Mul) X(Mod) X(IntDiv) \
+    X(V_LoadElem1) X(VKAdd_LoadElem1) X(VK_StoreElem1) X(V_StoreElem1) X(LoadElem) X(StoreElem) X(Append) X(Add) X(Sub) X(Mul) X(Mod) X(IntDiv) \
     X(Eq) X(Ne) X(Lt) X(Le) X(Gt) X(Ge) X(Concat) X(GetField) X(JumpIfFalse) X(JumpIfTrue)  \
     X(ForNext) X(Call) X(CallBuiltin) X(Return)
 
 // The dispatch loop. Hot state lives in locals; the slow paths are the functions above.
+// The stepping copy of the loop jumps through none of the handlers' labels.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-label"
 template <bool kHooks>
 RunStatus Vm::RunLoop(const StepRequest* step, int64_t budget, bool skipFirst) {
     const int32_t* code = code_.data();
@@ -467,7 +508,6 @@ RunStatus Vm::RunLoop(const StepRequest* step, int64_t budget, bool skipFirst) {
     constexpr bool hooks = kHooks;
     bool first = skipFirst;
     Err e = Err::None;
-    const int32_t* at = ip;  // the instruction being run
     Value* top = st + sp_;  // the first free cell of the stack
     Op op = Op::Nop;
 
@@ -479,7 +519,6 @@ resume:  // after an error was trapped by On Error
     do {                                                                       \
         if constexpr (kHooks) goto top;                                        \
         else {                                                                 \
-            at = ip;                                                           \
             op = static_cast<Op>(*ip);                                         \
             o = ip + 1;                                                        \
             ip += 1 + Info(op).operands;                                       \
@@ -509,7 +548,7 @@ resume:  // after an error was trapped by On Error
     }                                                                                                 \
     case Op::SK_##b: L_SK_##b: {                                                                                \
         Value& x = top[-1];                                                                        \
-        if (IsIntLike(x.t) && IntOp<Op::b>(x.t, x.i, x.variant, KTYPE(orig[at - code]), o[0], false, x)) NEXT; \
+        if (IsIntLike(x.t) && IntOp<Op::b>(x.t, x.i, x.variant, KTYPE(orig[o - 1 - code]), o[0], false, x)) NEXT; \
         goto unfuse;                                                                                  \
     }                                                                                                 \
     case Op::SV_##b: L_SV_##b: {                                                                                \
@@ -518,55 +557,117 @@ resume:  // after an error was trapped by On Error
         if (IsIntLike(x.t) && IsIntLike(y.t) && IntOp<Op::b>(x.t, x.i, x.variant, y.t, y.i, !y.fixed, x)) NEXT; \
         goto unfuse;                                                                                  \
     }
-#define VM_FUSED_JUMP_CASES(X, b)                                                                     \
-    case Op::VKJ_##b: L_VKJ_##b: {                                                                               \
-        const Value& x = VAR(o[0], o[1]);                                                             \
-        if (!IsIntLike(x.t)) goto unfuse;                                                             \
-        if (IntCompare<Op::b>(x.i, o[3]) == (o[5] == static_cast<int32_t>(Op::JumpIfTrue))) ip = code + o[6]; \
-        NEXT;                                                                                        \
-    }                                                                                                 \
-    case Op::VVJ_##b: L_VVJ_##b: {                                                                               \
-        const Value& x = VAR(o[0], o[1]);                                                             \
-        const Value& y = VAR(o[3], o[4]);                                                             \
-        if (!IsIntLike(x.t) || !IsIntLike(y.t)) goto unfuse;                                          \
-        if (IntCompare<Op::b>(x.i, y.i) == (o[6] == static_cast<int32_t>(Op::JumpIfTrue))) ip = code + o[7]; \
-        NEXT;                                                                                        \
-    }                                                                                                 \
-    case Op::SKJ_##b: L_SKJ_##b: {                                                                               \
-        const Value& x = top[-1];                                                                  \
-        if (!IsIntLike(x.t)) goto unfuse;                                                             \
-        --top;                                                                                         \
-        if (IntCompare<Op::b>(x.i, o[0]) == (o[2] == static_cast<int32_t>(Op::JumpIfTrue))) ip = code + o[3]; \
-        NEXT;                                                                                        \
-    }                                                                                                 \
-    case Op::SVJ_##b: L_SVJ_##b: {                                                                               \
-        const Value& x = top[-1];                                                                  \
-        const Value& y = VAR(o[0], o[1]);                                                             \
-        if (!IsIntLike(x.t) || !IsIntLike(y.t)) goto unfuse;                                          \
-        --top;                                                                                         \
-        if (IntCompare<Op::b>(x.i, y.i) == (o[3] == static_cast<int32_t>(Op::JumpIfTrue))) ip = code + o[4]; \
-        NEXT;                                                                                        \
+#define VM_FUSED_JUMP_CASES(X, b)                                                                              \
+    case Op::VKJ_##b: L_VKJ_##b: {                                                                             \
+        const Value& x = VAR(o[0], o[1]);                                                                      \
+        if (!IsIntLike(x.t)) goto unfuse;                                                                      \
+        if (IntCompare<Op::b>(x.i, o[3]) == (o[5] == static_cast<int32_t>(Op::JumpIfTrue))) ip = code + o[6];  \
+        NEXT;                                                                                                  \
+    }                                                                                                          \
+    case Op::VVJ_##b: L_VVJ_##b: {                                                                             \
+        const Value& x = VAR(o[0], o[1]);                                                                      \
+        const Value& y = VAR(o[3], o[4]);                                                                      \
+        if (!IsIntLike(x.t) || !IsIntLike(y.t)) goto unfuse;                                                   \
+        if (IntCompare<Op::b>(x.i, y.i) == (o[6] == static_cast<int32_t>(Op::JumpIfTrue))) ip = code + o[7];   \
+        NEXT;                                                                                                  \
+    }                                                                                                          \
+    case Op::SKJ_##b: L_SKJ_##b: {                                                                             \
+        const Value& x = top[-1];                                                                              \
+        if (!IsIntLike(x.t)) goto unfuse;                                                                      \
+        --top;                                                                                                 \
+        if (IntCompare<Op::b>(x.i, o[0]) == (o[2] == static_cast<int32_t>(Op::JumpIfTrue))) ip = code + o[3];  \
+        NEXT;                                                                                                  \
+    }                                                                                                          \
+    case Op::SVJ_##b: L_SVJ_##b: {                                                                             \
+        const Value& x = top[-1];                                                                              \
+        const Value& y = VAR(o[0], o[1]);                                                                      \
+        if (!IsIntLike(x.t) || !IsIntLike(y.t)) goto unfuse;                                                   \
+        --top;                                                                                                 \
+        if (IntCompare<Op::b>(x.i, y.i) == (o[3] == static_cast<int32_t>(Op::JumpIfTrue))) ip = code + o[4];   \
+        NEXT;                                                                                                  \
+    }                                                                                                          \
+    case Op::SSJ_##b: L_SSJ_##b: {                                                                             \
+        const Value& x = top[-2];                                                                              \
+        const Value& y = top[-1];                                                                              \
+        if (!IsIntLike(x.t) || !IsIntLike(y.t)) goto unfuse;                                                   \
+        top -= 2;                                                                                              \
+        if (IntCompare<Op::b>(x.i, y.i) == (o[0] == static_cast<int32_t>(Op::JumpIfTrue))) ip = code + o[1];   \
+        NEXT;                                                                                                  \
+    }
+#define VM_FUSED_STORE_CASES(X, b)                                                                             \
+    case Op::VKS_##b: L_VKS_##b: {                                                                             \
+        const Value& x = VAR(o[0], o[1]);                                                                      \
+        Number r;                                                                                                \
+        if (IsIntLike(x.t) && IntOp<Op::b>(x.t, x.i, !x.fixed, KTYPE(o[2]), o[3], false, r) &&                 \
+            StoreNumber(VAR(o[6], o[7]), r))                                                                   \
+            NEXT;                                                                                              \
+        goto unfuse;                                                                                           \
+    }                                                                                                          \
+    case Op::VVS_##b: L_VVS_##b: {                                                                             \
+        const Value& x = VAR(o[0], o[1]);                                                                      \
+        const Value& y = VAR(o[3], o[4]);                                                                      \
+        Number r;                                                                                                \
+        if (IsIntLike(x.t) && IsIntLike(y.t) && IntOp<Op::b>(x.t, x.i, !x.fixed, y.t, y.i, !y.fixed, r) &&     \
+            StoreNumber(VAR(o[7], o[8]), r))                                                                   \
+            NEXT;                                                                                              \
+        goto unfuse;                                                                                           \
+    }                                                                                                          \
+    case Op::SKS_##b: L_SKS_##b: {                                                                             \
+        const Value& x = top[-1];                                                                              \
+        Number r;                                                                                                \
+        if (IsIntLike(x.t) && IntOp<Op::b>(x.t, x.i, x.variant, KTYPE(orig[o - 1 - code]), o[0], false, r) &&  \
+            StoreNumber(VAR(o[3], o[4]), r)) {                                                                 \
+            --top;                                                                                             \
+            NEXT;                                                                                              \
+        }                                                                                                      \
+        goto unfuse;                                                                                           \
+    }                                                                                                          \
+    case Op::SVS_##b: L_SVS_##b: {                                                                             \
+        const Value& x = top[-1];                                                                              \
+        const Value& y = VAR(o[0], o[1]);                                                                      \
+        Number r;                                                                                                \
+        if (IsIntLike(x.t) && IsIntLike(y.t) && IntOp<Op::b>(x.t, x.i, x.variant, y.t, y.i, !y.fixed, r) &&    \
+            StoreNumber(VAR(o[4], o[5]), r)) {                                                                 \
+            --top;                                                                                             \
+            NEXT;                                                                                              \
+        }                                                                                                      \
+        goto unfuse;                                                                                           \
+    }                                                                                                          \
+    case Op::SSS_##b: L_SSS_##b: {                                                                             \
+        const Value& x = top[-2];                                                                              \
+        const Value& y = top[-1];                                                                              \
+        Number r;                                                                                                \
+        if (IsIntLike(x.t) && IsIntLike(y.t) && IntOp<Op::b>(x.t, x.i, x.variant, y.t, y.i, y.variant, r) &&   \
+            StoreNumber(VAR(o[1], o[2]), r)) {                                                                 \
+            top -= 2;                                                                                          \
+            NEXT;                                                                                              \
+        }                                                                                                      \
+        goto unfuse;                                                                                           \
     }
 
     // Threaded dispatch: each common instruction ends by jumping straight to the next one's
     // code (one indirect jump per handler predicts far better than one shared switch).
+    // A step or budget run checks every instruction at the loop's top and needs no table.
     const void* handler[static_cast<int>(Op::Count_)];
-    for (auto& h : handler) h = &&generic;
-#define VM_HOT(name) handler[static_cast<int>(Op::name)] = &&L_##name;
+    if constexpr (!kHooks) for (auto& h : handler) h = &&generic;
+#define VM_HOT(name) if constexpr (!kHooks) handler[static_cast<int>(Op::name)] = &&L_##name;
 #define VM_HOT_FUSED(X, b) VM_HOT(VK_##b) VM_HOT(VV_##b) VM_HOT(SK_##b) VM_HOT(SV_##b)
-#define VM_HOT_FUSED_JUMP(X, b) VM_HOT(VKJ_##b) VM_HOT(VVJ_##b) VM_HOT(SKJ_##b) VM_HOT(SVJ_##b)
+#define VM_HOT_FUSED_JUMP(X, b) VM_HOT(VKJ_##b) VM_HOT(VVJ_##b) VM_HOT(SKJ_##b) VM_HOT(SVJ_##b) VM_HOT(SSJ_##b)
+#define VM_HOT_FUSED_STORE(X, b) VM_HOT(VKS_##b) VM_HOT(VVS_##b) VM_HOT(SKS_##b) VM_HOT(SVS_##b) VM_HOT(SSS_##b)
     VM_HOT_LIST(VM_HOT)
     BASIC_FUSED_OPS(VM_HOT_FUSED, _)
     BASIC_FUSED_COMPARES(VM_HOT_FUSED_JUMP, _)
+    BASIC_FUSED_ARITHMETIC(VM_HOT_FUSED_STORE, _)
 #undef VM_HOT
 #undef VM_HOT_FUSED
 #undef VM_HOT_FUSED_JUMP
-    const int32_t* o = nullptr;
+#undef VM_HOT_FUSED_STORE
+    const int32_t* o = ip + 1;  // the running instruction's operands (it starts at o - 1)
 
     try {
         for (;;) {
         top: __attribute__((unused));  // where a step or budget run checks each instruction
-            at = ip;
+            o = ip + 1;
             if constexpr (hooks) {
                 const int pc = static_cast<int>(ip - code);
                 if (step && !first &&
@@ -607,6 +708,43 @@ resume:  // after an error was trapped by On Error
                 }
                 BASIC_FUSED_OPS(VM_FUSED_ARITH_CASES, _)
                 BASIC_FUSED_COMPARES(VM_FUSED_JUMP_CASES, _)
+                BASIC_FUSED_ARITHMETIC(VM_FUSED_STORE_CASES, _)
+                case Op::VKAdd_LoadElem1: { L_VKAdd_LoadElem1:
+                    const Value& x = VAR(o[0], o[1]);
+                    const Value& arr = VAR(o[6], o[7]);
+                    if (IsIntLike(x.t) && arr.t == VT::Array && arr.a && arr.a->dims == 1) {
+                        const int64_t index = static_cast<int64_t>(x.i) + o[3];
+                        const bool isLong = x.t == VT::Long || KTYPE(o[2]) == VT::Long;
+                        const int64_t rel = index - arr.a->lb[0];
+                        if ((isLong || (index >= -32768 && index <= 32767)) && rel >= 0 && rel < arr.a->count[0]) {
+                            PushCopy(top, arr.a->data[static_cast<size_t>(rel)]);
+                            NEXT;
+                        }
+                    }
+                    goto unfuse;
+                }
+                case Op::VK_StoreElem1: case Op::V_StoreElem1: { L_VK_StoreElem1: L_V_StoreElem1:
+                    // VK: a(var) = constant; V: a(index on the stack) = var.
+                    const bool constant = op == Op::VK_StoreElem1;
+                    const Value& ix = constant ? VAR(o[0], o[1]) : top[-1];
+                    Value& arr = constant ? VAR(o[5], o[6]) : VAR(o[3], o[4]);
+                    if (IsIntLike(ix.t) && arr.t == VT::Array && arr.a && arr.a->dims == 1) {
+                        const int64_t rel = static_cast<int64_t>(ix.i) - arr.a->lb[0];
+                        if (rel >= 0 && rel < arr.a->count[0]) {
+                            Value& el = arr.a->data[static_cast<size_t>(rel)];
+                            if (constant) {
+                                Number k;
+                                k.t = KTYPE(o[2]);
+                                k.i = o[3];
+                                if (StoreNumber(el, k)) NEXT;
+                            } else if (StoreNumber(el, VAR(o[0], o[1]))) {
+                                --top;
+                                NEXT;
+                            }
+                        }
+                    }
+                    goto unfuse;
+                }
                 case Op::V_LoadElem1: { L_V_LoadElem1:
                     const Value& ix = VAR(o[0], o[1]);
                     const Value& arr = VAR(o[3], o[4]);
@@ -766,9 +904,11 @@ resume:  // after an error was trapped by On Error
                         --top;
                         NEXT;
                     }
-                    Value r;
-                    CHECK(Binary(static_cast<BinOp>(static_cast<int>(op) - static_cast<int>(Op::Add)), a, b, r));
-                    a = std::move(r);
+                    {
+                        Value r;
+                        CHECK(Binary(static_cast<BinOp>(static_cast<int>(op) - static_cast<int>(Op::Add)), a, b, r));
+                        a = std::move(r);
+                    }
                     Drop(*--top);
                     NEXT;
                 }
@@ -776,8 +916,10 @@ resume:  // after an error was trapped by On Error
                     Value& tv = top[-1];
                     const Value& rec = Deref(tv);
                     if (rec.t != VT::Record || !rec.a || o[0] >= static_cast<int>(rec.a->data.size())) FAIL(Err::TypeMismatch);
-                    Value field = rec.a->data[o[0]];
-                    tv = std::move(field);
+                    {
+                        Value field = rec.a->data[o[0]];  // before tv, which may hold the record
+                        tv = std::move(field);
+                    }
                     tv.fixed = false;
                     NEXT;
                 }
@@ -887,8 +1029,11 @@ resume:  // after an error was trapped by On Error
                 for_compare:
                     int c, s;
                     CHECK(Compare(var, end, c));
-                    Value zero = Value::Int(0);
-                    CHECK(Compare(stepv, zero, s));
+                    s = stepv.t == VT::Integer || stepv.t == VT::Long ? (stepv.i > 0) - (stepv.i < 0) : 0;
+                    if (!IsIntLike(stepv.t)) {
+                        const Value zero = Value::Int(0);
+                        CHECK(Compare(stepv, zero, s));
+                    }
                     bool inside = s >= 0 ? c <= 0 : c >= 0;
                     if (op == Op::ForNext ? inside : !inside) ip = code + o[3];
                     NEXT;
@@ -916,6 +1061,26 @@ resume:  // after an error was trapped by On Error
                     break;
                 }
                 case Op::Call: { L_Call:
+                    if (!curFile_ && static_cast<int>(frames_.size()) < kMaxFrames) {
+                        // The usual call: arguments by reference or numbers, done here.
+                        const Proc& P = prog_.procs[o[0]];
+                        const int argc = o[1];
+                        Value* b = top - argc;
+                        if (argc == static_cast<int>(P.params.size()) && P.entry >= 0 &&
+                            (b - st) + P.nslots + P.maxStack + 8 <= kStackSize && PlainArguments(P, b, argc)) {
+                            Value* cell = b + argc;
+                            for (const Value& init : P.slotInit) InitCell(*cell++, init);
+                            Frame& f = frames_.emplace_back();
+                            f.proc = o[0];
+                            f.returnPc = static_cast<int>(ip - code);
+                            f.base = static_cast<int>(b - st);
+                            f.gosubBase = static_cast<int>(gosubs_.size());
+                            top = b + P.nslots;
+                            fp = b;
+                            ip = code + P.entry;
+                            NEXT;
+                        }
+                    }
                     pc_ = static_cast<int>(ip - code);
                     sp_ = static_cast<int>(top - st);
                     CHECK(CallProc(o[0], o[1], pc_));
@@ -934,11 +1099,13 @@ resume:  // after an error was trapped by On Error
                     top = st + sp_;
                     break;
                 case Op::CallBuiltin: { L_CallBuiltin:
-                    int n = o[1];
-                    Value r;
-                    CHECK(GetBuiltin(o[0]).fn(env_, top - n, n, r));
-                    for (int k = 0; k < n; ++k) Drop(*--top);
-                    Push(top) = std::move(r);
+                    {
+                        int n = o[1];
+                        Value r;
+                        CHECK(GetBuiltin(o[0]).fn(env_, top - n, n, r));
+                        for (int k = 0; k < n; ++k) Drop(*--top);
+                        Push(top) = std::move(r);
+                    }
                     NEXT;
                 }
                 case Op::Return: { L_Return:
@@ -970,19 +1137,21 @@ resume:  // after an error was trapped by On Error
                         curFile_ = env_.files.Get(f.savedFile, closed);
                         curFileNo_ = f.savedFile;
                     }
-                    const Proc& P = prog_.procs[f.proc];
-                    Value result;
-                    if (P.resultSlot >= 0) result = std::move(st[f.base + P.resultSlot]);
-                    for (Value* c = st + f.base; c < top; ++c) Drop(*c);
-                    top = st + f.base;
-                    if (frames_.empty()) {
-                        lastResult_ = std::move(result);
-                        pc_ = static_cast<int>(ip - code);
-                        sp_ = static_cast<int>(top - st);
-                        FlushPrint();
-                        return RunStatus::Finished;
+                    {
+                        const Proc& P = prog_.procs[f.proc];
+                        Value result;
+                        if (P.resultSlot >= 0) result = std::move(st[f.base + P.resultSlot]);
+                        for (Value* c = st + f.base; c < top; ++c) Drop(*c);
+                        top = st + f.base;
+                        if (frames_.empty()) {
+                            lastResult_ = std::move(result);
+                            pc_ = static_cast<int>(ip - code);
+                            sp_ = static_cast<int>(top - st);
+                            FlushPrint();
+                            return RunStatus::Finished;
+                        }
+                        Push(top) = std::move(result);
                     }
-                    Push(top) = std::move(result);
                     ip = code + f.returnPc;
                     fp = st + frames_.back().base;
                     NEXT;
@@ -1162,8 +1331,8 @@ resume:  // after an error was trapped by On Error
                 }
                 default: FAIL(Err::InvalidCall);
                 unfuse:
-                    op = static_cast<Op>(orig[at - code]);
-                    ip = at;
+                    ip = o - 1;
+                    op = static_cast<Op>(orig[ip - code]);
                     goto dispatch;
             }
         }
@@ -1179,7 +1348,7 @@ fail:
     curFile_ = nullptr;
     {
         std::string detail;
-        const int atPc = static_cast<int>(at - code);
+        const int atPc = static_cast<int>(o - 1 - code);  // the instruction being run
         Op failed = static_cast<Op>(orig[atPc]);
         if (e == Err::NoAppAddress && failed == Op::CallApp) detail = prog_.procs[orig[atPc + 1]].spelling;
         if (e == Err::UserError) detail = env_.raiseText;
@@ -1200,6 +1369,8 @@ fail:
 #undef KTYPE
 #undef VM_FUSED_ARITH_CASES
 #undef VM_FUSED_JUMP_CASES
+#undef VM_FUSED_STORE_CASES
 }
+#pragma GCC diagnostic pop
 
 }  // namespace basic

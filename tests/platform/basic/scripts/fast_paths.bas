@@ -58,6 +58,30 @@ Sub Main
     Print a(l) + a(l + 1); b(l) / 4; c(l); TypeName(a(l)) & " " & TypeName(b(l)) ' expect:  5  0.5  3 Long Double
     c(1) = "text"
     Print c(1) & a(1)                        ' expect: text1
+    Dim n(1 To 3) As Integer, k As Integer, big As Long
+    On Error Resume Next
+    k = 2
+    n(k) = 70000                             ' a Long constant too big for the Integer element
+    Print Err.Number; n(k)                   ' expect:  6  0
+    Err.Clear
+    big = 40000
+    k = big                                  ' a Long result too big for the Integer variable
+    Print Err.Number; k                      ' expect:  6  2
+    Err.Clear
+    k = 32767
+    Print a(k + 1); Err.Number               ' Integer + Integer overflows before the index
+    Print Err.Number                         ' expect:  6
+    Err.Clear
+    On Error GoTo 0
+    k = 1
+    s = "x"
+    c(k + 1) = s                             ' a string into a Variant element
+    Print c(2) & c(k + 1)                    ' expect: xx
+    d = 1.5
+    If d * 2 = a(1) + a(2) Then Print "both on the stack" ' expect: both on the stack
+    k = k + 1
+    d = k * 2.5
+    Print k; d                               ' expect:  2  5
     For v = 32766 To 32768                   ' a Variant counter widens too
         w = v
     Next
