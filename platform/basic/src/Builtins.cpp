@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "lib/Lib.h"
 #include "platform/os/OsMessageBox.h"
@@ -421,10 +422,16 @@ const Builtin kBuiltins[] = {
 constexpr int kCoreCount = static_cast<int>(sizeof kBuiltins / sizeof kBuiltins[0]);
 
 int FindBuiltin(const std::string& name) {
-    for (int k = 0; k < kCoreCount; ++k)
-        if (name == kBuiltins[k].name) return k;
-    int k = FindLibBuiltin(name);
-    return k < 0 ? -1 : kCoreCount + k;
+    // Looked up for every name the compiler meets: one table of all, made once (the first
+    // of two equal names wins, as the core functions come before the library's).
+    static const std::unordered_map<std::string, int> index = [] {
+        std::unordered_map<std::string, int> all;
+        for (int k = 0; k < kCoreCount; ++k) all.emplace(kBuiltins[k].name, k);
+        for (int k = 0; k < LibBuiltinCount(); ++k) all.emplace(GetLibBuiltin(k).name, kCoreCount + k);
+        return all;
+    }();
+    auto it = index.find(name);
+    return it == index.end() ? -1 : it->second;
 }
 
 const Builtin& GetBuiltin(int index) { return index < kCoreCount ? kBuiltins[index] : GetLibBuiltin(index - kCoreCount); }

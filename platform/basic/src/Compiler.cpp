@@ -1,6 +1,7 @@
 #include "Compiler.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <new>
@@ -14,6 +15,13 @@
 namespace basic {
 
 namespace {
+
+// A text against a word or sign of the language: the lengths first, the one of the word
+// known when compiling (the compiler asks this for every token many times).
+template <size_t N>
+inline bool Is(const std::string& text, const char (&word)[N]) {
+    return text.size() == N - 1 && std::memcmp(text.data(), word, N - 1) == 0;
+}
 
 constexpr int kMaxExprDepth = 120;
 constexpr int kMaxBlockDepth = 100;
@@ -165,9 +173,14 @@ class Compiler {
     void Advance() {
         if (toks_[p_].kind != Tok::End) ++p_;
     }
-    bool IsWord(const Token& t, const char* w) const { return t.kind == Tok::Name && t.text == w; }
+    // Asked for every token many times: the first letters differ for most words, and a
+    // token's text holds no NUL, so a plain string comparison ends at the first difference.
+    static bool SameText(const std::string& text, const char* w) {
+        return !text.empty() && text[0] == w[0] && std::strcmp(text.c_str(), w) == 0;
+    }
+    bool IsWord(const Token& t, const char* w) const { return t.kind == Tok::Name && SameText(t.text, w); }
     bool At(const char* w) const { return IsWord(Cur(), w); }
-    bool AtOp(const char* op) const { return Cur().kind == Tok::Op && Cur().text == op; }
+    bool AtOp(const char* op) const { return Cur().kind == Tok::Op && SameText(Cur().text, op); }
     bool Accept(const char* w) {
         if (!At(w)) return false;
         Advance();
@@ -1093,7 +1106,7 @@ class Compiler {
             if (AtOp(":")) Advance();
             return;
         }
-        if (Cur().kind == Tok::Name && !kKeywords.count(Cur().text) && Ahead(1).kind == Tok::Op && Ahead(1).text == ":" &&
+        if (Cur().kind == Tok::Name && !kKeywords.count(Cur().text) && Ahead(1).kind == Tok::Op && Is(Ahead(1).text, ":") &&
             (p_ == 0 || toks_[p_ - 1].kind == Tok::Newline)) {
             DefineLabel(Cur().text);
             Advance();
@@ -1102,16 +1115,16 @@ class Compiler {
         }
         if (Cur().kind != Tok::Name) Unexpected();
         const std::string& w = Cur().text;
-        if (w == "dim") { Advance(); DimList(false, false); return EndStatement(); }
-        if (w == "static") { Advance(); DimList(false, true); return EndStatement(); }
-        if (w == "const") { Advance(); return ConstStatement(false); }
-        if (w == "public" || w == "private" || w == "global" || w == "option" || w == "declare" || w == "sub" || w == "function" || w == "type" || w == "enum")
+        if (Is(w, "dim")) { Advance(); DimList(false, false); return EndStatement(); }
+        if (Is(w, "static")) { Advance(); DimList(false, true); return EndStatement(); }
+        if (Is(w, "const")) { Advance(); return ConstStatement(false); }
+        if (Is(w, "public") || Is(w, "private") || Is(w, "global") || Is(w, "option") || Is(w, "declare") || Is(w, "sub") || Is(w, "function") || Is(w, "type") || Is(w, "enum"))
             Fail(Err::InvalidInsideProc, Cur().spelling);
-        if (w == "if") return IfStatement();
-        if (w == "with") return WithStatement();
-        if (w == "gosub") return GoSubStatement();
-        if (w == "begin" && IsWord(Ahead(1), "dialog")) return DialogBlock();
-        if (w == "dialog" && !FindVar(w) && !procIndex_.count(w)) {
+        if (Is(w, "if")) return IfStatement();
+        if (Is(w, "with")) return WithStatement();
+        if (Is(w, "gosub")) return GoSubStatement();
+        if (Is(w, "begin") && IsWord(Ahead(1), "dialog")) return DialogBlock();
+        if (Is(w, "dialog") && !FindVar(w) && !procIndex_.count(w)) {
             BeginStatement();
             Advance();
             bool parens = AcceptOp("(");
@@ -1120,26 +1133,26 @@ class Compiler {
             Emit(Op::Pop);
             return EndStatement();
         }
-        if ((w == "open" || w == "close" || w == "name") && !FindVar(w) && !procIndex_.count(w) &&
-            !(Ahead(1).kind == Tok::Op && (Ahead(1).text == "=" || Ahead(1).text == "(" || Ahead(1).text == "."))) {
-            if (w == "open") return OpenStatement();
-            if (w == "close") return CloseStatement();
+        if ((Is(w, "open") || Is(w, "close") || Is(w, "name")) && !FindVar(w) && !procIndex_.count(w) &&
+            !(Ahead(1).kind == Tok::Op && (Is(Ahead(1).text, "=") || Is(Ahead(1).text, "(") || Is(Ahead(1).text, ".")))) {
+            if (Is(w, "open")) return OpenStatement();
+            if (Is(w, "close")) return CloseStatement();
             return NameStatement();
         }
-        if (w == "close" && !FindVar(w) && !procIndex_.count(w)) return CloseStatement();
+        if (Is(w, "close") && !FindVar(w) && !procIndex_.count(w)) return CloseStatement();
         if (AtFileStatement("write")) return WriteStatement();
         if (AtFileStatement("input")) return InputStatement(false);
-        if (w == "line" && IsWord(Ahead(1), "input") && !FindVar(w)) return InputStatement(true);
+        if (Is(w, "line") && IsWord(Ahead(1), "input") && !FindVar(w)) return InputStatement(true);
         if (AtFileStatement("get")) return GetPutStatement(false);
         if (AtFileStatement("put")) return GetPutStatement(true);
         if (AtFileStatement("seek")) return SeekStatement();
-        if (w == "return") {
+        if (Is(w, "return")) {
             BeginStatement();
             Advance();
             Emit(Op::GoSubReturn);
             return EndStatement();
         }
-        if (w == "error" && !FindVar("error")) {
+        if (Is(w, "error") && !FindVar("error")) {
             // Error n: raises run-time error n with its standard text.
             BeginStatement();
             Advance();
@@ -1148,24 +1161,24 @@ class Compiler {
             Emit(Op::Pop);
             return EndStatement();
         }
-        if (w == "mid" && !FindVar("mid") && Ahead(1).kind == Tok::Op && Ahead(1).text == "(") return MidStatement();
-        if ((w == "lset" || w == "rset") && !FindVar(w)) return LRSetStatement(w == "rset");
-        if (w == "for") return ForStatement();
-        if (w == "do") return DoStatement();
-        if (w == "while") return WhileStatement();
-        if (w == "select") return SelectStatement();
-        if (w == "exit") return ExitStatement();
-        if (w == "goto") return GotoStatement();
-        if (w == "redim") return ReDimStatement();
-        if (w == "erase") return EraseStatement();
-        if (w == "print") { BeginStatement(); Advance(); return PrintStatement(); }
-        if (w == "debug" && Ahead(1).kind == Tok::Op && Ahead(1).text == "." && IsWord(Ahead(2), "print")) {
+        if (Is(w, "mid") && !FindVar("mid") && Ahead(1).kind == Tok::Op && Is(Ahead(1).text, "(")) return MidStatement();
+        if ((Is(w, "lset") || Is(w, "rset")) && !FindVar(w)) return LRSetStatement(Is(w, "rset"));
+        if (Is(w, "for")) return ForStatement();
+        if (Is(w, "do")) return DoStatement();
+        if (Is(w, "while")) return WhileStatement();
+        if (Is(w, "select")) return SelectStatement();
+        if (Is(w, "exit")) return ExitStatement();
+        if (Is(w, "goto")) return GotoStatement();
+        if (Is(w, "redim")) return ReDimStatement();
+        if (Is(w, "erase")) return EraseStatement();
+        if (Is(w, "print")) { BeginStatement(); Advance(); return PrintStatement(); }
+        if (Is(w, "debug") && Ahead(1).kind == Tok::Op && Is(Ahead(1).text, ".") && IsWord(Ahead(2), "print")) {
             BeginStatement();
             Advance(); Advance(); Advance();
             return PrintStatement();
         }
-        if (w == "call") { BeginStatement(); Advance(); return CallStatement(true); }
-        if (w == "end") {
+        if (Is(w, "call")) { BeginStatement(); Advance(); return CallStatement(true); }
+        if (Is(w, "end")) {
             static const char* kClosers[] = {"if", "select", "sub", "function", "type"};
             for (const char* c : kClosers)
                 if (IsWord(Ahead(1), c)) Fail(Err::NoBlock, "End " + Ahead(1).spelling);
@@ -1174,18 +1187,18 @@ class Compiler {
             Emit(Op::End);
             return EndStatement();
         }
-        if (w == "stop") { BeginStatement(); Advance(); Emit(Op::End); return EndStatement(); }
+        if (Is(w, "stop")) { BeginStatement(); Advance(); Emit(Op::End); return EndStatement(); }
         static const char* kStrays[] = {"next", "loop", "wend", "else", "elseif", "case"};
         for (const char* s : kStrays)
             if (w == s) Fail(Err::NoBlock, Cur().spelling);
-        if (w == "let") Advance();
-        if (w == "err" && Ahead(1).kind == Tok::Op && Ahead(1).text == "." && !FindVar("err")) {
+        if (Is(w, "let")) Advance();
+        if (Is(w, "err") && Ahead(1).kind == Tok::Op && Is(Ahead(1).text, ".") && !FindVar("err")) {
             BeginStatement();
             return CallStatement(false);
         }
-        if (w == "set") Fail(Err::UnexpectedToken, "'Set' (objects are not supported)");
-        if (w == "on") return OnErrorStatement();
-        if (w == "resume") return ResumeStatement();
+        if (Is(w, "set")) Fail(Err::UnexpectedToken, "'Set' (objects are not supported)");
+        if (Is(w, "on")) return OnErrorStatement();
+        if (Is(w, "resume")) return ResumeStatement();
         if (kKeywords.count(Cur().text)) Unexpected();
         BeginStatement();
         AssignOrCall();
@@ -1374,6 +1387,7 @@ class Compiler {
     static bool IsWithName(const Token& t) { return t.kind == Tok::Name && !t.text.empty() && t.text[0] == ' '; }
 
     void ExpandWith() {
+        if (std::none_of(toks_.begin(), toks_.end(), [&](const Token& t) { return IsWord(t, "with"); })) return;
         std::vector<Token> out;
         out.reserve(toks_.size());
         struct Open {
@@ -1382,7 +1396,7 @@ class Compiler {
         };
         std::vector<Open> open;
         int blocks = 0;
-        auto isEnd = [](const Token& t) { return t.kind == Tok::Newline || t.kind == Tok::End || (t.kind == Tok::Op && t.text == ":"); };
+        auto isEnd = [](const Token& t) { return t.kind == Tok::Newline || t.kind == Tok::End || (t.kind == Tok::Op && Is(t.text, ":")); };
         auto expand = [&](std::vector<Token>& dst, int line) {
             if (open.empty()) return;
             if (dst.size() + 1 > kMaxWithTokens) {
@@ -1432,8 +1446,8 @@ class Compiler {
                 open.clear();
             }
             if (MemberDot(out, t)) expand(out, t.line);
-            out.push_back(t);
             lineStart = isEnd(t);
+            out.push_back(std::move(toks_[i]));
         }
         for (const Open& w : open) Report(w.line, ErrText(Err::BlockNotClosed, "End With", "With", std::to_string(w.line)));
         toks_ = std::move(out);
@@ -1452,7 +1466,7 @@ class Compiler {
         const Token& t = Cur();
         Sym* sym = t.kind == Tok::Name && !IsWithName(t) ? FindVar(t.text) : nullptr;
         bool isResult = t.kind == Tok::Name && proc_->isFunction && t.text == proc_->name && !FindLocal(t.text) &&
-                        !(Ahead(1).kind == Tok::Op && Ahead(1).text == "(");
+                        !(Ahead(1).kind == Tok::Op && Is(Ahead(1).text, "("));
         if (IsWithName(t)) {
             w = WithOf(t);
             Advance();
@@ -1684,16 +1698,16 @@ class Compiler {
         Sym* sym = FindVar(name);
         bool result = proc_->isFunction && name == proc_->name && !sym;
         bool member = IsWithName(t);
-        if (!member && Ahead(1).kind == Tok::Op && Ahead(1).text == "." && !(sym && sym->record >= 0) && !(result && proc_->retRecord >= 0))
+        if (!member && Ahead(1).kind == Tok::Op && Is(Ahead(1).text, ".") && !(sym && sym->record >= 0) && !(result && proc_->retRecord >= 0))
             Fail(Err::UnexpectedToken, "'.' (objects are not supported)");
         bool isProc = !member && !sym && !(proc_->isFunction && name == proc_->name) && procIndex_.count(name);
         bool isBuiltin = !member && !sym && !isProc && !(proc_->isFunction && name == proc_->name) && FindBuiltin(name) >= 0;
         if (isProc || isBuiltin) return CallStatement(false);
         if (!member && !sym && !(proc_->isFunction && name == proc_->name)) {
             // An unknown name followed by arguments is a call of something undefined.
-            bool assign = (Ahead(1).kind == Tok::Op && (Ahead(1).text == "=" || Ahead(1).text == "("));
+            bool assign = (Ahead(1).kind == Tok::Op && (Is(Ahead(1).text, "=") || Is(Ahead(1).text, "(")));
             if (!assign) Fail(Err::NotDefined, t.spelling);
-            if (Ahead(1).text == "(") {
+            if (Is(Ahead(1).text, "(")) {
                 // name(...) = x for an undeclared array is an error; name(...) alone a call.
                 Fail(explicit_ ? Err::VariableNotDefined : Err::NotDefined, t.spelling);
             }
@@ -1858,8 +1872,8 @@ class Compiler {
     }
 
     bool IsStmtEndToken(const Token& t) const {
-        return t.kind == Tok::Newline || t.kind == Tok::End || (t.kind == Tok::Op && t.text == ":") ||
-               (singleLineIf_ && t.kind == Tok::Name && t.text == "else");
+        return t.kind == Tok::Newline || t.kind == Tok::End || (t.kind == Tok::Op && Is(t.text, ":")) ||
+               (singleLineIf_ && t.kind == Tok::Name && Is(t.text, "else"));
     }
 
     // Index of the ")" matching the "(" at i, or 0.
@@ -1868,8 +1882,8 @@ class Compiler {
         for (size_t k = i; k < toks_.size(); ++k) {
             const Token& t = toks_[k];
             if (t.kind == Tok::Newline || t.kind == Tok::End) return 0;
-            if (t.kind == Tok::Op && t.text == "(") ++level;
-            if (t.kind == Tok::Op && t.text == ")" && --level == 0) return k;
+            if (t.kind == Tok::Op && Is(t.text, "(")) ++level;
+            if (t.kind == Tok::Op && Is(t.text, ")") && --level == 0) return k;
         }
         return 0;
     }
@@ -1998,10 +2012,10 @@ class Compiler {
         bool dot = false;
         for (;;) {
             const Token& t = toks_[k];
-            if (t.kind == Tok::Op && t.text == "." && toks_[k + 1].kind == Tok::Name) {
+            if (t.kind == Tok::Op && Is(t.text, ".") && toks_[k + 1].kind == Tok::Name) {
                 dot = true;
                 k += 2;
-            } else if (t.kind == Tok::Op && t.text == "(") {
+            } else if (t.kind == Tok::Op && Is(t.text, "(")) {
                 size_t close = MatchingParen(k);
                 if (!close) return false;
                 k = close + 1;
@@ -2043,7 +2057,7 @@ class Compiler {
             newline = true;
             if (AcceptOp(";")) { newline = false; continue; }
             if (AcceptOp(",")) { Emit(Op::PrintZone); newline = false; continue; }
-            if ((At("tab") || At("spc")) && Ahead(1).kind == Tok::Op && Ahead(1).text == "(") {
+            if ((At("tab") || At("spc")) && Ahead(1).kind == Tok::Op && Is(Ahead(1).text, "(")) {
                 bool tab = At("tab");
                 Advance();
                 Advance();
@@ -2585,7 +2599,7 @@ class Compiler {
             EmitWithObject(w, true);
             c = FieldChain(w.record, true, false, bounds);
         } else {
-            bool dot = Ahead(1).kind == Tok::Op && Ahead(1).text == ".";
+            bool dot = Ahead(1).kind == Tok::Op && Is(Ahead(1).text, ".");
             if (proc_->isFunction && t.text == proc_->name && !FindLocal(t.text)) {
                 if (!dot || proc_->retRecord < 0) return false;
                 CheckSuffix(t, proc_->retType);
@@ -2595,7 +2609,7 @@ class Compiler {
             } else {
                 Sym* sym = FindVar(t.text);
                 if (!sym || sym->kind != SymKind::Var || sym->record < 0) return false;
-                if (!dot && sym->isArray && Ahead(1).kind == Tok::Op && Ahead(1).text == "(") {
+                if (!dot && sym->isArray && Ahead(1).kind == Tok::Op && Is(Ahead(1).text, "(")) {
                     size_t close = MatchingParen(p_ + 1);
                     dot = close && toks_[close + 1].kind == Tok::Op && toks_[close + 1].text == ".";
                 }
@@ -2837,7 +2851,7 @@ class Compiler {
             case Tok::Number: PushValue(t.value); Advance(); return;
             case Tok::String: PushValue(Value::Str(t.text)); Advance(); return;
             case Tok::Op:
-                if (t.text == "(") {
+                if (Is(t.text, "(")) {
                     Advance();
                     Expression();
                     ExpectOp(")");
@@ -2861,12 +2875,12 @@ class Compiler {
             valueRecord_ = FieldChain(w.record, false).record;
             return;
         }
-        if (t.text == "true" || t.text == "false") {
-            PushValue(Value::Bool(t.text == "true"));
+        if (Is(t.text, "true") || Is(t.text, "false")) {
+            PushValue(Value::Bool(Is(t.text, "true")));
             Advance();
             return;
         }
-        if (t.text == "empty") { Emit(Op::PushEmpty); Advance(); return; }
+        if (Is(t.text, "empty")) { Emit(Op::PushEmpty); Advance(); return; }
         if (kKeywords.count(t.text) && t.text != "print") {
             if (AtStmtEnd()) Fail(Err::ExpectedExpression);
             Unexpected();
@@ -2898,7 +2912,7 @@ class Compiler {
             if (!sym->isArray) valueRecord_ = FieldChain(sym->record, false).record;
             return;
         }
-        if (isResult && !(Ahead(1).kind == Tok::Op && Ahead(1).text == "(")) {
+        if (isResult && !(Ahead(1).kind == Tok::Op && Is(Ahead(1).text, "("))) {
             CheckSuffix(t, proc_->retType);
             Advance();
             Emit(Op::Load, {0, proc_->resultSlot});
@@ -2922,7 +2936,7 @@ class Compiler {
             valueRecord_ = FieldChain(prog_.procs[it->second].retRecord, false).record;
             return;
         }
-        if (t.text == "dialog" && Ahead(1).kind == Tok::Op && Ahead(1).text == "(" && !procIndex_.count("dialog")) {
+        if (Is(t.text, "dialog") && Ahead(1).kind == Tok::Op && Is(Ahead(1).text, "(") && !procIndex_.count("dialog")) {
             Advance();
             Advance();
             DialogRecord();
@@ -2931,12 +2945,12 @@ class Compiler {
         }
         if (FileFunction()) return;
         int b = BuiltinOf(t);
-        if (b >= 0 && t.text == "err" && Ahead(1).kind == Tok::Op && Ahead(1).text == ".") {
+        if (b >= 0 && Is(t.text, "err") && Ahead(1).kind == Tok::Op && Is(Ahead(1).text, ".")) {
             Advance();
             b = ErrMember();
         }
         if (b >= 0) return BuiltinCall(b);
-        if (Ahead(1).kind == Tok::Op && Ahead(1).text == "(") Fail(Err::NotDefined, t.spelling);
+        if (Ahead(1).kind == Tok::Op && Is(Ahead(1).text, "(")) Fail(Err::NotDefined, t.spelling);
         Sym& s = Implicit(t, t.line);
         Advance();
         Emit(Op::Load, {s.scope, s.slot});

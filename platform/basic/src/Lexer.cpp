@@ -24,6 +24,7 @@ class Scanner {
     explicit Scanner(const std::string& src) : src_(src) {}
 
     std::vector<Token> Run() {
+        out_.reserve(src_.size() / 4 + 16);  // about one token in four bytes of source
         while (pos_ < src_.size()) Next();
         AddNewline();
         Token end;

@@ -199,7 +199,6 @@ Vm::Vm(const Program& prog, VmHost& host, void* ownerWindow) : prog_(prog), host
 void Vm::Reset() {
     frames_.clear();
     gosubs_.clear();
-    if (stack_.empty()) stack_.resize(kStackSize);
     for (int k = 0; k < sp_; ++k) stack_[k] = Value();
     sp_ = 0;
     globals_.assign(prog_.globalInit.size(), Value());
@@ -213,6 +212,7 @@ void Vm::Reset() {
 
 bool Vm::Enter(int proc) {
     if (proc < 0 || proc >= static_cast<int>(prog_.procs.size())) return false;
+    EnsureStack();
     const Proc& P = prog_.procs[proc];
     if (P.isApp || P.entry < 0) return false;
     for (size_t k = 0; k < P.params.size(); ++k) {
@@ -481,7 +481,13 @@ bool Vm::TrapError(Err e, int at, const std::string& detail) {
     return true;
 }
 
+// The operand stack is made when something first runs (compiling needs none).
+void Vm::EnsureStack() {
+    if (stack_.empty()) stack_.resize(kStackSize);
+}
+
 RunStatus Vm::Run(const StepRequest* step, int64_t budget, bool skipFirst) {
+    EnsureStack();
     // Without a step or a budget the loop has no per-instruction checks at all.
     if (step != nullptr || budget > 0) return RunLoop<true>(step, budget, skipFirst);
     return RunLoop<false>(step, budget, skipFirst);

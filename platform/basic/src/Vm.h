@@ -87,6 +87,7 @@ class Vm {
     Value lastResult_;
     std::string printLine_;
 
+    void EnsureStack();
     template <bool kHooks>
     RunStatus RunLoop(const StepRequest* step, int64_t budget, bool skipFirst);
     RunStatus Fail(Err e, int pc, const std::string& detail = {});

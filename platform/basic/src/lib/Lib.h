@@ -35,8 +35,8 @@ LibTable LibInfoTable();
 LibTable LibSystemTable();
 LibTable LibFilesTable();
 
-// Index (over all library tables) of the built-in of that lower-case name, or -1.
-int FindLibBuiltin(const std::string& name);
+// The built-ins of all library tables, numbered from 0 in one index.
+int LibBuiltinCount();
 const Builtin& GetLibBuiltin(int index);
 
 namespace lib {

@@ -30,12 +30,7 @@ const Index& TheIndex() {
 
 }  // namespace
 
-int FindLibBuiltin(const std::string& name) {
-    const auto& all = TheIndex().all;
-    for (size_t k = 0; k < all.size(); ++k)
-        if (name == all[k]->name) return static_cast<int>(k);
-    return -1;
-}
+int LibBuiltinCount() { return static_cast<int>(TheIndex().all.size()); }
 
 const Builtin& GetLibBuiltin(int index) { return *TheIndex().all[static_cast<size_t>(index)]; }
 
