@@ -1,28 +1,124 @@
 #!/usr/bin/env bash
-# Builds the interpreter's libFuzzer target with clang, AddressSanitizer and UBSan, apart
-# from the main build, and (with "run SECONDS") runs it on the seed corpus.
-#   fuzz/basic/build.sh             build into build/fuzz-basic
-#   fuzz/basic/build.sh run 300     build, then fuzz for 300 seconds
+# Builds the interpreter's libFuzzer target with clang, AddressSanitizer and UBSan (which
+# stops at the first undefined behaviour), apart from the main build, and runs it inside an
+# OS sandbox.
+#
+#   fuzz/basic/build.sh                  build into build/fuzz-basic
+#   fuzz/basic/build.sh run 1500 [JOBS]  build, then fuzz for 1500 seconds with JOBS worker
+#                                        processes (default 6), crashes kept and fuzzing on
+#   fuzz/basic/build.sh repro FILE...    build, then run each file (a crash file or a .bas
+#                                        script) once in the same sandbox
+#
+# Environment:
+#   FUZZ_OUT  build and run folder (default build/fuzz-basic of this tree)
+#   FUZZ_BASIC_VERBOSE=1  (with repro) the script's output, errors and watches on standard error
+#   FUZZ_NO_BUILD=1       use the target built before
+#   FUZZ_SRC  the tree whose interpreter is built (default this one). While others edit the
+#             sources, fuzz a copy; the harness, seeds and dictionary always come from here:
+#               mkdir -p /tmp/fuzzsrc && tar --exclude=./build --exclude=./.git -cf - . | tar -xf - -C /tmp/fuzzsrc
+#               FUZZ_SRC=/tmp/fuzzsrc FUZZ_OUT=build/h-fuzz-basic fuzz/basic/build.sh run 1500 6
+#
+# The sandbox (bubblewrap, apt-get install -y bubblewrap): the whole file system read-only,
+# a fresh 1 GB /tmp holding a 256 MB scratch folder where the scripts' files go (their
+# current folder, emptied before every input), no network, its own processes. Inside it
+# the target itself forbids starting programs (execve fails), so a script's Shell cannot
+# run anything, and refuses to fuzz with real files anywhere but in a read-only root.
+# Output: $FUZZ_OUT/corpus (grown corpus), $FUZZ_OUT/artifacts (crash-*, leak-*, oom-*,
+# timeout-*), $FUZZ_OUT/fuzz.log (the run's log).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
+src=$(cd "${FUZZ_SRC:-$root}" && pwd)
 out=${FUZZ_OUT:-$root/build/fuzz-basic}
-mkdir -p "$out/corpus"
+mkdir -p "$out/corpus" "$out/artifacts" "$out/obj"
+out=$(cd "$out" && pwd)
+
+if [ "${FUZZ_NO_BUILD:-}" = 1 ] && [ -x "$out/fuzz_basic" ]; then
+  : # FUZZ_NO_BUILD=1: use the target built before
+else
 if ! clang++ -fsanitize=fuzzer -x c++ -o /dev/null - <<<'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' 2>/dev/null; then
   echo "clang's libFuzzer runtime is missing: apt-get install -y libclang-rt-14-dev" >&2
   exit 1
 fi
-clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer \
-  -I"$root" -I"$root/include" -I"$root/platform/basic/src" \
-  "$here/fuzz_basic.cpp" "$root"/platform/basic/src/*.cpp "$root"/platform/basic/src/lib/*.cpp \
-  "$root"/platform/os/*.cpp "$root"/platform/os/posix/*.cpp -ldl \
-  -o "$out/fuzz_basic"
-# Seeds: the test scripts and the benchmarks.
-cp "$root"/tests/platform/basic/scripts/*.bas "$out/corpus/" 2>/dev/null || true
-cp "$root"/platform/basic/examples/*.bas "$out/corpus/" 2>/dev/null || true
-echo "built $out/fuzz_basic"
-if [ "${1:-}" = run ]; then
-  cd "$out"
-  ./fuzz_basic -max_total_time="${2:-300}" -max_len=4096 -timeout=10 -rss_limit_mb=2560 \
-    -print_final_stats=1 corpus
+
+common=(-std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined
+  -I"$src" -I"$src/include" -I"$src/platform/basic/src")
+sources=("$src"/platform/basic/src/*.cpp "$src"/platform/basic/src/lib/*.cpp
+  "$src"/platform/os/*.cpp "$src"/platform/os/posix/*.cpp "$here/fuzz_basic.cpp")
+# One object per source, compiled in parallel; the Exports file is the shared library's.
+# A source clang refuses (code only GCC accepts) is compiled by g++ with the same
+# sanitizers, linked against clang's runtimes; it then gives libFuzzer no coverage.
+objects=()
+for s in "${sources[@]}"; do
+  case "$s" in */Exports.cpp) continue ;; esac
+  objects+=("$out/obj/$(echo "${s#"$src"/}" | tr / _).o")
+done
+compile_one() {
+  local s=$1 o
+  o="$out/obj/$(echo "${s#"$src"/}" | tr / _).o"
+  if ! clang++ "${common[@]}" -fsanitize=fuzzer-no-link -c "$s" -o "$o" 2>"$o.log"; then
+    echo "note: clang++ cannot compile ${s#"$src"/} (see $o.log); compiled with g++, without coverage" >&2
+    g++ "${common[@]}" -c "$s" -o "$o"
+  fi
+}
+export -f compile_one
+export out src
+export common_flags="${common[*]}"
+printf '%s\n' "${sources[@]}" | grep -v '/Exports\.cpp$' |
+  xargs -P "$(nproc)" -I{} bash -c 'read -ra common <<<"$common_flags"; compile_one "$1"' _ {}
+clang++ -fsanitize=fuzzer,address,undefined "${objects[@]}" -ldl -o "$out/fuzz_basic"
+cp "$here/basic.dict" "$out/basic.dict"
+
+# Seeds: our own scripts per language area, the interpreter's test scripts and examples.
+cp "$here"/seeds/*.bas "$out/corpus/" 2>/dev/null || true
+cp "$src"/tests/platform/basic/scripts/*.bas "$out/corpus/" 2>/dev/null || true
+cp "$src"/platform/basic/examples/*.bas "$out/corpus/" 2>/dev/null || true
+echo "built $out/fuzz_basic from $src"
 fi
+
+# Runs a command in the sandbox. Nothing of the machine is writable in it: /tmp is a
+# fresh 1 GB tmpfs (the run's corpus, crash files and libFuzzer's own temporary folders),
+# with the scripts' 256 MB scratch folder inside.
+sandboxed() {
+  command -v bwrap >/dev/null || { echo "bubblewrap is missing: apt-get install -y bubblewrap" >&2; exit 1; }
+  bwrap --ro-bind / / --dev /dev --proc /proc \
+    --size $((1 << 30)) --tmpfs /tmp \
+    --size $((256 << 20)) --tmpfs /tmp/scratch \
+    "${extra_binds[@]}" \
+    --unshare-all --die-with-parent --new-session \
+    --setenv FUZZ_BASIC_SCRATCH /tmp/scratch --setenv MACROSERVER_FORMS headless --setenv TMPDIR /tmp \
+    ${FUZZ_BASIC_VERBOSE:+--setenv FUZZ_BASIC_VERBOSE 1} \
+    --setenv ASAN_OPTIONS "detect_leaks=1:abort_on_error=1:symbolize=1:detect_stack_use_after_return=1" \
+    --setenv UBSAN_OPTIONS "halt_on_error=1:abort_on_error=1:print_stacktrace=1" \
+    --chdir /tmp "$@"
+}
+extra_binds=()
+
+case "${1:-}" in
+  run)
+    seconds=${2:-300}
+    jobs=${3:-6}
+    # The corpus is copied into the sandbox and, when the run ends, the grown corpus and
+    # the crash files come back out as a tar stream on standard output (the log is on
+    # standard error), so no script ever has a folder of the machine to write into.
+    sandboxed /bin/sh -c '
+      out=$1 seconds=$2 jobs=$3
+      mkdir -p /tmp/run/corpus /tmp/run/artifacts
+      cp -r "$out/corpus/." /tmp/run/corpus/
+      "$out/fuzz_basic" -fork="$jobs" -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1 \
+        -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+        -dict="$out/basic.dict" -artifact_prefix=/tmp/run/artifacts/ -print_final_stats=1 \
+        /tmp/run/corpus >&2
+      tar -C /tmp/run -cf - corpus artifacts' sh "$out" "$seconds" "$jobs" \
+      2> >(tee "$out/fuzz.log" >&2) | tar -C "$out" -xf -
+    echo "corpus: $(ls "$out/corpus" | wc -l) files; crash files in $out/artifacts: $(ls "$out/artifacts" | wc -l)"
+    ;;
+  repro)
+    shift
+    for f in "$@"; do
+      echo "== $f"
+      extra_binds=(--ro-bind "$(cd "$(dirname "$f")" && pwd)/$(basename "$f")" /tmp/input)
+      sandboxed "$out/fuzz_basic" -runs=1 /tmp/input || true
+    done
+    ;;
+esac

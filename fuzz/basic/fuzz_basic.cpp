@@ -1,75 +1,378 @@
-// libFuzzer target: arbitrary text is appended, compiled, and (when it compiles) stepped a
-// bounded number of times, into and over by turns, reading a few variables and watch
-// expressions (pieces of the input) on the way;
-// then run to the end under an instruction budget. Any crash, leak or sanitizer report is
-// a fault; errors reported through the callback are the expected outcome for bad text.
+// libFuzzer target: arbitrary text is appended after a header of host declarations,
+// compiled, and (when it compiles) stepped a bounded number of times, into and over by
+// turns, reading variables and watch expressions on the way; then run to the end under an
+// instruction budget, and a few of its procedures called by name. Any crash, leak or
+// sanitizer report is a fault; errors reported through the callback are the expected
+// outcome for bad text.
+//
+// Watch expressions: every line of the input of the form  '? EXPRESSION  (a comment to the
+// compiler) is read as a watch at each pause, besides names and slices of the input.
+//
+// Host side: App functions of a fixed header answer through the address callback; the
+// dialog, input and message responders answer from bytes of the input; the output
+// callback reads watches while a statement runs; module variables are read and written
+// at pauses, as the enaGetGlobal / enaSetGlobal entry points do.
+//
+// Files: run by build.sh inside an OS sandbox (FUZZ_BASIC_SCRATCH set), scripts reach the
+// real file system, which is read-only there apart from the scratch folder, and no
+// program can be started (execve fails). Run bare, scripts are kept to a folder of their
+// own by the interpreter's FileSandbox and Shell is refused.
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#if defined(__linux__)
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#endif
+#if defined(__has_include)
+#if __has_include(<sanitizer/common_interface_defs.h>)
+#include <sanitizer/common_interface_defs.h>
+#define FUZZ_HAVE_SANITIZER_API 1
+#endif
+#endif
 
 #include "Context.h"
+#include "Enable32.h"
 #include "Files.h"
 #include "Value.h"
 #include "platform/os/OsDialogBox.h"
+#include "platform/os/OsInput.h"
 #include "platform/os/OsMessageBox.h"
 
 namespace {
+
+// What the current input asks of the responders: a few bytes drawn from it in turn.
+struct Choices {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    size_t at = 0;
+    unsigned Next() {
+        if (size == 0) return 0;
+        unsigned b = data[(at * 131 + 7) % size];
+        ++at;
+        return b;
+    }
+} gChoices;
+
+std::string gScratch;
+std::string gText;  // the input as text, for the input responder
+
+// The context running now and the input's watch expressions: the output callback reads
+// watches and globals while the program is inside a statement, as a host may.
+basic::Context* gRunning = nullptr;
+std::vector<std::string> gWatches;
+std::vector<std::string> gGlobals;
+
+bool gVerbose = false;  // FUZZ_BASIC_VERBOSE=1: output, errors and watches on standard error
 
 int32_t MS_STDCALL Output(TEnOutputInfo* info) {
     // Read the texts so a dangling pointer shows up under the sanitizer.
     size_t n = 0;
     if (info->Kind == 0 && info->PrintText) n = std::string(info->PrintText).size();
     if (info->Kind != 0 && info->ErrorText) n = std::string(info->ErrorText).size();
+    if (gRunning && !gWatches.empty()) {
+        std::string value;
+        gRunning->ValueText(gWatches[n % gWatches.size()], value);
+        if (!gGlobals.empty()) gRunning->ValueText(gGlobals[n % gGlobals.size()], value);
+    }
+    if (gVerbose)
+        std::fprintf(stderr, "[%d] %d: %s\n", static_cast<int>(info->ContextHandle), static_cast<int>(info->Kind == 0 ? 0 : info->ErrorLine),
+                     info->Kind == 0 ? info->PrintText : info->ErrorText);
     return n == 0xFFFFFFFF ? 1 : 0;
 }
+
+// Host functions of the header below; they touch only what their declarations promise.
+int32_t MS_STDCALL HostSub(uintptr_t text, uintptr_t cell) {
+    const char* s = reinterpret_cast<const char*>(text);
+    int32_t* n = reinterpret_cast<int32_t*>(cell);
+    if (n) *n = static_cast<int16_t>(*n + (s ? static_cast<int32_t>(std::strlen(s)) : 0));
+    return 0;
+}
+int32_t MS_STDCALL HostText(uintptr_t ref) {
+    TEnOleStr* s = reinterpret_cast<TEnOleStr*>(ref);
+    if (!s) return -1;
+    uint32_t len = enaOleStrLen(*s);
+    std::string t = *s ? std::string(*s, len) : std::string();
+    std::reverse(t.begin(), t.end());
+    t += "!";
+    enaOleStrFree(*s);
+    *s = enaOleStrAlloc(t.data(), static_cast<uint32_t>(t.size()));
+    return static_cast<int32_t>(len);
+}
+int32_t MS_STDCALL HostNum(uintptr_t a, uintptr_t cell, uintptr_t c) {
+    int32_t* b = reinterpret_cast<int32_t*>(cell);
+    if (b) *b = static_cast<int32_t>(static_cast<uint32_t>(*b) * 3u + static_cast<uint32_t>(a));
+    return static_cast<int32_t>(a ^ c);
+}
+
+const char* const kHeader =
+    "' header\n"
+    "Declare Sub HostSub App (ByVal S$, N%)\n"
+    "Declare Function HostText App (T$) As Long\n"
+    "Declare Function HostNum App (ByVal A&, B&, ByVal C!) As Long\n"
+    "Declare Sub HostMissing App ()\n";
+
+void* MS_STDCALL ProcAddress(TEnContext, const char* name) {
+    if (std::strcmp(name, "HostSub") == 0) return reinterpret_cast<void*>(&HostSub);
+    if (std::strcmp(name, "HostText") == 0) return reinterpret_cast<void*>(&HostText);
+    if (std::strcmp(name, "HostNum") == 0) return reinterpret_cast<void*>(&HostNum);
+    return nullptr;
+}
+
+// A user at the dialog: mostly the headless answer (starting values, OK); otherwise values
+// changed within what the controls offer, and OK, Cancel or one of the push buttons.
+int AnswerDialog(os::DialogRequest& r) {
+    unsigned how = gChoices.Next() % 4;
+    if (how == 0) return os::ShowDialogBoxNative(r);
+    int pushButtons = 0;
+    for (os::DialogControl& c : r.controls) {
+        unsigned b = gChoices.Next();
+        switch (c.kind) {
+            case os::DialogControlKind::TextBox:
+            case os::DialogControlKind::ComboBox:
+                if (b & 1) c.text = gText.substr(b % (gText.size() + 1), b % 17);
+                break;
+            case os::DialogControlKind::CheckBox: c.value = static_cast<int>(b % 3 == 0 ? 0 : 1); break;
+            case os::DialogControlKind::ListBox:
+            case os::DialogControlKind::DropListBox:
+                c.value = c.items.empty() ? -1 : static_cast<int>(b % (c.items.size() + 1)) - 1;
+                break;
+            case os::DialogControlKind::PushButton: ++pushButtons; break;
+            default: break;
+        }
+    }
+    // Option groups: the chosen button among those that follow the group.
+    for (size_t k = 0; k < r.controls.size(); ++k) {
+        if (r.controls[k].kind != os::DialogControlKind::OptionGroup) continue;
+        int buttons = 0;
+        for (size_t j = k + 1; j < r.controls.size() && r.controls[j].kind == os::DialogControlKind::OptionButton; ++j)
+            ++buttons;
+        if (buttons) r.controls[k].value = static_cast<int>(gChoices.Next() % buttons);
+    }
+    if (how == 1) return 0;
+    if (how == 2 && pushButtons) return 1 + static_cast<int>(gChoices.Next() % pushButtons);
+    return -1;
+}
+
+#if defined(__linux__) && (defined(__x86_64__) || defined(__aarch64__))
+// From here on no program can be started: execve and execveat fail with EPERM.
+bool DenyPrograms() {
+#if defined(__x86_64__)
+    const uint32_t arch = AUDIT_ARCH_X86_64;
+#else
+    const uint32_t arch = AUDIT_ARCH_AARCH64;
+#endif
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, arch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_execve, 2, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_execveat, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA)),
+    };
+    sock_fprog prog = {static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return false;
+    return syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_TSYNC, &prog) == 0;
+}
+#else
+bool DenyPrograms() { return false; }
+#endif
 
 void Setup() {
     static bool done = false;
     if (done) return;
     done = true;
+    gVerbose = std::getenv("FUZZ_BASIC_VERBOSE") != nullptr;
     basic::GetLimits().maxString = 1 << 20;
     basic::GetLimits().maxArrayElements = 1 << 20;
     os::SetMessageBoxResponder([](const os::MessageBoxRequest& r) { return os::DefaultMessageBoxResult(r.flags); });
-    // Dialogs answer with their starting values; files stay in a folder of their own.
-    os::SetDialogResponder([](os::DialogRequest&) { return -1; });
+    os::SetDialogResponder(AnswerDialog);
+    os::SetInputResponder([](const os::InputRequest& r, std::string& text) {
+        unsigned b = gChoices.Next();
+        if (b % 5 == 0) return false;
+        text = b % 2 ? r.defaultText : gText.substr(b % (gText.size() + 1), b % 23);
+        return true;
+    });
+    const char* scratch = std::getenv("FUZZ_BASIC_SCRATCH");
+    if (scratch && *scratch) {
+        // Only inside the sandbox: its root file system is read-only.
+        struct statvfs rootFs {};
+        if (statvfs("/", &rootFs) != 0 || !(rootFs.f_flag & ST_RDONLY)) {
+            std::fputs("fuzz_basic: FUZZ_BASIC_SCRATCH is for the sandbox of build.sh (a read-only root); not fuzzing\n", stderr);
+            std::abort();
+        }
+        // One folder per process: fork mode runs several workers on one scratch file system.
+        gScratch = std::string(scratch) + "/w" + std::to_string(getpid());
+        std::error_code ec;
+        std::filesystem::create_directories(gScratch, ec);
+#ifdef FUZZ_HAVE_SANITIZER_API
+        // The sanitizer's symbolizer is a program too: started now, it stays for reports.
+        char where[256];
+        __sanitizer_symbolize_pc(__builtin_return_address(0), "%p %F %L", where, sizeof where);
+#endif
+        if (!DenyPrograms()) {
+            std::fputs("fuzz_basic: cannot forbid starting programs; not fuzzing\n", stderr);
+            std::abort();
+        }
+    } else {
+        std::error_code ec;
+        auto sandbox = std::filesystem::temp_directory_path(ec) / "fuzz_basic_files";
+        std::filesystem::create_directories(sandbox, ec);
+        basic::FileSandbox() = sandbox.string();
+    }
+}
+
+// Every input starts in an empty scratch folder, so that what one input leaves does not
+// change what the next one does.
+void ResetScratch() {
+    if (gScratch.empty()) return;
     std::error_code ec;
-    auto sandbox = std::filesystem::temp_directory_path(ec) / "fuzz_basic_files";
-    std::filesystem::create_directories(sandbox, ec);
-    basic::FileSandbox() = sandbox.string();
+    std::filesystem::create_directories(gScratch, ec);  // a script may have removed it
+    if (chdir(gScratch.c_str()) != 0) std::abort();
+    std::vector<std::filesystem::path> left;
+    for (auto it = std::filesystem::directory_iterator(gScratch, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec))
+        left.push_back(it->path());
+    for (const auto& p : left) std::filesystem::remove_all(p, ec);
+}
+
+// Watch expressions of the input: lines starting with '? .
+std::vector<std::string> Watches(const std::string& text) {
+    std::vector<std::string> out;
+    size_t at = 0;
+    while (at < text.size() && out.size() < 8) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        size_t k = text.find_first_not_of(" \t", at);
+        if (k != std::string::npos && k + 1 < end && text[k] == '\'' && text[k + 1] == '?')
+            out.push_back(text.substr(k + 2, std::min<size_t>(end - k - 2, 200)));
+        at = end + 1;
+    }
+    return out;
+}
+
+// Names the input declares at the start of a line with Dim, Public, Global or Private:
+// candidates for the host's reads and writes of module variables.
+std::vector<std::string> Declared(const std::string& text) {
+    std::vector<std::string> out;
+    size_t at = 0;
+    while (at < text.size() && out.size() < 6) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        for (const char* word : {"Dim ", "Public ", "Global ", "Private "}) {
+            size_t len = std::strlen(word);
+            if (text.compare(at, len, word) != 0) continue;
+            size_t k = at + len, e = k;
+            while (e < end && (std::isalnum(static_cast<unsigned char>(text[e])) || text[e] == '_')) ++e;
+            if (e > k) out.push_back(text.substr(k, e - k));
+        }
+        at = end + 1;
+    }
+    return out;
+}
+
+// What a host does to a module variable while the program is paused: enaSetGlobal*Var
+// and enaGetGlobal*Var, on the context's cells as those entry points do.
+void TouchGlobal(basic::Context& ctx, const std::string& name, int k) {
+    basic::Value* cell = ctx.GlobalCell(name);
+    if (!cell) return;
+    int32_t n = 0;
+    std::string text;
+    switch (k % 4) {
+        case 0: basic::Assign(*cell, basic::Value::Lng(k * 1000003)); break;
+        case 1: basic::Assign(*cell, basic::Value::Str(std::string(static_cast<size_t>(k % 7), 'g'))); break;
+        case 2: basic::Assign(*cell, basic::Value::Int(static_cast<int16_t>(-k))); break;
+        default: basic::ToLong(*cell, n); basic::ToStr(*cell, text); break;
+    }
+}
+
+// Names of the input's procedures (Sub X / Function X), for calls by name.
+std::vector<std::string> Procedures(const std::string& text) {
+    std::vector<std::string> out;
+    for (const char* word : {"Sub ", "Function "}) {
+        size_t at = 0;
+        while (out.size() < 4 && (at = text.find(word, at)) != std::string::npos) {
+            at += std::strlen(word);
+            size_t end = at;
+            while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) ++end;
+            if (end > at) out.push_back(text.substr(at, end - at));
+        }
+    }
+    return out;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Setup();
+    ResetScratch();
     std::string text(reinterpret_cast<const char*>(data), size);
+    gText = text;
+    gChoices = Choices{data, size, 0};
+    const std::vector<std::string> watches = Watches(text);
+    gWatches = watches;
+    gGlobals = Declared(text);
     {
         basic::Context ctx(1, "fuzz", nullptr);
         ctx.SetOutputCallback(Output);
+        ctx.SetProcCallback(ProcAddress);
         ctx.SetInstructionBudget(3000);
-        ctx.AppendText("' header\nDeclare Sub HostSub App (ByVal S$, N%)\n");
+        ctx.AppendText(kHeader);
         ctx.AppendText(text.c_str());
         if (ctx.Compile() != 0) return 0;
-        static const char* kNames[] = {"i", "x", "s", "a", "n", "main"};
+        gRunning = &ctx;
+        static const char* kNames[] = {"i", "x", "s", "a", "n", "main", "a(1)", "r", "Err", "d"};
         for (int k = 0; k < 40; ++k) {
             int32_t line = 0;
             basic::StepMode mode = (k + size) % 3 == 0 ? basic::StepMode::Over : basic::StepMode::Into;
             if (ctx.Step(mode, &line) != 0 || line == -1) break;
             std::string value;
-            ctx.ValueText(kNames[k % 6], value);
+            ctx.ValueText(kNames[k % 10], value);
+            for (const std::string& w : watches) {
+                bool known = ctx.ValueText(w, value);
+                if (gVerbose) std::fprintf(stderr, "[watch at %d] %s = %s%s\n", static_cast<int>(line), w.c_str(), value.substr(0, 60).c_str(), known ? "" : " (none)");
+            }
             // The input's own lines as watch expressions.
             size_t from = (k * 37) % (text.size() + 1), to = text.find('\n', from);
             ctx.ValueText(text.substr(from, to == std::string::npos ? 80 : std::min<size_t>(to - from, 80)), value);
+            if (!gGlobals.empty()) TouchGlobal(ctx, gGlobals[k % gGlobals.size()], k);
         }
+        gRunning = nullptr;
     }
+    ResetScratch();
     {
         basic::Context ctx(2, "fuzz", nullptr);
         ctx.SetOutputCallback(Output);
+        ctx.SetProcCallback(ProcAddress);
         ctx.SetInstructionBudget(20000);
+        ctx.AppendText(kHeader);
         ctx.AppendText(text.c_str());
-        if (ctx.Compile() == 0) ctx.Execute();
+        if (ctx.Compile() == 0) {
+            gRunning = &ctx;
+            ctx.Execute();
+            // A finished program's procedures called by name, as a host calls them.
+            for (const std::string& name : Procedures(text)) {
+                int32_t result = 0;
+                ctx.CallFunction(name, &result);
+            }
+            gRunning = nullptr;
+        }
     }
     return 0;
 }
