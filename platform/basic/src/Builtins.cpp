@@ -166,7 +166,9 @@ Err Str(BuiltinEnv&, Args a, int, Value& out) {
 Err Val(BuiltinEnv&, Args a, int, Value& out) {
     std::string s;
     if (Err e = Text(a[0], s); e != Err::None) return e;
-    out = Value::Dbl(ValOf(s));
+    double d;
+    if (Err e = ValOf(s, d); e != Err::None) return e;
+    out = Value::Dbl(d);
     return Err::None;
 }
 

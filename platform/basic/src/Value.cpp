@@ -1,6 +1,7 @@
 #include "Value.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <new>
 
 #include "lib/Lib.h"
+#include "lib/TextSearch.h"
 
 namespace basic {
 
@@ -93,12 +95,16 @@ void Value::ReleaseSlow() {
 
 double RoundEven(double d) { return std::nearbyint(d); }  // default rounding mode: to even
 
-bool ParseNumber(const std::string& text, double& out) {
+namespace {
+
+// The text as a whole number: Type mismatch when it is none, Overflow when it is one beyond
+// Double's range (a conversion from text never answers an infinity).
+Err ReadNumber(const std::string& text, double& out) {
     size_t i = 0, n = text.size();
     while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
     size_t end = n;
     while (end > i && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
-    if (i >= end) return false;
+    if (i >= end) return Err::TypeMismatch;
     bool neg = false;
     if (text[i] == '+' || text[i] == '-') {
         neg = text[i] == '-';
@@ -107,36 +113,46 @@ bool ParseNumber(const std::string& text, double& out) {
     if (i + 1 < end && text[i] == '&' && (text[i + 1] == 'H' || text[i + 1] == 'h' || text[i + 1] == 'O' || text[i + 1] == 'o')) {
         int base = (text[i + 1] == 'H' || text[i + 1] == 'h') ? 16 : 8;
         i += 2;
-        if (i >= end) return false;
+        if (i >= end) return Err::TypeMismatch;
         uint64_t v = 0;
         for (; i < end; ++i) {
             int c = std::tolower(static_cast<unsigned char>(text[i]));
             int dgt = std::isdigit(c) ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : 99;
-            if (dgt >= base) return false;
+            if (dgt >= base) return Err::TypeMismatch;
             v = v * base + dgt;
-            if (v > 0xFFFFFFFFull) return false;
+            if (v > 0xFFFFFFFFull) return Err::TypeMismatch;
         }
         int32_t w = static_cast<int32_t>(static_cast<uint32_t>(v));
         out = neg ? -static_cast<double>(w) : w;
-        return true;
+        return Err::None;
     }
     std::string body = text.substr(i, end - i);
     bool digits = false;
     for (char c : body) {
         if (std::isdigit(static_cast<unsigned char>(c))) digits = true;
-        else if (c != '.' && c != 'e' && c != 'E' && c != '+' && c != '-' && c != 'd' && c != 'D') return false;
+        else if (c != '.' && c != 'e' && c != 'E' && c != '+' && c != '-' && c != 'd' && c != 'D') return Err::TypeMismatch;
     }
-    if (!digits) return false;
+    if (!digits) return Err::TypeMismatch;
     for (char& c : body)
         if (c == 'd' || c == 'D') c = 'E';
     char* stop = nullptr;
     double v = std::strtod(body.c_str(), &stop);
-    if (stop != body.c_str() + body.size()) return false;
+    if (stop != body.c_str() + body.size()) return Err::TypeMismatch;
+    // Only digits, a point and an exponent got here, so strtod answers no NaN; an infinity
+    // is its answer for a magnitude beyond the largest Double.
+    if (!std::isfinite(v)) return Err::Overflow;
     out = neg ? -v : v;
-    return true;
+    return Err::None;
 }
 
-double ValOf(const std::string& text) {
+}  // namespace
+
+bool ParseNumber(const std::string& text, double& out) { return ReadNumber(text, out) == Err::None; }
+
+// Val(): the number at the start of the text, 0 when there is none; Overflow when that
+// number is beyond Double's range.
+Err ValOf(const std::string& text, double& out) {
+    out = 0;
     std::string t;
     for (char c : text)
         if (c != ' ' && c != '\t' && c != '\n' && c != '\r') t += c;
@@ -150,7 +166,8 @@ double ValOf(const std::string& text) {
                 if (dgt >= base) break;
                 v = (v * base + dgt) & 0xFFFFFFFFull;
             }
-            return static_cast<int32_t>(static_cast<uint32_t>(v));
+            out = static_cast<int32_t>(static_cast<uint32_t>(v));
+            return Err::None;
         }
     }
     // The longest prefix that forms a number.
@@ -172,9 +189,11 @@ double ValOf(const std::string& text) {
     }
     std::string num = t.substr(0, i);
     double v = std::strtod(num.c_str(), nullptr);
-    if (std::isinf(v) || std::isnan(v)) return 0;
-    return v;
+    if (!std::isfinite(v)) return Err::Overflow;
+    out = v;
+    return Err::None;
 }
+
 
 namespace {
 std::string FormatG(double d, int digits) {
@@ -198,7 +217,7 @@ Err ToDouble(const Value& vin, double& out) {
         case VT::Single: out = v.f; return Err::None;
         case VT::Double: case VT::Date: out = v.d; return Err::None;
         case VT::String:
-            if (ParseNumber(v.s->s, out)) return Err::None;
+            if (Err e = ReadNumber(v.s->s, out); e != Err::TypeMismatch) return e;
             if (v.s->s == "True" || v.s->s == "true") { out = -1; return Err::None; }
             if (v.s->s == "False" || v.s->s == "false") { out = 0; return Err::None; }
             return Err::TypeMismatch;
@@ -383,7 +402,7 @@ int Rank(VT t) {
 Err Numeric(const Value& v, Value& out) {
     if (v.t == VT::String) {
         double d;
-        if (!ParseNumber(v.s->s, d)) return Err::TypeMismatch;
+        if (Err e = ReadNumber(v.s->s, d); e != Err::None) return e;
         out = Value::Dbl(d);
         return Err::None;
     }
@@ -641,62 +660,216 @@ Err CompareTextOp(BinOp op, const Value& ain, const Value& bin, Value& out) {
     return Err::None;
 }
 
-bool LikeMatch(const std::string& s, const std::string& p, bool noCase, bool& ok) {
-    ok = true;
-    auto eq = [noCase](unsigned char x, unsigned char y) { return noCase ? Fold(x) == Fold(y) : x == y; };
-    // Iterative with one backtrack point for the last "*": linear in practice, never recursive.
-    size_t si = 0, pi = 0, starP = std::string::npos, starS = 0;
-    while (si < s.size()) {
-        bool matched = false;
-        size_t nextP = pi;
-        if (pi < p.size()) {
-            char c = p[pi];
+namespace {
+
+using CharSet = std::bitset<256>;
+
+// The bytes lo..hi.
+CharSet Between(unsigned lo, unsigned hi) {
+    if (lo > hi) return CharSet();
+    return ~CharSet() >> (255 - (hi - lo)) << lo;
+}
+
+// The bytes whose folded form lies in lo..hi (folded values), for case-blind sets.
+CharSet FoldingInto(unsigned lo, unsigned hi) {
+    struct Table {
+        CharSet atMost[257];  // atMost[v]: the bytes whose folded form is below v
+        Table() {
+            for (unsigned v = 0; v < 256; ++v) {
+                atMost[v + 1] = atMost[v];
+                for (unsigned x = 0; x < 256; ++x)
+                    if (lib::FoldCase(static_cast<unsigned char>(x)) == v) atMost[v + 1].set(x);
+            }
+        }
+    };
+    static const Table table;
+    if (lo > hi) return CharSet();
+    return table.atMost[hi + 1] & ~table.atMost[lo];
+}
+
+// A Like pattern read once into tests of one character each and the stars between them.
+// Matching splits it at its stars: the piece before the first star must start the text,
+// the piece after the last one must end it, and each piece between is taken at its
+// leftmost place after the one before (the leftmost place never loses a match). A literal
+// piece is found with the linear search, a short one by trying each start; a longer one
+// by narrowing a window of candidate starts, one pass per test (its long literal runs
+// searched), so that every test costs at most one pass over the text instead of a pass
+// for each place a star might end.
+class LikePattern {
+   public:
+    // False when the pattern is malformed (a "[" without its "]").
+    bool Read(const std::string& p, bool noCase) {
+        noCase_ = noCase;
+        tokens_.reserve(p.size());
+        for (size_t i = 0; i < p.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(p[i]);
+            Token t;
             if (c == '*') {
-                starP = ++pi;
-                starS = si;
+                if (tokens_.empty() || tokens_.back().kind != Star) tokens_.push_back({Star, 0, 0});
                 continue;
             }
-            if (c == '?') { matched = true; nextP = pi + 1; }
-            else if (c == '#') { matched = std::isdigit(static_cast<unsigned char>(s[si])) != 0; nextP = pi + 1; }
+            if (c == '?') t = {Any, 0, 0};
+            else if (c == '#') t = {Digit, 0, 0};
             else if (c == '[') {
-                size_t close = p.find(']', pi + 1);
-                if (close == std::string::npos) { ok = false; return false; }
-                size_t k = pi + 1;
-                bool negate = k < close && p[k] == '!';
-                if (negate) ++k;
-                bool in = false;
-                unsigned char x = static_cast<unsigned char>(s[si]);
-                for (; k < close; ++k) {
-                    unsigned char lo = static_cast<unsigned char>(p[k]);
-                    if (k + 2 < close && p[k + 1] == '-') {
-                        unsigned char hi = static_cast<unsigned char>(p[k + 2]);
-                        unsigned char fx = noCase ? Fold(x) : x;
-                        if ((x >= lo && x <= hi) || (noCase && fx >= Fold(lo) && fx <= Fold(hi))) in = true;
-                        k += 2;
-                    } else if (eq(x, lo)) {
-                        in = true;
-                    }
-                }
-                matched = in != negate;
-                nextP = close + 1;
+                size_t close = p.find(']', i + 1);
+                if (close == std::string::npos) return false;
+                t = {Set, 0, static_cast<uint32_t>(sets_.size())};
+                sets_.push_back(ReadSet(p, i + 1, close));
+                i = close;
             } else {
-                matched = eq(static_cast<unsigned char>(s[si]), static_cast<unsigned char>(c));
-                nextP = pi + 1;
+                t = {Literal, noCase ? lib::FoldCase(c) : c, 0};
             }
+            tokens_.push_back(t);
         }
-        if (matched) {
-            ++si;
-            pi = nextP;
-        } else if (starP != std::string::npos) {
-            pi = starP;
-            si = ++starS;
-        } else {
-            return false;
+        return true;
+    }
+
+    bool Match(const std::string& s) const {
+        const size_t n = tokens_.size();
+        size_t head = 0;
+        while (head < n && tokens_[head].kind != Star) ++head;
+        if (head == n) return s.size() == n && MatchesAt(s, 0, 0, n);
+        size_t tailStart = n;
+        while (tokens_[tailStart - 1].kind != Star) --tailStart;
+        const size_t tail = n - tailStart;
+        if (s.size() < head + tail) return false;
+        if (!MatchesAt(s, 0, 0, head) || !MatchesAt(s, s.size() - tail, tailStart, n)) return false;
+        // The pieces between the first and the last star lie in s[head, limit).
+        const size_t limit = s.size() - tail;
+        size_t at = head;
+        for (size_t b = head + 1; b < tailStart;) {
+            size_t e = b;
+            while (tokens_[e].kind != Star) ++e;
+            if (e - b > limit - at) return false;
+            size_t found = FindPiece(s, at, limit, b, e);
+            if (found == std::string::npos) return false;
+            at = found + (e - b);
+            b = e + 1;
+        }
+        return true;
+    }
+
+   private:
+    enum Kind : uint8_t { Star, Literal, Any, Digit, Set };
+    struct Token {
+        Kind kind;
+        unsigned char c;  // Literal: the byte, folded when case-blind
+        uint32_t set;     // Set: its index in sets_
+    };
+
+    // The characters of the set p[b, e): "!" first negates, "x-y" is a range; case-blind,
+    // a character also belongs when its folded form is among (or between) the folded ones.
+    CharSet ReadSet(const std::string& p, size_t b, size_t e) const {
+        bool negate = b < e && p[b] == '!';
+        if (negate) ++b;
+        CharSet in;
+        for (size_t k = b; k < e; ++k) {
+            unsigned char lo = static_cast<unsigned char>(p[k]), hi = lo;
+            if (k + 2 < e && p[k + 1] == '-') {
+                hi = static_cast<unsigned char>(p[k + 2]);
+                k += 2;
+            }
+            in |= Between(lo, hi);
+            if (noCase_) in |= FoldingInto(lib::FoldCase(lo), lib::FoldCase(hi));
+        }
+        return negate ? ~in : in;
+    }
+
+    bool Accepts(const Token& t, unsigned char x) const {
+        switch (t.kind) {
+            case Literal: return (noCase_ ? lib::FoldCase(x) : x) == t.c;
+            case Digit: return std::isdigit(x) != 0;
+            case Set: return sets_[t.set][x];
+            default: return true;
         }
     }
-    while (pi < p.size() && p[pi] == '*') ++pi;
-    if (pi < p.size() && p.find('[', pi) != std::string::npos && p.find(']', pi) == std::string::npos) ok = false;
-    return pi == p.size();
+
+    // Tokens [b, e) match s from position at on (the text is long enough).
+    bool MatchesAt(const std::string& s, size_t at, size_t b, size_t e) const {
+        for (size_t k = b; k < e; ++k)
+            if (!Accepts(tokens_[k], static_cast<unsigned char>(s[at + k - b]))) return false;
+        return true;
+    }
+
+    // Leftmost start at or after from where tokens [b, e) match inside s[0, limit), or npos.
+    size_t FindPiece(const std::string& s, size_t from, size_t limit, size_t b, size_t e) const {
+        const size_t m = e - b, lastStart = limit - m;
+        std::string literal;
+        for (size_t k = b; k < e && tokens_[k].kind == Literal; ++k) literal += static_cast<char>(tokens_[k].c);
+        if (literal.size() == m) return lib::Needle(literal, noCase_).Find(s.data(), limit, from);
+        constexpr size_t kShortPiece = 16;
+        if (m <= kShortPiece) {
+            for (size_t p = from; p <= lastStart; ++p)
+                if (MatchesAt(s, p, b, e)) return p;
+            return std::string::npos;
+        }
+        // Long literal runs are searched; every other test is tried at each live candidate.
+        constexpr size_t kSearchedRun = 8;
+        struct Run {
+            size_t offset;
+            lib::Needle needle;
+        };
+        std::vector<Run> runs;
+        std::vector<size_t> checks;  // token offsets in the piece
+        for (size_t k = b; k < e;) {
+            size_t r = k;
+            std::string text;
+            while (r < e && tokens_[r].kind == Literal) text += static_cast<char>(tokens_[r++].c);
+            if (text.size() >= kSearchedRun) {
+                runs.push_back({k - b, lib::Needle(text, noCase_)});
+                k = r;
+                continue;
+            }
+            for (; k < r; ++k) checks.push_back(k - b);
+            if (k < e && tokens_[k].kind != Any) checks.push_back(k - b);
+            if (k < e) ++k;
+        }
+        std::vector<char> alive, kept;
+        std::vector<size_t> hits;
+        size_t window = std::max<size_t>(m, 64);
+        for (size_t p0 = from; p0 <= lastStart;) {
+            const size_t p1 = p0 + std::min(window, lastStart + 1 - p0);  // candidates [p0, p1)
+            alive.assign(p1 - p0, 1);
+            bool any = true;
+            for (const Run& run : runs) {
+                run.needle.FindAll(s.data(), p1 + run.offset + run.needle.size() - 1, p0 + run.offset, hits);
+                kept.assign(p1 - p0, 0);
+                any = false;
+                for (size_t h : hits) {
+                    const size_t c = h - run.offset - p0;
+                    if (alive[c]) {
+                        kept[c] = 1;
+                        any = true;
+                    }
+                }
+                alive.swap(kept);
+                if (!any) break;
+            }
+            if (any)
+                for (size_t p = p0; p < p1; ++p) {
+                    if (!alive[p - p0]) continue;
+                    bool ok = true;
+                    for (size_t off : checks)
+                        if (!Accepts(tokens_[b + off], static_cast<unsigned char>(s[p + off]))) { ok = false; break; }
+                    if (ok) return p;
+                }
+            p0 = p1;
+            if (window < (size_t(1) << 30)) window *= 2;
+        }
+        return std::string::npos;
+    }
+
+    std::vector<Token> tokens_;
+    std::vector<CharSet> sets_;
+    bool noCase_ = false;
+};
+
+}  // namespace
+
+bool LikeMatch(const std::string& s, const std::string& p, bool noCase, bool& ok) {
+    LikePattern pattern;
+    ok = pattern.Read(p, noCase);
+    return ok && pattern.Match(s);
 }
 
 Err LikeOp(const Value& ain, const Value& bin, bool noCase, Value& out) {

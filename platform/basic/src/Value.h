@@ -175,8 +175,9 @@ std::string FormatDouble(double d);
 std::string FormatSingle(float f);
 // Parses a whole number text (blanks around allowed, &H/&O accepted); false if it is none.
 bool ParseNumber(const std::string& s, double& out);
-// Val(): the number at the start of the text, 0 when there is none.
-double ValOf(const std::string& s);
+// Val(): the number at the start of the text, 0 when there is none; Overflow when that
+// number is beyond Double's range.
+Err ValOf(const std::string& s, double& out);
 // Rounds half to even, as Basic's integer conversions do.
 double RoundEven(double d);
 

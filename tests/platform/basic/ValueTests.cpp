@@ -71,10 +71,17 @@ TEST(Values, DateTexts) {
 }
 
 TEST(Values, ValReadsTheLeadingNumber) {
-    EXPECT_EQ(basic::ValOf("  -1.5e1xyz"), -15);
-    EXPECT_EQ(basic::ValOf("&HFF"), 255);
-    EXPECT_EQ(basic::ValOf("1 2 3"), 123);
-    EXPECT_EQ(basic::ValOf("abc"), 0);
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {{"  -1.5e1xyz", -15}, {"&HFF", 255}, {"1 2 3", 123}, {"abc", 0}};
+    for (const auto& c : cases) {
+        double v = -1;
+        EXPECT_EQ(basic::ValOf(c.text, v), Err::None) << c.text;
+        EXPECT_EQ(v, c.value) << c.text;
+    }
+    double v;
+    EXPECT_EQ(basic::ValOf("1E+400", v), Err::Overflow);
 }
 
 }  // namespace

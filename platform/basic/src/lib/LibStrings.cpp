@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "lib/Lib.h"
+#include "lib/TextSearch.h"
 
 namespace basic {
 namespace {
@@ -12,15 +13,12 @@ using namespace lib;
 
 // Position (0-based) of f in s at or after from, or npos; mode 1 ignores letter case.
 size_t Find(const std::string& s, const std::string& f, size_t from, int mode) {
-    if (mode == 0) return s.find(f, from);
-    return Lower(s).find(Lower(f), from);
+    return Needle(f, mode != 0).Find(s, from);
 }
 
 // Last position of f that ends at or before end (0-based, exclusive), or npos.
 size_t FindLast(const std::string& s, const std::string& f, size_t end, int mode) {
-    if (f.size() > end) return std::string::npos;
-    const std::string& hay = mode ? Lower(s) : s;
-    return hay.rfind(mode ? Lower(f) : f, end - f.size());
+    return Needle(f, mode != 0, true).FindLast(s, end);
 }
 
 // InStr([start,] text, find [, compare])
@@ -79,13 +77,11 @@ Err Replace(BuiltinEnv& env, Args a, int argc, Value& out) {
     if (static_cast<size_t>(start) > s.size()) return StrResult(std::string(), out);
     s.erase(0, static_cast<size_t>(start) - 1);
     if (f.empty() || count == 0) return StrResult(std::move(s), out);
-    const std::string hay = mode ? Lower(s) : std::string();
-    const std::string needle = mode ? Lower(f) : f;
-    const std::string& in = mode ? hay : s;
+    const Needle needle(f, mode != 0);
     std::string o;
     size_t at = 0;
     for (int32_t done = 0; count < 0 || done < count; ++done) {
-        size_t k = in.find(needle, at);
+        size_t k = needle.Find(s, at);
         if (k == std::string::npos) break;
         o.append(s, at, k - at);
         o += r;
@@ -113,10 +109,11 @@ Err Split(BuiltinEnv& env, Args a, int argc, Value& out) {
         if (d.empty() || limit == 1) {
             parts.push_back(Value::Str(s));
         } else {
+            const Needle delimiter(d, mode != 0);
             size_t at = 0;
             for (;;) {
                 if (limit > 0 && static_cast<int32_t>(parts.size()) == limit - 1) break;
-                size_t k = Find(s, d, at, mode);
+                size_t k = delimiter.Find(s, at);
                 if (k == std::string::npos) break;
                 parts.push_back(Value::Str(s.substr(at, k - at)));
                 at = k + d.size();
@@ -165,10 +162,11 @@ Err Filter(BuiltinEnv& env, Args a, int argc, Value& out) {
     if (Given(a, argc, 2))
         if (Err e = ToBool(a[2], include); e != Err::None) return e;
     if (Err e = CompareMode(env, a, argc, 3, mode); e != Err::None) return e;
+    const Needle needle(match, mode != 0);
     std::vector<Value> kept;
     for (const Value& v : arr->data) {
         if (Err e = Text(v, item); e != Err::None) return e;
-        bool has = Find(item, match, 0, mode) != std::string::npos;
+        bool has = needle.Find(item, 0) != std::string::npos;
         if (has == include) kept.push_back(Value::Str(item));
     }
     out = MakeArray(std::move(kept), 0, VT::String);
