@@ -12,7 +12,7 @@ namespace basic {
 namespace {
 
 constexpr int kStackSize = 1 << 18;  // values (4 MB)
-constexpr int kMaxFrames = 20000;
+
 
 // Long fast path of the arithmetic: both Integer/Long cells.
 inline bool BothInt(const Value& a, const Value& b) {
@@ -21,7 +21,10 @@ inline bool BothInt(const Value& a, const Value& b) {
 
 // Cells above the stack top never hold a string, array, record or element reference, so a
 // scalar can be written into one without releasing what was there.
-inline bool IsHeap(VT t) { return t == VT::String || t == VT::Array || t == VT::Record || t == VT::ElemRef; }
+constexpr uint32_t kHeapKinds = 1u << static_cast<int>(VT::String) | 1u << static_cast<int>(VT::Array) |
+                                1u << static_cast<int>(VT::Record) | 1u << static_cast<int>(VT::ElemRef);
+static_assert(static_cast<int>(VT::Missing) < 32, "the kinds of value fit one mask");
+inline bool IsHeap(VT t) { return (kHeapKinds >> static_cast<int>(t)) & 1u; }
 inline bool IsIntLike(VT t) { return t == VT::Long || t == VT::Integer; }
 inline bool IsPlainNumber(VT t) { return t >= VT::Integer && t <= VT::Double; }
 
@@ -188,7 +191,6 @@ inline bool IntCompare(int32_t x, int32_t y) {
 }  // namespace
 
 Vm::Vm(const Program& prog, VmHost& host, void* ownerWindow) : prog_(prog), host_(host), code_(Quicken(prog)) {
-    frames_.reserve(64);
     env_.ownerWindow = ownerWindow;
     env_.compareText = prog.compareText;
     env_.optionBase = prog.optionBase;
@@ -271,7 +273,7 @@ void Vm::PrintNewline() {
 Err Vm::CallProc(int procNo, int argc, int returnPc) {
     const Proc& P = prog_.procs[procNo];
     int base = sp_ - argc;
-    if (static_cast<int>(frames_.size()) >= kMaxFrames || base + P.nslots + P.maxStack + 8 > kStackSize)
+    if (static_cast<int>(frames_.size()) >= kMaxCallDepth || base + P.nslots + P.maxStack + 8 > kStackSize)
         return Err::OutOfStack;
     for (int k = 0; k < argc; ++k) {
         Value& a = stack_[base + k];
@@ -1067,7 +1069,7 @@ resume:  // after an error was trapped by On Error
                     break;
                 }
                 case Op::Call: { L_Call:
-                    if (!curFile_ && static_cast<int>(frames_.size()) < kMaxFrames) {
+                    if (!curFile_ && static_cast<int>(frames_.size()) < kMaxCallDepth) {
                         // The usual call: arguments by reference or numbers, done here.
                         const Proc& P = prog_.procs[o[0]];
                         const int argc = o[1];
@@ -1231,7 +1233,7 @@ resume:  // after an error was trapped by On Error
                     break;
                 }
                 case Op::GoSub:
-                    if (gosubs_.size() >= static_cast<size_t>(kMaxFrames) * 4) FAIL(Err::OutOfStack);
+                    if (gosubs_.size() >= static_cast<size_t>(kMaxCallDepth) * 4) FAIL(Err::OutOfStack);
                     gosubs_.push_back(static_cast<int>(ip - code));
                     ip = code + o[0];
                     break;

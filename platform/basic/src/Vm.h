@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,7 @@ class Vm {
     Value* Global(const std::string& lowerName);
 
    private:
+    static constexpr int kMaxCallDepth = 20000;
     struct Frame {
         int proc;
         int returnPc;
@@ -76,7 +78,28 @@ class Vm {
     BuiltinEnv env_;
     std::vector<Value> stack_;
     std::vector<Value> globals_;
-    std::vector<Frame> frames_;
+    // The calls in progress, at most kMaxCallDepth: one block made at the first call, so a
+    // call or a return is an index step.
+    class FrameStack {
+       public:
+        Frame& emplace_back() {
+            if (!cells_) cells_ = std::make_unique<Frame[]>(kMaxCallDepth);
+            cells_[n_] = Frame{};
+            return cells_[n_++];
+        }
+        Frame& back() { return cells_[n_ - 1]; }
+        const Frame& back() const { return cells_[n_ - 1]; }
+        Frame& operator[](size_t k) { return cells_[k]; }
+        void pop_back() { --n_; }
+        void clear() { n_ = 0; }
+        size_t size() const { return n_; }
+        bool empty() const { return n_ == 0; }
+
+       private:
+        std::unique_ptr<Frame[]> cells_;
+        size_t n_ = 0;
+    };
+    FrameStack frames_;
     std::vector<void*> appAddr_;
     std::vector<int> gosubs_;  // return addresses of GoSub, for all frames
     OpenFile* curFile_ = nullptr;  // the file of the Print #, Write # ... being run
