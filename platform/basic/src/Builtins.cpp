@@ -305,24 +305,6 @@ Err IsEmpty(BuiltinEnv&, Args a, int, Value& out) { out = Value::Bool(Deref(a[0]
 Err IsMissing(BuiltinEnv&, Args a, int, Value& out) { out = Value::Bool(Deref(a[0]).t == VT::Missing); return Err::None; }
 Err IsArray(BuiltinEnv&, Args a, int, Value& out) { out = Value::Bool(Deref(a[0]).t == VT::Array); return Err::None; }
 
-// The VarType code of a value's type (of an array: of its elements, Variant 12).
-int VarTypeCode(VT t) {
-    switch (t) {
-        case VT::Empty: return 0;
-        case VT::Null: return 1;
-        case VT::Integer: return 2;
-        case VT::Long: return 3;
-        case VT::Single: return 4;
-        case VT::Double: return 5;
-        case VT::Date: return 7;
-        case VT::String: return 8;
-        case VT::Missing: return 10;
-        case VT::Boolean: return 11;
-        case VT::Record: return 36;
-        default: return 12;
-    }
-}
-
 Err VarType(BuiltinEnv&, Args a, int, Value& out) {
     const Value& v = Deref(a[0]);
     int code = v.t == VT::Array ? 8192 + (v.a && v.a->elem != VT::Empty ? VarTypeCode(v.a->elem) : 12) : VarTypeCode(v.t);
@@ -422,6 +404,23 @@ const Builtin kBuiltins[] = {
 
 // The library's table (lib/Lib.h) follows the core's: its indices start after the core's.
 constexpr int kCoreCount = static_cast<int>(sizeof kBuiltins / sizeof kBuiltins[0]);
+
+int VarTypeCode(VT t) {
+    switch (t) {
+        case VT::Empty: return 0;
+        case VT::Null: return 1;
+        case VT::Integer: return 2;
+        case VT::Long: return 3;
+        case VT::Single: return 4;
+        case VT::Double: return 5;
+        case VT::Date: return 7;
+        case VT::String: return 8;
+        case VT::Missing: return 10;
+        case VT::Boolean: return 11;
+        case VT::Record: return 36;
+        default: return 12;
+    }
+}
 
 int FindBuiltin(const std::string& name) {
     // Looked up for every name the compiler meets: one table of all, made once (the first

@@ -42,6 +42,8 @@ struct Builtin {
 };
 
 // Index of the built-in of that (lower case) name, or -1.
+// The VarType number of a kind of value (Variant 12, a record 36); a file's Variant tag.
+int VarTypeCode(VT t);
 int FindBuiltin(const std::string& name);
 const Builtin& GetBuiltin(int index);
 

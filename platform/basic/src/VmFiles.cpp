@@ -22,20 +22,6 @@ void PutInt(std::string& out, uint32_t v, int bytes) {
     for (int k = 0; k < bytes; ++k) out += static_cast<char>((v >> (8 * k)) & 0xFF);
 }
 
-int VarTypeTag(VT t) {
-    switch (t) {
-        case VT::Null: return 1;
-        case VT::Integer: return 2;
-        case VT::Long: return 3;
-        case VT::Single: return 4;
-        case VT::Double: return 5;
-        case VT::Date: return 7;
-        case VT::String: return 8;
-        case VT::Boolean: return 11;
-        default: return 0;
-    }
-}
-
 // A whole array is written only as a field of a record: a fixed-size one as its elements in
 // order, each by its type's rule; a dynamic one with a descriptor in front (2 bytes the
 // number of dimensions, then per dimension 4 bytes the element count and 4 the lower bound),
@@ -76,7 +62,7 @@ struct Encoder {
         }
         if (v.t == VT::Array) return Array(v, depth);
         if (v.t == VT::Missing) return Err::TypeMismatch;
-        if (!v.fixed) PutInt(out, static_cast<uint32_t>(VarTypeTag(v.t)), 2);
+        if (!v.fixed) PutInt(out, static_cast<uint32_t>(VarTypeCode(v.t)), 2);  // a Variant's kind first
         switch (v.t) {
             case VT::Empty: case VT::Null: return Err::None;
             case VT::Integer: case VT::Boolean: PutInt(out, static_cast<uint32_t>(v.i), 2); return Err::None;

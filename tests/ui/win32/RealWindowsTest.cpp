@@ -17,6 +17,7 @@
 #include "src/ui/VOZClientMessageBox.h"
 #include "tests/host/FakeClient.h"
 #include "tests/ui/win32/ScreenShot.h"
+#include "tests/ui/win32/WineFrames.h"
 
 using namespace forms;
 
@@ -53,35 +54,6 @@ TRect ClientRectOf(TControl& control, HWND form) {
     return {r.left, r.top, r.right, r.bottom};
 }
 
-// Under Wine without a window manager nobody draws the frames; Wine draws them itself when
-// its windows are not "decorated" by the window manager. Wine reads that setting when the
-// process starts, so a run that finds it missing sets it and runs itself again.
-struct TWineFrames {
-    TWineFrames() {
-        if (!GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version")) return;
-        HKEY key;
-        if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\X11 Driver", 0, nullptr, 0, KEY_READ | KEY_WRITE,
-                            nullptr, &key, nullptr) != ERROR_SUCCESS)
-            return;
-        char value[8] = {};
-        DWORD size = sizeof value - 1, type = 0;
-        bool set = RegQueryValueExA(key, "Decorated", nullptr, &type, reinterpret_cast<BYTE*>(value), &size) ==
-                       ERROR_SUCCESS && value[0] == 'N';
-        if (!set) RegSetValueExA(key, "Decorated", 0, REG_SZ, reinterpret_cast<const BYTE*>("N"), 2);
-        RegCloseKey(key);
-        if (set) return;
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION process{};
-        std::string commandLine = GetCommandLineA();
-        if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
-            return;
-        WaitForSingleObject(process.hProcess, INFINITE);
-        DWORD code = 1;
-        GetExitCodeProcess(process.hProcess, &code);
-        ExitProcess(code);
-    }
-} wineFrames;
 
 void CALLBACK GiveUp(HWND window, UINT, UINT_PTR, DWORD) { PostMessageA(window, WM_CLOSE, 0, 0); }
 
