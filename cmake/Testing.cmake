@@ -11,8 +11,8 @@ endif()
 # ms_add_test(NAME SOURCES... LIBS libs... [DATA dir])
 # One test program per area; CTest runs it (under Wine when cross-compiling).
 function(ms_add_test name)
-  # SCREEN: the test shows real windows on the display, so no two such tests run at once
-  # (one would take the other's focus).
+  # SCREEN: the test shows real windows on the display and runs alone (another program
+  # starting beside it can take its windows' focus).
   cmake_parse_arguments(T "SCREEN" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
@@ -23,6 +23,6 @@ function(ms_add_test name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     TIMEOUT 600)
   if(T_SCREEN)
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK screen)
+    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
   endif()
 endfunction()
