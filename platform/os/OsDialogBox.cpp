@@ -1,34 +1,21 @@
 // The dialog responder shared by every system.
 #include "platform/os/OsDialogBox.h"
 
-#include <mutex>
+#include "platform/os/OsResponder.h"
 
 namespace os {
 
 namespace {
-std::mutex& DialogLock() {
-    static std::mutex m;
-    return m;
-}
-DialogResponder& Responder() {
-    static DialogResponder r;
-    return r;
+TResponderSlot<DialogResponder>& Slot() {
+    static TResponderSlot<DialogResponder> slot;
+    return slot;
 }
 }  // namespace
 
-DialogResponder SetDialogResponder(DialogResponder responder) {
-    std::lock_guard<std::mutex> guard(DialogLock());
-    DialogResponder old = std::move(Responder());
-    Responder() = std::move(responder);
-    return old;
-}
+DialogResponder SetDialogResponder(DialogResponder responder) { return Slot().Exchange(std::move(responder)); }
 
 int ShowDialogBox(DialogRequest& request) {
-    DialogResponder responder;
-    {
-        std::lock_guard<std::mutex> guard(DialogLock());
-        responder = Responder();
-    }
+    const DialogResponder responder = Slot().Current();
     if (responder) return responder(request);
     return ShowDialogBoxNative(request);
 }

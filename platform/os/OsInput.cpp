@@ -1,34 +1,21 @@
 // The input responder shared by every system.
 #include "platform/os/OsInput.h"
 
-#include <mutex>
+#include "platform/os/OsResponder.h"
 
 namespace os {
 
 namespace {
-std::mutex& InputLock() {
-    static std::mutex m;
-    return m;
-}
-InputResponder& Responder() {
-    static InputResponder r;
-    return r;
+TResponderSlot<InputResponder>& Slot() {
+    static TResponderSlot<InputResponder> slot;
+    return slot;
 }
 }  // namespace
 
-InputResponder SetInputResponder(InputResponder responder) {
-    std::lock_guard<std::mutex> guard(InputLock());
-    InputResponder old = std::move(Responder());
-    Responder() = std::move(responder);
-    return old;
-}
+InputResponder SetInputResponder(InputResponder responder) { return Slot().Exchange(std::move(responder)); }
 
 bool AskForText(const InputRequest& request, std::string& text) {
-    InputResponder responder;
-    {
-        std::lock_guard<std::mutex> guard(InputLock());
-        responder = Responder();
-    }
+    const InputResponder responder = Slot().Current();
     if (responder) return responder(request, text);
     return AskForTextNative(request, text);
 }

@@ -3,21 +3,17 @@
 #include "platform/os/OsMessageBox.h"
 
 #include <cstdio>
-#include <mutex>
 
 #include "platform/os/OsFolders.h"
 #include "platform/os/OsMessageBoxSystem.h"
+#include "platform/os/OsResponder.h"
 
 namespace os {
 
 namespace {
-std::mutex& ResponderLock() {
-    static std::mutex m;
-    return m;
-}
-MessageBoxResponder& Responder() {
-    static MessageBoxResponder r;
-    return r;
+TResponderSlot<MessageBoxResponder>& Slot() {
+    static TResponderSlot<MessageBoxResponder> slot;
+    return slot;
 }
 
 // The buttons of each button set, the default first.
@@ -70,12 +66,7 @@ int DefaultMessageBoxResult(uint32_t flags) {
     return Buttons[ButtonSet(flags)][def];
 }
 
-MessageBoxResponder SetMessageBoxResponder(MessageBoxResponder responder) {
-    std::lock_guard<std::mutex> guard(ResponderLock());
-    MessageBoxResponder old = std::move(Responder());
-    Responder() = std::move(responder);
-    return old;
-}
+MessageBoxResponder SetMessageBoxResponder(MessageBoxResponder responder) { return Slot().Exchange(std::move(responder)); }
 
 int WriteOutMessageBox(const std::string& text, const std::string& caption, uint32_t flags) {
     std::printf("[%s] %s\n", caption.c_str(), LineBreaks(text).c_str());
@@ -85,11 +76,7 @@ int WriteOutMessageBox(const std::string& text, const std::string& caption, uint
 }
 
 int ShowSystemMessageBox(void* owner, const std::string& text, const std::string& caption, uint32_t flags) {
-    MessageBoxResponder responder;
-    {
-        std::lock_guard<std::mutex> guard(ResponderLock());
-        responder = Responder();
-    }
+    const MessageBoxResponder responder = Slot().Current();
     if (responder) return responder(MessageBoxRequest{owner, text, caption, flags});
     return ShowNativeMessageBox(owner, text, caption, flags);
 }

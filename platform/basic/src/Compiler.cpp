@@ -16,11 +16,11 @@ namespace basic {
 
 namespace {
 
-// A text against a word or sign of the language: the lengths first, the one of the word
-// known when compiling (the compiler asks this for every token many times).
-template <size_t N>
-inline bool Is(const std::string& text, const char (&word)[N]) {
-    return text.size() == N - 1 && std::memcmp(text.data(), word, N - 1) == 0;
+// A token's text against a word or sign of the language. Asked for every token many times:
+// the first letters differ for most words, and a token's text holds no NUL, so a plain
+// string comparison ends at the first difference.
+inline bool SameText(const std::string& text, const char* word) {
+    return !text.empty() && text[0] == word[0] && std::strcmp(text.c_str(), word) == 0;
 }
 
 constexpr int kMaxExprDepth = 120;
@@ -172,11 +172,6 @@ class Compiler {
     const Token& Ahead(size_t k) const { return toks_[std::min(p_ + k, toks_.size() - 1)]; }
     void Advance() {
         if (toks_[p_].kind != Tok::End) ++p_;
-    }
-    // Asked for every token many times: the first letters differ for most words, and a
-    // token's text holds no NUL, so a plain string comparison ends at the first difference.
-    static bool SameText(const std::string& text, const char* w) {
-        return !text.empty() && text[0] == w[0] && std::strcmp(text.c_str(), w) == 0;
     }
     bool IsWord(const Token& t, const char* w) const { return t.kind == Tok::Name && SameText(t.text, w); }
     bool At(const char* w) const { return IsWord(Cur(), w); }
@@ -532,6 +527,27 @@ class Compiler {
         Fail(Err::NoMember, name.spelling, rec.spelling);
     }
 
+    // ".name" at the current token, in a value of the record type `record` (-1: no record):
+    // the field, passed over.
+    struct FieldStep {
+        int index;
+        VT type;
+        int record;  // of a field that is itself a record
+        bool isArray;
+        std::string spelling;
+    };
+    FieldStep NextField(int record) {
+        if (record < 0) Fail(Err::UnexpectedToken, "'.'");
+        Advance();
+        if (Cur().kind != Tok::Name) Fail(Err::Expected, "field name");
+        FieldStep f;
+        f.index = Field(record, Cur(), f.type, f.record);
+        f.isArray = prog_.records[record].fields[f.index].isArray;
+        f.spelling = Cur().spelling;
+        Advance();
+        return f;
+    }
+
     // What a chain of fields ends in: the record type (-1: no record), the type, whether it
     // is a whole array field, and (asked for by a store) the indices of a last array element
     // still waiting on the stack above the reference to its array.
@@ -562,16 +578,12 @@ class Compiler {
         Chain c;
         c.record = record;
         while (AtOp(".")) {
-            if (c.record < 0) Fail(Err::UnexpectedToken, "'.'");
-            Advance();
-            if (Cur().kind != Tok::Name) Fail(Err::Expected, "field name");
-            VT type;
-            int inner;
-            int k = Field(c.record, Cur(), type, inner);
-            bool isArray = prog_.records[c.record].fields[k].isArray;
-            c.last = Cur().spelling;
-            Advance();
-            Emit(asRef ? Op::FieldRef : Op::GetField, {k});
+            const FieldStep f = NextField(c.record);
+            const VT type = f.type;
+            const int inner = f.record;
+            const bool isArray = f.isArray;
+            c.last = f.spelling;
+            Emit(asRef ? Op::FieldRef : Op::GetField, {f.index});
             c.type = type;
             c.typeRecord = type == VT::Record ? inner : -1;
             c.isArray = isArray && !AtOp("(");
@@ -1106,7 +1118,7 @@ class Compiler {
             if (AtOp(":")) Advance();
             return;
         }
-        if (Cur().kind == Tok::Name && !kKeywords.count(Cur().text) && Ahead(1).kind == Tok::Op && Is(Ahead(1).text, ":") &&
+        if (Cur().kind == Tok::Name && !kKeywords.count(Cur().text) && Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, ":") &&
             (p_ == 0 || toks_[p_ - 1].kind == Tok::Newline)) {
             DefineLabel(Cur().text);
             Advance();
@@ -1115,16 +1127,16 @@ class Compiler {
         }
         if (Cur().kind != Tok::Name) Unexpected();
         const std::string& w = Cur().text;
-        if (Is(w, "dim")) { Advance(); DimList(false, false); return EndStatement(); }
-        if (Is(w, "static")) { Advance(); DimList(false, true); return EndStatement(); }
-        if (Is(w, "const")) { Advance(); return ConstStatement(false); }
-        if (Is(w, "public") || Is(w, "private") || Is(w, "global") || Is(w, "option") || Is(w, "declare") || Is(w, "sub") || Is(w, "function") || Is(w, "type") || Is(w, "enum"))
+        if (SameText(w, "dim")) { Advance(); DimList(false, false); return EndStatement(); }
+        if (SameText(w, "static")) { Advance(); DimList(false, true); return EndStatement(); }
+        if (SameText(w, "const")) { Advance(); return ConstStatement(false); }
+        if (SameText(w, "public") || SameText(w, "private") || SameText(w, "global") || SameText(w, "option") || SameText(w, "declare") || SameText(w, "sub") || SameText(w, "function") || SameText(w, "type") || SameText(w, "enum"))
             Fail(Err::InvalidInsideProc, Cur().spelling);
-        if (Is(w, "if")) return IfStatement();
-        if (Is(w, "with")) return WithStatement();
-        if (Is(w, "gosub")) return GoSubStatement();
-        if (Is(w, "begin") && IsWord(Ahead(1), "dialog")) return DialogBlock();
-        if (Is(w, "dialog") && !FindVar(w) && !procIndex_.count(w)) {
+        if (SameText(w, "if")) return IfStatement();
+        if (SameText(w, "with")) return WithStatement();
+        if (SameText(w, "gosub")) return GoSubStatement();
+        if (SameText(w, "begin") && IsWord(Ahead(1), "dialog")) return DialogBlock();
+        if (SameText(w, "dialog") && !FindVar(w) && !procIndex_.count(w)) {
             BeginStatement();
             Advance();
             bool parens = AcceptOp("(");
@@ -1133,26 +1145,26 @@ class Compiler {
             Emit(Op::Pop);
             return EndStatement();
         }
-        if ((Is(w, "open") || Is(w, "close") || Is(w, "name")) && !FindVar(w) && !procIndex_.count(w) &&
-            !(Ahead(1).kind == Tok::Op && (Is(Ahead(1).text, "=") || Is(Ahead(1).text, "(") || Is(Ahead(1).text, ".")))) {
-            if (Is(w, "open")) return OpenStatement();
-            if (Is(w, "close")) return CloseStatement();
+        if ((SameText(w, "open") || SameText(w, "close") || SameText(w, "name")) && !FindVar(w) && !procIndex_.count(w) &&
+            !(Ahead(1).kind == Tok::Op && (SameText(Ahead(1).text, "=") || SameText(Ahead(1).text, "(") || SameText(Ahead(1).text, ".")))) {
+            if (SameText(w, "open")) return OpenStatement();
+            if (SameText(w, "close")) return CloseStatement();
             return NameStatement();
         }
-        if (Is(w, "close") && !FindVar(w) && !procIndex_.count(w)) return CloseStatement();
+        if (SameText(w, "close") && !FindVar(w) && !procIndex_.count(w)) return CloseStatement();
         if (AtFileStatement("write")) return WriteStatement();
         if (AtFileStatement("input")) return InputStatement(false);
-        if (Is(w, "line") && IsWord(Ahead(1), "input") && !FindVar(w)) return InputStatement(true);
+        if (SameText(w, "line") && IsWord(Ahead(1), "input") && !FindVar(w)) return InputStatement(true);
         if (AtFileStatement("get")) return GetPutStatement(false);
         if (AtFileStatement("put")) return GetPutStatement(true);
         if (AtFileStatement("seek")) return SeekStatement();
-        if (Is(w, "return")) {
+        if (SameText(w, "return")) {
             BeginStatement();
             Advance();
             Emit(Op::GoSubReturn);
             return EndStatement();
         }
-        if (Is(w, "error") && !FindVar("error")) {
+        if (SameText(w, "error") && !FindVar("error")) {
             // Error n: raises run-time error n with its standard text.
             BeginStatement();
             Advance();
@@ -1161,24 +1173,24 @@ class Compiler {
             Emit(Op::Pop);
             return EndStatement();
         }
-        if (Is(w, "mid") && !FindVar("mid") && Ahead(1).kind == Tok::Op && Is(Ahead(1).text, "(")) return MidStatement();
-        if ((Is(w, "lset") || Is(w, "rset")) && !FindVar(w)) return LRSetStatement(Is(w, "rset"));
-        if (Is(w, "for")) return ForStatement();
-        if (Is(w, "do")) return DoStatement();
-        if (Is(w, "while")) return WhileStatement();
-        if (Is(w, "select")) return SelectStatement();
-        if (Is(w, "exit")) return ExitStatement();
-        if (Is(w, "goto")) return GotoStatement();
-        if (Is(w, "redim")) return ReDimStatement();
-        if (Is(w, "erase")) return EraseStatement();
-        if (Is(w, "print")) { BeginStatement(); Advance(); return PrintStatement(); }
-        if (Is(w, "debug") && Ahead(1).kind == Tok::Op && Is(Ahead(1).text, ".") && IsWord(Ahead(2), "print")) {
+        if (SameText(w, "mid") && !FindVar("mid") && Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, "(")) return MidStatement();
+        if ((SameText(w, "lset") || SameText(w, "rset")) && !FindVar(w)) return LRSetStatement(SameText(w, "rset"));
+        if (SameText(w, "for")) return ForStatement();
+        if (SameText(w, "do")) return DoStatement();
+        if (SameText(w, "while")) return WhileStatement();
+        if (SameText(w, "select")) return SelectStatement();
+        if (SameText(w, "exit")) return ExitStatement();
+        if (SameText(w, "goto")) return GotoStatement();
+        if (SameText(w, "redim")) return ReDimStatement();
+        if (SameText(w, "erase")) return EraseStatement();
+        if (SameText(w, "print")) { BeginStatement(); Advance(); return PrintStatement(); }
+        if (SameText(w, "debug") && Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, ".") && IsWord(Ahead(2), "print")) {
             BeginStatement();
             Advance(); Advance(); Advance();
             return PrintStatement();
         }
-        if (Is(w, "call")) { BeginStatement(); Advance(); return CallStatement(true); }
-        if (Is(w, "end")) {
+        if (SameText(w, "call")) { BeginStatement(); Advance(); return CallStatement(true); }
+        if (SameText(w, "end")) {
             static const char* kClosers[] = {"if", "select", "sub", "function", "type"};
             for (const char* c : kClosers)
                 if (IsWord(Ahead(1), c)) Fail(Err::NoBlock, "End " + Ahead(1).spelling);
@@ -1187,18 +1199,18 @@ class Compiler {
             Emit(Op::End);
             return EndStatement();
         }
-        if (Is(w, "stop")) { BeginStatement(); Advance(); Emit(Op::End); return EndStatement(); }
+        if (SameText(w, "stop")) { BeginStatement(); Advance(); Emit(Op::End); return EndStatement(); }
         static const char* kStrays[] = {"next", "loop", "wend", "else", "elseif", "case"};
         for (const char* s : kStrays)
             if (w == s) Fail(Err::NoBlock, Cur().spelling);
-        if (Is(w, "let")) Advance();
-        if (Is(w, "err") && Ahead(1).kind == Tok::Op && Is(Ahead(1).text, ".") && !FindVar("err")) {
+        if (SameText(w, "let")) Advance();
+        if (SameText(w, "err") && Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, ".") && !FindVar("err")) {
             BeginStatement();
             return CallStatement(false);
         }
-        if (Is(w, "set")) Fail(Err::UnexpectedToken, "'Set' (objects are not supported)");
-        if (Is(w, "on")) return OnErrorStatement();
-        if (Is(w, "resume")) return ResumeStatement();
+        if (SameText(w, "set")) Fail(Err::UnexpectedToken, "'Set' (objects are not supported)");
+        if (SameText(w, "on")) return OnErrorStatement();
+        if (SameText(w, "resume")) return ResumeStatement();
         if (kKeywords.count(Cur().text)) Unexpected();
         BeginStatement();
         AssignOrCall();
@@ -1396,7 +1408,7 @@ class Compiler {
         };
         std::vector<Open> open;
         int blocks = 0;
-        auto isEnd = [](const Token& t) { return t.kind == Tok::Newline || t.kind == Tok::End || (t.kind == Tok::Op && Is(t.text, ":")); };
+        auto isEnd = [](const Token& t) { return t.kind == Tok::Newline || t.kind == Tok::End || (t.kind == Tok::Op && SameText(t.text, ":")); };
         auto expand = [&](std::vector<Token>& dst, int line) {
             if (open.empty()) return;
             if (dst.size() + 1 > kMaxWithTokens) {
@@ -1466,7 +1478,7 @@ class Compiler {
         const Token& t = Cur();
         Sym* sym = t.kind == Tok::Name && !IsWithName(t) ? FindVar(t.text) : nullptr;
         bool isResult = t.kind == Tok::Name && proc_->isFunction && t.text == proc_->name && !FindLocal(t.text) &&
-                        !(Ahead(1).kind == Tok::Op && Is(Ahead(1).text, "("));
+                        !(Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, "("));
         if (IsWithName(t)) {
             w = WithOf(t);
             Advance();
@@ -1527,20 +1539,13 @@ class Compiler {
     // ".field ..." in a With line: the steps down to the object, taken at each use.
     void WithFields(WithObject& w) {
         while (AtOp(".")) {
-            if (w.record < 0) Fail(Err::UnexpectedToken, "'.'");
-            Advance();
-            if (Cur().kind != Tok::Name) Fail(Err::Expected, "field name");
-            VT type;
-            int inner;
-            int k = Field(w.record, Cur(), type, inner);
-            bool isArray = prog_.records[w.record].fields[k].isArray;
-            Advance();
-            w.steps.push_back({k, {}});
-            if (isArray) {
+            const FieldStep f = NextField(w.record);
+            w.steps.push_back({f.index, {}});
+            if (f.isArray) {
                 if (!AtOp("(")) Fail(Err::Expected, "(");
                 w.steps.push_back({-1, IndexTemporaries()});
             }
-            w.record = type == VT::Record ? inner : -1;
+            w.record = f.type == VT::Record ? f.record : -1;
         }
     }
 
@@ -1698,16 +1703,16 @@ class Compiler {
         Sym* sym = FindVar(name);
         bool result = proc_->isFunction && name == proc_->name && !sym;
         bool member = IsWithName(t);
-        if (!member && Ahead(1).kind == Tok::Op && Is(Ahead(1).text, ".") && !(sym && sym->record >= 0) && !(result && proc_->retRecord >= 0))
+        if (!member && Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, ".") && !(sym && sym->record >= 0) && !(result && proc_->retRecord >= 0))
             Fail(Err::UnexpectedToken, "'.' (objects are not supported)");
         bool isProc = !member && !sym && !(proc_->isFunction && name == proc_->name) && procIndex_.count(name);
         bool isBuiltin = !member && !sym && !isProc && !(proc_->isFunction && name == proc_->name) && FindBuiltin(name) >= 0;
         if (isProc || isBuiltin) return CallStatement(false);
         if (!member && !sym && !(proc_->isFunction && name == proc_->name)) {
             // An unknown name followed by arguments is a call of something undefined.
-            bool assign = (Ahead(1).kind == Tok::Op && (Is(Ahead(1).text, "=") || Is(Ahead(1).text, "(")));
+            bool assign = (Ahead(1).kind == Tok::Op && (SameText(Ahead(1).text, "=") || SameText(Ahead(1).text, "(")));
             if (!assign) Fail(Err::NotDefined, t.spelling);
-            if (Is(Ahead(1).text, "(")) {
+            if (SameText(Ahead(1).text, "(")) {
                 // name(...) = x for an undeclared array is an error; name(...) alone a call.
                 Fail(explicit_ ? Err::VariableNotDefined : Err::NotDefined, t.spelling);
             }
@@ -1872,8 +1877,8 @@ class Compiler {
     }
 
     bool IsStmtEndToken(const Token& t) const {
-        return t.kind == Tok::Newline || t.kind == Tok::End || (t.kind == Tok::Op && Is(t.text, ":")) ||
-               (singleLineIf_ && t.kind == Tok::Name && Is(t.text, "else"));
+        return t.kind == Tok::Newline || t.kind == Tok::End || (t.kind == Tok::Op && SameText(t.text, ":")) ||
+               (singleLineIf_ && t.kind == Tok::Name && SameText(t.text, "else"));
     }
 
     // Index of the ")" matching the "(" at i, or 0.
@@ -1882,8 +1887,8 @@ class Compiler {
         for (size_t k = i; k < toks_.size(); ++k) {
             const Token& t = toks_[k];
             if (t.kind == Tok::Newline || t.kind == Tok::End) return 0;
-            if (t.kind == Tok::Op && Is(t.text, "(")) ++level;
-            if (t.kind == Tok::Op && Is(t.text, ")") && --level == 0) return k;
+            if (t.kind == Tok::Op && SameText(t.text, "(")) ++level;
+            if (t.kind == Tok::Op && SameText(t.text, ")") && --level == 0) return k;
         }
         return 0;
     }
@@ -2012,10 +2017,10 @@ class Compiler {
         bool dot = false;
         for (;;) {
             const Token& t = toks_[k];
-            if (t.kind == Tok::Op && Is(t.text, ".") && toks_[k + 1].kind == Tok::Name) {
+            if (t.kind == Tok::Op && SameText(t.text, ".") && toks_[k + 1].kind == Tok::Name) {
                 dot = true;
                 k += 2;
-            } else if (t.kind == Tok::Op && Is(t.text, "(")) {
+            } else if (t.kind == Tok::Op && SameText(t.text, "(")) {
                 size_t close = MatchingParen(k);
                 if (!close) return false;
                 k = close + 1;
@@ -2057,7 +2062,7 @@ class Compiler {
             newline = true;
             if (AcceptOp(";")) { newline = false; continue; }
             if (AcceptOp(",")) { Emit(Op::PrintZone); newline = false; continue; }
-            if ((At("tab") || At("spc")) && Ahead(1).kind == Tok::Op && Is(Ahead(1).text, "(")) {
+            if ((At("tab") || At("spc")) && Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, "(")) {
                 bool tab = At("tab");
                 Advance();
                 Advance();
@@ -2599,7 +2604,7 @@ class Compiler {
             EmitWithObject(w, true);
             c = FieldChain(w.record, true, false, bounds);
         } else {
-            bool dot = Ahead(1).kind == Tok::Op && Is(Ahead(1).text, ".");
+            bool dot = Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, ".");
             if (proc_->isFunction && t.text == proc_->name && !FindLocal(t.text)) {
                 if (!dot || proc_->retRecord < 0) return false;
                 CheckSuffix(t, proc_->retType);
@@ -2609,7 +2614,7 @@ class Compiler {
             } else {
                 Sym* sym = FindVar(t.text);
                 if (!sym || sym->kind != SymKind::Var || sym->record < 0) return false;
-                if (!dot && sym->isArray && Ahead(1).kind == Tok::Op && Is(Ahead(1).text, "(")) {
+                if (!dot && sym->isArray && Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, "(")) {
                     size_t close = MatchingParen(p_ + 1);
                     dot = close && toks_[close + 1].kind == Tok::Op && toks_[close + 1].text == ".";
                 }
@@ -2851,7 +2856,7 @@ class Compiler {
             case Tok::Number: PushValue(t.value); Advance(); return;
             case Tok::String: PushValue(Value::Str(t.text)); Advance(); return;
             case Tok::Op:
-                if (Is(t.text, "(")) {
+                if (SameText(t.text, "(")) {
                     Advance();
                     Expression();
                     ExpectOp(")");
@@ -2875,12 +2880,12 @@ class Compiler {
             valueRecord_ = FieldChain(w.record, false).record;
             return;
         }
-        if (Is(t.text, "true") || Is(t.text, "false")) {
-            PushValue(Value::Bool(Is(t.text, "true")));
+        if (SameText(t.text, "true") || SameText(t.text, "false")) {
+            PushValue(Value::Bool(SameText(t.text, "true")));
             Advance();
             return;
         }
-        if (Is(t.text, "empty")) { Emit(Op::PushEmpty); Advance(); return; }
+        if (SameText(t.text, "empty")) { Emit(Op::PushEmpty); Advance(); return; }
         if (kKeywords.count(t.text) && t.text != "print") {
             if (AtStmtEnd()) Fail(Err::ExpectedExpression);
             Unexpected();
@@ -2912,7 +2917,7 @@ class Compiler {
             if (!sym->isArray) valueRecord_ = FieldChain(sym->record, false).record;
             return;
         }
-        if (isResult && !(Ahead(1).kind == Tok::Op && Is(Ahead(1).text, "("))) {
+        if (isResult && !(Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, "("))) {
             CheckSuffix(t, proc_->retType);
             Advance();
             Emit(Op::Load, {0, proc_->resultSlot});
@@ -2936,7 +2941,7 @@ class Compiler {
             valueRecord_ = FieldChain(prog_.procs[it->second].retRecord, false).record;
             return;
         }
-        if (Is(t.text, "dialog") && Ahead(1).kind == Tok::Op && Is(Ahead(1).text, "(") && !procIndex_.count("dialog")) {
+        if (SameText(t.text, "dialog") && Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, "(") && !procIndex_.count("dialog")) {
             Advance();
             Advance();
             DialogRecord();
@@ -2945,12 +2950,12 @@ class Compiler {
         }
         if (FileFunction()) return;
         int b = BuiltinOf(t);
-        if (b >= 0 && Is(t.text, "err") && Ahead(1).kind == Tok::Op && Is(Ahead(1).text, ".")) {
+        if (b >= 0 && SameText(t.text, "err") && Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, ".")) {
             Advance();
             b = ErrMember();
         }
         if (b >= 0) return BuiltinCall(b);
-        if (Ahead(1).kind == Tok::Op && Is(Ahead(1).text, "(")) Fail(Err::NotDefined, t.spelling);
+        if (Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, "(")) Fail(Err::NotDefined, t.spelling);
         Sym& s = Implicit(t, t.line);
         Advance();
         Emit(Op::Load, {s.scope, s.slot});

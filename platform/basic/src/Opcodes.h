@@ -104,9 +104,9 @@ constexpr int kVar = 100;
 #define BASIC_FUSED_STORE(X, b) X(VKS_##b, 8, 0, Work) X(VVS_##b, 9, 0, Work) X(SKS_##b, 5, 0, Work) \
     X(SVS_##b, 6, 0, Work) X(SSS_##b, 3, 0, Work)
 #define BASIC_FUSED_ARITHMETIC(M, X) M(X, Add) M(X, Sub) M(X, Mul) M(X, Mod) M(X, IntDiv)
-#define BASIC_FUSED_OPS(M, X) M(X, Add) M(X, Sub) M(X, Mul) M(X, Mod) M(X, IntDiv) \
-    M(X, Eq) M(X, Ne) M(X, Lt) M(X, Le) M(X, Gt) M(X, Ge)
 #define BASIC_FUSED_COMPARES(M, X) M(X, Eq) M(X, Ne) M(X, Lt) M(X, Le) M(X, Gt) M(X, Ge)
+// The operators with fused forms: the arithmetic ones, then the comparisons.
+#define BASIC_FUSED_OPS(M, X) BASIC_FUSED_ARITHMETIC(M, X) BASIC_FUSED_COMPARES(M, X)
 #define BASIC_FUSED_OPCODES(X)                    \
     BASIC_FUSED_OPS(BASIC_FUSED_ARITH, X)         \
     BASIC_FUSED_COMPARES(BASIC_FUSED_JUMP, X)     \

@@ -13,12 +13,6 @@ namespace {
 
 constexpr int kStackSize = 1 << 18;  // values (4 MB)
 
-
-// Long fast path of the arithmetic: both Integer/Long cells.
-inline bool BothInt(const Value& a, const Value& b) {
-    return (a.t == VT::Long || a.t == VT::Integer) && (b.t == VT::Long || b.t == VT::Integer);
-}
-
 // Cells above the stack top never hold a string, array, record or element reference, so a
 // scalar can be written into one without releasing what was there.
 constexpr uint32_t kHeapKinds = 1u << static_cast<int>(VT::String) | 1u << static_cast<int>(VT::Array) |
@@ -27,6 +21,8 @@ static_assert(static_cast<int>(VT::Missing) < 32, "the kinds of value fit one ma
 inline bool IsHeap(VT t) { return (kHeapKinds >> static_cast<int>(t)) & 1u; }
 inline bool IsIntLike(VT t) { return t == VT::Long || t == VT::Integer; }
 inline bool IsPlainNumber(VT t) { return t >= VT::Integer && t <= VT::Double; }
+// The Long fast path of the arithmetic: both Integer/Long cells.
+inline bool BothInt(const Value& a, const Value& b) { return IsIntLike(a.t) && IsIntLike(b.t); }
 
 inline Value& Push(Value*& top) {
     Value& c = *top++;
@@ -67,14 +63,15 @@ struct Number {
     union {
         uint64_t bits = 0;
         int32_t i;
+        double d;
     };
 };
 
 // Stores a number into a cell without the general conversion when that is plain: the same
 // type, an Integer into a Long or Double cell, or anything into a Variant holding no
 // reference. False: the general Assign decides.
-template <class V>
-[[gnu::always_inline]] inline bool StoreNumber(Value& cell, const V& v) {
+template <class Cell, class V>
+[[gnu::always_inline]] inline bool StoreNumber(Cell& cell, const V& v) {
     if (!IsPlainNumber(v.t)) return false;
     if (!cell.fixed) {
         if (IsHeap(cell.t) || cell.t == VT::Ref) return false;
@@ -99,6 +96,28 @@ template <class V>
     return false;
 }
 
+// The element at a whole-number index of a one-dimensional array, or null when the general
+// path must decide (another kind of array or index, or out of range: its error).
+[[gnu::always_inline]] inline Value* OneDimElement(const Value& arr, int64_t index) {
+    if (arr.t != VT::Array || !arr.a || arr.a->dims != 1) return nullptr;
+    const int64_t rel = index - arr.a->lb[0];
+    return rel >= 0 && rel < arr.a->count[0] ? &arr.a->data[static_cast<size_t>(rel)] : nullptr;
+}
+
+// A number argument for a numeric parameter, converted in place when that is plain (the
+// callee's cell is then typed). False: the general conversion decides.
+[[gnu::always_inline]] inline bool PlainNumberArgument(Value& a, VT want) {
+    if (!IsPlainNumber(a.t) || !IsPlainNumber(want)) return false;
+    Number cell;
+    cell.t = want;
+    cell.fixed = true;
+    if (!StoreNumber(cell, a)) return false;
+    a.t = cell.t;
+    a.bits = cell.bits;
+    a.fixed = true;
+    return true;
+}
+
 // Arguments that need nothing but a plain conversion: references, numbers for numeric
 // parameters (converted here), and anything but arrays and records for Variant ones. False:
 // the general call decides (what was converted already stays right for it).
@@ -111,14 +130,7 @@ template <class V>
             if (a.t == VT::Array || a.t == VT::Record) return false;
             continue;
         }
-        if (!IsPlainNumber(a.t) || !IsPlainNumber(want)) return false;
-        Value cell;
-        cell.t = want;
-        cell.fixed = true;
-        if (!StoreNumber(cell, a)) return false;
-        a.t = cell.t;
-        a.bits = cell.bits;
-        a.fixed = true;
+        if (!PlainNumberArgument(a, want)) return false;
     }
     return true;
 }
@@ -128,14 +140,19 @@ inline void Drop(Value& c) {
     if (IsHeap(c.t)) c = Value();
 }
 
+template <Op OP>
+inline bool IntCompare(int32_t x, int32_t y) {
+    return OP == Op::Eq ? x == y : OP == Op::Ne ? x != y : OP == Op::Lt ? x < y
+         : OP == Op::Le ? x <= y : OP == Op::Gt ? x > y : x >= y;
+}
+
 // The Integer/Long fast path of an operator, the result written into out (which may be one
 // of the operands' cells). False when the general path must decide: overflow, which a
 // Variant widens, and division by zero.
 template <Op OP, class Out>
 inline bool IntOp(VT ta, int32_t x, bool va, VT tb, int32_t y, bool vb, Out& out) {
     if constexpr (OP == Op::Eq || OP == Op::Ne || OP == Op::Lt || OP == Op::Le || OP == Op::Gt || OP == Op::Ge) {
-        bool r = OP == Op::Eq ? x == y : OP == Op::Ne ? x != y : OP == Op::Lt ? x < y
-               : OP == Op::Le ? x <= y : OP == Op::Gt ? x > y : x >= y;
+        const bool r = IntCompare<OP>(x, y);
         out.t = VT::Boolean;
         out.bits = 0;
         out.i = r ? -1 : 0;
@@ -162,12 +179,6 @@ inline bool IntOp(VT ta, int32_t x, bool va, VT tb, int32_t y, bool vb, Out& out
         out.variant = (OP == Op::Mod || OP == Op::IntDiv) ? va : (va || vb);
         return true;
     }
-}
-
-template <Op OP>
-inline bool IntCompare(int32_t x, int32_t y) {
-    return OP == Op::Eq ? x == y : OP == Op::Ne ? x != y : OP == Op::Lt ? x < y
-         : OP == Op::Le ? x <= y : OP == Op::Gt ? x > y : x >= y;
 }
 
 // Copies a slot's initial value into a frame cell; fixed arrays are allocated anew.
@@ -270,26 +281,32 @@ void Vm::PrintNewline() {
     host_.PrintLine(line);
 }
 
+// Room for one more call whose frame starts at base.
+bool Vm::RoomForCall(const Proc& P, int base) const {
+    return static_cast<int>(frames_.size()) < kMaxCallDepth && base + P.nslots + P.maxStack + 8 <= kStackSize;
+}
+
+// The callee's frame over its arguments at base: its locals set up and the call recorded.
+[[gnu::always_inline]] inline void Vm::OpenFrame(int procNo, int base, int argc, int returnPc) {
+    const Proc& P = prog_.procs[procNo];
+    Value* cell = stack_.data() + base + argc;
+    for (const Value& init : P.slotInit) InitCell(*cell++, init);
+    Frame& f = frames_.emplace_back();
+    f.proc = procNo;
+    f.returnPc = returnPc;
+    f.base = base;
+    f.gosubBase = static_cast<int>(gosubs_.size());
+}
+
 Err Vm::CallProc(int procNo, int argc, int returnPc) {
     const Proc& P = prog_.procs[procNo];
     int base = sp_ - argc;
-    if (static_cast<int>(frames_.size()) >= kMaxCallDepth || base + P.nslots + P.maxStack + 8 > kStackSize)
-        return Err::OutOfStack;
+    if (!RoomForCall(P, base)) return Err::OutOfStack;
     for (int k = 0; k < argc; ++k) {
         Value& a = stack_[base + k];
         const Param& prm = P.params[k];
         if (a.t == VT::Ref || a.t == VT::ElemRef) continue;
-        if (IsPlainNumber(a.t) && IsPlainNumber(prm.type)) {  // a number: convert in place when plain
-            Value cell;
-            cell.t = prm.type;
-            cell.fixed = true;
-            if (StoreNumber(cell, a)) {
-                a.t = cell.t;
-                a.bits = cell.bits;
-                a.fixed = true;
-                continue;
-            }
-        }
+        if (PlainNumberArgument(a, prm.type)) continue;
         if (a.t == VT::Array && a.a) {  // an array passed by value is the callee's own copy
             Value copy = CloneArray(a.a);
             copy.a->fixedSize = false;
@@ -307,13 +324,8 @@ Err Vm::CallProc(int procNo, int argc, int returnPc) {
             a.fixed = true;
         }
     }
-    for (size_t k = 0; k < P.slotInit.size(); ++k) InitCell(stack_[base + argc + k], P.slotInit[k]);
+    OpenFrame(procNo, base, argc, returnPc);
     sp_ = base + P.nslots;
-    Frame& f = frames_.emplace_back();
-    f.proc = procNo;
-    f.returnPc = returnPc;
-    f.base = base;
-    f.gosubBase = static_cast<int>(gosubs_.size());
     pc_ = P.entry;
     return Err::None;
 }
@@ -706,6 +718,7 @@ resume:  // after an error was trapped by On Error
                     Value& target = VAR(o[0], o[1]);
                     Value& v = top[-1];
                     if (StoreNumber(target, v)) {
+                        // done: a plain number
                     } else if (target.fixed && target.t == v.t && v.t != VT::Array && v.t != VT::Record) {
                         target.Swap(v);
                     } else {
@@ -719,13 +732,12 @@ resume:  // after an error was trapped by On Error
                 BASIC_FUSED_ARITHMETIC(VM_FUSED_STORE_CASES, _)
                 case Op::VKAdd_LoadElem1: { L_VKAdd_LoadElem1:
                     const Value& x = VAR(o[0], o[1]);
-                    const Value& arr = VAR(o[6], o[7]);
-                    if (IsIntLike(x.t) && arr.t == VT::Array && arr.a && arr.a->dims == 1) {
+                    if (IsIntLike(x.t)) {
                         const int64_t index = static_cast<int64_t>(x.i) + o[3];
                         const bool isLong = x.t == VT::Long || KTYPE(o[2]) == VT::Long;
-                        const int64_t rel = index - arr.a->lb[0];
-                        if ((isLong || (index >= -32768 && index <= 32767)) && rel >= 0 && rel < arr.a->count[0]) {
-                            PushCopy(top, arr.a->data[static_cast<size_t>(rel)]);
+                        // An Integer sum outside 16 bits overflows (or widens) on the general path.
+                        if (const Value* el = isLong || (index >= -32768 && index <= 32767) ? OneDimElement(VAR(o[6], o[7]), index) : nullptr) {
+                            PushCopy(top, *el);
                             NEXT;
                         }
                     }
@@ -735,33 +747,24 @@ resume:  // after an error was trapped by On Error
                     // VK: a(var) = constant; V: a(index on the stack) = var.
                     const bool constant = op == Op::VK_StoreElem1;
                     const Value& ix = constant ? VAR(o[0], o[1]) : top[-1];
-                    Value& arr = constant ? VAR(o[5], o[6]) : VAR(o[3], o[4]);
-                    if (IsIntLike(ix.t) && arr.t == VT::Array && arr.a && arr.a->dims == 1) {
-                        const int64_t rel = static_cast<int64_t>(ix.i) - arr.a->lb[0];
-                        if (rel >= 0 && rel < arr.a->count[0]) {
-                            Value& el = arr.a->data[static_cast<size_t>(rel)];
-                            if (constant) {
-                                Number k;
-                                k.t = KTYPE(o[2]);
-                                k.i = o[3];
-                                if (StoreNumber(el, k)) NEXT;
-                            } else if (StoreNumber(el, VAR(o[0], o[1]))) {
-                                --top;
-                                NEXT;
-                            }
+                    if (Value* el = IsIntLike(ix.t) ? OneDimElement(constant ? VAR(o[5], o[6]) : VAR(o[3], o[4]), ix.i) : nullptr) {
+                        if (constant) {
+                            Number k;
+                            k.t = KTYPE(o[2]);
+                            k.i = o[3];
+                            if (StoreNumber(*el, k)) NEXT;
+                        } else if (StoreNumber(*el, VAR(o[0], o[1]))) {
+                            --top;
+                            NEXT;
                         }
                     }
                     goto unfuse;
                 }
                 case Op::V_LoadElem1: { L_V_LoadElem1:
                     const Value& ix = VAR(o[0], o[1]);
-                    const Value& arr = VAR(o[3], o[4]);
-                    if (IsIntLike(ix.t) && arr.t == VT::Array && arr.a && arr.a->dims == 1) {
-                        int64_t rel = static_cast<int64_t>(ix.i) - arr.a->lb[0];
-                        if (rel >= 0 && rel < arr.a->count[0]) {
-                            PushCopy(top, arr.a->data[static_cast<size_t>(rel)]);
-                            NEXT;
-                        }
+                    if (const Value* el = IsIntLike(ix.t) ? OneDimElement(VAR(o[3], o[4]), ix.i) : nullptr) {
+                        PushCopy(top, *el);
+                        NEXT;
                     }
                     goto unfuse;
                 }
@@ -786,23 +789,18 @@ resume:  // after an error was trapped by On Error
                     if (top - n - held - (store ? 1 : 0) < fp) FAIL(Err::InvalidCall);
                     Value& cell = direct ? (o[0] == 0 ? fp[o[1]] : gl[o[1]]) : top[-n - 1 - (store ? 1 : 0)];
                     if (direct && n == 1) {  // one index into a one-dimensional array: inline
-                        const Value& arr = Deref(cell);
                         Value& ix = top[-1 - (store ? 1 : 0)];
-                        if (IsIntLike(ix.t) && arr.t == VT::Array && arr.a && arr.a->dims == 1) {
-                            int64_t rel = static_cast<int64_t>(ix.i) - arr.a->lb[0];
-                            if (rel >= 0 && rel < arr.a->count[0]) {
-                                Value& el = arr.a->data[static_cast<size_t>(rel)];
-                                if (op == Op::LoadElem && !IsHeap(el.t)) {
-                                    ix.t = el.t;
-                                    ix.bits = el.bits;
-                                    ix.fixed = false;
-                                    ix.variant = !el.fixed;
-                                    NEXT;
-                                }
-                                if (store && StoreNumber(el, top[-1])) {
-                                    top -= 2;
-                                    NEXT;
-                                }
+                        if (Value* el = IsIntLike(ix.t) ? OneDimElement(Deref(cell), ix.i) : nullptr) {
+                            if (op == Op::LoadElem && !IsHeap(el->t)) {
+                                ix.t = el->t;
+                                ix.bits = el->bits;
+                                ix.fixed = false;
+                                ix.variant = !el->fixed;
+                                NEXT;
+                            }
+                            if (store && StoreNumber(*el, top[-1])) {
+                                top -= 2;
+                                NEXT;
                             }
                         }
                     }
@@ -833,9 +831,7 @@ resume:  // after an error was trapped by On Error
                         dst = std::move(v);
                     }
                     dst.fixed = false;
-                    for (int k = 1; k < n + held; ++k) Drop(*--top);
-                    // (the first index cell, or the array's, now holds the answer)
-                    if (n + held == 0) ++top;  // no index at all: cannot happen for direct
+                    for (int k = 1; k < n + held; ++k) Drop(*--top);  // the lowest cell holds the answer
                     NEXT;
                 }
                 case Op::Append: { L_Append:
@@ -1037,7 +1033,7 @@ resume:  // after an error was trapped by On Error
                 for_compare:
                     int c, s;
                     CHECK(Compare(var, end, c));
-                    s = stepv.t == VT::Integer || stepv.t == VT::Long ? (stepv.i > 0) - (stepv.i < 0) : 0;
+                    s = IsIntLike(stepv.t) ? (stepv.i > 0) - (stepv.i < 0) : 0;
                     if (!IsIntLike(stepv.t)) {
                         const Value zero = Value::Int(0);
                         CHECK(Compare(stepv, zero, s));
@@ -1069,20 +1065,14 @@ resume:  // after an error was trapped by On Error
                     break;
                 }
                 case Op::Call: { L_Call:
-                    if (!curFile_ && static_cast<int>(frames_.size()) < kMaxCallDepth) {
+                    if (!curFile_) {
                         // The usual call: arguments by reference or numbers, done here.
                         const Proc& P = prog_.procs[o[0]];
                         const int argc = o[1];
                         Value* b = top - argc;
                         if (argc == static_cast<int>(P.params.size()) && P.entry >= 0 &&
-                            (b - st) + P.nslots + P.maxStack + 8 <= kStackSize && PlainArguments(P, b, argc)) {
-                            Value* cell = b + argc;
-                            for (const Value& init : P.slotInit) InitCell(*cell++, init);
-                            Frame& f = frames_.emplace_back();
-                            f.proc = o[0];
-                            f.returnPc = static_cast<int>(ip - code);
-                            f.base = static_cast<int>(b - st);
-                            f.gosubBase = static_cast<int>(gosubs_.size());
+                            RoomForCall(P, static_cast<int>(b - st)) && PlainArguments(P, b, argc)) {
+                            OpenFrame(o[0], static_cast<int>(b - st), argc, static_cast<int>(ip - code));
                             top = b + P.nslots;
                             fp = b;
                             ip = code + P.entry;

@@ -115,6 +115,8 @@ class Vm {
     RunStatus RunLoop(const StepRequest* step, int64_t budget, bool skipFirst);
     RunStatus Fail(Err e, int pc, const std::string& detail = {});
     Err CallProc(int proc, int argc, int returnPc);
+    bool RoomForCall(const Proc& P, int base) const;
+    void OpenFrame(int procNo, int base, int argc, int returnPc);
     Err CallApp(int proc, int argc);
     // The element of the array in arrCell at the n indices on top of the stack.
     Err Element(Value& arrCell, int n, Value*& out);

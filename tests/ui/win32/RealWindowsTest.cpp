@@ -25,15 +25,6 @@ namespace {
 
 enum class TPress { Enter, Escape, Caption };
 
-// The build folder: the one above the test program's bin folder.
-std::string BuildFolder() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string p = path;
-    p = p.substr(0, p.find_last_of('\\'));
-    return p.substr(0, p.find_last_of('\\') + 1);
-}
-
 void Pump(int milliseconds) {
     DWORD end = GetTickCount() + static_cast<DWORD>(milliseconds);
     while (GetTickCount() < end) {
@@ -141,7 +132,7 @@ TEST_F(RealWindows, AMessageBoxAnswersEnterEscapeAndTheCaptionAndKeepsItsLayout)
             EXPECT_GE(window.left, monitor.left);
             EXPECT_LE(window.right, monitor.right);
             if (first) {
-                EXPECT_TRUE(screenshot::CaptureWindow(hwnd, BuildFolder() + "message-box.png"));
+                EXPECT_TRUE(screenshot::CaptureWindow(hwnd, screenshot::BuildFolder() + "message-box.png"));
             }
             first = false;
         });
@@ -163,7 +154,7 @@ TEST_F(RealWindows, TheMessageHelpersShowRealBoxes) {
         TRect measured{0, 0, label->Width(), 0};
         form.Canvas().MeasureText(label->Caption(), measured, DtCalcRect | DtWordBreak | DtExpandTabs);
         EXPECT_LE(measured.Bottom, label->Height());  // nothing cut off
-        EXPECT_TRUE(screenshot::CaptureWindow(hwnd, BuildFolder() + "message-box-long.png"));
+        EXPECT_TRUE(screenshot::CaptureWindow(hwnd, screenshot::BuildFolder() + "message-box-long.png"));
     });
     ShowError(text);
 }
@@ -237,7 +228,7 @@ TEST_F(RealWindows, AServerDialogAnswersEnterEscapeAndTheCaptionWhereItsConstruc
             Pump(50);
             typed = form.Find<TEdit>("ebVariable")->Text();
             if (first) {
-                EXPECT_TRUE(screenshot::CaptureWindow(hwnd, BuildFolder() + "server-dialog.png"));
+                EXPECT_TRUE(screenshot::CaptureWindow(hwnd, screenshot::BuildFolder() + "server-dialog.png"));
             }
             first = false;
         });

@@ -11,6 +11,15 @@
 
 namespace screenshot {
 
+// Where the pictures go: the build folder, the one above the test program's bin folder.
+inline std::string BuildFolder() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string p = path;
+    p = p.substr(0, p.find_last_of('\\'));
+    return p.substr(0, p.find_last_of('\\') + 1);
+}
+
 inline uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0xFFFFFFFFu) {
     for (size_t i = 0; i < size; ++i) {
         crc ^= data[i];

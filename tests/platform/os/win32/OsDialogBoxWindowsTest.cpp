@@ -22,15 +22,6 @@ using os::DialogControl;
 using os::DialogRequest;
 using Kind = os::DialogControlKind;
 
-// The build folder: the one above the test program's bin folder.
-std::string BuildFolder() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string p = path;
-    p = p.substr(0, p.find_last_of('\\'));
-    return p.substr(0, p.find_last_of('\\') + 1);
-}
-
 
 // Messages handled as the dialog's own loop handles them, keys included.
 void Pump(HWND dlg, int milliseconds) {
@@ -110,7 +101,7 @@ RECT Pixels(HWND dlg, int x, int y, int w, int h) {
 // A small bitmap file for the Picture.
 std::string PictureFile() {
     const int side = 32;
-    std::string path = BuildFolder() + "dialog-picture.bmp";
+    std::string path = screenshot::BuildFolder() + "dialog-picture.bmp";
     BITMAPFILEHEADER file{};
     BITMAPINFOHEADER info{};
     info.biSize = sizeof info;
@@ -352,7 +343,7 @@ TEST_F(DialogOnScreen, ShowsTheStartingValuesWhereTheTemplatePlacesThem) {
         EXPECT_EQ(LOWORD(SendMessageA(dlg, DM_GETDEFID, 0, 0)), IDOK);
         EXPECT_EQ(GetFocus(), w[Name]);
 
-        EXPECT_TRUE(screenshot::CaptureWindow(dlg, BuildFolder() + "dialog-box.png"));
+        EXPECT_TRUE(screenshot::CaptureWindow(dlg, screenshot::BuildFolder() + "dialog-box.png"));
         Post(VK_RETURN);
     });
     EXPECT_EQ(answer, -1);
