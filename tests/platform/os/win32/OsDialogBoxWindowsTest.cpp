@@ -84,11 +84,15 @@ RECT ClientRectOf(HWND control, HWND dlg) {
     return r;
 }
 
-// A place of the template in the dialog's pixels.
+// A place of the template in the dialog's pixels. The dialog manager converts a control's
+// origin and its size each on its own (both rounded), so the far edge is origin plus size,
+// which can differ by a pixel from converting the far corner.
 RECT Pixels(HWND dlg, int x, int y, int w, int h) {
-    RECT r{x, y, x + w, y + h};
-    MapDialogRect(dlg, &r);
-    return r;
+    RECT origin{x, y, 0, 0};
+    RECT size{0, 0, w, h};
+    MapDialogRect(dlg, &origin);
+    MapDialogRect(dlg, &size);
+    return RECT{origin.left, origin.top, origin.left + size.right, origin.top + size.bottom};
 }
 
 ::testing::AssertionResult SameRect(const RECT& a, const RECT& b) {
