@@ -22,6 +22,12 @@ export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
     wineboot --init >/dev/null 2>&1 || true
     wineserver -w || true
   fi
+  # Wine draws caption buttons with Marlett and dialogs with Tahoma, from its own font
+  # package, which this Wine finds only in the prefix's Fonts folder.
+  fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  if [ -d /usr/share/wine/fonts ] && [ -d "$fonts" ] && [ ! -e "$fonts/marlett.ttf" ]; then
+    ln -sf /usr/share/wine/fonts/*.ttf "$fonts/" 2>/dev/null || true
+  fi
 ) 9>"$build_dir/.wineprefix.lock"
 [ -n "${exe:-}" ] || exit 0
 exec wine "$exe" "$@"
