@@ -104,6 +104,18 @@ TButton* FindButton(TWinControl& parent, const std::string& caption) {
     return nullptr;
 }
 
+// Types the text a command-line host was given (MACROHOST_TYPE) into the form's focused
+// edit box, or its first one, replacing what it holds.
+void TypeAnsweredText(TForm& form) {
+    const std::string typed = os::EnvironmentVariable("MACROHOST_TYPE");
+    if (typed.empty()) return;
+    auto* edit = dynamic_cast<TEdit*>(form.ActiveControl());
+    if (!edit) edit = FirstEdit(form);
+    if (!edit) return;
+    if (auto* memo = dynamic_cast<TMemo*>(edit)) memo->Lines().SetText(typed);
+    else edit->SetText(typed);
+}
+
 // The button a command-line host was told to press (MACROHOST_ANSWER), if the form has it.
 TButton* AnsweredButton(TForm& form) {
     const std::string answer = os::EnvironmentVariable("MACROHOST_ANSWER");
@@ -147,6 +159,7 @@ void RespondToModal(TForm& form) {
         responder(form);
         return;
     }
+    TypeAnsweredText(form);
     if (TButton* answered = AnsweredButton(form)) {
         answered->Click();
         if (form.ModalResult() != mrNone) return;

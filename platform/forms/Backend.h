@@ -27,6 +27,14 @@ public:
     virtual void ItemsChanged(TListBox& list) = 0;
     virtual void ItemIndexChanged(TListBox& list) = 0;
     virtual void SelectionChanged(TEdit& edit) = 0;
+    // A message to the window of a control; what the window answers.
+    virtual intptr_t SendToWindow(TControl& control, uint32_t message, uintptr_t wParam, intptr_t lParam) = 0;
+    // Drawing into a device context a draw request handed over.
+    virtual void FillRectangle(void* deviceContext, const TRect& rect, TColor color) = 0;
+    virtual void DrawTextAt(void* deviceContext, int x, int y, const std::string& text, const TFont& font, TColor back) = 0;
+    virtual void DrawFocusRectangle(void* deviceContext, const TRect& rect) = 0;
+    // Draws the control's window again at once.
+    virtual void Repaint(TControl& control) = 0;
     virtual void Focus(TControl& control) = 0;
     virtual bool HasFocus(TControl& control) = 0;
 
@@ -60,6 +68,8 @@ TBackendKind CurrentBackendKind();
 using TModalResponder = std::function<void(TForm& form)>;
 // Installs a responder; an empty one restores the default (Enter on the form, which
 // presses its default button; a form without one is closed). Answers the previous one.
+// The default one first types MACROHOST_TYPE, when set, into the focused edit box, and
+// presses the button that MACROHOST_ANSWER names, when the form has it.
 TModalResponder SetModalResponder(TModalResponder responder);
 // A responder for command-line hosts: lists the buttons of each box on out and reads the
 // choice (a number or the button's caption) from in; end of input takes the default.

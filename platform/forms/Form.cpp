@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/forms/Backend.h"
+#include "platform/forms/ListWindowReports.h"
 #include "platform/forms/StdCtrls.h"
 
 namespace forms {
@@ -11,6 +12,18 @@ namespace forms {
 // ---- TCanvas
 
 TSize TCanvas::TextExtent(const std::string& text) const { return Backend().TextExtent(Font, text); }
+
+void TCanvas::FillRect(const TRect& rect) {
+    if (Handle) Backend().FillRectangle(Handle, rect, BrushColor);
+}
+
+void TCanvas::TextOutAt(int x, int y, const std::string& text) {
+    if (Handle) Backend().DrawTextAt(Handle, x, y, text, Font, BrushColor);
+}
+
+void TCanvas::DrawFocusRect(const TRect& rect) {
+    if (Handle) Backend().DrawFocusRectangle(Handle, rect);
+}
 
 int TCanvas::MeasureText(const std::string& text, TRect& rect, uint32_t flags) const {
     rect = Backend().MeasureText(Font, text, rect, flags);
@@ -26,6 +39,7 @@ TForm::TForm() {
 }
 
 TForm::~TForm() {
+    ReportFormGone(*this);
     if (modal_) modalResult_ = mrCancel;
     DestroyComponents();  // while the form is still a form, so the controls detach cleanly
 }
@@ -114,8 +128,12 @@ void TForm::ReadFormResource(const TFormResource& resource) {
 }
 
 void TForm::Show() {
-    if (!Visible()) SetVisible(true);
-    else if (!showing_) ShowingChanged();
+    if (!Visible()) {
+        SetVisible(true);
+    } else if (!showing_) {
+        ShowingChanged();
+        ReportListWindow(*this);
+    }
 }
 
 void TForm::Hide() { SetVisible(false); }

@@ -27,10 +27,17 @@ struct THelpInfo {
     TPoint mousePos;
 };
 
-// Measures text in a font as the backend's screen does.
+// Measures text in a font as the backend's screen does; bound to a device context
+// (Handle), it also draws there with its brush colour and font.
 class TCanvas {
 public:
     TFont Font;
+    TColor BrushColor = clWindow;
+    void* Handle = nullptr;
+    void FillRect(const TRect& rect);
+    // The text at (x, y) on the brush colour, in the font's colour.
+    void TextOutAt(int x, int y, const std::string& text);
+    void DrawFocusRect(const TRect& rect);
     TSize TextExtent(const std::string& text) const;
     // Measures (with DtCalcRect) into rect and answers the text height.
     int MeasureText(const std::string& text, TRect& rect, uint32_t flags) const;

@@ -7,6 +7,7 @@
 
 #include "platform/forms/Backend.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/ListWindowReports.h"
 #include "platform/forms/StdCtrls.h"
 
 namespace forms {
@@ -71,6 +72,7 @@ void TControl::SetVisible(bool visible) {
     visible_ = visible;
     if (auto* form = dynamic_cast<TForm*>(this)) {
         form->ShowingChanged();
+        ReportListWindow(*form);
         return;
     }
     if (handle_) Backend().VisibleChanged(*this);
@@ -128,7 +130,17 @@ WindowHandle TControl::Handle() {
     SetHandleFromBackend(made);
     if (auto* self = dynamic_cast<TWinControl*>(this))
         for (int i = 0; i < self->ControlCount(); ++i) self->Control(i)->Handle();
+    HandleCreated();
     return handle_;
+}
+
+void TControl::Repaint() {
+    if (handle_) Backend().Repaint(*this);
+}
+
+intptr_t TControl::Perform(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (!Handle()) return 0;
+    return Backend().SendToWindow(*this, message, wParam, lParam);
 }
 
 void TControl::SetHandleFromBackend(WindowHandle handle) {
@@ -141,6 +153,7 @@ void TControl::DestroyHandle() {
     if (!handle_) return;
     if (auto* self = dynamic_cast<TWinControl*>(this))
         for (int i = 0; i < self->ControlCount(); ++i) self->Control(i)->DestroyHandle();
+    DestroyingHandle();
     Backend().DestroyHandle(*this);
     HandleMap().erase(handle_);
     handle_ = nullptr;

@@ -97,10 +97,31 @@ struct TCreateParams {
     uint32_t exStyle = 0;
     int x = 0, y = 0, width = 0, height = 0;
     WindowHandle parentWindow = nullptr;  // the parent of a child, the owner of a pop-up
+    std::string windowClass;  // the system class of a TWindowKind::Window control ("LISTBOX")
+};
+
+// An owner-drawn item to draw (the system's draw request, whatever the backend).
+struct TDrawItem {
+    int itemId = -1;
+    uint32_t action = 0;  // OdaDrawEntire ...
+    uint32_t state = 0;   // OdsSelected, OdsFocus ...
+    void* deviceContext = nullptr;
+    TRect rect;
+    intptr_t itemData = 0;
+};
+
+// An owner-drawn item to measure; height is in and out.
+struct TMeasureItem {
+    int itemId = -1;
+    int width = 0;
+    int height = 0;
+    intptr_t itemData = 0;
 };
 
 // The kinds of window the backends know how to make.
-enum class TWindowKind { Form, Container, Button, CheckBox, GroupBox, Label, Image, Edit, Memo, ListBox, TabControl };
+// Window: a window of the system class named in the creation parameters, with exactly the
+// style they give; the control talks to it with messages (Perform).
+enum class TWindowKind { Form, Container, Button, CheckBox, GroupBox, Label, Image, Edit, Memo, ListBox, TabControl, Window };
 
 class TControl : public TComponent {
 public:
@@ -172,7 +193,22 @@ public:
     virtual bool WantsReturns() const { return false; }
     virtual bool CanFocus() const { return false; }
 
+    // Draws the window again at once, when it has one.
+    void Repaint();
+    // Sends a message to the control's window (made first when needed); 0 without one.
+    intptr_t Perform(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0);
+    // The backend hands over what the control's window tells its parent: a notification
+    // code, a draw or a measure request of an owner-drawn item. True when handled.
+    virtual bool WindowNotification(uint16_t code) { return false; }
+    virtual bool DrawItem(const TDrawItem& item) { return false; }
+    virtual bool MeasureItem(TMeasureItem& item) { return false; }
+    // A paint message that carries a device context (a window drawn into another one).
+    virtual bool PaintWindow(void* deviceContext) { return false; }
+
 protected:
+    // The window was made (its children too) / is about to be destroyed.
+    virtual void HandleCreated() {}
+    virtual void DestroyingHandle() {}
     void Notification(TComponent* component, TOperation operation) override;
     virtual void BoundsChanged();
     virtual void TextChanged();

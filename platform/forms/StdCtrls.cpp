@@ -125,6 +125,7 @@ TListBox::TListBox() {
     items_.OnChange = [this] {
         if (itemIndex_ >= items_.Count()) itemIndex_ = -1;
         if (HandleAllocated()) Backend().ItemsChanged(*this);
+        ListContentChanged(*this);
     };
 }
 
@@ -138,6 +139,12 @@ void TListBox::SetItemIndex(int index) {
     if (index < -1 || index >= items_.Count()) index = -1;
     itemIndex_ = index;
     if (HandleAllocated()) Backend().ItemIndexChanged(*this);
+    ListContentChanged(*this);
+}
+
+void TListBox::ItemIndexFromBackend(int index) {
+    itemIndex_ = index;
+    ListContentChanged(*this);
 }
 
 // ---- TPopupMenu

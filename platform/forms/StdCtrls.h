@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/forms/Form.h"
+#include "platform/forms/ListWindowReports.h"
 
 namespace forms {
 
@@ -136,7 +137,7 @@ public:
 };
 
 // The system list box. Items changes reach the window at once.
-class TListBox : public TWinControl {
+class TListBox : public TWinControl, public TListContent {
 public:
     TListBox();
     std::string ClassName() const override { return "TListBox"; }
@@ -153,7 +154,10 @@ public:
     bool BorderSingle() const { return border_; }
     void SetBorderSingle(bool on) { border_ = on; }
     // The backend reports a selection the user made.
-    void ItemIndexFromBackend(int index) { itemIndex_ = index; }
+    void ItemIndexFromBackend(int index);
+
+    std::vector<std::string> ListTexts() const override { return items_.Lines(); }
+    int ListSelection() const override { return itemIndex_; }
 
 private:
     TStringList items_;

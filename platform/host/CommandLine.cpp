@@ -9,7 +9,8 @@ TCommandLine Usage(std::string error) {
     return line;
 }
 
-bool IsRunOption(const std::string& name) { return name == "--param" || name == "--answer" || name == "--choose"; }
+bool IsRunOption(const std::string& name) { return name == "--param" || name == "--choose"; }
+bool IsHelp(const std::string& argument) { return argument == "--help" || argument == "-h"; }
 
 // Stores one option's value; false with the reason when it is not understood.
 bool TakeOption(TCommandLine& line, const std::string& name, const std::string& value, std::string& error) {
@@ -18,6 +19,7 @@ bool TakeOption(TCommandLine& line, const std::string& name, const std::string& 
     else if (name == "--current") line.currentFile = value;
     else if (name == "--param") line.runParameters.push_back(value);
     else if (name == "--choose") line.chooseName = value;
+    else if (name == "--commands") line.commandsFile = value;
     else if (name == "--answer") {
         if (value != "ok" && value != "cancel" && value != "yes" && value != "no") {
             error = "--answer takes ok, cancel, yes or no";
@@ -35,7 +37,9 @@ TCommandLine WithCommand(TCommandLine line, const std::vector<std::string>& posi
     if (positional.empty()) return Usage("no command given");
     const std::string& command = positional[0];
     const size_t rest = positional.size() - 1;
-    if (command != "run" && runOptions) return Usage("--param, --answer and --choose belong to run");
+    if (command != "run" && runOptions) return Usage("--param and --choose belong to run");
+    if (command != "run" && command != "debug" && !line.answer.empty()) return Usage("--answer belongs to run and debug");
+    if (command != "debug" && !line.commandsFile.empty()) return Usage("--commands belongs to debug");
     if (command == "process") {
         if (rest < 1 || positional[1].empty()) return Usage("process needs a NAME");
         if (rest > 2) return Usage("process takes NAME and at most one PARAMETERS text");
@@ -55,6 +59,12 @@ TCommandLine WithCommand(TCommandLine line, const std::vector<std::string>& posi
         if (rest == 1) line.scriptFile = positional[1];
         return line;
     }
+    if (command == "debug") {
+        if (rest != 1 || positional[1].empty()) return Usage("debug needs one FILE");
+        line.command = THostCommand::Debug;
+        line.scriptFile = positional[1];
+        return line;
+    }
     return Usage("unknown command " + command);
 }
 
@@ -66,9 +76,15 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     bool runOptions = false;
     for (size_t at = 0; at < arguments.size(); ++at) {
         const std::string& argument = arguments[at];
+        const bool processText = positional.size() >= 2 && positional[0] == "process";
+        if (IsHelp(argument) && !processText) {
+            TCommandLine help;
+            help.command = THostCommand::Help;
+            return help;
+        }
         // Only the first word may be an option-like command; after the command, a text
         // beginning with "--" is an option too.
-        if (argument.rfind("--", 0) != 0 || (positional.size() >= 2 && positional[0] == "process")) {
+        if (argument.rfind("--", 0) != 0 || processText) {
             positional.push_back(argument);
             continue;
         }
@@ -96,9 +112,12 @@ const char* UsageText() {
            "                                  [--choose NAME]\n"
            "       macrohost [OPTIONS] process NAME [PARAMETERS]\n"
            "       macrohost [OPTIONS] info\n"
+           "       macrohost [OPTIONS] debug FILE.bas [--commands FILE] [--answer ok|cancel|yes|no]\n"
+           "       macrohost --help\n"
            "  run      runs a script: sends Macro:RunMacro with FileName=FILE and the --param texts;\n"
            "           box texts go to standard output, status messages to standard error;\n"
-           "           exit 0 when no error was shown, 1 when a compile or run-time error was\n"
+           "           exit 0 when no error was shown, 1 when a compile or run-time error was,\n"
+           "           or when FILE was not found and no document was chosen in its place\n"
            "  --param  more RunMacro parameters (DesignName, DocumentName, Language, CurrentDocument)\n"
            "  --answer the button every box is answered with (when it has it; else its default)\n"
            "  --choose the document the document browser answers (else asked on a terminal,\n"
@@ -107,11 +126,22 @@ const char* UsageText() {
            "           65,535-byte buffer and prints what the buffer holds afterwards;\n"
            "           exit 0 when delivered, 1 when not\n"
            "  info     loads the server library and prints what the host sees of it\n"
+           "  debug    opens FILE in the editor and debugs it through the server's processes,\n"
+           "           one command a line (from --commands FILE, else standard input):\n"
+           "             step, next, go, pause, reset, animate   the debugger's processes\n"
+           "             break N, clear N, clear all     breakpoints in the editor (lines from 1)\n"
+           "             watch [NAME], unwatch [all], window watch|breakpoint\n"
+           "             edit N TEXT, list, quit\n"
+           "           a commands-file line \"&[N] COMMAND\" is delivered during the Go run the\n"
+           "           line before started, at its first (Nth) message pump; on a terminal a\n"
+           "           typed line or Ctrl+C (pause) is delivered that way;\n"
+           "           exit 0, 1 when an error box was shown\n"
            "OPTIONS\n"
            "  --module  the server library to load (default: Macro beside this program)\n"
            "  --design  a design database (a FOLDER.ddb of documents) to open; repeatable\n"
            "  --current a text file to open in the editor as the current view\n"
-           "exit 2: usage, 3: the server library did not load or an option's file did not open\n";
+           "exit 2: usage, 3: the server library did not load, or an option's file or the file to\n"
+           "debug did not open\n";
 }
 
 }  // namespace host

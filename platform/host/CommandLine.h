@@ -3,8 +3,10 @@
 //                               [--choose NAME]
 //   macrohost [OPTIONS] process NAME [PARAMETERS]
 //   macrohost [OPTIONS] info
+//   macrohost [OPTIONS] debug FILE.bas [--commands FILE] [--answer ok|cancel|yes|no]
+//   macrohost --help | -h
 // OPTIONS (anywhere on the line): --module PATH, --design FOLDER.ddb (repeatable),
-// --current FILE; the run options may stand anywhere as well.
+// --current FILE; the run and debug options may stand anywhere as well.
 #pragma once
 
 #include <string>
@@ -12,7 +14,7 @@
 
 namespace host {
 
-enum class THostCommand { Usage, Process, Info, Run };
+enum class THostCommand { Usage, Help, Process, Info, Run, Debug };
 
 struct TCommandLine {
     THostCommand command = THostCommand::Usage;
@@ -26,6 +28,8 @@ struct TCommandLine {
     std::vector<std::string> runParameters;
     std::string answer;                   // ok, cancel, yes, no; empty: the default buttons
     std::string chooseName;               // the document browser's choice; empty: ask or cancel
+    // debug (scriptFile is the script; answer as for run)
+    std::string commandsFile;             // the debugger's commands; empty: standard input
     // every command
     std::vector<std::string> designs;     // design databases opened before the command
     std::string currentFile;              // the document of the current view
@@ -39,7 +43,8 @@ std::string RunParameterText(const TCommandLine& line);
 // Exit codes of the host program.
 constexpr int ExitDelivered = 0;
 constexpr int ExitNotDelivered = 1;
-constexpr int ExitRunError = 1;  // run: the script showed a compile or run-time error
+constexpr int ExitRunError = 1;  // run: the script showed a compile or run-time error, or
+                                 // nothing ran; debug: an error box was shown
 constexpr int ExitUsage = 2;
 constexpr int ExitHostFailure = 3;  // the server library did not load or made no module
 

@@ -1,6 +1,7 @@
 // The documents open in the stand-in's editor and the one the user works in. A document
 // is found by its file name, compared without regard to case and to the kind of
-// separator, as the host's file names are.
+// separator, as the host's file names are. A closed document is no longer found, but
+// lives on until the workspace ends: the server may still hold its view.
 #pragma once
 
 #include <memory>
@@ -22,6 +23,11 @@ public:
     THostDocument* FromInterface(const IInterface* object) const;
     // Makes the document the current one (null: none).
     void Show(THostDocument* document);
+    // Closes an open document; when it was the current one, the next (else the previous)
+    // becomes current. False for one not open.
+    bool Close(THostDocument* document);
+    // Whether this is the view or document object of a closed document.
+    bool IsClosed(const IInterface* object) const;
     THostDocument* Current() const { return current_; }
     const std::vector<std::unique_ptr<THostDocument>>& Documents() const { return documents_; }
 
@@ -29,7 +35,10 @@ public:
     static bool SameFileName(const std::string& a, const std::string& b);
 
 private:
+    static bool Owns(const THostDocument& document, const IInterface* object);
+
     std::vector<std::unique_ptr<THostDocument>> documents_;
+    std::vector<std::unique_ptr<THostDocument>> closed_;
     THostDocument* current_ = nullptr;
 };
 

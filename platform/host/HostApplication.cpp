@@ -2,22 +2,26 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "platform/host/BoxAnswerer.h"
 #include "platform/host/ClientProcesses.h"
+#include "platform/host/DebugSession.h"
 #include "platform/host/DesignDatabases.h"
 #include "platform/host/DocumentBrowser.h"
 #include "platform/host/DocumentWorkspace.h"
 #include "platform/host/HostClient.h"
 #include "platform/host/HostEnvironment.h"
 #include "platform/host/HostExportState.h"
+#include "platform/host/ParameterText.h"
 #include "platform/host/ProcessServers.h"
 #include "platform/host/ServerModuleLibrary.h"
 #include "platform/host/StandardOutputCapture.h"
 #include "platform/host/TextEditServer.h"
+#include "platform/os/OsFileSystem.h"
 #include "platform/os/OsModules.h"
 
 namespace host {
@@ -41,7 +45,9 @@ struct THostParts {
         : status(&err),
           client(router, status, &documents),
           clientServer(os::ModuleFileName(os::MainExecutable())),
-          textEdit(documents, os::ModuleFileName(os::MainExecutable())),
+          notifier(router),
+          actions(documents, notifier),
+          textEdit(documents, actions, os::ModuleFileName(os::MainExecutable())),
           browser(databases, line.chooseName, StandardInputIsTerminal() ? &std::cin : nullptr,
                   StandardInputIsTerminal() ? &err : nullptr) {
         RegisterClientProcesses(clientServer, documents, browser);
@@ -55,6 +61,8 @@ struct THostParts {
     TDesignDatabases databases;
     THostClient client;
     TClientProcessServer clientServer;
+    TEditorNotifier notifier;
+    TEditorActions actions;
     TTextEditServer textEdit;
     TDocumentBrowser browser;
 };
@@ -90,6 +98,16 @@ bool ErrorOpenedInEditor(const TClientProcessServer& client) {
                        [](const TClientProcessServer::TRequest& request) { return request.process == "OpenDocument"; });
 }
 
+// The module ends a request with nothing to run silently. The host sees it: the named
+// file does not exist, and the first document browser asked (in its place) chose nothing.
+bool NothingChosen(const TClientProcessServer& client, const std::string& scriptFile) {
+    if (scriptFile.empty() || os::FileExists(scriptFile)) return false;
+    const auto& requests = client.Requests();
+    const auto asked = std::find_if(requests.begin(), requests.end(),
+                                    [](const auto& request) { return request.process == "RunCommonDialog"; });
+    return asked != requests.end() && !SameText(ParameterOr(asked->answer, "Result"), "True");
+}
+
 int RunScript(THostParts& host, const std::string& moduleName, const TCommandLine& line, std::ostream& err) {
     std::vector<char> buffer = RequestBuffer(RunParameterText(line));
     const std::string process = moduleName + ":RunMacro";
@@ -107,7 +125,43 @@ int RunScript(THostParts& host, const std::string& moduleName, const TCommandLin
         err << "macrohost: " << process << " was not carried out" << std::endl;
         return ExitRunError;
     }
+    if (NothingChosen(host.clientServer, line.scriptFile)) {
+        err << "macrohost: nothing to run: " << line.scriptFile << " was not found and no document was chosen"
+            << std::endl;
+        return ExitRunError;
+    }
     return errorShown ? ExitRunError : ExitDelivered;
+}
+
+int DebugScript(THostParts& host, const std::string& moduleName, const TCommandLine& line, std::ostream& out,
+                std::ostream& err) {
+    THostDocument* document = host.documents.Open(line.scriptFile);
+    if (!document) {
+        err << "macrohost: cannot open " << line.scriptFile << std::endl;
+        return ExitHostFailure;
+    }
+    std::ifstream commandsFile;
+    if (!line.commandsFile.empty()) {
+        commandsFile.open(line.commandsFile, std::ios::binary);
+        if (!commandsFile) {
+            err << "macrohost: cannot read " << line.commandsFile << std::endl;
+            return ExitUsage;
+        }
+    }
+    const bool terminal = line.commandsFile.empty() && StandardInputIsTerminal();
+    std::unique_ptr<IDebugCommandSource> source =
+        terminal ? TerminalCommands(out) : LineCommands(line.commandsFile.empty() ? std::cin : commandsFile);
+    TDebugHost debugHost{host.router, host.documents, host.actions, host.textEdit, moduleName};
+    int result = ExitDelivered;
+    bool errorBox = false;
+    {
+        TStandardOutputCapture capture;
+        TBoxAnswerer answerer(line.answer);
+        result = RunDebugSession(debugHost, *document, *source, out, err);
+        capture.Stop();
+        errorBox = capture.ErrorShown();
+    }
+    return result == ExitDelivered && errorBox ? ExitRunError : result;
 }
 
 void PrintInfo(IServerModule* module, const TServerModuleLibrary& library, const THostClient& client,
@@ -144,6 +198,10 @@ int RunHost(const TCommandLine& line, std::ostream& out, std::ostream& err) {
         err << "macrohost: " << line.error << "\n" << UsageText();
         return ExitUsage;
     }
+    if (line.command == THostCommand::Help) {
+        out << UsageText() << std::flush;
+        return ExitDelivered;
+    }
     // The library reads how boxes are answered as it starts.
     SetEnvironmentValue(AnswerVariable, line.answer);
     THostParts host(line, err);
@@ -167,6 +225,7 @@ int RunHost(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     if (line.command == THostCommand::Process) result = SendOneProcess(host.router, line, out);
     if (line.command == THostCommand::Info) PrintInfo(module, library, host.client, out);
     if (line.command == THostCommand::Run) result = RunScript(host, moduleName, line, err);
+    if (line.command == THostCommand::Debug) result = DebugScript(host, moduleName, line, out, err);
 
     host.router.RemoveServer(moduleName);
     library.Unload();

@@ -1,5 +1,5 @@
 // The documents and views of the stand-in as the server sees them: an open document with
-// its kind and its one editor view. The workspace owns them; the counts only tell who
+// its kind, its one editor view and the debugger linked to it. The workspace owns them; the counts only tell who
 // still holds them.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "include/ClientInterfaces.h"
+#include "platform/host/DebuggerLink.h"
 #include "platform/host/TextDocument.h"
 
 namespace host {
@@ -59,10 +60,15 @@ public:
     TTextDocument& Text() { return text_; }
     const TTextDocument& Text() const { return text_; }
     THostDocumentView& View() { return view_; }
+    const THostDocumentView& View() const { return view_; }
     int32_t References() const { return references_; }
+    // The debugger linked to this document, if any.
+    TDebuggerLink& Link() { return link_; }
+    const TDebuggerLink& Link() const { return link_; }
 
 private:
     TTextDocument text_;
+    TDebuggerLink link_;
     TDocumentKind kind_{"Text"};
     THostDocumentView view_;
     std::atomic<int32_t> references_{0};

@@ -14,5 +14,8 @@ void SetEnvironmentValue(const std::string& name, const std::string& value);
 // The variable through which the loaded library learns how the host answers its boxes:
 // ok, cancel, yes or no; absent for the boxes' default buttons.
 inline constexpr const char* AnswerVariable = "MACROHOST_ANSWER";
+// The text the loaded library types into the edit box of the next form it is to answer
+// (the debugger's Add Watch dialog); absent for none.
+inline constexpr const char* TypeVariable = "MACROHOST_TYPE";
 
 }  // namespace host

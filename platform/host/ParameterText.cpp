@@ -5,16 +5,16 @@
 namespace host {
 namespace {
 
-std::string Trim(const std::string& text) {
+char Fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+}  // namespace
+
+std::string TrimText(const std::string& text) {
     size_t a = 0, b = text.size();
     while (a < b && static_cast<unsigned char>(text[a]) <= 32) ++a;
     while (b > a && static_cast<unsigned char>(text[b - 1]) <= 32) --b;
     return text.substr(a, b - a);
 }
-
-char Fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
-}  // namespace
 
 bool SameText(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -24,15 +24,15 @@ bool SameText(const std::string& a, const std::string& b) {
 }
 
 std::optional<std::string> ParameterValue(const std::string& text, const std::string& name) {
-    const std::string wanted = Trim(name);
+    const std::string wanted = TrimText(name);
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('|', start);
         if (end == std::string::npos) end = text.size();
         const std::string entry = text.substr(start, end - start);
         const size_t equals = entry.find('=');
-        if (equals != std::string::npos && SameText(Trim(entry.substr(0, equals)), wanted))
-            return Trim(entry.substr(equals + 1));
+        if (equals != std::string::npos && SameText(TrimText(entry.substr(0, equals)), wanted))
+            return TrimText(entry.substr(equals + 1));
         start = end + 1;
     }
     return std::nullopt;
@@ -43,7 +43,7 @@ std::string ParameterOr(const std::string& text, const std::string& name) {
 }
 
 std::optional<int> ParseInteger(const std::string& text) {
-    const std::string trimmed = Trim(text);
+    const std::string trimmed = TrimText(text);
     const char* first = trimmed.data();
     const char* last = first + trimmed.size();
     if (first != last && *first == '+') ++first;

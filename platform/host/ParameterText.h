@@ -11,6 +11,8 @@ namespace host {
 std::optional<std::string> ParameterValue(const std::string& text, const std::string& name);
 // The value, or an empty text when the entry is missing.
 std::string ParameterOr(const std::string& text, const std::string& name);
+// The text without the blanks and control characters (codes 0 to 32) at its ends.
+std::string TrimText(const std::string& text);
 // Whether two names or values are equal with the letters a-z folded.
 bool SameText(const std::string& a, const std::string& b);
 // A decimal integer with an optional sign; nothing for any other text or an overflow.

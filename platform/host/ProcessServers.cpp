@@ -19,9 +19,13 @@ void TClientProcessServer::Register(const std::string& process, Handler handler)
 }
 
 bool TClientProcessServer::Run(const std::string& process, char* parameters, int32_t capacity, IInterface* view) {
-    requests_.push_back({process, parameters, capacity});
+    // By index: a handler may bring further requests (and records) before it returns.
+    const size_t index = requests_.size();
+    requests_.push_back({process, parameters, capacity, {}});
     auto found = handlers_.find(process);
-    return found != handlers_.end() && found->second && found->second(parameters, capacity, view);
+    const bool done = found != handlers_.end() && found->second && found->second(parameters, capacity, view);
+    requests_[index].answer = parameters;
+    return done;
 }
 
 }  // namespace host

@@ -26,13 +26,14 @@ private:
 };
 
 // The host's own processes, registered by name (compared without regard to case). Every
-// request is recorded as it arrived, known or not.
+// request is recorded as it arrived, known or not, and with the answer it was given.
 class TClientProcessServer final : public IProcessServer {
 public:
     struct TRequest {
         std::string process;
         std::string parameters;
         int32_t capacity;
+        std::string answer;  // what the buffer held afterwards
     };
 
     using Handler = std::function<bool(char* parameters, int32_t capacity, IInterface* view)>;

@@ -4,9 +4,40 @@
 
 namespace host {
 namespace {
+
 bool Before(const TTextPosition& a, const TTextPosition& b) {
     return a.line < b.line || (a.line == b.line && a.column < b.column);
 }
+
+bool IsWordCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool IsWordStart(char c) { return IsWordCharacter(c) && !(c >= '0' && c <= '9'); }
+
+char Fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+// The identifier at a column of a line: the word around it or ending just before it.
+std::string WordAt(const std::string& line, int column) {
+    size_t at = static_cast<size_t>(std::clamp(column, 0, static_cast<int>(line.size())));
+    if (!(at < line.size() && IsWordCharacter(line[at])) && !(at > 0 && IsWordCharacter(line[at - 1]))) return {};
+    size_t start = at, end = at;
+    while (start > 0 && IsWordCharacter(line[start - 1])) --start;
+    while (end < line.size() && IsWordCharacter(line[end])) ++end;
+    return IsWordStart(line[start]) ? line.substr(start, end - start) : std::string();
+}
+
+// The text split at its line breaks (CR LF or LF); one piece more than there are breaks.
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> pieces(1);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        if (text[i] == '\n') pieces.emplace_back();
+        else pieces.back() += text[i];
+    }
+    return pieces;
+}
+
 }  // namespace
 
 TTextDocument::TTextDocument(std::string fileName, std::vector<std::string> lines)
@@ -18,10 +49,17 @@ std::string TTextDocument::Line(int line) const {
 
 int TTextDocument::ClampLine(int line) const { return std::clamp(line, 0, std::max(0, LineCount() - 1)); }
 
-void TTextDocument::GotoLine(int line) {
-    cursor_ = {ClampLine(line), 0};
+TTextPosition TTextDocument::Clamp(TTextPosition position) const {
+    const int line = ClampLine(position.line);
+    return {line, std::clamp(position.column, 0, LineLength(line))};
+}
+
+void TTextDocument::SetCursor(TTextPosition position) {
+    cursor_ = Clamp(position);
     anchor_ = cursor_;
 }
+
+void TTextDocument::GotoLine(int line) { SetCursor({line, 0}); }
 
 void TTextDocument::MoveCursorToBeginningOfLine() {
     cursor_.column = 0;
@@ -58,6 +96,133 @@ std::string TTextDocument::SelectedText() const {
         if (line != to.line) text += "\r\n";
     }
     return text;
+}
+
+std::string TTextDocument::WordAtCursor() const { return WordAt(Line(cursor_.line), cursor_.column); }
+
+std::optional<TTextPosition> TTextDocument::FindWholeWord(const std::string& word) const {
+    if (word.empty()) return std::nullopt;
+    for (int line = 0; line < LineCount(); ++line) {
+        const std::string& text = lines_[static_cast<size_t>(line)];
+        for (size_t at = 0; at + word.size() <= text.size(); ++at) {
+            if (at > 0 && IsWordCharacter(text[at - 1])) continue;
+            if (at + word.size() < text.size() && IsWordCharacter(text[at + word.size()])) continue;
+            if (std::equal(word.begin(), word.end(), text.begin() + static_cast<long>(at),
+                           [](char a, char b) { return Fold(a) == Fold(b); }))
+                return TTextPosition{line, static_cast<int>(at)};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<TTextPosition> TTextDocument::FindEmptyPlace() const {
+    for (int line = 0; line < std::max(1, LineCount()); ++line)
+        for (int column = 0; column <= LineLength(line); ++column)
+            if (WordAt(Line(line), column).empty()) return TTextPosition{line, column};
+    return std::nullopt;
+}
+
+bool TTextDocument::HasBreakpoint(int line) const {
+    return std::binary_search(breakpoints_.begin(), breakpoints_.end(), line);
+}
+
+bool TTextDocument::AddBreakpoint(int line) {
+    if (line < 0 || line >= LineCount() || HasBreakpoint(line)) return false;
+    breakpoints_.insert(std::lower_bound(breakpoints_.begin(), breakpoints_.end(), line), line);
+    return true;
+}
+
+bool TTextDocument::RemoveBreakpoint(int line) {
+    auto found = std::lower_bound(breakpoints_.begin(), breakpoints_.end(), line);
+    if (found == breakpoints_.end() || *found != line) return false;
+    breakpoints_.erase(found);
+    return true;
+}
+
+bool TTextDocument::RemoveAllBreakpoints() {
+    const bool any = !breakpoints_.empty();
+    breakpoints_.clear();
+    return any;
+}
+
+bool TTextDocument::SetHighlight(int line) {
+    if (line < 0 || line >= LineCount()) return false;
+    highlight_ = line;
+    return true;
+}
+
+std::vector<int> TTextDocument::MoveMarks(const auto& map) {
+    std::vector<int> removed, kept;
+    for (int line : breakpoints_) {
+        const int moved = map(line);
+        if (moved < 0) removed.push_back(line);
+        else kept.push_back(moved);
+    }
+    std::sort(kept.begin(), kept.end());
+    kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+    breakpoints_ = std::move(kept);
+    if (highlight_ >= 0) highlight_ = map(highlight_);
+    if (highlight_ >= LineCount()) highlight_ = -1;
+    dirty_ = true;
+    return removed;
+}
+
+bool TTextDocument::ReplaceLine(int line, std::string text) {
+    if (line < 0 || line >= LineCount()) return false;
+    lines_[static_cast<size_t>(line)] = std::move(text);
+    dirty_ = true;
+    cursor_ = Clamp(cursor_);
+    anchor_ = Clamp(anchor_);
+    return true;
+}
+
+bool TTextDocument::InsertLines(int at, const std::vector<std::string>& lines) {
+    if (at < 0 || at > LineCount()) return false;
+    lines_.insert(lines_.begin() + at, lines.begin(), lines.end());
+    const int count = static_cast<int>(lines.size());
+    MoveMarks([at, count](int line) { return line >= at ? line + count : line; });
+    if (cursor_.line >= at && count > 0) SetCursor({cursor_.line + count, cursor_.column});
+    return true;
+}
+
+std::vector<int> TTextDocument::DeleteLines(int at, int count) {
+    if (at < 0 || at >= LineCount() || count <= 0) return {};
+    count = std::min(count, LineCount() - at);
+    lines_.erase(lines_.begin() + at, lines_.begin() + at + count);
+    std::vector<int> removed = MoveMarks([at, count](int line) {
+        if (line < at) return line;
+        return line < at + count ? -1 : line - count;
+    });
+    SetCursor({cursor_.line >= at + count ? cursor_.line - count : std::min(cursor_.line, at), 0});
+    return removed;
+}
+
+std::vector<int> TTextDocument::ReplaceSelection(const std::string& text) {
+    if (lines_.empty()) lines_.emplace_back();
+    const TTextPosition from = Clamp(Before(cursor_, anchor_) ? cursor_ : anchor_);
+    const TTextPosition to = Clamp(Before(cursor_, anchor_) ? anchor_ : cursor_);
+    std::vector<std::string> pieces = SplitLines(text);
+    const int added = static_cast<int>(pieces.size()) - 1;
+    const std::string& first = lines_[static_cast<size_t>(from.line)];
+    const std::string& last = lines_[static_cast<size_t>(to.line)];
+    const TTextPosition end{from.line + added,
+                            static_cast<int>(pieces.back().size()) + (added == 0 ? from.column : 0)};
+    pieces.front().insert(0, first.substr(0, static_cast<size_t>(from.column)));
+    pieces.back() += last.substr(static_cast<size_t>(to.column));
+    lines_.erase(lines_.begin() + from.line, lines_.begin() + to.line + 1);
+    lines_.insert(lines_.begin() + from.line, pieces.begin(), pieces.end());
+
+    // Whole lines replaced (from the start of one to the start of another) lose their
+    // marks; the line the selection ends at the start of keeps its text, and its mark.
+    const bool wholeLines = from.column == 0 && to.column == 0 && to.line > from.line;
+    const std::vector<int> removed = MoveMarks([&](int line) {
+        if (line < from.line) return line;
+        if (line == from.line) return wholeLines ? -1 : line;
+        if (line < to.line || (line == to.line && to.column > 0)) return -1;
+        return line - (to.line - from.line) + added;
+    });
+    SetCursor(end);
+    return removed;
 }
 
 }  // namespace host

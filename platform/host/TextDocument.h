@@ -1,9 +1,13 @@
 // The text state of one document in the stand-in's editor: its lines, the cursor, the
-// anchor of the selection and whether the editor holds the keyboard focus on it. Lines and
-// columns count from 0, as the editor's requests do. The debugger's marks (breakpoints,
-// the execution highlight, the dirty flag) belong here too when they come.
+// anchor of the selection, whether the editor holds the keyboard focus on it, and the
+// debugger's marks: breakpoints, the execution highlight and the dirty flag. Lines and
+// columns count from 0, as the editor's requests do.
+//
+// Edits move the marks as editors do: lines inserted or deleted above a mark move it, a
+// mark on a deleted line goes with the line. Every edit sets the dirty flag.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +24,7 @@ public:
     TTextDocument(std::string fileName, std::vector<std::string> lines);
 
     const std::string& FileName() const { return fileName_; }
+    void SetFileName(std::string fileName) { fileName_ = std::move(fileName); }
     int LineCount() const { return static_cast<int>(lines_.size()); }
     // The text of a line; empty past the end.
     std::string Line(int line) const;
@@ -30,6 +35,8 @@ public:
     bool Focused() const { return focused_; }
     void SetFocused(bool focused) { focused_ = focused; }
 
+    // The cursor to a place (kept within the document); the selection goes.
+    void SetCursor(TTextPosition position);
     // The cursor to the start of a line (kept within the document); the selection goes.
     void GotoLine(int line);
     // The cursor to the start of its line; the selection goes.
@@ -41,17 +48,61 @@ public:
     // The single whole line the selection covers (from its start to the start of the
     // next line, or to the end of the last), or -1 when it covers anything else.
     int SelectedLine() const;
+    // The selected text, lines joined by a carriage return and a line feed.
     std::string SelectedText() const;
+
+    // The identifier (a letter or "_", then letters, digits and "_") the cursor stands in
+    // or just after; empty when there is none.
+    std::string WordAtCursor() const;
+    // The first place of a whole-word occurrence of word (letters compared without regard
+    // to case), or nothing.
+    std::optional<TTextPosition> FindWholeWord(const std::string& word) const;
+    // The first place where the cursor stands at no identifier, or nothing.
+    std::optional<TTextPosition> FindEmptyPlace() const;
+
+    // Breakpoints: the lines that carry one, ascending, each once. Add and Remove answer
+    // whether anything changed; a line outside the document takes none.
+    const std::vector<int>& Breakpoints() const { return breakpoints_; }
+    bool HasBreakpoint(int line) const;
+    bool AddBreakpoint(int line);
+    bool RemoveBreakpoint(int line);
+    bool RemoveAllBreakpoints();
+
+    // The execution highlight: at most one line; -1 for none. A line outside the
+    // document is refused.
+    int Highlight() const { return highlight_; }
+    bool SetHighlight(int line);
+    void ClearHighlight() { highlight_ = -1; }
+
+    // Whether the text changed since the dirty flag was last cleared.
+    bool Dirty() const { return dirty_; }
+    void ClearDirty() { dirty_ = false; }
+
+    // Edits. Each answers the breakpoint lines it removed with their lines, as they were
+    // before the edit; false / nothing for a line outside the document.
+    bool ReplaceLine(int line, std::string text);
+    // Inserts before line at (LineCount() appends).
+    bool InsertLines(int at, const std::vector<std::string>& lines);
+    std::vector<int> DeleteLines(int at, int count);
+    // Replaces the selection (or inserts at the cursor) with text, whose lines may be
+    // separated by CR LF or LF; the cursor ends after it, with no selection.
+    std::vector<int> ReplaceSelection(const std::string& text);
 
 private:
     int LineLength(int line) const { return static_cast<int>(Line(line).size()); }
     int ClampLine(int line) const;
+    TTextPosition Clamp(TTextPosition position) const;
+    // Renumbers the marks and the cursor; map answers -1 for a line that is gone.
+    std::vector<int> MoveMarks(const auto& map);
 
     std::string fileName_;
     std::vector<std::string> lines_;
     TTextPosition cursor_;
     TTextPosition anchor_;
     bool focused_ = false;
+    std::vector<int> breakpoints_;
+    int highlight_ = -1;
+    bool dirty_ = false;
 };
 
 }  // namespace host

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/os/OsDisplaySystem.h"
+#include "platform/os/OsHostObserver.h"
 
 namespace os {
 
@@ -95,6 +96,7 @@ bool MessageFont(TMessageFont* font) {
 }
 
 void MessageBeep(uint32_t type) {
+    if (const THostObserverTable* observer = HostObserver(); observer && observer->beep) observer->beep(type);
     if (installedFake) ++installedFake->beeps;
     else sys::MessageBeep(type);
 }

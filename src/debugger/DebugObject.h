@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "include/ComPtr.h"
+#include "include/ClientInterfaces.h"
 #include "include/HostInterface.h"
 #include "platform/forms/Classes.h"
 #include "src/engine/Enable.h"
@@ -47,14 +49,14 @@ public:
     forms::TStringList Source;
     std::unique_ptr<TWndBreakPoint> BreakpointWindow;
     std::unique_ptr<TWndWatch> WatchWindow;
-    TComPtr<IInterface> EditorView;
+    TComPtr<IServerDocumentView> EditorView;
     std::unique_ptr<TClientBasic> Engine;
 
     bool LinkWithEditor();
     void UnlinkFromEditor();
     bool IsLinked() const { return EditorView.Get() != nullptr; }
     bool IsOtherView() const;
-    void SetEditorView(IInterface* view);
+    void SetEditorView(IServerDocumentView* view);
     void LoadSource();
     bool IsDocumentDirty();
     void ClearDirtyFlag();
@@ -75,9 +77,28 @@ public:
     void RemoveAllWatches();
     void ViewWindow(const std::string& parameters);
     void EngineError(TEnable& sender, const TEnOutputInfo& info);
+    // Handles every message waiting in the thread's queue, without waiting.
+    void PumpMessages();
+    // True while a compile or a step of the engine is in progress (a box the script shows
+    // runs a message loop, through which the host can send further commands).
+    bool InEngineCall() const { return engineCalls_ > 0; }
+
+    // The engine counts the lines of included code among the document's; these give the
+    // document's own 1-based line of an engine line (-1 for none). DocumentLine answers
+    // the directive line for included code, BreakpointLine answers -1 for it.
+    int DocumentLine(int engineLine) const;
+    int BreakpointLine(int engineLine) const;
 
 private:
+    struct TDocumentLine {
+        int document;  // the document's line, or the directive's for included code
+        int own;       // the document's line, -1 for included code
+    };
     void NewEngine();
+    void MapDocumentLines();
+    int engineCalls_ = 0;
+    std::vector<TDocumentLine> documentLines_;  // by engine line
+    int sourceText_ = -1;  // the number of the document's text in the engine's line map
 };
 
 // The single controller, null while no script is being debugged.

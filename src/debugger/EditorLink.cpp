@@ -1,9 +1,11 @@
 #include "src/debugger/EditorLink.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 #include "src/host/HostServices.h"
+#include "src/host/MessageHelpers.h"
 #include "src/host/ParameterStrings.h"
 
 namespace editorlink {
@@ -50,5 +52,96 @@ void OpenDocument(const std::string& fileName) {
     WriteParameter(buffer.data(), capacity, "FileName", fileName.c_str());
     SendHostProcess("Client:OpenDocument", buffer.data(), static_cast<int32_t>(capacity), nullptr);
 }
+
+namespace {
+
+constexpr const char* SystemCommand = "TextEdit:ExecuteSystemCommand";
+
+// One reply parameter of a request sent with the default capacity.
+bool Ask(IInterface* view, const std::string& text, const std::string& name, std::string& value) {
+    TEditorRequest request(text, DefaultCapacity);
+    request.Send(SystemCommand, view);
+    return request.Read(name, value);
+}
+
+bool ParseLine(const std::string& text, int& number) {
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, number);
+    return error == std::errc() && stop == end;
+}
+
+void Tell(IInterface* view, const std::string& text) { SendRequest(SystemCommand, text, DefaultCapacity, view); }
+
+void Parameterless(const char* processName, IInterface* view) {
+    SendRequest(processName, std::string(), NoReplyCapacity, view);
+}
+
+}  // namespace
+
+void Link(IInterface* view, uintptr_t windowHandle) {
+    Tell(view, "Command=LinkWithDebugger | Action=Link | WindowHandle=" + std::to_string(windowHandle) +
+                   " | ServerName=Macro | CallBackProcess=ExecuteSystemCommand");
+}
+
+void UnLink(IInterface* view) { Tell(view, "Command=LinkWithDebugger | Action=UnLink"); }
+
+int GetDocumentLength(IInterface* view) {
+    std::string value;
+    int lines = 0;
+    if (!Ask(view, "Command=GetDocumentLength", "Length", value) || !ParseLine(value, lines)) return 0;
+    return lines > 0 ? lines : 0;
+}
+
+bool QueryDirtyFlag(IInterface* view) {
+    std::string value;
+    return Ask(view, "Command=QueryDirtyFlag", "DirtyFlag", value) && SameTextTrimmed(value, "TRUE");
+}
+
+void ClearDirtyFlag(IInterface* view) { Tell(view, "Command=ClearDirtyFlag"); }
+
+void HiLight(IInterface* view, int editorLine) {
+    Tell(view, "Command=HiLightLine | Action=HiLight | LineNumber=" + std::to_string(editorLine));
+}
+
+void UnHiLight(IInterface* view) { Tell(view, "Command=HiLightLine | Action=UnHiLight"); }
+
+std::string GetAllBreakPoints(IInterface* view) {
+    return SendRequest(SystemCommand, "Command=BreakPoint | Action=GetAllBreakPoints", BreakpointsCapacity, view);
+}
+
+void BreakPointAction(IInterface* view, const std::string& action) {
+    Tell(view, "Command=BreakPoint | Action=" + action);
+}
+
+std::string GetWordAtCursor(IInterface* view) {
+    std::string word;
+    Ask(view, "Command=GetWordAtCursor", "WordAtCursor", word);
+    return word;
+}
+
+bool GetCurrentCursorPosition(IInterface* view, int& editorLine) {
+    std::string value;
+    return Ask(view, "Command=GetCurrentCursorPosition", "LineNumber", value) && ParseLine(value, editorLine);
+}
+
+bool GetTextAt(IInterface* view, int editorLine, std::string& text) {
+    TEditorRequest request("LineNumber=" + std::to_string(editorLine), DefaultCapacity);
+    request.Send("TextEdit:GetTextAt", view);
+    std::string eof;
+    if (request.Read("EOF", eof)) return false;
+    text = request.Text();
+    return true;
+}
+
+void GotoLineNumber(IInterface* view, int editorLine) {
+    SendRequest("TextEdit:GotoLineNumber", "NewLineNumber=" + std::to_string(editorLine), DefaultCapacity, view);
+}
+
+void MoveCursorToBeginningOfLine(IInterface* view) { Parameterless("TextEdit:MoveCursorToBeginningOfLine", view); }
+void ExtendSelectionToSameColumnOnNextLine(IInterface* view) {
+    Parameterless("TextEdit:ExtendSelectionToSameColumnOnNextLine", view);
+}
+void Copy(IInterface* view) { Parameterless("TextEdit:Copy", view); }
+void Paste(IInterface* view) { Parameterless("TextEdit:Paste", view); }
 
 }  // namespace editorlink

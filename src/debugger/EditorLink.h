@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,10 @@
 namespace editorlink {
 
 inline constexpr size_t DefaultCapacity = 256;
+// GetAllBreakPoints' reply holds every breakpoint's line.
+inline constexpr size_t BreakpointsCapacity = 3072;
+// Requests that carry no parameters: an empty text the host writes no reply into.
+inline constexpr size_t NoReplyCapacity = 0;
 
 // One request buffer: the text is copied in, cut to capacity - 1 characters, and the host
 // may overwrite it with its reply. Capacity 0 sends an empty text the host cannot answer in.
@@ -38,5 +43,35 @@ void ShowLine(IInterface* view, const std::string& documentName, int editorLine,
 
 // "Client:OpenDocument" with FileName, capacity 255, to no view.
 void OpenDocument(const std::string& fileName);
+
+// The requests of "TextEdit:ExecuteSystemCommand", each with its text and capacity. A reply
+// that lacks the parameter asked for answers the neutral value named.
+void Link(IInterface* view, uintptr_t windowHandle);
+void UnLink(IInterface* view);
+// "Length": the number of lines; 0 when missing, not a number or negative.
+int GetDocumentLength(IInterface* view);
+// "DirtyFlag" equal to TRUE; false when missing.
+bool QueryDirtyFlag(IInterface* view);
+void ClearDirtyFlag(IInterface* view);
+void HiLight(IInterface* view, int editorLine);
+void UnHiLight(IInterface* view);
+// The reply of GetAllBreakPoints as the host left it in its 3,072-byte buffer.
+std::string GetAllBreakPoints(IInterface* view);
+// "Command=BreakPoint | Action=" + Add, Remove or RemoveAll: acts on the cursor's line.
+void BreakPointAction(IInterface* view, const std::string& action);
+// "WordAtCursor"; empty when missing.
+std::string GetWordAtCursor(IInterface* view);
+// "LineNumber" of the cursor; false when missing or not a number.
+bool GetCurrentCursorPosition(IInterface* view, int& editorLine);
+
+// "TextEdit:GetTextAt": the line's plain text; false when the reply holds "EOF".
+bool GetTextAt(IInterface* view, int editorLine, std::string& text);
+// "TextEdit:GotoLineNumber" with NewLineNumber alone.
+void GotoLineNumber(IInterface* view, int editorLine);
+// The parameterless requests of the dialog designer.
+void MoveCursorToBeginningOfLine(IInterface* view);
+void ExtendSelectionToSameColumnOnNextLine(IInterface* view);
+void Copy(IInterface* view);
+void Paste(IInterface* view);
 
 }  // namespace editorlink

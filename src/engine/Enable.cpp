@@ -99,6 +99,7 @@ void TEnable::FreeContext() {
         ApplicationMessageBox(enable::ContextListErrorText);
     }
     functionList_.reset();
+    sourceMap_.Clear();
     enable::FreeContext(contextHandle_);
     contextHandle_ = 0;
     status_ = 0;
@@ -114,8 +115,8 @@ void TEnable::ScanAutoInclude() {
     for (const std::string& file : enable::AutoIncludeFiles(autoIncludeDir_)) AddFile(file);
 }
 
-void TEnable::AddFile(const std::string& fileName) {
-    if (status_ != 0) return;
+int32_t TEnable::AddFile(const std::string& fileName) {
+    if (status_ != 0) return -1;
     std::vector<std::string> lines;
     if (!os::FileExists(fileName) || !os::ReadTextLines(fileName, lines)) {
         status_ = -1;
@@ -126,18 +127,22 @@ void TEnable::AddFile(const std::string& fileName) {
         text += line;
         text += "\r\n";
     }
-    AppendText(text);
+    return Append(text, fileName);
 }
 
-void TEnable::AppendText(const std::string& text) {
-    if (status_ != 0) return;
+int32_t TEnable::AppendText(const std::string& text) { return Append(text, std::string()); }
+
+int32_t TEnable::Append(const std::string& text, const std::string& fileName) {
+    if (status_ != 0) return -1;
     try {
-        std::string expanded = enable::ExpandDirectives(text, enable::HostIncludeFolder());
-        status_ = enable::AppendText(contextHandle_, expanded.c_str());
+        enable::TExpandedText expanded = enable::ExpandDirectives(text, enable::HostIncludeFolder());
+        status_ = enable::AppendText(contextHandle_, expanded.text.c_str());
+        if (status_ == 0) return sourceMap_.Add(fileName, expanded);
     } catch (const std::exception& e) {
         status_ = -1;
         ReportError(e.what());
     }
+    return -1;
 }
 
 template <class Call>

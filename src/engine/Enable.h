@@ -8,11 +8,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "include/Enable32.h"
 #include "src/engine/EnableErrors.h"
+#include "src/engine/EnableSourceMap.h"
 
 class TEnable;
 
@@ -90,9 +92,30 @@ public:
     virtual void GetVarValueString(const std::string& name, std::string& value);
     virtual void Idle() {}
 
-    // Raises EEnableError "File Not found" to the caller when the file does not exist.
-    void AddFile(const std::string& fileName);
-    void AppendText(const std::string& text);
+    // Feed source. Each answers the number of the text in the line map (the first text of
+    // the context is 0), or -1 when nothing reached the interpreter. AddFile raises
+    // EEnableError "File Not found" to the caller when the file does not exist.
+    int32_t AddFile(const std::string& fileName);
+    int32_t AppendText(const std::string& text);
+
+    // The line map of everything appended since the context was opened: the declaration
+    // header, option lines, auto-include files, the script or appended text, and every
+    // included file. Engine lines count as CurrentLine does (from 1 at the start of the
+    // last text appended; earlier texts 0, -1 ...). CurrentLine -1 after the end of Main
+    // is no line: test for it first.
+    std::optional<enable::TSourceLocation> SourceLineOf(int32_t engineLine) const {
+        return sourceMap_.SourceLineOf(engineLine);
+    }
+    // The engine line of line textLine (1-based) of appended text number text, as AddFile
+    // or AppendText answered it; none for a line the text does not have.
+    std::optional<int32_t> EngineLineOf(int32_t text, int32_t textLine) const {
+        return sourceMap_.EngineLineOf(text, textLine);
+    }
+    // The engine line of line (1-based) of a file, where it first reached the interpreter.
+    std::optional<int32_t> EngineLineOf(const std::string& file, int32_t line) const {
+        return sourceMap_.EngineLineOf(file, line);
+    }
+    const enable::TSourceMap& SourceMap() const { return sourceMap_; }
 
     // The wrapper of a live context, or null.
     static TEnable* FindWrapper(TEnContext context);
@@ -109,6 +132,7 @@ private:
     void RegisterCallbacks();
     void ScanAutoInclude();
     void OpenSteps();
+    int32_t Append(const std::string& text, const std::string& fileName);
     template <class Call>
     void RunEngineCall(Call call);
 
@@ -128,6 +152,7 @@ private:
     std::unique_ptr<std::map<std::string, void*>> functionList_;
     int32_t currentLine_ = 1;
     int32_t stepData_ = 0;
+    enable::TSourceMap sourceMap_;
 };
 
 namespace enable {

@@ -7,6 +7,7 @@
 #include "platform/os/OsFileSystem.h"
 #include "platform/os/OsModules.h"
 #include "src/engine/EnableErrors.h"
+#include "src/engine/EnableSourceMap.h"
 
 namespace enable {
 
@@ -19,10 +20,18 @@ std::string FormatMessage(const char* text, const std::string& argument) {
 
 namespace {
 
-// One line of the growing list; chain names the files whose inclusion brought it in.
+// One line of the growing list: its text, the inclusion that brought it in (-1 for the
+// text itself) and where it came from.
 struct TSourceLine {
     std::string text;
-    std::vector<std::string> chain;
+    int32_t inclusion;
+    TLineOrigin origin;
+};
+
+// One inclusion of a file; parent is the inclusion whose directive named it (-1: the text).
+struct TInclusion {
+    int32_t file;
+    int32_t parent;
 };
 
 std::string LastComponent(const std::string& name) {
@@ -36,13 +45,6 @@ std::string LocateInclude(const std::string& name, const std::string& includeFol
     std::string inFolder = includeFolder + LastComponent(name);
     if (os::FileExists(inFolder)) return inFolder;
     throw EEnableError(IncludeNotFoundText, name);
-}
-
-// Files compare as Windows names do: separators alike, letters without regard to case.
-std::string FileKey(const std::string& path) {
-    std::string key = UpperCaseAZ(os::NativePath(path));
-    std::replace(key.begin(), key.end(), '\\', '/');
-    return key;
 }
 
 }  // namespace
@@ -68,9 +70,16 @@ std::vector<std::string> SplitDirective(const std::string& text) {
     return words;
 }
 
-std::string ExpandDirectives(const std::string& text, const std::string& includeFolder) {
+TExpandedText ExpandDirectives(const std::string& text, const std::string& includeFolder) {
+    TExpandedText result;
+    std::vector<std::string> fileKeys;  // parallel to result.files
+    std::vector<TInclusion> inclusions;
     std::list<TSourceLine> lines;
-    for (std::string& line : os::SplitTextLines(text)) lines.push_back({std::move(line), {}});
+    int32_t number = 0;
+    for (std::string& line : os::SplitTextLines(text)) {
+        ++number;
+        lines.push_back({std::move(line), -1, {-1, number, number}});
+    }
 
     for (auto it = lines.begin(); it != lines.end(); ++it) {
         const std::string& line = it->text;
@@ -81,24 +90,38 @@ std::string ExpandDirectives(const std::string& text, const std::string& include
         if (words.size() < 2 || (UpperCaseAZ(words[0]) != "INCLUDE" && UpperCaseAZ(words[0]) != "I"))
             throw EEnableError(MalformedDirectiveText, words.empty() ? std::string() : words[0]);
 
-        std::string file = LocateInclude(words[1], includeFolder);
-        std::vector<std::string> chain = it->chain;
-        std::string key = FileKey(file);
-        if (std::find(chain.begin(), chain.end(), key) != chain.end()) throw EEnableError(IncludeCycleText, words[1]);
-        chain.push_back(key);
+        const std::string file = LocateInclude(words[1], includeFolder);
+        const std::string key = FileKey(file);
+        for (int32_t up = it->inclusion; up >= 0; up = inclusions[up].parent)
+            if (fileKeys[inclusions[up].file] == key) throw EEnableError(IncludeCycleText, words[1]);
 
         std::vector<std::string> included;
         if (!os::ReadTextLines(file, included)) throw EEnableError(IncludeNotFoundText, words[1]);
+        auto known = std::find(fileKeys.begin(), fileKeys.end(), key);
+        const int32_t fileIndex = static_cast<int32_t>(known - fileKeys.begin());
+        if (known == fileKeys.end()) {
+            result.files.push_back(file);
+            fileKeys.push_back(key);
+        }
+        inclusions.push_back({fileIndex, it->inclusion});
+        const int32_t inclusion = static_cast<int32_t>(inclusions.size() - 1);
+
         auto at = std::next(it);
-        for (std::string& includedLine : included) lines.insert(at, {std::move(includedLine), chain});
+        int32_t includedLine = 0;
+        for (std::string& includedText : included)
+            lines.insert(at, {std::move(includedText), inclusion, {fileIndex, ++includedLine, it->origin.textLine}});
     }
 
-    std::string expanded;
-    for (const TSourceLine& line : lines) {
-        expanded += line.text;
-        expanded += "\r\n";
+    for (TSourceLine& line : lines) {
+        // The interpreter reads a text up to its first NUL: the map ends where the text does.
+        const size_t nul = line.text.find('\0');
+        if (nul != std::string::npos) line.text.resize(nul);
+        result.text += line.text;
+        result.text += "\r\n";
+        result.lines.push_back(line.origin);
+        if (nul != std::string::npos) break;
     }
-    return expanded;
+    return result;
 }
 
 std::string HostIncludeFolder() {

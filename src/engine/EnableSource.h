@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "src/engine/EnableSourceMap.h"
+
 namespace enable {
 
 // The letters a to z turned into A to Z; other characters stay.
@@ -13,10 +15,11 @@ std::string UpperCaseAZ(std::string text);
 // Cuts text at every space, tab, double quote and apostrophe; the non-empty pieces in order.
 std::vector<std::string> SplitDirective(const std::string& text);
 
-// Expands the '$INCLUDE lines of text (to any depth, each directive line kept) and ends
-// every line with CR LF. includeFolder ends in a separator. Raises EEnableError for a
-// malformed directive, an include file found nowhere, and a file that includes itself.
-std::string ExpandDirectives(const std::string& text, const std::string& includeFolder);
+// Expands the '$INCLUDE lines of text (to any depth, each directive line kept), ends every
+// line with CR LF and records where each line came from, in the one pass that reads the
+// files. includeFolder ends in a separator. Raises EEnableError for a malformed directive,
+// an include file found nowhere, and a file that includes itself.
+TExpandedText ExpandDirectives(const std::string& text, const std::string& includeFolder);
 
 // The include folder: "include\" in the folder of the running host program.
 std::string HostIncludeFolder();

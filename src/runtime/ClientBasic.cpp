@@ -39,11 +39,24 @@ void TClientBasic::HandleError(TEnable&, const TEnOutputInfo& info) {
     if (SystemMessageBox(text, os::MbIconError | os::MbOkCancel) == os::IdOk) ShowErrorInEditor();
 }
 
+TClientBasic::TErrorPlace TClientBasic::ErrorPlace() const {
+    TErrorPlace place{DocumentFileName, ScriptFileName, CurrentLine()};
+    const auto at = SourceLineOf(CurrentLine());
+    if (!at) return place;
+    // A line of another file (an included one, an auto-include file) opens that file; a line
+    // of the script's own text is its line there. Generated text keeps the engine's line.
+    if (!at->file.empty() && (at->included || at->text != SourceMap().LastText()))
+        return {at->file, at->file, at->line};
+    if (at->text == SourceMap().LastText()) place.line = at->line;
+    return place;
+}
+
 void TClientBasic::ShowErrorInEditor() {
-    editorlink::OpenDocument(DocumentFileName);
-    auto document = ClientFindDocument("Text", DocumentFileName);
+    const TErrorPlace place = ErrorPlace();
+    editorlink::OpenDocument(place.fileName);
+    auto document = ClientFindDocument("Text", place.fileName);
     if (!document) return;
     ClientShowDocument(document.Get());
     auto view = ClientGetCurrentView();
-    editorlink::ShowLine(view.Get(), ScriptFileName, CurrentLine() - 1, clientbasic::EditorRequestCapacity);
+    editorlink::ShowLine(view.Get(), place.documentName, place.line - 1, clientbasic::EditorRequestCapacity);
 }

@@ -23,12 +23,22 @@ public:
     void LoadScript(const std::string& scriptFileName, const std::string& documentFileName);
     // The OnError handler: the error text and "Edit and debug?" in the system's box.
     void HandleError(TEnable& sender, const TEnOutputInfo& info);
-    // Opens the script in the host's editor with the error's line selected.
+    // Opens the file that holds the error's line (the script or an included file) in the
+    // host's editor with that line selected.
     void ShowErrorInEditor();
 
     static void FunctionCall(TEnable& sender, const std::string& functionName, void*& functionPointer);
 
 protected:
+    // Where the error display goes: the file to open, the document name of the show-line
+    // requests, and the 1-based line there.
+    struct TErrorPlace {
+        std::string fileName;
+        std::string documentName;
+        int32_t line;
+    };
+    TErrorPlace ErrorPlace() const;
+
     void DeclareFunctions() override;
     void Constructed() override;
 };

@@ -1,6 +1,7 @@
 #include "src/server/LibraryStartup.h"
 
 #include "platform/os/OsModules.h"
+#include "src/debugger/DebugObject.h"
 #include "src/engine/EnableLibrary.h"
 #include "src/host/HostFunctionBindings.h"
 #include "src/host/MessageHelpers.h"
@@ -41,6 +42,7 @@ void StartLibrary() {
 void StopLibrary() {
     if (!Started) return;
     Started = false;
+    FreeDebugObject();
     SetEscapedErrorReporter(nullptr);
     clientbasic::FreeParameterBuffer();
     // Releasing a library from inside the loader's unload notification is unsafe on

@@ -1,10 +1,17 @@
 #include "src/server/MacroServerModule.h"
 
+#include "src/debugger/DebugObject.h"
 #include "src/runtime/RunMacro.h"
+#include "src/server/MacroCommands.h"
 
 namespace {
 
 TProcessRegistration TestProcessRegistration = nullptr;
+
+// A process that hands its debug command and its parameter text to the controller.
+CommandHandler Debug(DebugCommand command) {
+    return [command](IInterface*, const char* parameters) { ExecuteDebugCommand(command, parameters); };
+}
 
 }  // namespace
 
@@ -12,7 +19,19 @@ void SetTestProcessRegistration(TProcessRegistration registration) { TestProcess
 
 TMacroServerModule::TMacroServerModule(IClient* client) : TServerModule(client, "Macro") {
     TCommandLauncher& launcher = Launcher();
+    launcher.RegisterCommand("AddWatch", Debug(DebugCommand::AddWatch));
+    launcher.RegisterCommand("RemoveWatch", Debug(DebugCommand::RemoveWatch));
+    launcher.RegisterCommand("RemoveAllWatch", Debug(DebugCommand::RemoveAllWatch));
+    launcher.RegisterCommand("Animate", Debug(DebugCommand::Animate));
+    launcher.RegisterCommand("ViewWindow", Debug(DebugCommand::ViewWindow));
+    launcher.RegisterCommand("ExecuteSystemCommand", &ExecuteSystemCommandHandler);
+    launcher.RegisterCommand("RunDialogEditor", &RunDialogEditorHandler);
     launcher.RegisterCommand("RunMacro", &RunMacroHandler);
+    launcher.RegisterCommand("Reset", Debug(DebugCommand::Reset));
+    launcher.RegisterCommand("Go", Debug(DebugCommand::Go));
+    launcher.RegisterCommand("Pause", Debug(DebugCommand::Pause));
+    launcher.RegisterCommand("StepInto", Debug(DebugCommand::StepInto));
+    launcher.RegisterCommand("StepOver", Debug(DebugCommand::StepOver));
 
     if (TestProcessRegistration) TestProcessRegistration(launcher);
 }

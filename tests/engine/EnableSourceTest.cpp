@@ -7,7 +7,7 @@ namespace {
 
 const std::string IncludeFolder = "fixtures/include/";
 
-std::string Expand(const std::string& text) { return enable::ExpandDirectives(text, IncludeFolder); }
+std::string Expand(const std::string& text) { return enable::ExpandDirectives(text, IncludeFolder).text; }
 
 std::string ExpandError(const std::string& text) {
     try {

@@ -13,6 +13,7 @@
 #include "src/runtime/ClientBasic.h"
 #include "src/runtime/ClientBasicHeader.h"
 #include "src/runtime/ClientBasicParameters.h"
+#include "tests/engine/IncludeMapCases.h"
 #include "tests/host/FakeClient.h"
 
 namespace {
@@ -70,7 +71,7 @@ protected:
 };
 
 TEST_F(ClientBasicTest, TheHeaderDeclaresTheHostFunctionsInOrder) {
-    const std::string header = enable::ExpandDirectives(clientbasic::DeclarationHeader(), "");
+    const std::string header = enable::ExpandDirectives(clientbasic::DeclarationHeader(), "").text;
     const std::vector<std::string> lines = os::SplitTextLines(header);
     ASSERT_EQ(lines.size(), 28u);
     EXPECT_EQ(lines[0].substr(0, 1), "'");
@@ -200,6 +201,47 @@ TEST_F(ClientBasicTest, AnErrorOffersToSelectItsLineInTheEditor) {
     EXPECT_EQ(client_.Sent[3].Name, "TextEdit:ExtendSelectionToSameColumnOnNextLine");
     for (size_t i = 1; i < 4; ++i) EXPECT_EQ(client_.Sent[i].Capacity, 255);
     ASSERT_EQ(client_.ShownDocuments.size(), 1u);
+}
+
+// The error display opens the file that holds the faulty line, wherever the INCLUDE
+// directives put it in the engine's text, and selects that line of that file.
+TEST_F(ClientBasicTest, AnErrorInAnIncludedFileSelectsItsLineInThatFile) {
+    TFakeDocument document("any.bas", "Text");
+    TFakeDocumentView view(&document);
+    client_.Document = &document;
+    client_.CurrentView = &view;
+    systemAnswer_ = os::IdOk;
+    for (const includemap::TCase& c : includemap::Cases()) {
+        for (int fault = 0; fault < includemap::FaultCount(c); ++fault) {
+            includemap::TWrittenCase written(c, fault);
+            const includemap::TPlace& place = written.Faults()[fault];
+            const std::string title = std::string(c.title) + ", fault in " + place.file;
+            client_.Sent.clear();
+            client_.FoundQueries.clear();
+
+            auto runtime = TClientBasic::CreateForHost();
+            if (!written.AutoFolder().empty()) {
+                runtime->SetAutoIncludeDir(written.AutoFolder());
+                runtime->ReopenContext();
+            }
+            runtime->LoadScript(written.Script(), written.Script());
+            runtime->Compile();
+            runtime->Execute();
+
+            ASSERT_EQ(client_.Sent.size(), 4u) << title;
+            EXPECT_EQ(client_.Sent[0].Name, "Client:OpenDocument") << title;
+            EXPECT_EQ(client_.Sent[0].Parameters, "FileName=" + place.file) << title;
+            ASSERT_EQ(client_.FoundQueries.size(), 1u) << title;
+            EXPECT_EQ(client_.FoundQueries[0].second, place.file) << title;
+            EXPECT_EQ(client_.Sent[1].Parameters, "SetFocus=True | DocumentName=" + place.file +
+                                                      " | NewLineNumber=" + std::to_string(place.line - 1))
+                << title;
+            EXPECT_EQ(client_.Sent[2].Parameters, "DocumentName=" + place.file) << title;
+        }
+    }
+    // The error text stays as the engine gave it.
+    ASSERT_FALSE(systemBoxes_.empty());
+    EXPECT_EQ(systemBoxes_.back(), "Division by zero\n\rEdit and debug?");
 }
 
 TEST_F(ClientBasicTest, ALongErrorTextKeepsTheQuestionInTheBox) {

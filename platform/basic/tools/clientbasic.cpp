@@ -2,6 +2,7 @@
 //   clientbasic FILE.bas                 run Sub Main; prints on stdout, errors on stderr
 //   clientbasic --step-into FILE.bas     run by debug steps, each line reached on stderr
 //   clientbasic --step-over FILE.bas
+//   clientbasic --help | -h              this usage on stdout
 // Exit status: 0 ran, 1 compile or run-time error, 2 usage or unreadable file.
 #include <cstdio>
 #include <cstring>
@@ -28,16 +29,29 @@ int32_t MS_STDCALL Output(TEnOutputInfo* info) {
     return 0;
 }
 
+constexpr const char* UsageText =
+    "usage: clientbasic [--step-into | --step-over] FILE.bas\n"
+    "  runs Sub Main of FILE.bas; print output on standard output, errors on standard error\n"
+    "  --step-into  runs it by debug steps into procedures, each line reached on standard error\n"
+    "  --step-over  the same, stepping over procedure calls\n"
+    "exit 0: ran, 1: a compile or run-time error, 2: usage or an unreadable file\n";
+
 int Usage() {
-    std::fputs("usage: clientbasic [--step-into | --step-over] FILE.bas\n", stderr);
+    std::fputs(UsageText, stderr);
     return 2;
 }
+
+bool IsHelp(const char* argument) { return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0; }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     int mode = 0;  // 0 run, 1 step into, 2 step over
     int k = 1;
+    if (k < argc && IsHelp(argv[k])) {
+        std::fputs(UsageText, stdout);
+        return 0;
+    }
     if (k < argc && std::strcmp(argv[k], "--step-into") == 0) mode = 1, ++k;
     else if (k < argc && std::strcmp(argv[k], "--step-over") == 0) mode = 2, ++k;
     if (k + 1 != argc) return Usage();

@@ -3,10 +3,13 @@
 // responder.
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <ostream>
 
 #include "platform/forms/Backend.h"
 #include "platform/forms/HeadlessMetrics.h"
+#include "platform/forms/ListBoxMessages.h"
+#include "platform/forms/headless/HeadlessListBox.h"
 
 namespace forms {
 
@@ -123,12 +126,21 @@ class THeadlessBackend : public TBackend {
 public:
     const char* Name() const override { return "headless"; }
 
-    WindowHandle CreateHandle(TControl&) override {
+    WindowHandle CreateHandle(TControl& control) override {
         next_ += 4;
-        return reinterpret_cast<WindowHandle>(next_);
+        auto handle = reinterpret_cast<WindowHandle>(next_);
+        if (control.WindowKind() == TWindowKind::Window) {
+            TCreateParams p;
+            control.CreateParams(p);
+            if (SameText(p.windowClass, "LISTBOX")) lists_[handle] = MakeList(control, p);
+        }
+        return handle;
     }
-    void DestroyHandle(TControl&) override {}
-    void BoundsChanged(TControl&) override {}
+    void DestroyHandle(TControl& control) override { lists_.erase(control.HandleIfAllocated()); }
+    void BoundsChanged(TControl& control) override {
+        if (auto it = lists_.find(control.HandleIfAllocated()); it != lists_.end())
+            it->second->SetClientWidth(control.Width());
+    }
     void TextChanged(TControl&) override {}
     void VisibleChanged(TControl&) override {}
     void EnabledChanged(TControl&) override {}
@@ -136,6 +148,15 @@ public:
     void ItemsChanged(TListBox&) override {}
     void ItemIndexChanged(TListBox&) override {}
     void SelectionChanged(TEdit&) override {}
+    intptr_t SendToWindow(TControl& control, uint32_t message, uintptr_t wParam, intptr_t lParam) override {
+        auto it = lists_.find(control.HandleIfAllocated());
+        return it == lists_.end() ? 0 : it->second->Answer(message, wParam, lParam);
+    }
+    // Nothing is drawn without a screen.
+    void FillRectangle(void*, const TRect&, TColor) override {}
+    void DrawTextAt(void*, int, int, const std::string&, const TFont&, TColor) override {}
+    void DrawFocusRectangle(void*, const TRect&) override {}
+    void Repaint(TControl&) override {}
     void Focus(TControl& control) override { focused_ = &control; }
     bool HasFocus(TControl& control) override { return focused_ == &control; }
     void ShowWindow(TForm&, int) override {}
@@ -188,6 +209,17 @@ public:
     TMenuItem* TrackPopupMenu(TPopupMenu& menu, int, int) override { return RespondToPopup(menu); }
 
 private:
+    // A list's items are as high as a line of its font; an owner-drawn fixed list asks its
+    // control once, as the system does when it makes the window.
+    static std::unique_ptr<headless::TListBoxModel> MakeList(TControl& control, const TCreateParams& p) {
+        int height = headless::LineHeight(control.Font());
+        if (p.style & (LbsOwnerDrawFixed | LbsOwnerDrawVariable)) {
+            TMeasureItem item{0, control.Width(), height, 0};
+            if (control.MeasureItem(item)) height = item.height;
+        }
+        return std::make_unique<headless::TListBoxModel>(p.style, height, control.Width());
+    }
+
     static std::string ResultName(TForm& form) {
         static const char* names[] = {"None", "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No", "All", "NoToAll", "YesToAll"};
         int r = form.ModalResult();
@@ -195,6 +227,7 @@ private:
     }
 
     uintptr_t next_ = 0x10000;
+    std::map<WindowHandle, std::unique_ptr<headless::TListBoxModel>> lists_;
     TControl* focused_ = nullptr;
 };
 

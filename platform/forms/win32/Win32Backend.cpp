@@ -22,6 +22,35 @@ constexpr const char* kWindowClass = "MsFormsWindow";
 
 HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
 
+// Child windows of a system class made by name get an id, by which their parent's owner-draw
+// requests find them (the first measure request comes while the window is being made).
+std::unordered_map<UINT, TControl*>& ControlIds() {
+    static std::unordered_map<UINT, TControl*> ids;
+    return ids;
+}
+UINT NextControlId() {
+    static UINT next = 0x1000;
+    while (ControlIds().count(++next) || next == 0) {
+    }
+    return next;
+}
+UINT ControlIdOf(TControl& control) {
+    for (const auto& [id, c] : ControlIds())
+        if (c == &control) return id;
+    return 0;
+}
+
+TDrawItem DrawItemOf(const DRAWITEMSTRUCT& d) {
+    TDrawItem item;
+    item.itemId = static_cast<int>(d.itemID);
+    item.action = d.itemAction;
+    item.state = d.itemState;
+    item.deviceContext = d.hDC;
+    item.rect = {d.rcItem.left, d.rcItem.top, d.rcItem.right, d.rcItem.bottom};
+    item.itemData = static_cast<intptr_t>(d.itemData);
+    return item;
+}
+
 TShiftState CurrentShift() {
     TShiftState shift = 0;
     if (GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
@@ -75,6 +104,10 @@ LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             break;
         case WM_GETDLGCODE:
             return CallWindowProcA(original, hwnd, message, wParam, lParam) | DLGC_WANTALLKEYS;
+        case WM_PAINT:
+            if (TControl* control = wParam ? TControl::FromHandle(hwnd) : nullptr)
+                if (control->PaintWindow(reinterpret_cast<void*>(wParam))) return 0;
+            break;
         case WM_SETFOCUS:
             if (TControl* control = TControl::FromHandle(hwnd))
                 if (TForm* form = control->ParentForm()) form->ActiveControlFromBackend(control);
@@ -108,6 +141,7 @@ std::string WindowText(HWND hwnd) {
 void OnCommand(HWND child, WORD code) {
     TControl* control = TControl::FromHandle(child);
     if (!control) return;
+    if (control->WindowNotification(code)) return;
     if (auto* check = dynamic_cast<TThemedCheckBox*>(control)) {
         if (code == BN_CLICKED) {
             check->Checked = SendMessageA(child, BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -170,6 +204,22 @@ LRESULT CALLBACK FormsWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         case WM_COMMAND:
             if (lParam) OnCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
             return 0;
+        case WM_DRAWITEM: {
+            auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+            TControl* item = d ? TControl::FromHandle(d->hwndItem) : nullptr;
+            if (item && item->DrawItem(DrawItemOf(*d))) return TRUE;
+            break;
+        }
+        case WM_MEASUREITEM: {
+            auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+            auto it = m ? ControlIds().find(m->CtlID) : ControlIds().end();
+            if (it == ControlIds().end()) break;
+            TMeasureItem item{static_cast<int>(m->itemID), static_cast<int>(m->itemWidth),
+                              static_cast<int>(m->itemHeight), static_cast<intptr_t>(m->itemData)};
+            if (!it->second->MeasureItem(item)) break;
+            m->itemHeight = static_cast<UINT>(item.height);
+            return TRUE;
+        }
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
             if (DispatchKey(hwnd, wParam)) return 0;
@@ -348,6 +398,9 @@ public:
             windowClass = "LISTBOX";
             style |= LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS;
             break;
+        case TWindowKind::Window:
+            windowClass = p.windowClass.c_str();
+            break;
         }
         if (control.WindowKind() != TWindowKind::Form) {
             style |= WS_CHILD | WS_CLIPSIBLINGS;
@@ -357,9 +410,17 @@ public:
         }
         std::string caption = p.caption;
         if (control.WindowKind() == TWindowKind::Memo) caption = control.Caption();
+        UINT id = 0;
+        if (control.WindowKind() == TWindowKind::Window) {
+            id = NextControlId();
+            ControlIds()[id] = &control;
+        }
         HWND hwnd = CreateWindowExA(exStyle, windowClass, caption.c_str(), style, p.x, p.y, p.width, p.height, parent,
-                                    nullptr, Instance(), nullptr);
-        if (!hwnd) return nullptr;
+                                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), Instance(), nullptr);
+        if (!hwnd) {
+            ControlIds().erase(id);
+            return nullptr;
+        }
         if (standard)
             OriginalProcs()[hwnd] =
                 reinterpret_cast<WNDPROC>(SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc)));
@@ -373,6 +434,7 @@ public:
 
     void DestroyHandle(TControl& control) override {
         if (HWND hwnd = Hwnd(control); hwnd && IsWindow(hwnd)) DestroyWindow(hwnd);
+        if (UINT id = ControlIdOf(control)) ControlIds().erase(id);
     }
 
     void BoundsChanged(TControl& control) override {
@@ -381,7 +443,8 @@ public:
     }
 
     void TextChanged(TControl& control) override {
-        if (control.WindowKind() != TWindowKind::ListBox) SetWindowTextA(Hwnd(control), control.Caption().c_str());
+        if (control.WindowKind() != TWindowKind::ListBox && control.WindowKind() != TWindowKind::Window)
+            SetWindowTextA(Hwnd(control), control.Caption().c_str());
     }
 
     void VisibleChanged(TControl& control) override { ::ShowWindow(Hwnd(control), control.Visible() ? SW_SHOW : SW_HIDE); }
@@ -397,6 +460,39 @@ public:
     void SelectionChanged(TEdit& edit) override {
         SendMessageA(Hwnd(edit), EM_SETSEL, static_cast<WPARAM>(edit.SelStart()),
                      static_cast<LPARAM>(edit.SelStart() + edit.SelLength()));
+    }
+
+    intptr_t SendToWindow(TControl& control, uint32_t message, uintptr_t wParam, intptr_t lParam) override {
+        HWND hwnd = Hwnd(control);
+        return hwnd ? static_cast<intptr_t>(SendMessageA(hwnd, message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam)))
+                    : 0;
+    }
+
+    void FillRectangle(void* deviceContext, const TRect& rect, TColor color) override {
+        RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
+        ::FillRect(static_cast<HDC>(deviceContext), &r, BrushFor(color));
+    }
+
+    void DrawTextAt(void* deviceContext, int x, int y, const std::string& text, const TFont& font, TColor back) override {
+        HDC dc = static_cast<HDC>(deviceContext);
+        HGDIOBJ old = SelectObject(dc, FontFor(font));
+        SetTextColor(dc, ColorRef(font.Color));
+        SetBkColor(dc, ColorRef(back));
+        SetBkMode(dc, OPAQUE);
+        TextOutA(dc, x, y, text.c_str(), static_cast<int>(text.size()));
+        SelectObject(dc, old);
+    }
+
+    void DrawFocusRectangle(void* deviceContext, const TRect& rect) override {
+        RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
+        ::DrawFocusRect(static_cast<HDC>(deviceContext), &r);
+    }
+
+    void Repaint(TControl& control) override {
+        if (HWND hwnd = Hwnd(control)) {
+            InvalidateRect(hwnd, nullptr, TRUE);
+            UpdateWindow(hwnd);
+        }
     }
 
     void Focus(TControl& control) override { ::SetFocus(Hwnd(control)); }

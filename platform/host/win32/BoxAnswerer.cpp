@@ -60,6 +60,7 @@ bool SameCaption(const std::string& a, const std::string& b) { return lstrcmpiA(
 struct TBoxContents {
     std::vector<std::string> texts;
     std::vector<HWND> buttons;
+    std::vector<HWND> edits;
 };
 
 BOOL CALLBACK CollectChild(HWND child, LPARAM data) {
@@ -71,6 +72,7 @@ BOOL CALLBACK CollectChild(HWND child, LPARAM data) {
     if (lstrcmpiA(kind.c_str(), "Button") == 0 && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON))
         contents.buttons.push_back(child);
     else if (lstrcmpiA(kind.c_str(), "Static") == 0 || lstrcmpiA(kind.c_str(), "Edit") == 0) {
+        if (lstrcmpiA(kind.c_str(), "Edit") == 0) contents.edits.push_back(child);
         std::string text = WindowText(child);
         if (!text.empty()) contents.texts.push_back(std::move(text));
     }
@@ -90,6 +92,21 @@ HWND ChosenButton(HWND box, const TBoxContents& contents) {
     return contents.buttons.empty() ? nullptr : contents.buttons.front();
 }
 
+// The text the host was told to type (MACROHOST_TYPE) into the box's focused edit box, or
+// its first one, before the button is pressed.
+void TypeAnsweredText(const TBoxContents& contents) {
+    char typed[4096] = {};
+    const DWORD length = GetEnvironmentVariableA("MACROHOST_TYPE", typed, sizeof typed);
+    if (length == 0 || length >= sizeof typed || contents.edits.empty()) return;
+    GUITHREADINFO focus{};
+    focus.cbSize = sizeof focus;
+    HWND edit = contents.edits.front();
+    if (GetGUIThreadInfo(state->thread, &focus))
+        for (HWND candidate : contents.edits)
+            if (candidate == focus.hwndFocus) edit = candidate;
+    AskWindow(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed));
+}
+
 // False when the window has no buttons (yet).
 bool AnswerBox(HWND box) {
     TBoxContents contents;
@@ -100,6 +117,7 @@ bool AnswerBox(HWND box) {
     text += "\n";
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
+    TypeAnsweredText(contents);
     HWND button = ChosenButton(box, contents);
     // The system's box takes its command directly; other windows get the button's click.
     if (ClassOf(box) == "#32770")

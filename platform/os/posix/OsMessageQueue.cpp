@@ -1,3 +1,4 @@
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -5,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/os/OsHostObserver.h"
 #include "platform/os/OsMessageQueue.h"
 #include "platform/os/OsModules.h"
 
@@ -37,6 +39,9 @@ using TQueue = std::deque<TQueuedMessage>;
 std::mutex queuesLock;
 std::vector<std::pair<std::thread::id, std::unique_ptr<TQueue>>> queues;
 ThreadMessageDispatcher dispatcher = nullptr;
+// Messages waiting in all queues together: a drain of empty queues (a Go run drains after
+// every step) returns without the lock.
+std::atomic<size_t> waiting{0};
 
 // Null only when memory runs out; a thread's queue stays put while others add theirs.
 TQueue* ThreadQueue() noexcept {
@@ -64,6 +69,7 @@ bool LocalTake(TQueuedMessage* message) {
     if (!queue || queue->empty()) return false;
     if (message) *message = queue->front();
     queue->pop_front();
+    waiting.fetch_sub(1, std::memory_order_relaxed);
     return true;
 }
 
@@ -75,10 +81,12 @@ bool LocalPost(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam
     } catch (...) {
         return false;
     }
+    waiting.fetch_add(1, std::memory_order_relaxed);
     return true;
 }
 
 void LocalDrain() {
+    if (waiting.load(std::memory_order_relaxed) == 0) return;
     TQueue* queue = ThreadQueue();
     TQueuedMessage message;
     // Only what was waiting when the drain began, so a dispatcher that posts cannot keep it going.
@@ -111,7 +119,10 @@ bool TakeQueuedMessage(TQueuedMessage* message) { return Queue().take(message); 
 bool PostQueuedMessage(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     return Queue().post(window, message, wParam, lParam);
 }
-void DrainMessages() { Queue().drain(); }
+void DrainMessages() {
+    Queue().drain();
+    if (const THostObserverTable* observer = HostObserver(); observer && observer->pumped) observer->pumped();
+}
 ThreadMessageDispatcher SetThreadMessageDispatcher(ThreadMessageDispatcher next) { return Queue().setDispatcher(next); }
 
 }  // namespace os

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "platform/os/OsHostObserver.h"
 #include "platform/os/OsMessageQueue.h"
 
 namespace os {
@@ -35,7 +36,8 @@ bool PostQueuedMessage(void* window, uint32_t message, uintptr_t wParam, intptr_
                           static_cast<LPARAM>(lParam)) != 0;
 }
 
-void DrainMessages() {
+namespace {
+void DrainWaiting() {
     MSG msg;
     while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
@@ -49,6 +51,12 @@ void DrainMessages() {
         ::TranslateMessage(&msg);
         ::DispatchMessageA(&msg);
     }
+}
+}  // namespace
+
+void DrainMessages() {
+    DrainWaiting();
+    if (const THostObserverTable* observer = HostObserver(); observer && observer->pumped) observer->pumped();
 }
 
 ThreadMessageDispatcher SetThreadMessageDispatcher(ThreadMessageDispatcher next) { return dispatcher.exchange(next); }

@@ -36,6 +36,15 @@ TEST(CommandLine, ReadsTheCommandsAndRefusesTheRest) {
         {{"--module"}, THostCommand::Usage, "", "", ""},
         {{"--module", "", "info"}, THostCommand::Usage, "", "", ""},
         {{"--verbose", "info"}, THostCommand::Usage, "", "", ""},
+        {{"--help"}, THostCommand::Help, "", "", ""},
+        {{"-h"}, THostCommand::Help, "", "", ""},
+        {{"run", "a.bas", "--help"}, THostCommand::Help, "", "", ""},
+        {{"process", "A:B", "-h"}, THostCommand::Process, "", "A:B", "-h"},
+        {{"debug"}, THostCommand::Usage, "", "", ""},
+        {{"debug", "a.bas", "b.bas"}, THostCommand::Usage, "", "", ""},
+        {{"debug", "a.bas", "--param", "A=1"}, THostCommand::Usage, "", "", ""},
+        {{"run", "a.bas", "--commands", "c.txt"}, THostCommand::Usage, "", "", ""},
+        {{"info", "--answer", "ok"}, THostCommand::Usage, "", "", ""},
     };
     for (const LineCase& c : cases) {
         host::TCommandLine line = host::ParseCommandLine(c.arguments);
@@ -76,6 +85,11 @@ TEST(CommandLine, RunTakesItsOptionsAnywhere) {
         EXPECT_EQ(line.answer, c.answer);
         EXPECT_EQ(line.chooseName, c.choose);
     }
+    host::TCommandLine debug = host::ParseCommandLine({"debug", "--answer", "no", "s.bas", "--commands", "c.txt"});
+    ASSERT_EQ(debug.command, THostCommand::Debug) << debug.error;
+    EXPECT_EQ(debug.scriptFile, "s.bas");
+    EXPECT_EQ(debug.commandsFile, "c.txt");
+    EXPECT_EQ(debug.answer, "no");
     host::TCommandLine line =
         host::ParseCommandLine({"--design", "a.ddb", "info", "--design", "b.ddb", "--current", "c.bas"});
     ASSERT_EQ(line.command, THostCommand::Info) << line.error;

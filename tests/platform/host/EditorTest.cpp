@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "include/ComPtr.h"
@@ -51,6 +52,91 @@ TEST(TextDocument, ExtendingKeepsTheColumnAndTheAnchor) {
     EXPECT_FALSE(document.HasSelection());
 }
 
+TEST(TextDocument, EditsMoveTheMarksAsEditorsDo) {
+    // Document "l0".."l5"; breakpoints on 1, 3, 5; the highlight on 3.
+    struct {
+        const char* what;
+        std::function<std::vector<int>(host::TTextDocument&)> edit;
+        std::vector<int> breakpoints;
+        int highlight;
+        std::vector<int> removed;
+    } cases[] = {
+        {"replace a line", [](auto& d) { d.ReplaceLine(3, "x"); return std::vector<int>{}; }, {1, 3, 5}, 3, {}},
+        {"insert above", [](auto& d) { d.InsertLines(2, {"a", "b"}); return std::vector<int>{}; }, {1, 5, 7}, 5, {}},
+        {"insert before a mark's line", [](auto& d) { d.InsertLines(3, {"a"}); return std::vector<int>{}; },
+         {1, 4, 6}, 4, {}},
+        {"append", [](auto& d) { d.InsertLines(6, {"a"}); return std::vector<int>{}; }, {1, 3, 5}, 3, {}},
+        {"delete a mark's line", [](auto& d) { return d.DeleteLines(3, 1); }, {1, 4}, -1, {3}},
+        {"delete above", [](auto& d) { return d.DeleteLines(0, 2); }, {1, 3}, 1, {1}},
+        {"delete past the end", [](auto& d) { return d.DeleteLines(4, 9); }, {1, 3}, 3, {5}},
+        {"type a line break at a line's start", [](auto& d) { d.SetCursor({3, 0}); return d.ReplaceSelection("\r\n"); },
+         {1, 3, 6}, 3, {}},
+        {"type within a line", [](auto& d) { d.SetCursor({1, 1}); return d.ReplaceSelection("a\nb\nc"); },
+         {1, 5, 7}, 5, {}},
+        {"replace whole lines", [](auto& d) {
+             d.GotoLine(1); d.ExtendSelectionToSameColumnOnNextLine(); d.ExtendSelectionToSameColumnOnNextLine();
+             d.ExtendSelectionToSameColumnOnNextLine();  // lines 1..3, to the start of 4
+             return d.ReplaceSelection("n1\r\nn2\r\n");
+         }, {4}, -1, {1, 3}},
+        {"join two lines", [](auto& d) {
+             d.SetCursor({2, 2}); d.ExtendSelectionToSameColumnOnNextLine();  // l2|..l3|
+             return d.ReplaceSelection("");
+         }, {1, 4}, -1, {3}},
+    };
+    for (const auto& c : cases) {
+        host::TTextDocument document = Lines({"l0", "l1", "l2", "l3", "l4", "l5"});
+        for (int line : {5, 1, 3, 3}) document.AddBreakpoint(line);
+        ASSERT_TRUE(document.SetHighlight(3));
+        EXPECT_FALSE(document.Dirty());
+        EXPECT_EQ(c.edit(document), c.removed) << c.what;
+        EXPECT_EQ(document.Breakpoints(), c.breakpoints) << c.what;
+        EXPECT_EQ(document.Highlight(), c.highlight) << c.what;
+        EXPECT_TRUE(document.Dirty()) << c.what;
+    }
+}
+
+TEST(TextDocument, TypedTextGoesInAtTheCursorOrReplacesTheSelection) {
+    host::TTextDocument document = Lines({"Sub Main", "End Sub"});
+    document.SetCursor({0, 8});
+    document.ReplaceSelection("\r\n    x = 1");
+    EXPECT_EQ(document.LineCount(), 3);
+    EXPECT_EQ(document.Line(1), "    x = 1");
+    EXPECT_EQ(document.Cursor(), (host::TTextPosition{1, 9}));
+    document.GotoLine(1);
+    document.ExtendSelectionToSameColumnOnNextLine();
+    document.ReplaceSelection("y");
+    EXPECT_EQ(document.Line(1), "yEnd Sub");
+    host::TTextDocument empty = Lines({});
+    empty.ReplaceSelection("a\nb");
+    EXPECT_EQ(empty.LineCount(), 2);
+    EXPECT_FALSE(empty.AddBreakpoint(2)) << "no breakpoint past the end";
+    EXPECT_FALSE(empty.SetHighlight(-1));
+}
+
+TEST(TextDocument, TheWordAtTheCursorIsAnIdentifier) {
+    struct { const char* line; int column; const char* word; } cases[] = {
+        {"  count = count + 1", 2, "count"},   // at its start
+        {"  count = count + 1", 5, "count"},   // just after it
+        {"  count = count + 1", 4, "count"},
+        {"  count = count + 1", 1, ""},        // in blanks
+        {"  count = count + 1", 19, ""},       // after a number
+        {"x(i_2)", 3, "i_2"},
+        {"_tmp = 1", 0, "_tmp"},
+        {"a = 123", 5, ""},                    // digits are no identifier
+        {"", 0, ""},
+    };
+    for (const auto& c : cases) {
+        host::TTextDocument document = Lines({c.line});
+        document.SetCursor({0, c.column});
+        EXPECT_EQ(document.WordAtCursor(), c.word) << c.line << " @" << c.column;
+    }
+    host::TTextDocument script = Lines({"Dim counter", "  count = counter", "Print COUNT"});
+    EXPECT_EQ(script.FindWholeWord("Count"), (host::TTextPosition{1, 2})) << "a whole word, any case";
+    EXPECT_EQ(script.FindWholeWord("ounter"), std::nullopt);
+    EXPECT_EQ(script.FindEmptyPlace(), (host::TTextPosition{1, 0}));
+    EXPECT_EQ(Lines({"abc"}).FindEmptyPlace(), std::nullopt);
+}
+
 // A host with its editor, around two text files of the test.
 class Editor : public ::testing::Test {
 protected:
@@ -85,7 +171,9 @@ protected:
     host::TDocumentBrowser browser{databases, "", nullptr, nullptr};
     host::THostClient client{router, status, &documents};
     host::TClientProcessServer clientServer{"/host/macrohost"};
-    host::TTextEditServer textEdit{documents, "/host/macrohost"};
+    host::TEditorNotifier notifier{router};
+    host::TEditorActions actions{documents, notifier};
+    host::TTextEditServer textEdit{documents, actions, "/host/macrohost"};
 };
 
 TEST_F(Editor, OpenedDocumentsAreFoundShownAndCurrent) {

@@ -1,0 +1,69 @@
+#!/usr/bin/env python3
+"""A Go run with Animate off against a Run Macro of the same loop script, through
+macrohost and the real library: natively, or under Wine with --wine. Each command runs
+several times; the medians of an empty script are taken off both, so that what is left is
+the script's own run.
+
+    bench/scripts/go_vs_run.py BUILD_DIR [--wine] [--runs N] [--count N]
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def script(count):
+    return ("Sub Main\n    Dim i As Long, s As Long\n"
+            f"    For i = 1 To {count}\n        s = s + i Mod 7\n    Next i\nEnd Sub\n")
+
+
+def timed(command, runs, env):
+    times = []
+    for _ in range(runs):
+        start = time.perf_counter()
+        subprocess.run(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+        times.append(time.perf_counter() - start)
+    return statistics.median(times)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build")
+    parser.add_argument("--wine", action="store_true")
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--count", type=int, default=1000000)
+    args = parser.parse_args()
+
+    bin_dir = os.path.join(args.build, "bin")
+    host = os.path.join(bin_dir, "macrohost.exe" if args.wine else "macrohost")
+    prefix = [os.path.join(os.path.dirname(__file__), "..", "..", "scripts", "wine-run.sh")] if args.wine else []
+    env = dict(os.environ, MACROSERVER_FORMS="headless")
+    with tempfile.TemporaryDirectory() as folder:
+        loop = os.path.join(folder, "loop.bas")
+        empty = os.path.join(folder, "empty.bas")
+        commands = os.path.join(folder, "go.txt")
+        with open(loop, "w") as f:
+            f.write(script(args.count))
+        with open(empty, "w") as f:
+            f.write(script(0))
+        with open(commands, "w") as f:
+            f.write("animate\ngo\n")
+        base = prefix + [host]
+        run_loop = timed(base + ["run", loop], args.runs, env)
+        run_empty = timed(base + ["run", empty], args.runs, env)
+        go_loop = timed(base + ["debug", loop, "--commands", commands], args.runs, env)
+        go_empty = timed(base + ["debug", empty, "--commands", commands], args.runs, env)
+    run = run_loop - run_empty
+    go = go_loop - go_empty
+    print(f"{'wine' if args.wine else 'native'}: {args.count} iterations, medians of {args.runs}")
+    print(f"  Run Macro  {run:8.3f} s  (whole command {run_loop:.3f} s)")
+    print(f"  Go         {go:8.3f} s  (whole command {go_loop:.3f} s)")
+    print(f"  Go / Run   {go / run if run > 0 else float('nan'):8.2f}x  (goal: at most 5x)")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

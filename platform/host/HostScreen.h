@@ -1,0 +1,44 @@
+// What a person would see of the loaded library on the host's screen, as the library's
+// operating-system layer reports it (MsHostObserver): the beeps, the message pumps and the
+// windows that show lists, with their items.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+class THostScreen {
+public:
+    struct TListWindow {
+        const void* window = nullptr;
+        std::string caption;
+        bool visible = false;
+        std::vector<std::string> items;
+        int selected = -1;
+    };
+
+    // Called for each beep and after each message pump; either may be empty.
+    std::function<void()> onBeep;
+    std::function<void()> onPumped;
+
+    void Beep();
+    void Pumped();
+    // items: each item ended by a line feed (null: none).
+    void ListWindow(const void* window, const char* caption, bool visible, const char* items, int selected);
+    void WindowGone(const void* window);
+
+    // The items of the list window with this caption, in order; empty while there is none.
+    std::vector<std::string> ItemsOf(const std::string& caption) const;
+    const std::vector<TListWindow>& Windows() const { return windows_; }
+
+private:
+    std::vector<TListWindow> windows_;
+};
+
+// The screen the host program's MsHostObserver reports to (null: none, reports are dropped).
+void SetObservedScreen(THostScreen* screen);
+
+}  // namespace host

@@ -1,0 +1,30 @@
+// What a stand-in host can see of the libraries it loads, in the form a person sees it on
+// a screen: each beep, each message pump, and the windows that show lists (their caption,
+// whether they are shown, their items and selection). A host program that wants to watch
+// exports MsHostObserver, answering this table; a real host exports nothing and every
+// report goes nowhere. The table is plain C, so binaries built apart can share it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace os {
+
+struct THostObserverTable {
+    size_t size;  // of this table, so binaries built apart never mix layouts
+    void (*beep)(uint32_t type);
+    // Once after each pump of the message queue (a Go run pumps after every step).
+    void (*pumped)();
+    // A window that shows a list: made, changed, shown or hidden. items holds the item
+    // texts, each ended by a line feed; selected is -1 for none.
+    void (*listWindow)(const void* window, const char* caption, int visible, const char* items, int selected);
+    // The window is gone.
+    void (*windowGone)(const void* window);
+};
+
+// The host program's table, or null when it exports none (looked up once).
+const THostObserverTable* HostObserver();
+
+}  // namespace os
+
+extern "C" const os::THostObserverTable* MsHostObserver();

@@ -1,0 +1,417 @@
+#include "src/debugger/DebugObject.h"
+
+#include <algorithm>
+#include <charconv>
+#include <exception>
+#include <string_view>
+
+#include "platform/os/OsDisplay.h"
+#include "platform/os/OsMessageBox.h"
+#include "platform/os/OsMessageQueue.h"
+#include "src/debugger/EditorLink.h"
+#include "src/debugger/WinBreakpoint.h"
+#include "src/debugger/WinWatch.h"
+#include "src/host/HostServices.h"
+#include "src/host/MessageHelpers.h"
+#include "src/host/ParameterStrings.h"
+
+TDebugObject* DebugObject = nullptr;
+
+namespace {
+
+constexpr const char* RecompileQuestion = "Document has been changed.  Do you wish to re-compile?";
+// The message beep's default sound.
+constexpr uint32_t DefaultBeep = 0;
+// GetTextAt past the document's end answers EOF; this many in a row end the reading, so a
+// host that claims far more lines than it has cannot keep the read going for ever.
+constexpr int EndOfDocumentReplies = 64;
+
+// ExecuteDebugCommand calls in progress: the host re-enters it from the Go loop's pumps and
+// from the message loops of boxes a script shows.
+int CommandDepth = 0;
+// The controller is to be freed once the outermost command has returned.
+bool FreePending = false;
+
+struct TCommandScope {
+    TCommandScope() { ++CommandDepth; }
+    ~TCommandScope() {
+        if (--CommandDepth == 0 && FreePending) {
+            FreePending = false;
+            delete std::exchange(DebugObject, nullptr);
+        }
+    }
+};
+
+bool ParseInteger(const std::string& text, int& number) {
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, number);
+    return error == std::errc() && stop == end;
+}
+
+// Holds that an engine call is in progress, so that a command re-entering from a box the
+// script shows cannot step, reset or replace the engine under its own step.
+class TEngineCall {
+public:
+    explicit TEngineCall(int& depth) : depth_(depth) { ++depth_; }
+    ~TEngineCall() { --depth_; }
+    TEngineCall(const TEngineCall&) = delete;
+    TEngineCall& operator=(const TEngineCall&) = delete;
+
+private:
+    int& depth_;
+};
+
+bool MovesTheEngine(DebugCommand command) {
+    return command == DebugCommand::StepOver || command == DebugCommand::StepInto || command == DebugCommand::Reset ||
+           command == DebugCommand::Go;
+}
+
+void Perform(DebugCommand command, const std::string& parameters) {
+    if (!DebugObject) {
+        auto created = std::make_unique<TDebugObject>();
+        DebugObject = created.release();
+        if (!DebugObject->LinkWithEditor()) {
+            delete std::exchange(DebugObject, nullptr);
+            return;
+        }
+        DebugObject->LoadSource();
+        DebugObject->LoadBreakpoints();
+        if (command == DebugCommand::Reset) return;
+        DebugObject->CompileScript();
+        if (!DebugObject->Compiled) return;
+    }
+    TDebugObject& debugger = *DebugObject;
+    if (debugger.IsOtherView()) return;
+    if (debugger.Running) {
+        if (command == DebugCommand::Go) return;
+        if (command == DebugCommand::StepOver || command == DebugCommand::StepInto || command == DebugCommand::Reset) {
+            debugger.StopRequested = true;
+            return;
+        }
+    }
+    // A box the script shows during a step runs its own message loop; a command that
+    // would move or replace the engine then waits for the step to end (it is dropped).
+    if (debugger.InEngineCall() && MovesTheEngine(command)) return;
+    if (debugger.IsDocumentDirty()) {
+        if (debugger.InEngineCall()) return;
+        if (SystemMessageBox(RecompileQuestion, os::MbIconError | os::MbYesNo) != os::IdYes) return;
+        if (FreePending) return;
+        debugger.LoadSource();
+        debugger.LoadBreakpoints();
+        debugger.Reset();
+        if (command == DebugCommand::Reset) return;
+        debugger.CompileScript();
+        if (!debugger.Compiled) return;
+    }
+    if (debugger.Engine->CurrentLine() == -1 && !debugger.InEngineCall()) {
+        debugger.Reset();
+        debugger.CompileScript();
+        if (!debugger.Compiled || command == DebugCommand::Reset) return;
+    }
+    switch (command) {
+    case DebugCommand::StepOver:
+        debugger.StepOver();
+        debugger.RefreshWatches();
+        break;
+    case DebugCommand::StepInto:
+        debugger.StepInto();
+        debugger.RefreshWatches();
+        break;
+    case DebugCommand::Reset: debugger.Reset(); break;
+    case DebugCommand::Go: debugger.Go(); break;
+    case DebugCommand::Pause: debugger.StopRequested = true; break;
+    case DebugCommand::Animate: debugger.ToggleAnimate(); break;
+    case DebugCommand::AddWatch: debugger.AddWatch(); break;
+    case DebugCommand::RemoveWatch: debugger.RemoveWatch(); break;
+    case DebugCommand::RemoveAllWatch: debugger.RemoveAllWatches(); break;
+    case DebugCommand::BreakPoint: debugger.BreakpointNotification(parameters); break;
+    case DebugCommand::ViewWindow: debugger.ViewWindow(parameters); break;
+    }
+}
+
+}  // namespace
+
+void ExecuteDebugCommand(DebugCommand command, const std::string& parameters) {
+    // The editor's ShutDown has arrived: nothing more is done for a closed document.
+    if (FreePending) return;
+    TCommandScope scope;
+    try {
+        Perform(command, parameters);
+    } catch (const std::exception& error) {
+        ShowError(error.what());
+    } catch (...) {
+        ShowError("Unknown error");
+    }
+}
+
+void FreeDebugObject() {
+    if (!DebugObject) return;
+    if (CommandDepth > 0) {
+        // Never under a running loop or a step: it ends, and the outermost command frees.
+        FreePending = true;
+        DebugObject->StopRequested = true;
+        return;
+    }
+    delete std::exchange(DebugObject, nullptr);
+}
+
+TDebugObject::TDebugObject() {
+    NewEngine();
+    BreakpointWindow = std::make_unique<TWndBreakPoint>(this);
+    WatchWindow = std::make_unique<TWndWatch>(this, this);
+}
+
+TDebugObject::~TDebugObject() {
+    try {
+        UnlinkFromEditor();
+    } catch (...) {
+    }
+    Engine.reset();
+    Source.Clear();
+    if (BreakpointWindow) BreakpointWindow->Closing = true;
+    BreakpointWindow.reset();
+    if (WatchWindow) WatchWindow->Closing = true;
+    WatchWindow.reset();
+}
+
+void* TDebugObject::OwnerWindowHandle() const { return const_cast<TDebugObject*>(this)->Handle(); }
+
+void TDebugObject::NewEngine() {
+    Engine.reset();
+    Engine = TClientBasic::CreateForHost(this);
+    Engine->OnError = [this](TEnable& sender, const TEnOutputInfo& info) { EngineError(sender, info); };
+}
+
+bool TDebugObject::LinkWithEditor() {
+    TComPtr<IServerDocumentView> view = ClientGetCurrentView();
+    if (!view || !IsTextDocument(view.Get())) return false;
+    SetEditorView(view.Get());
+    editorlink::Link(EditorView.Get(), reinterpret_cast<uintptr_t>(Handle()));
+    return true;
+}
+
+void TDebugObject::UnlinkFromEditor() {
+    if (IsLinked()) editorlink::UnLink(EditorView.Get());
+}
+
+bool TDebugObject::IsOtherView() const {
+    if (!IsLinked()) return true;
+    TComPtr<IServerDocumentView> current = ClientGetCurrentView();
+    return current.Get() != EditorView.Get();
+}
+
+void TDebugObject::SetEditorView(IServerDocumentView* view) {
+    EditorView = TComPtr<IServerDocumentView>::Share(view);
+    if (BreakpointWindow) BreakpointWindow->EditorView = TComPtr<IInterface>::Share(view);
+    if (WatchWindow) WatchWindow->EditorView = TComPtr<IInterface>::Share(view);
+}
+
+void TDebugObject::LoadSource() {
+    if (!IsLinked()) return;
+    IInterface* view = EditorView.Get();
+    const int count = editorlink::GetDocumentLength(view);
+    Source.Clear();
+    int endReplies = 0;
+    for (int line = 0; line < count && endReplies < EndOfDocumentReplies; ++line) {
+        std::string text;
+        if (editorlink::GetTextAt(view, line, text)) {
+            Source.Add(std::move(text));
+            endReplies = 0;
+        } else {
+            ++endReplies;
+        }
+    }
+    ClearDirtyFlag();
+}
+
+bool TDebugObject::IsDocumentDirty() { return IsLinked() && editorlink::QueryDirtyFlag(EditorView.Get()); }
+
+void TDebugObject::ClearDirtyFlag() {
+    if (IsLinked()) editorlink::ClearDirtyFlag(EditorView.Get());
+}
+
+void TDebugObject::LoadBreakpoints() {
+    if (!IsLinked() || !BreakpointWindow) return;
+    const std::string reply = editorlink::GetAllBreakPoints(EditorView.Get());
+    BreakpointWindow->lbBreakpoints->Items().Clear();
+    std::string total;
+    int count = 0;
+    if (!ReadParameter(reply.c_str(), "TotalBreakPoints", total) || !ParseInteger(total, count)) return;
+    // Every entry takes several bytes of the reply: more than its length cannot be there.
+    count = std::min<int>(count, static_cast<int>(reply.size()));
+    for (int i = 1; i <= count; ++i) {
+        std::string line;
+        if (ReadParameter(reply.c_str(), "LineNumber" + std::to_string(i), line)) BreakpointWindow->ApplyAction("Add", line);
+    }
+}
+
+void TDebugObject::CompileScript() {
+    if (!Compiled) Reset();
+    {
+        TEngineCall call(engineCalls_);
+        Engine->Compile();
+    }
+    Compiled = Engine && Engine->Status() == 0;
+}
+
+void TDebugObject::Reset() {
+    Compiled = false;
+    NewEngine();
+    sourceText_ = Engine->AppendText(Source.Text());
+    MapDocumentLines();
+    HighlightLine(-1);
+}
+
+void TDebugObject::MapDocumentLines() {
+    // The document is the last text appended, so its lines are the engine's lines from 1;
+    // the map is read once here, not at every step of a Go run.
+    documentLines_.assign(1, {-1, -1});
+    for (int engineLine = 1;; ++engineLine) {
+        const auto location = Engine->SourceLineOf(engineLine);
+        if (!location || location->text != sourceText_) break;
+        documentLines_.push_back({location->textLine, location->included ? -1 : location->line});
+    }
+}
+
+int TDebugObject::DocumentLine(int engineLine) const {
+    return engineLine > 0 && engineLine < static_cast<int>(documentLines_.size()) ? documentLines_[engineLine].document
+                                                                                  : -1;
+}
+
+int TDebugObject::BreakpointLine(int engineLine) const {
+    return engineLine > 0 && engineLine < static_cast<int>(documentLines_.size()) ? documentLines_[engineLine].own
+                                                                                  : -1;
+}
+
+void TDebugObject::StepInto() {
+    if (!Compiled) CompileScript();
+    {
+        // The step may free nothing it runs on: a Reset arriving meanwhile is dropped.
+        TClientBasic* engine = Engine.get();
+        TEngineCall call(engineCalls_);
+        engine->DebugStepInto();
+    }
+    if (Compiled) HighlightLine(DocumentLine(Engine->CurrentLine()) - 1);
+}
+
+void TDebugObject::StepOver() {
+    if (!Compiled) CompileScript();
+    {
+        TClientBasic* engine = Engine.get();
+        TEngineCall call(engineCalls_);
+        engine->DebugStep();
+    }
+    if (Compiled) HighlightLine(DocumentLine(Engine->CurrentLine()) - 1);
+}
+
+void TDebugObject::Go() {
+    if (!Compiled) CompileScript();
+    if (!Compiled) return;
+    HighlightLine(-1);
+    int previousLine = 0;
+    int line = 0;
+    int breakpoint = -1;
+    StopRequested = false;
+    Running = true;
+    while (!StopRequested && line != -1 && breakpoint == -1) {
+        StepInto();
+        // A re-compile answered during a pump replaced the engine: the loop goes on with it.
+        line = Engine->CurrentLine();
+        if (line == previousLine) line = -1;
+        if (line == -1) {
+            RefreshWatches();
+            os::MessageBeep(DefaultBeep);
+            Reset();
+            break;
+        }
+        previousLine = line;
+        if (Animate) RefreshWatches();
+        // Breakpoints stand on the document's own lines; a step in included code meets none.
+        breakpoint = BreakpointIndex(BreakpointLine(line));
+        if (breakpoint != -1) {
+            os::MessageBeep(DefaultBeep);
+            if (IsLinked()) editorlink::HiLight(EditorView.Get(), BreakpointLine(line) - 1);
+            BreakpointWindow->lbBreakpoints->SetItemIndex(breakpoint);
+        }
+        PumpMessages();
+    }
+    Running = false;
+}
+
+void TDebugObject::PumpMessages() { os::DrainMessages(); }
+
+void TDebugObject::HighlightLine(int line) {
+    if ((Running && !Animate) || !IsLinked()) return;
+    if (line < 0)
+        editorlink::UnHiLight(EditorView.Get());
+    else
+        editorlink::HiLight(EditorView.Get(), line);
+}
+
+void TDebugObject::ShowCurrentLine() {
+    const int line = DocumentLine(Engine->CurrentLine());
+    if (IsLinked() && line > 0) editorlink::ShowLine(EditorView.Get(), "", line - 1, editorlink::DefaultCapacity);
+}
+
+int TDebugObject::BreakpointIndex(int line) const {
+    if (!BreakpointWindow || line < 0) return -1;
+    const forms::TStringList& items = BreakpointWindow->lbBreakpoints->Items();
+    if (items.Count() == 0) return -1;
+    // Runs after every step of a Go run: the exact text compared without making a string,
+    // and, the items being ascending numbers, no further than the first greater one.
+    char digits[16];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, line);
+    if (error != std::errc()) return -1;
+    const std::string_view text(digits, static_cast<size_t>(end - digits));
+    for (int i = 0; i < items.Count(); ++i) {
+        const std::string& item = items[i];
+        if (item == text) return i;
+        if (item.size() > text.size() || (item.size() == text.size() && item > text)) break;
+    }
+    return -1;
+}
+
+void TDebugObject::RefreshWatches() {
+    if (WatchWindow) WatchWindow->RefreshValues();
+}
+
+void TDebugObject::AddWatch() {
+    if (!WatchWindow) return;
+    if (!WatchWindow->Showing()) WatchWindow->Show();
+    WatchWindow->ExecuteAction("Add");
+}
+
+void TDebugObject::RemoveWatch() {
+    if (WatchWindow) WatchWindow->ExecuteAction("Remove");
+}
+
+void TDebugObject::RemoveAllWatches() {
+    if (WatchWindow) WatchWindow->ExecuteAction("RemoveAll");
+}
+
+void TDebugObject::ViewWindow(const std::string& parameters) {
+    std::string which;
+    ReadParameter(parameters.c_str(), "WindowToView", which);
+    forms::TForm* window = nullptr;
+    if (SameTextTrimmed(which, "Watch")) window = WatchWindow.get();
+    if (SameTextTrimmed(which, "Breakpoint")) window = BreakpointWindow.get();
+    if (!window) return;
+    if (window->Showing())
+        window->Hide();
+    else
+        window->Show();
+}
+
+void TDebugObject::BreakpointNotification(const std::string& parameters) {
+    if (!BreakpointWindow) return;
+    std::string command, action, lineNumber;
+    ReadParameter(parameters.c_str(), "Command", command);
+    ReadParameter(parameters.c_str(), "Action", action);
+    if (SameTextTrimmed(command, "BreakPoint")) ReadParameter(parameters.c_str(), "LineNumber", lineNumber);
+    if (!action.empty() && !lineNumber.empty()) BreakpointWindow->ApplyAction(action, lineNumber);
+}
+
+void TDebugObject::EngineError(TEnable&, const TEnOutputInfo& info) {
+    SystemMessageBox(info.ErrorText ? info.ErrorText : "", os::MbIconError | os::MbOk);
+    ShowCurrentLine();
+}
