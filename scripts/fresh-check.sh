@@ -75,10 +75,11 @@ unmount_root() {
   # Whatever still runs inside the root (an interrupted test, a Wine server, a display)
   # ends first, each by its own process id.
   local pids
-  pids=$(in_root_pids "$r")
-  if [ -n "$pids" ]; then
-    kill $pids 2>/dev/null || true; sleep 2
-    pids=$(in_root_pids "$r"); [ -z "$pids" ] || kill -9 $pids 2>/dev/null || true; sleep 1
+  mapfile -t pids < <(in_root_pids "$r")
+  if [ ${#pids[@]} -gt 0 ]; then
+    kill "${pids[@]}" 2>/dev/null || true; sleep 2
+    mapfile -t pids < <(in_root_pids "$r")
+    [ ${#pids[@]} -eq 0 ] || { kill -9 "${pids[@]}" 2>/dev/null || true; sleep 1; }
   fi
   for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
     m=$r/${mounts[i]}
@@ -111,6 +112,7 @@ trap 'unmount_root "$run" || true; [ -n "$current" ] && unmount_root "$current" 
 trap 'exit 130' INT TERM
 
 # The machine's Debian package sources for the suite: its main suite, updates, security.
+# shellcheck disable=SC2016 # apt's own format fields
 sources=$(apt-get indextargets --no-release-info --format '$(REPO_URI) $(RELEASE)' 2>/dev/null |
   awk -v s="$suite" '$2 == s || $2 == s "-updates" || $2 == s "-security"' | sort -u)
 mirror=${FRESH_CHECK_MIRROR:-$(awk -v s="$suite" '$2 == s { print $1; exit }' <<<"$sources")}

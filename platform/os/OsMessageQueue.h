@@ -30,6 +30,11 @@ bool PostQueuedMessage(void* window, uint32_t message, uintptr_t wParam, intptr_
 // POSIX, where this layer has no windows, every message does). A quit request met on the
 // way stops the drain and is left for the host's own loop.
 void DrainMessages();
+// The pump of a long run in the host's thread (a debugger's Go loop, after every step):
+// handles what is waiting without waiting, keystrokes untranslated. Asking the system
+// whether anything waits is a call into it on Windows, so there the queue is looked at
+// at most once a millisecond; a host observer hears of every pump.
+void PumpMessages();
 
 // Receives the messages posted to no window while DrainMessages runs, so a host (or a
 // test) can deliver work in the middle of a long run. Null drops them. Answers the

@@ -338,7 +338,7 @@ void TDebugObject::Go() {
     Running = false;
 }
 
-void TDebugObject::PumpMessages() { os::DrainMessages(); }
+void TDebugObject::PumpMessages() { os::PumpMessages(); }
 
 void TDebugObject::HighlightLine(int line) {
     if ((Running && !Animate) || !IsLinked()) return;

@@ -123,6 +123,8 @@ void DrainMessages() {
     Queue().drain();
     if (const THostObserverTable* observer = HostObserver(); observer && observer->pumped) observer->pumped();
 }
+// There are no keystrokes to translate here, and an empty queue costs one look.
+void PumpMessages() { DrainMessages(); }
 ThreadMessageDispatcher SetThreadMessageDispatcher(ThreadMessageDispatcher next) { return Queue().setDispatcher(next); }
 
 }  // namespace os

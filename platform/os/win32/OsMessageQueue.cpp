@@ -37,7 +37,8 @@ bool PostQueuedMessage(void* window, uint32_t message, uintptr_t wParam, intptr_
 }
 
 namespace {
-void DrainWaiting() {
+
+void DrainWaiting(bool translateKeys) {
     MSG msg;
     while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
@@ -48,15 +49,38 @@ void DrainWaiting() {
             if (ThreadMessageDispatcher receiver = dispatcher.load()) receiver(FromMsg(msg));
             continue;
         }
-        ::TranslateMessage(&msg);
+        if (translateKeys) ::TranslateMessage(&msg);
+        // A paint message is dispatched at once, which repaints its window.
         ::DispatchMessageA(&msg);
     }
 }
+
+void ReportPump() {
+    if (const THostObserverTable* observer = HostObserver(); observer && observer->pumped) observer->pumped();
+}
+
+// Whether a millisecond has passed since the queue was last looked at by the pump.
+bool TimeToLook() {
+    static LARGE_INTEGER frequency{};
+    static LARGE_INTEGER last{};
+    if (frequency.QuadPart == 0) ::QueryPerformanceFrequency(&frequency);
+    LARGE_INTEGER now;
+    ::QueryPerformanceCounter(&now);
+    if (now.QuadPart - last.QuadPart < frequency.QuadPart / 1000) return false;
+    last = now;
+    return true;
+}
+
 }  // namespace
 
 void DrainMessages() {
-    DrainWaiting();
-    if (const THostObserverTable* observer = HostObserver(); observer && observer->pumped) observer->pumped();
+    DrainWaiting(true);
+    ReportPump();
+}
+
+void PumpMessages() {
+    if (TimeToLook()) DrainWaiting(false);
+    ReportPump();
 }
 
 ThreadMessageDispatcher SetThreadMessageDispatcher(ThreadMessageDispatcher next) { return dispatcher.exchange(next); }

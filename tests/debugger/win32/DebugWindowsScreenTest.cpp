@@ -1,7 +1,8 @@
 // The debugger's windows as real windows under Wine: the Breakpoint List and the Watch List
 // side by side along the bottom of the screen, the Add Watch dialog answered by keys, and
 // the natural-order list box drawing its own items. Each run leaves debug-windows.png,
-// breakpoint-list.png, watch-list.png and add-watch.png in the build folder.
+// breakpoint-list.png, watch-list.png, add-watch.png and owner-drawn-list.png in the build
+// folder.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -189,12 +190,6 @@ TEST_F(DebugWindowsOnScreen, AnOwnerDrawnListDrawsItsItemsAndSurvivesANewWindow)
     list->SetAlign(TAlign::Client);
     list->SetItemHeight(17);
     list->SetStyle(TListBoxStyle::OwnerDrawFixed);
-    std::vector<int> drawn;
-    list->OnDrawItem = [&](TNorvikCustomListBox& control, int index, const TRect& rect, uint32_t) {
-        drawn.push_back(index);
-        control.Canvas().FillRect(rect);
-        control.Canvas().TextOutAt(rect.Left + 2, rect.Top, "#" + control.Items()[index]);
-    };
     list->SetSorted(true);
     for (const char* text : {"w10", "w9", "w1"}) list->Items().Add(text);
     list->SetItemIndex(2);
@@ -202,8 +197,19 @@ TEST_F(DebugWindowsOnScreen, AnOwnerDrawnListDrawsItsItemsAndSurvivesANewWindow)
     Pump(300);
     HWND hwnd = Hwnd(*list);
     EXPECT_EQ(SendMessageA(hwnd, LB_GETITEMHEIGHT, 0, 0), 17);  // the measure request reached the control
-    EXPECT_FALSE(drawn.empty());
     EXPECT_EQ(WindowItems(hwnd), (std::vector<std::string>{"w1", "w9", "w10"}));
+    // Drawn by the control itself: each text on its item's brush, the selected one highlighted.
+    EXPECT_TRUE(screenshot::CaptureWindow(static_cast<HWND>(form.HandleIfAllocated()),
+                                          screenshot::BuildFolder() + "owner-drawn-list.png"));
+
+    std::vector<int> drawn;
+    list->OnDrawItem = [&](TNorvikCustomListBox& control, int index, const TRect& rect, uint32_t) {
+        drawn.push_back(index);
+        control.Canvas().FillRect(rect);
+        control.Canvas().TextOutAt(rect.Left + 2, rect.Top, "#" + control.Items()[index]);
+    };
+    list->Repaint();
+    EXPECT_EQ(drawn, (std::vector<int>{0, 1, 2}));
 
     list->SetSorted(false);  // a new window with the same items and selection
     EXPECT_NE(Hwnd(*list), hwnd);
