@@ -2,6 +2,7 @@
 
 #include "Quicken.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -11,7 +12,8 @@ namespace basic {
 
 namespace {
 
-constexpr int kStackSize = 1 << 18;  // values (4 MB)
+constexpr size_t kStackSize = 1 << 18;  // values (4 MB): the most the operand stack grows to
+constexpr size_t kFirstStack = 256;      // values (4 KB): what a first run starts with
 
 // Cells above the stack top never hold a string, array, record or element reference, so a
 // scalar can be written into one without releasing what was there.
@@ -225,9 +227,9 @@ void Vm::Reset() {
 
 bool Vm::Enter(int proc) {
     if (proc < 0 || proc >= static_cast<int>(prog_.procs.size())) return false;
-    EnsureStack();
     const Proc& P = prog_.procs[proc];
     if (P.isApp || P.entry < 0) return false;
+    if (!GrowStack(sp_ + P.params.size())) return false;
     for (size_t k = 0; k < P.params.size(); ++k) {
         Value& c = stack_[sp_++];
         c.fixed = false;
@@ -281,9 +283,44 @@ void Vm::PrintNewline() {
     host_.PrintLine(line);
 }
 
-// Room for one more call whose frame starts at base.
+// The stack cells a call whose frame starts at base needs below it and for itself.
+inline size_t FrameEnd(const Proc& P, int base) { return static_cast<size_t>(base) + P.nslots + P.maxStack + 8; }
+
+// Room for one more call whose frame starts at base, in the stack as it is now (the slow
+// path of a call grows it).
 bool Vm::RoomForCall(const Proc& P, int base) const {
-    return static_cast<int>(frames_.size()) < kMaxCallDepth && base + P.nslots + P.maxStack + 8 <= kStackSize;
+    return static_cast<int>(frames_.size()) < kMaxCallDepth && FrameEnd(P, base) <= stack_.size();
+}
+
+bool Vm::GrowStack(size_t cells) {
+    if (cells <= stack_.size()) return true;
+    if (cells > kStackSize) return false;
+    size_t n = stack_.empty() ? kFirstStack : stack_.size() * 2;
+    while (n < cells) n *= 2;
+    if (n > kStackSize) n = kStackSize;
+    std::vector<Value> grown(n);
+    Value* from = stack_.data();
+    const size_t used = stack_.size();
+    for (size_t k = 0; k < used; ++k) {  // each cell as it is, with its flags; the old one is left empty
+        Value& c = grown[k];
+        c.t = from[k].t;
+        c.fixed = from[k].fixed;
+        c.variant = from[k].variant;
+        c.bits = from[k].bits;
+        from[k].t = VT::Empty;
+        // A by-reference argument pointing at a caller's cell points at that cell's new place.
+        if (c.t == VT::Ref && c.r >= from && c.r < from + used) c.r = grown.data() + (c.r - from);
+    }
+    stack_.swap(grown);
+    return true;
+}
+
+void Vm::FrameStack::Grow() {
+    const size_t n = cap_ == 0 ? 16 : std::min(cap_ * 2, static_cast<size_t>(kMaxCallDepth));
+    auto grown = std::make_unique<Frame[]>(n);
+    std::copy(cells_.get(), cells_.get() + n_, grown.get());
+    cells_ = std::move(grown);
+    cap_ = n;
 }
 
 // The callee's frame over its arguments at base: its locals set up and the call recorded.
@@ -301,7 +338,7 @@ bool Vm::RoomForCall(const Proc& P, int base) const {
 Err Vm::CallProc(int procNo, int argc, int returnPc) {
     const Proc& P = prog_.procs[procNo];
     int base = sp_ - argc;
-    if (!RoomForCall(P, base)) return Err::OutOfStack;
+    if (static_cast<int>(frames_.size()) >= kMaxCallDepth || !GrowStack(FrameEnd(P, base))) return Err::OutOfStack;
     for (int k = 0; k < argc; ++k) {
         Value& a = stack_[base + k];
         const Param& prm = P.params[k];
@@ -495,13 +532,8 @@ bool Vm::TrapError(Err e, int at, const std::string& detail) {
     return true;
 }
 
-// The operand stack is made when something first runs (compiling needs none).
-void Vm::EnsureStack() {
-    if (stack_.empty()) stack_.resize(kStackSize);
-}
-
 RunStatus Vm::Run(const StepRequest* step, int64_t budget, bool skipFirst) {
-    EnsureStack();
+    GrowStack(kFirstStack);  // the loop's pointers need a stack even before anything was entered
     // Without a step or a budget the loop has no per-instruction checks at all.
     if (step != nullptr || budget > 0) return RunLoop<true>(step, budget, skipFirst);
     return RunLoop<false>(step, budget, skipFirst);
@@ -1081,7 +1113,12 @@ resume:  // after an error was trapped by On Error
                     }
                     pc_ = static_cast<int>(ip - code);
                     sp_ = static_cast<int>(top - st);
-                    CHECK(CallProc(o[0], o[1], pc_));
+                    {
+                        const Err called = CallProc(o[0], o[1], pc_);
+                        st = stack_.data();  // the call may have grown the stack
+                        top = st + sp_;
+                        CHECK(called);
+                    }
                     if (curFile_) {  // the callee prints to the screen, not into the caller's file
                         frames_.back().savedFile = curFileNo_;
                         curFile_ = nullptr;

@@ -78,12 +78,12 @@ class Vm {
     BuiltinEnv env_;
     std::vector<Value> stack_;
     std::vector<Value> globals_;
-    // The calls in progress, at most kMaxCallDepth: one block made at the first call, so a
-    // call or a return is an index step.
+    // The calls in progress, at most kMaxCallDepth: a block that doubles when a call needs
+    // room, so a call or a return is an index step and a short script pays for few frames.
     class FrameStack {
        public:
         Frame& emplace_back() {
-            if (!cells_) cells_ = std::make_unique<Frame[]>(kMaxCallDepth);
+            if (n_ == cap_) Grow();
             cells_[n_] = Frame{};
             return cells_[n_++];
         }
@@ -96,8 +96,10 @@ class Vm {
         bool empty() const { return n_ == 0; }
 
        private:
+        void Grow();
         std::unique_ptr<Frame[]> cells_;
         size_t n_ = 0;
+        size_t cap_ = 0;
     };
     FrameStack frames_;
     std::vector<void*> appAddr_;
@@ -110,7 +112,8 @@ class Vm {
     Value lastResult_;
     std::string printLine_;
 
-    void EnsureStack();
+    // Room for `cells` values in the operand stack (within its limit); false beyond it.
+    bool GrowStack(size_t cells);
     template <bool kHooks>
     RunStatus RunLoop(const StepRequest* step, int64_t budget, bool skipFirst);
     RunStatus Fail(Err e, int pc, const std::string& detail = {});
