@@ -796,7 +796,6 @@ class Compiler {
         return table[name];
     }
 
-    // A variable's initial value: a fixed array when bounds are given.
     // The initial content of a variable of a type: 0, "", a fresh record ...
     Value TypeDefault(VT type, int record) {
         if (type != VT::Record) return Value::Default(type);
@@ -807,6 +806,7 @@ class Compiler {
         return v;
     }
 
+    // A variable's initial value: an array template when bounds are given.
     Value InitialValue(VT type, bool isArray, const std::vector<std::pair<int32_t, int32_t>>& bounds, int record = -1) {
         if (!isArray) return TypeDefault(type, record);
         Value v;
@@ -827,17 +827,17 @@ class Compiler {
                 total *= n;
                 if (total > GetLimits().maxArrayElements) Fail(Err::OutOfMemory);
             }
+            // The elements are made with each variable (a copy of this template), not here.
+            v.a->shape = true;
             try {
-                v.a->Allocate(static_cast<size_t>(total));
+                v.a->Allocate(1);
             } catch (const std::bad_alloc&) {
                 Fail(Err::OutOfMemory);
             }
             Value elem = TypeDefault(type, record);
-            for (auto& cell : v.a->data) {
-                if (type == VT::Record) cell = TypeDefault(type, record);
-                else cell = elem;
-                cell.fixed = elem.fixed;
-            }
+            const bool fixed = elem.fixed;
+            v.a->data[0] = std::move(elem);
+            v.a->data[0].fixed = fixed;
         }
         return v;
     }

@@ -50,6 +50,13 @@ void ArrObj::Allocate(size_t n) {
     gLiveElements += grow;
 }
 
+size_t ArrObj::Elements() const {
+    if (dims == 0) return 0;
+    size_t n = 1;
+    for (int k = 0; k < dims; ++k) n *= static_cast<size_t>(count[k]);
+    return n;
+}
+
 Value Value::Str(std::string v) {
     Value x;
     x.t = VT::String;
@@ -323,15 +330,16 @@ Value CloneArray(const ArrObj* a) {
         x.a->lb[k] = a->lb[k];
         x.a->count[k] = a->count[k];
     }
-    x.a->Allocate(a->data.size());
-    for (size_t k = 0; k < a->data.size(); ++k) {
-        const Value& src = a->data[k];
+    const size_t n = a->shape ? a->Elements() : a->data.size();
+    x.a->Allocate(n);
+    for (size_t k = 0; k < n; ++k) {
+        const Value& src = a->data[a->shape ? 0 : k];
         if ((src.t == VT::Array || src.t == VT::Record) && src.a) {
             x.a->data[k] = CloneArray(src.a);
             x.a->data[k].t = src.t;
         }
-        else x.a->data[k] = a->data[k];
-        x.a->data[k].fixed = a->data[k].fixed;
+        else x.a->data[k] = src;
+        x.a->data[k].fixed = src.fixed;
     }
     return x;
 }

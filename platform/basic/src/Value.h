@@ -47,10 +47,16 @@ struct ArrObj {
     // Sizes data to n elements, counted against the live-element limit; throws
     // std::bad_alloc beyond it (the machine reports "Out of memory").
     void Allocate(size_t n);
+    // The elements the bounds describe (of a template too).
+    size_t Elements() const;
 
     int32_t refs = 1;
     int32_t locks = 0;
     bool fixedSize = false;  // declared with bounds: ReDim refused, Erase clears
+    // The compiled template of an array declared with bounds: the bounds and one element,
+    // the initial value of all of them. A copy (CloneArray) has every element; the
+    // template never holds more than the one.
+    bool shape = false;
     VT elem = VT::Empty;  // element type; Empty means Variant elements
     int32_t record = -1;  // the user-defined Type of a record, or of an array's elements
     int dims = 0;          // 0: not allocated
