@@ -829,6 +829,7 @@ class Compiler {
             }
             // The elements are made with each variable (a copy of this template), not here.
             v.a->shape = true;
+            if (UnboxedWidth(type)) return v;  // its elements start as zero bytes
             try {
                 v.a->Allocate(1);
             } catch (const std::bad_alloc&) {

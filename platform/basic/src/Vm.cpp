@@ -98,12 +98,47 @@ template <class Cell, class V>
     return false;
 }
 
-// The element at a whole-number index of a one-dimensional array, or null when the general
-// path must decide (another kind of array or index, or out of range: its error).
-[[gnu::always_inline]] inline Value* OneDimElement(const Value& arr, int64_t index) {
+// The one-dimensional array holding a whole-number index, with the element's position, or
+// null when the general path must decide (another kind of array or index, out of range: its
+// error, or an unboxed element that a reference stands in for).
+[[gnu::always_inline]] inline ArrObj* OneDim(const Value& arr, int64_t index, size_t& at) {
     if (arr.t != VT::Array || !arr.a || arr.a->dims != 1) return nullptr;
     const int64_t rel = index - arr.a->lb[0];
-    return rel >= 0 && rel < arr.a->count[0] ? &arr.a->data[static_cast<size_t>(rel)] : nullptr;
+    if (rel < 0 || rel >= arr.a->count[0] || !arr.a->shadows.empty()) return nullptr;
+    at = static_cast<size_t>(rel);
+    return arr.a;
+}
+
+// Pushes element `index` of a one-dimensional array (Load's rule); false: the general path.
+[[gnu::always_inline]] inline bool PushElement(Value*& top, const Value& arr, int64_t index) {
+    size_t at;
+    ArrObj* a = OneDim(arr, index, at);
+    if (!a) return false;
+    if (!a->width) {
+        PushCopy(top, a->data[at]);
+        return true;
+    }
+    Value& c = *top++;
+    LoadUnboxed(*a, at, c);
+    c.fixed = false;
+    c.variant = false;
+    return true;
+}
+
+// Stores a number into element `index` of a one-dimensional array when that is plain (as
+// StoreNumber); false: the general path.
+template <class V>
+[[gnu::always_inline]] inline bool StoreElement(const Value& arr, int64_t index, const V& v) {
+    size_t at;
+    ArrObj* a = OneDim(arr, index, at);
+    if (!a) return false;
+    if (!a->width) return StoreNumber(a->data[at], v);
+    Number c;
+    c.t = a->elem;
+    c.fixed = true;
+    if (!StoreNumber(c, v)) return false;
+    StoreUnboxed(*a, at, c);
+    return true;
 }
 
 // A number argument for a numeric parameter, converted in place when that is plain (the
@@ -367,7 +402,7 @@ Err Vm::CallProc(int procNo, int argc, int returnPc) {
     return Err::None;
 }
 
-Err Vm::Element(Value& cellIn, int n, Value*& out) {
+Err Vm::Element(Value& cellIn, int n, ArrObj*& arr, size_t& at) {
     Value& cell = Deref(cellIn);
     if (cell.t != VT::Array) return Err::TypeMismatch;
     ArrObj* a = cell.a;
@@ -385,7 +420,8 @@ Err Vm::Element(Value& cellIn, int n, Value*& out) {
         offset += rel * stride;
         stride *= a->count[k];
     }
-    out = &a->data[static_cast<size_t>(offset)];
+    arr = a;
+    at = static_cast<size_t>(offset);
     return Err::None;
 }
 
@@ -393,6 +429,10 @@ Err Vm::Element(Value& cellIn, int n, Value*& out) {
 void Vm::FillDefault(ArrObj& arr) {
     if (arr.elem == VT::Record && arr.record >= 0 && arr.record < static_cast<int>(prog_.records.size())) {
         for (auto& c : arr.data) InitCell(c, prog_.records[arr.record].init);
+        return;
+    }
+    if (arr.width) {  // unboxed: every type's initial value is all zero bytes
+        std::fill(arr.raw.begin(), arr.raw.end(), uint8_t{0});
         return;
     }
     Value elem = Value::Default(arr.elem == VT::Record ? VT::Empty : arr.elem);
@@ -443,8 +483,12 @@ Err Vm::ReDim(Value& cellIn, int n, bool preserve, VT type) {
         if (old->dims != n) return Err::SubscriptRange;
         for (int k = 0; k + 1 < n; ++k)
             if (old->lb[k] != arr->lb[k] || old->count[k] != arr->count[k]) return Err::SubscriptRange;
-        size_t keep = std::min(old->data.size(), arr->data.size());
-        for (size_t k = 0; k < keep; ++k) {
+        size_t keep = std::min(old->Size(), arr->Size());
+        if (arr->width && old->width == arr->width) {  // not locked: no stand-ins
+            std::copy(old->raw.begin(), old->raw.begin() + keep * arr->width, arr->raw.begin());
+            keep = 0;
+        }
+        for (size_t k = 0; k < keep && !arr->width; ++k) {
             bool f = arr->data[k].fixed;
             arr->data[k] = old->data[k];
             arr->data[k].fixed = f;
@@ -768,10 +812,7 @@ resume:  // after an error was trapped by On Error
                         const int64_t index = static_cast<int64_t>(x.i) + o[3];
                         const bool isLong = x.t == VT::Long || KTYPE(o[2]) == VT::Long;
                         // An Integer sum outside 16 bits overflows (or widens) on the general path.
-                        if (const Value* el = isLong || (index >= -32768 && index <= 32767) ? OneDimElement(VAR(o[6], o[7]), index) : nullptr) {
-                            PushCopy(top, *el);
-                            NEXT;
-                        }
+                        if ((isLong || (index >= -32768 && index <= 32767)) && PushElement(top, VAR(o[6], o[7]), index)) NEXT;
                     }
                     goto unfuse;
                 }
@@ -779,13 +820,13 @@ resume:  // after an error was trapped by On Error
                     // VK: a(var) = constant; V: a(index on the stack) = var.
                     const bool constant = op == Op::VK_StoreElem1;
                     const Value& ix = constant ? VAR(o[0], o[1]) : top[-1];
-                    if (Value* el = IsIntLike(ix.t) ? OneDimElement(constant ? VAR(o[5], o[6]) : VAR(o[3], o[4]), ix.i) : nullptr) {
+                    if (IsIntLike(ix.t)) {
                         if (constant) {
                             Number k;
                             k.t = KTYPE(o[2]);
                             k.i = o[3];
-                            if (StoreNumber(*el, k)) NEXT;
-                        } else if (StoreNumber(*el, VAR(o[0], o[1]))) {
+                            if (StoreElement(VAR(o[5], o[6]), ix.i, k)) NEXT;
+                        } else if (StoreElement(VAR(o[3], o[4]), ix.i, VAR(o[0], o[1]))) {
                             --top;
                             NEXT;
                         }
@@ -794,10 +835,7 @@ resume:  // after an error was trapped by On Error
                 }
                 case Op::V_LoadElem1: { L_V_LoadElem1:
                     const Value& ix = VAR(o[0], o[1]);
-                    if (const Value* el = IsIntLike(ix.t) ? OneDimElement(VAR(o[3], o[4]), ix.i) : nullptr) {
-                        PushCopy(top, *el);
-                        NEXT;
-                    }
+                    if (IsIntLike(ix.t) && PushElement(top, VAR(o[3], o[4]), ix.i)) NEXT;
                     goto unfuse;
                 }
                 case Op::Ref: { L_Ref:
@@ -822,41 +860,53 @@ resume:  // after an error was trapped by On Error
                     Value& cell = direct ? (o[0] == 0 ? fp[o[1]] : gl[o[1]]) : top[-n - 1 - (store ? 1 : 0)];
                     if (direct && n == 1) {  // one index into a one-dimensional array: inline
                         Value& ix = top[-1 - (store ? 1 : 0)];
-                        if (Value* el = IsIntLike(ix.t) ? OneDimElement(Deref(cell), ix.i) : nullptr) {
-                            if (op == Op::LoadElem && !IsHeap(el->t)) {
-                                ix.t = el->t;
-                                ix.bits = el->bits;
-                                ix.fixed = false;
-                                ix.variant = !el->fixed;
-                                NEXT;
+                        size_t at;
+                        if (ArrObj* a = IsIntLike(ix.t) ? OneDim(Deref(cell), ix.i, at) : nullptr) {
+                            if (op == Op::LoadElem) {
+                                if (a->width) {  // the index cell holds a number: overwritten in place
+                                    LoadUnboxed(*a, at, ix);
+                                    ix.fixed = false;
+                                    ix.variant = false;
+                                    NEXT;
+                                }
+                                const Value& el = a->data[at];
+                                if (!IsHeap(el.t)) {
+                                    ix.t = el.t;
+                                    ix.bits = el.bits;
+                                    ix.fixed = false;
+                                    ix.variant = !el.fixed;
+                                    NEXT;
+                                }
                             }
-                            if (store && StoreNumber(*el, top[-1])) {
+                            if (store && StoreElement(Deref(cell), ix.i, top[-1])) {
                                 top -= 2;
                                 NEXT;
                             }
                         }
                     }
-                    Value* elem = nullptr;
+                    ArrObj* arr = nullptr;
+                    size_t at = 0;
                     if (store) {
                         sp_ = static_cast<int>(top - st) - 1;  // the value sits above the indices
-                        CHECK(Element(cell, n, elem));
-                        CHECK(Assign(*elem, std::move(top[-1])));
+                        CHECK(Element(cell, n, arr, at));
+                        if (arr->width) CHECK(arr->Set(at, top[-1]));
+                        else CHECK(Assign(arr->data[at], std::move(top[-1])));
                         for (int k = 0; k <= n + held; ++k) Drop(*--top);
                         NEXT;
                     }
                     sp_ = static_cast<int>(top - st);
-                    CHECK(Element(cell, n, elem));
+                    CHECK(Element(cell, n, arr, at));
                     Value& dst = top[-n - held];
                     if (op == Op::LoadElem || op == Op::LoadElemInd) {
-                        dst = *elem;
-                        dst.variant = !elem->fixed;
+                        if (arr->width) {
+                            dst = arr->At(at);
+                            dst.variant = false;
+                        } else {
+                            dst = arr->data[at];
+                            dst.variant = !arr->data[at].fixed;
+                        }
                     } else {
-                        ArrObj* owner = Deref(cell).a;
-                        auto* ref = new ElemRefObj;
-                        ref->owner = owner;
-                        ref->target = elem;
-                        ++owner->refs;
-                        ++owner->locks;
+                        ElemRefObj* ref = arr->RefTo(at);
                         Value v;
                         v.t = VT::ElemRef;
                         v.e = ref;
@@ -964,11 +1014,7 @@ resume:  // after an error was trapped by On Error
                     Value& rec = Deref(tv);
                     if (rec.t != VT::Record || !rec.a || o[0] >= static_cast<int>(rec.a->data.size())) FAIL(Err::TypeMismatch);
                     // The reference keeps the record alive while the value is computed.
-                    auto* ref = new ElemRefObj;
-                    ref->owner = rec.a;
-                    ref->target = &rec.a->data[o[0]];
-                    ++rec.a->refs;
-                    ++rec.a->locks;
+                    ElemRefObj* ref = rec.a->RefTo(static_cast<size_t>(o[0]));
                     Value v;
                     v.t = VT::ElemRef;
                     v.e = ref;
@@ -1087,12 +1133,12 @@ resume:  // after an error was trapped by On Error
                 case Op::ForEachNext: {
                     Value& arr = fp[o[2]];
                     Value& idx = fp[o[2] + 1];
-                    if (!arr.a || static_cast<size_t>(idx.i) >= arr.a->data.size()) {
+                    if (!arr.a || static_cast<size_t>(idx.i) >= arr.a->Size()) {
                         arr = Value();
                         ip = code + o[3];
                         break;
                     }
-                    CHECK(Assign(o[0] == 0 ? fp[o[1]] : gl[o[1]], arr.a->data[idx.i]));
+                    CHECK(Assign(o[0] == 0 ? fp[o[1]] : gl[o[1]], arr.a->At(static_cast<size_t>(idx.i))));
                     ++idx.i;
                     break;
                 }

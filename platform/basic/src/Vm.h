@@ -121,8 +121,9 @@ class Vm {
     bool RoomForCall(const Proc& P, int base) const;
     void OpenFrame(int procNo, int base, int argc, int returnPc);
     Err CallApp(int proc, int argc);
-    // The element of the array in arrCell at the n indices on top of the stack.
-    Err Element(Value& arrCell, int n, Value*& out);
+    // The element of the array in arrCell at the n indices on top of the stack: its array
+    // and its position there.
+    Err Element(Value& arrCell, int n, ArrObj*& arr, size_t& at);
     Err ReDim(Value& cell, int n, bool preserve, VT type);
     Err Erase(Value& cell);
     void FillDefault(ArrObj& arr);

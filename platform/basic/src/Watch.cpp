@@ -171,7 +171,7 @@ class Evaluator {
         }
     }
 
-    static const Value& Element(const Value& arr, const std::vector<Value>& idx) {
+    static Value Element(const Value& arr, const std::vector<Value>& idx) {
         if (arr.t != VT::Array || !arr.a || arr.a->dims != static_cast<int>(idx.size())) throw Refused{};
         int64_t offset = 0, stride = 1;
         for (size_t k = 0; k < idx.size(); ++k) {
@@ -182,7 +182,8 @@ class Evaluator {
             offset += rel * stride;
             stride *= arr.a->count[k];
         }
-        return Deref(arr.a->data[static_cast<size_t>(offset)]);
+        Value el = arr.a->At(static_cast<size_t>(offset));
+        return Value(Deref(el));
     }
 
     Value Fields(Value v) {

@@ -181,6 +181,38 @@ TEST(Stepping, ArrayElementsAtAPause) {
     EXPECT_EQ(Var(s, "m(1"), "");
 }
 
+// Elements of each unboxed type, and one that a by-reference parameter stands for while the
+// callee has changed it.
+TEST(Stepping, TypedArrayElementsAtAPause) {
+    basictest::Session s;
+    ASSERT_EQ(s.Append("Dim g(1 To 2) As Long\n"
+                       "Sub Bump(x As Long)\n"
+                       "    x = x + 5\n"
+                       "    Print\n"
+                       "End Sub\n"
+                       "Sub Main\n"
+                       "    Dim i(1) As Integer, d(1) As Double, b(1) As Boolean, f(1) As Single\n"
+                       "    i(1) = -7: d(1) = 2.25: b(1) = True: f(1) = 1.5\n"
+                       "    g(1) = 1\n"
+                       "    Bump g(1)\n"
+                       "End Sub\n"), 0);
+    ASSERT_EQ(s.Compile(), 0);
+    int32_t line = 0;
+    for (int k = 0; k < 20 && line != 4; ++k) enaDebugStepInto(s.handle(), nullptr, &line);
+    ASSERT_EQ(line, 4);
+    EXPECT_EQ(Var(s, "x"), "6");
+    EXPECT_EQ(Var(s, "g(1)"), "6");
+    for (int k = 0; k < 20 && line != 11; ++k) enaDebugStepInto(s.handle(), nullptr, &line);
+    ASSERT_EQ(line, 11);
+    EXPECT_EQ(Var(s, "g(1)"), "6");
+    EXPECT_EQ(Var(s, "i(1)"), "-7");
+    EXPECT_EQ(Var(s, "i(0)"), "0");
+    EXPECT_EQ(Var(s, "d(1)"), "2.25");
+    EXPECT_EQ(Var(s, "b(1)"), "True");
+    EXPECT_EQ(Var(s, "b(0)"), "False");
+    EXPECT_EQ(Var(s, "f(1)"), "1.5");
+}
+
 // The decision on its own: where a step stops.
 TEST(StepDecision, Table) {
     using basic::OpKind;
