@@ -62,9 +62,19 @@ const std::set<std::string> kKeywords = {
     "and", "as", "byref", "byval", "call", "case", "const", "declare", "dim", "do", "each",
     "else", "elseif", "end", "eqv", "erase", "exit", "for", "function", "global", "goto",
     "if", "imp", "in", "is", "loop", "mod", "next", "not", "option", "optional", "or",
-    "preserve", "print", "private", "public", "redim", "select", "static", "step", "sub",
+    "preserve", "print", "private", "public", "redim", "select", "static", "sub",
     "then", "to", "type", "until", "wend", "while", "xor", "let", "set", "rem", "new",
     "lib", "app", "paramarray", "gosub", "return", "enum", "with", "like"};
+
+// Words that name a value wherever a name is read, not a variable.
+bool IsLiteralWord(const std::string& w) { return w == "true" || w == "false" || w == "empty" || w == "null" || w == "nothing"; }
+
+// The library's module names, which may qualify a library function (VBA.Left$, Math.Sqr).
+bool IsLibraryModule(const std::string& w) {
+    static const std::set<std::string> kModules = {"vba", "conversion", "datetime", "filesystem", "financial",
+                                                   "information", "interaction", "math", "strings"};
+    return kModules.count(w) > 0;
+}
 
 VT SuffixType(char s) {
     switch (s) {
@@ -1965,7 +1975,7 @@ class Compiler {
             plain = plain || IsStmtEndToken(next);
             Sym* sym = FindVar(t.text);
             bool isResult = proc_->isFunction && t.text == proc_->name && !FindLocal(t.text);
-            if (plain && !isResult && (sym || (!procIndex_.count(t.text) && FindBuiltin(t.text) < 0))) {
+            if (plain && !isResult && !IsLiteralWord(t.text) && (sym || (!procIndex_.count(t.text) && FindBuiltin(t.text) < 0))) {
                 if (!sym) sym = &Implicit(t, t.line);
                 if (sym->kind == SymKind::Var) {
                     if (prm.type != VT::Empty && (sym->type != prm.type || sym->isArray != prm.isArray || sym->record != prm.record))
@@ -1975,6 +1985,16 @@ class Compiler {
                     Emit(Op::Ref, {sym->scope, sym->slot});
                     return;
                 }
+            }
+            if (sym && sym->kind == SymKind::Var && sym->isArray && AtWholeArray() && ArgEndAt(p_ + 3)) {  // a(): the array
+                if (prm.type != VT::Empty && (sym->type != prm.type || !prm.isArray || sym->record != prm.record))
+                    Fail(Err::ByRefMismatch, t.spelling);
+                CheckSuffix(t, sym->type);
+                Advance();
+                Advance();
+                Advance();
+                Emit(Op::Ref, {sym->scope, sym->slot});
+                return;
             }
             if (sym && sym->kind == SymKind::Var && next.kind == Tok::Op && next.text == "(" && (sym->isArray || sym->type == VT::Empty)) {
                 size_t close = MatchingParen(p_ + 1);
@@ -2009,6 +2029,17 @@ class Compiler {
         }
         if (prm.isArray) Fail(Err::ByRefMismatch, Cur().kind == Tok::Name ? Cur().spelling : prm.name);
         Expression();
+    }
+
+    // The name here is followed by "()": the whole array.
+    bool AtWholeArray() const {
+        return Ahead(1).kind == Tok::Op && Ahead(1).text == "(" && Ahead(2).kind == Tok::Op && Ahead(2).text == ")";
+    }
+
+    // An argument ends at token k (a comma, a closing parenthesis or the statement's end).
+    bool ArgEndAt(size_t k) const {
+        const Token& t = toks_[std::min(k, toks_.size() - 1)];
+        return (t.kind == Tok::Op && (t.text == "," || t.text == ")")) || IsStmtEndToken(t);
     }
 
     // The argument from here is a name with fields and indices only (r.a(2).x), up to the
@@ -2904,8 +2935,18 @@ class Compiler {
             if (b < 0 || sym) Fail(Err::ConstRequired);
             return BuiltinCall(b);
         }
+        if (!sym && IsLibraryModule(t.text) && !procIndex_.count(t.text) && Ahead(1).kind == Tok::Op && Ahead(1).text == "." &&
+            Ahead(2).kind == Tok::Name)
+            return QualifiedLibraryCall();
         if (sym) {
             CheckSuffix(t, sym->type);
+            if (sym->isArray && AtWholeArray()) {  // a(): the whole array
+                Advance();
+                Advance();
+                Advance();
+                Emit(Op::Load, {sym->scope, sym->slot});
+                return;
+            }
             Advance();
             if (AtOp("(")) {
                 if (!sym->isArray && sym->type != VT::Empty) Fail(Err::NotDefined, t.spelling);
@@ -2960,6 +3001,20 @@ class Compiler {
         Sym& s = Implicit(t, t.line);
         Advance();
         Emit(Op::Load, {s.scope, s.slot});
+    }
+
+    // Module.Function (VBA.Left$, Math.Sqr, VBA.Strings.InStr): always the library's function,
+    // whatever the script itself names so.
+    void QualifiedLibraryCall() {
+        while (Cur().kind == Tok::Name && IsLibraryModule(Cur().text) && Ahead(1).kind == Tok::Op && Ahead(1).text == "." &&
+               Ahead(2).kind == Tok::Name) {
+            Advance();
+            Advance();
+        }
+        if (FileFunction()) return;
+        int b = BuiltinOf(Cur());
+        if (b < 0) Fail(Err::NotDefined, Cur().spelling);
+        BuiltinCall(b);
     }
 
     // The built-in a name calls: Date$ and Time$ are functions of their own (text, where
