@@ -65,7 +65,7 @@ struct ArrObj {
     // The elements the bounds describe (of a template too).
     size_t Elements() const;
     // The elements held.
-    size_t Size() const { return width ? raw.size() / static_cast<size_t>(width) : data.size(); }
+    size_t Size() const;
     // Element k as a value (a typed cell's copy), whichever way it is stored.
     Value At(size_t k) const;
     // Stores v into element k with a typed cell's conversion.
@@ -180,6 +180,8 @@ struct ElemRefObj {
     size_t index = 0;
     Value shadow;
 };
+
+inline size_t ArrObj::Size() const { return width ? raw.size() / static_cast<size_t>(width) : data.size(); }
 
 inline void Value::Retain() {
     if (t == VT::String) ++s->refs;

@@ -260,18 +260,21 @@ void Vm::Reset() {
     env_.rndState = 0x2545F491u;
 }
 
-bool Vm::Enter(int proc) {
-    if (proc < 0 || proc >= static_cast<int>(prog_.procs.size())) return false;
+Err Vm::Enter(int proc) {
+    if (proc < 0 || proc >= static_cast<int>(prog_.procs.size())) return Err::InvalidCall;
     const Proc& P = prog_.procs[proc];
-    if (P.isApp || P.entry < 0) return false;
-    if (!GrowStack(sp_ + P.params.size())) return false;
+    if (P.isApp || P.entry < 0) return Err::InvalidCall;
+    if (!GrowStack(sp_ + P.params.size())) return Err::OutOfStack;
     for (size_t k = 0; k < P.params.size(); ++k) {
         Value& c = stack_[sp_++];
         c.fixed = false;
         c.variant = false;
         c = P.params[k].hasDefault ? P.params[k].def : (P.params[k].optional ? Value::MissingArg() : Value::Default(P.params[k].type));
     }
-    return CallProc(proc, static_cast<int>(P.params.size()), -1) == Err::None;
+    const Err e = CallProc(proc, static_cast<int>(P.params.size()), -1);
+    if (e != Err::None)
+        for (size_t k = 0; k < P.params.size(); ++k) stack_[--sp_] = Value();
+    return e;
 }
 
 int Vm::CurrentLine() const {

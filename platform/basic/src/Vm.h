@@ -35,8 +35,9 @@ class Vm {
 
     // Fresh module variables and no running procedure.
     void Reset();
-    // Enters a procedure without arguments (Main); the next Run executes it.
-    bool Enter(int proc);
+    // Enters a procedure without arguments (Main); the next Run executes it. Err::None, or
+    // why it cannot start (its parameters' initial values do not fit them: nothing entered).
+    Err Enter(int proc);
     // Runs until the program ends, fails, or (with a step request) a step stops.
     // budget > 0 limits the instructions executed (then fails with StepBudget).
     // skipFirst: the first instruction runs without a pause check (resuming a step).

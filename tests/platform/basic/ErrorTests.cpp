@@ -94,6 +94,8 @@ const ErrorCase kRunErrors[] = {
     {"Sub Main\n  Dim a() As Long\n  ReDim a(1 To 2000000000)\nEnd Sub\n", 2, 3, "Out of memory"},
     {"Sub Main\n  Dim a() As Long\n  ReDim a(5 To 1)\nEnd Sub\n", 2, 3, "Subscript out of range"},
     {"Sub R(n)\n  R n + 1\nEnd Sub\nSub Main\n  R 1\nEnd Sub\n", 2, 2, "Out of stack space"},
+    // A Main whose parameter cannot start empty is not entered.
+    {"Type P\n  x As Long\nEnd Type\nSub Main(r As P)\nEnd Sub\n", 2, 1, "Type mismatch"},
     {"Sub Main\n  Print Mid(\"abc\", 0)\nEnd Sub\n", 2, 2, "Invalid procedure call or argument"},
     {"Sub Main\n  Print Sqr(-1)\nEnd Sub\n", 2, 2, "Invalid procedure call or argument"},
     {"Sub Main\n  Print Chr(300)\nEnd Sub\n", 2, 2, "Invalid procedure call or argument"},
