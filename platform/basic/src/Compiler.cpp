@@ -58,14 +58,6 @@ struct ProcHeader {
     size_t start = 0;  // token index where its line starts
 };
 
-const std::set<std::string> kKeywords = {
-    "and", "as", "byref", "byval", "call", "case", "const", "declare", "dim", "do", "each",
-    "else", "elseif", "end", "eqv", "erase", "exit", "for", "function", "global", "goto",
-    "if", "imp", "in", "is", "loop", "mod", "next", "not", "option", "optional", "or",
-    "preserve", "print", "private", "public", "redim", "select", "static", "sub",
-    "then", "to", "type", "until", "wend", "while", "xor", "let", "set", "rem", "new",
-    "lib", "app", "paramarray", "gosub", "return", "enum", "with", "like"};
-
 // Words that name a value wherever a name is read, not a variable.
 bool IsLiteralWord(const std::string& w) { return w == "true" || w == "false" || w == "empty" || w == "null" || w == "nothing"; }
 
@@ -427,7 +419,7 @@ class Compiler {
                 break;
             }
             try {
-                if (Cur().kind != Tok::Name || kKeywords.count(Cur().text)) Fail(Err::Expected, "field name");
+                if (Cur().kind != Tok::Name || Cur().keyword) Fail(Err::Expected, "field name");
                 RecordType::Field f{Cur().text, SuffixType(Cur().suffix), -1};
                 for (const auto& other : rec.fields)
                     if (other.name == f.name) FailAt(Cur().line, Err::Duplicate, Cur().spelling);
@@ -627,7 +619,7 @@ class Compiler {
             if (prm.optional || !prm.byRef || declare) Fail(Err::UnexpectedToken, "'ParamArray'");
             prm.paramArray = true;
         }
-        if (Cur().kind != Tok::Name || kKeywords.count(Cur().text)) Fail(Err::Expected, "parameter name");
+        if (Cur().kind != Tok::Name || Cur().keyword) Fail(Err::Expected, "parameter name");
         prm.name = Cur().text;
         prm.type = SuffixType(Cur().suffix);
         Advance();
@@ -856,7 +848,7 @@ class Compiler {
     // Dim list: name[(bounds)] [As type], ...
     void DimList(bool module, bool isStatic) {
         for (;;) {
-            if (Cur().kind != Tok::Name || kKeywords.count(Cur().text)) Fail(Err::Expected, "variable name");
+            if (Cur().kind != Tok::Name || Cur().keyword) Fail(Err::Expected, "variable name");
             int line = Cur().line;
             std::string name = Cur().text, spelling = Cur().spelling;
             VT type = SuffixType(Cur().suffix);
@@ -883,7 +875,7 @@ class Compiler {
 
     void ConstStatement(bool module) {
         for (;;) {
-            if (Cur().kind != Tok::Name || kKeywords.count(Cur().text)) Fail(Err::Expected, "constant name");
+            if (Cur().kind != Tok::Name || Cur().keyword) Fail(Err::Expected, "constant name");
             int line = Cur().line;
             std::string name = Cur().text, spelling = Cur().spelling;
             VT type = SuffixType(Cur().suffix);
@@ -1129,7 +1121,7 @@ class Compiler {
             if (AtOp(":")) Advance();
             return;
         }
-        if (Cur().kind == Tok::Name && !kKeywords.count(Cur().text) && Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, ":") &&
+        if (Cur().kind == Tok::Name && !Cur().keyword && Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, ":") &&
             (p_ == 0 || toks_[p_ - 1].kind == Tok::Newline)) {
             DefineLabel(Cur().text);
             Advance();
@@ -1222,7 +1214,7 @@ class Compiler {
         if (SameText(w, "set")) Fail(Err::UnexpectedToken, "'Set' (objects are not supported)");
         if (SameText(w, "on")) return OnErrorStatement();
         if (SameText(w, "resume")) return ResumeStatement();
-        if (kKeywords.count(Cur().text)) Unexpected();
+        if (Cur().keyword) Unexpected();
         BeginStatement();
         AssignOrCall();
     }
@@ -1257,7 +1249,7 @@ class Compiler {
 
     std::string LabelName() {
         if (Cur().kind == Tok::Number) return Cur().spelling;
-        if (Cur().kind != Tok::Name || kKeywords.count(Cur().text)) Fail(Err::Expected, "label");
+        if (Cur().kind != Tok::Name || Cur().keyword) Fail(Err::Expected, "label");
         return Cur().text;
     }
 
@@ -1310,7 +1302,7 @@ class Compiler {
 
     // A reference to the variable, element or field named next (the target of Mid, LSet).
     void TargetRef() {
-        if (Cur().kind != Tok::Name || kKeywords.count(Cur().text)) Fail(Err::Expected, "variable");
+        if (Cur().kind != Tok::Name || Cur().keyword) Fail(Err::Expected, "variable");
         Target tg = ParseTarget();
         if (tg.isMember) return FinishRef(tg);
         if (tg.isElem) Emit(Op::RefElem, {tg.scope, tg.slot, tg.nidx});
@@ -1354,7 +1346,7 @@ class Compiler {
     void EnumBlock() {
         int line = Cur().line;
         Advance();
-        if (Cur().kind != Tok::Name || kKeywords.count(Cur().text)) Fail(Err::Expected, "Enum name");
+        if (Cur().kind != Tok::Name || Cur().keyword) Fail(Err::Expected, "Enum name");
         Advance();
         if (!AtLineEnd()) Unexpected();
         int64_t next = 0;
@@ -1370,7 +1362,7 @@ class Compiler {
                 return EndStatement();
             }
             try {
-                if (Cur().kind != Tok::Name || kKeywords.count(Cur().text)) Fail(Err::Expected, "Enum member");
+                if (Cur().kind != Tok::Name || Cur().keyword) Fail(Err::Expected, "Enum member");
                 std::string name = Cur().text, spelling = Cur().spelling;
                 int at = Cur().line;
                 Advance();
@@ -1404,7 +1396,7 @@ class Compiler {
         const Token& p = before.back();
         if (p.kind == Tok::Newline) return true;
         if (p.kind == Tok::Op) return p.text != ")";
-        return p.kind == Tok::Name && (kKeywords.count(p.text) > 0 || p.text == "lset" || p.text == "rset");
+        return p.kind == Tok::Name && (p.keyword || p.text == "lset" || p.text == "rset");
     }
 
     static bool IsWithName(const Token& t) { return t.kind == Tok::Name && !t.text.empty() && t.text[0] == ' '; }
@@ -1447,6 +1439,7 @@ class Compiler {
                 } else {
                     Token hidden = t;
                     hidden.text = " with" + std::to_string(++blocks);
+                    hidden.keyword = false;
                     hidden.spelling = "With";
                     out.push_back(t);
                     out.push_back(hidden);
@@ -2423,6 +2416,7 @@ class Compiler {
             if (AtOp(",")) {
                 toks_[p_].kind = Tok::Name;
                 toks_[p_].text = "next";
+                toks_[p_].keyword = true;
                 toks_[p_].spelling = "Next";
                 return true;
             }
@@ -2673,7 +2667,7 @@ class Compiler {
         Advance();
         bool preserve = Accept("preserve");
         for (;;) {
-            if (Cur().kind != Tok::Name || kKeywords.count(Cur().text)) Fail(Err::Expected, "array name");
+            if (Cur().kind != Tok::Name || Cur().keyword) Fail(Err::Expected, "array name");
             Chain field;
             if (ArrayFieldRef(field, true)) {
                 int n = ReDimBounds();
@@ -2918,7 +2912,7 @@ class Compiler {
             return;
         }
         if (SameText(t.text, "empty")) { Emit(Op::PushEmpty); Advance(); return; }
-        if (kKeywords.count(t.text) && t.text != "print") {
+        if (t.keyword && t.text != "print") {
             if (AtStmtEnd()) Fail(Err::ExpectedExpression);
             Unexpected();
         }
