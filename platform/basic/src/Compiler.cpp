@@ -11,6 +11,7 @@
 #include "Builtins.h"
 #include "Dialog.h"
 #include "Lexer.h"
+#include "Operators.h"
 
 namespace basic {
 
@@ -1747,7 +1748,7 @@ class Compiler {
         Advance();
         bool ok = true;
         while (AcceptOp("&")) {
-            Additive();
+            Operators(kAddPrecedence);
             if (calls_ != saveCalls) { ok = false; break; }
             Emit(Op::Append, {target.scope, target.slot});
         }
@@ -2536,13 +2537,11 @@ class Compiler {
             for (;;) {
                 Emit(Op::Load, {0, temp});
                 if (Accept("is")) {
-                    static const std::map<std::string, Op> kCmp = {{"=", Op::Eq}, {"<>", Op::Ne}, {"<", Op::Lt},
-                                                                   {"<=", Op::Le}, {">", Op::Gt}, {">=", Op::Ge}};
-                    auto it = Cur().kind == Tok::Op ? kCmp.find(Cur().text) : kCmp.end();
-                    if (it == kCmp.end()) Fail(Err::Expected, "comparison operator");
+                    const BinaryOperator* b = BinaryOperatorAt(Cur());
+                    if (!b || b->precedence != kComparePrecedence || b->op == Op::Like) Fail(Err::Expected, "comparison operator");
                     Advance();
-                    Concatenation();
-                    EmitCompare(it->second);
+                    Operators(kConcatPrecedence);
+                    EmitCompare(b->op);
                 } else {
                     Expression();
                     if (Accept("to")) {
@@ -2752,48 +2751,28 @@ class Compiler {
 
     void Expression() {
         DepthGuard guard(*this);
-        Binarylevel(0);
+        Operators(1);
     }
 
-    // Levels 0..4: Imp, Eqv, Xor, Or, And; then Not; then comparisons.
-    void Binarylevel(int level) {
-        static const char* kWords[] = {"imp", "eqv", "xor", "or", "and"};
-        static const Op kOps[] = {Op::Imp, Op::Eqv, Op::Xor, Op::Or, Op::And};
-        if (level == 5) return NotLevel();
-        Binarylevel(level + 1);
-        while (At(kWords[level])) {
+    // An operand, then the binary operators of precedence `min` and above (Operators.h):
+    // each one's right operand takes only the operators that bind tighter than it.
+    void Operators(int min) {
+        if (min <= kNotPrecedence && At("not")) {
             Advance();
-            Binarylevel(level + 1);
-            Emit(kOps[level]);
-        }
-    }
-
-    void NotLevel() {
-        if (Accept("not")) {
             DepthGuard guard(*this);
-            NotLevel();
+            Operators(kNotPrecedence);
             Emit(Op::Not);
-            return;
+        } else {
+            Unary();
         }
-        Comparison();
-    }
-
-    void Comparison() {
-        Concatenation();
-        static const std::map<std::string, Op> kCmp = {{"=", Op::Eq}, {"<>", Op::Ne}, {"<", Op::Lt},
-                                                       {"<=", Op::Le}, {">", Op::Gt}, {">=", Op::Ge}};
         for (;;) {
-            if (Accept("like")) {
-                Concatenation();
-                Emit(Op::Like, {compareText_ ? 1 : 0});
-                continue;
-            }
-            if (Cur().kind != Tok::Op) break;
-            auto it = kCmp.find(Cur().text);
-            if (it == kCmp.end()) break;
+            const BinaryOperator* b = BinaryOperatorAt(Cur());
+            if (!b || b->precedence < min) return;
             Advance();
-            Concatenation();
-            EmitCompare(it->second);
+            Operators(b->precedence + 1);
+            if (b->op == Op::Like) Emit(Op::Like, {compareText_ ? 1 : 0});
+            else if (b->precedence == kComparePrecedence) EmitCompare(b->op);
+            else Emit(b->op);
         }
     }
 
@@ -2801,48 +2780,6 @@ class Compiler {
     void EmitCompare(Op op) {
         if (compareText_ && !constMode_) Emit(Op::CmpText, {static_cast<int32_t>(op)});
         else Emit(op);
-    }
-
-    void Concatenation() {
-        Additive();
-        while (AcceptOp("&")) {
-            Additive();
-            Emit(Op::Concat);
-        }
-    }
-
-    void Additive() {
-        ModLevel();
-        for (;;) {
-            if (AcceptOp("+")) { ModLevel(); Emit(Op::Add); }
-            else if (AcceptOp("-")) { ModLevel(); Emit(Op::Sub); }
-            else break;
-        }
-    }
-
-    void ModLevel() {
-        IntDivLevel();
-        while (Accept("mod")) {
-            IntDivLevel();
-            Emit(Op::Mod);
-        }
-    }
-
-    void IntDivLevel() {
-        Multiplicative();
-        while (AcceptOp("\\")) {
-            Multiplicative();
-            Emit(Op::IntDiv);
-        }
-    }
-
-    void Multiplicative() {
-        Unary();
-        for (;;) {
-            if (AcceptOp("*")) { Unary(); Emit(Op::Mul); }
-            else if (AcceptOp("/")) { Unary(); Emit(Op::Div); }
-            else break;
-        }
     }
 
     void Unary() {
