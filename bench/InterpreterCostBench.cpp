@@ -1,9 +1,12 @@
 // What the interpreter costs a host, through the ENABLE32 entry points a host calls:
-//   - compiling a generated 10,000-line script of ordinary code (goal: under 50 ms);
-//   - the memory a 1,000,000-element Long array takes (goal: under 6 MB), counted by the
-//     replaced global operator new / delete below and, beside it, the resident set;
+//   - a context made, a 20-line script appended, compiled and run, and freed: what every
+//     Run Macro and every debugger Reset pays (goal: at most 1 ms);
+//   - compiling a generated 10,000-line script of ordinary code (goal: at most 10 ms);
+//   - the memory a 1,000,000-element Long array takes (goal: at most 4.5 MB at the peak),
+//     counted by the replaced global operator new / delete below and, beside it, the
+//     resident set;
 //   - one debug step (enaDebugStepInto) over a loop whose body is one simple line, beside
-//     the cost of that loop inside enaExecute (goal: a step under 3 times the line's cost).
+//     the cost of that loop inside enaExecute (goal: a step at most 2 times the line's cost).
 // The counters carry the numbers: per_line, per_step and per_iteration are times, the
 // *_bytes counters are bytes.
 #include <benchmark/benchmark.h>
@@ -99,6 +102,48 @@ TEnContext Compiled(const std::string& text) {
     }
     return ctx;
 }
+
+// A short script of the usual kind: declarations, a loop, text, a call and a print.
+const char* const kTwentyLines =
+    "Option Explicit\n"
+    "Dim total As Long\n"
+    "Function Label(ByVal n As Long) As String\n"
+    "    If n Mod 2 = 0 Then\n"
+    "        Label = \"even \" & CStr(n)\n"
+    "    Else\n"
+    "        Label = \"odd \" & CStr(n)\n"
+    "    End If\n"
+    "End Function\n"
+    "Sub Main\n"
+    "    Dim i As Integer, s As String, values(1 To 5) As Long\n"
+    "    For i = 1 To 5\n"
+    "        values(i) = i * i\n"
+    "        total = total + values(i)\n"
+    "    Next i\n"
+    "    s = Label(total)\n"
+    "    If Len(s) > 3 Then s = UCase$(Left$(s, 1)) & Mid$(s, 2)\n"
+    "    Print s; \" \"; total\n"
+    "End Sub\n"
+    "' end\n";
+
+void ContextCompileRun(benchmark::State& state) {
+    for (auto _ : state) {
+        TEnContext ctx = 0;
+        int32_t r = enaCreateContextA("bench", nullptr, nullptr, &ctx);
+        if (r == 0) {
+            enaRegisterOutputCallbackA(ctx, Quiet);
+            r = enaAppendTextA(ctx, kTwentyLines);
+            if (r == 0) r = enaCompile(ctx);
+            if (r == 0) r = enaExecute(ctx);
+        }
+        enaFreeContext(ctx);
+        if (r != 0) {
+            state.SkipWithError("the 20-line script failed");
+            break;
+        }
+    }
+}
+BENCHMARK(ContextCompileRun)->Unit(benchmark::kMicrosecond);
 
 // One procedure of the generated script, in one of a few shapes that take turns; each
 // calls the one before it, so the names must resolve.
@@ -372,7 +417,7 @@ void StepIntoLoop(benchmark::State& state) {
 }
 BENCHMARK(StepIntoLoop);
 
-// Prints the table as usual, then the three numbers beside their goals.
+// Prints the table as usual, then the numbers beside their goals.
 class GoalReporter : public benchmark::ConsoleReporter {
    public:
     GoalReporter() : ConsoleReporter(isatty(1) ? OO_Defaults : OO_Tabular) {}
@@ -383,8 +428,12 @@ class GoalReporter : public benchmark::ConsoleReporter {
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
             const std::string name = r.run_name.str();
             const double seconds = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            if (name.rfind("ContextCompileRun", 0) == 0) context_ = seconds;
             if (name.rfind("CompileTenThousandLines", 0) == 0) compile_ = seconds;
-            if (name.rfind("MillionLongArray", 0) == 0) arrayBytes_ = r.counters.at("held_bytes");
+            if (name.rfind("MillionLongArray", 0) == 0) {
+                arrayBytes_ = r.counters.at("held_bytes");
+                arrayPeak_ = r.counters.at("peak_bytes");
+            }
             if (name == "ExecuteLoop/body:1") withBody_ = seconds / kRunIterations;
             if (name == "ExecuteLoop/body:0") empty_ = seconds / kRunIterations;
             if (name == "StepIntoLoop") step_ = seconds;
@@ -393,13 +442,14 @@ class GoalReporter : public benchmark::ConsoleReporter {
     }
     void Summary() const {
         std::printf("\ngoals\n");
-        if (compile_ > 0) std::printf("  compile 10,000 lines      %8.1f ms   (goal < 50 ms)\n", compile_ * 1e3);
+        if (context_ > 0) std::printf("  context + 20 lines compiled and run %8.3f ms   (goal <= 1 ms)\n", context_ * 1e3);
+        if (compile_ > 0) std::printf("  compile 10,000 lines      %8.1f ms   (goal <= 10 ms)\n", compile_ * 1e3);
         if (arrayBytes_ > 0)
-            std::printf("  1,000,000-element Long array %6.2f MB (%.2f MiB, %.1f bytes an element)   (goal < 6 MB)\n",
-                        arrayBytes_ / 1e6, arrayBytes_ / (1024.0 * 1024.0), arrayBytes_ / 1e6);
+            std::printf("  1,000,000-element Long array %6.2f MB held, %.2f MB at the peak (%.1f bytes an element)   (goal <= 4.5 MB)\n",
+                        arrayBytes_ / 1e6, arrayPeak_ / 1e6, arrayBytes_ / 1e6);
         if (step_ > 0 && withBody_ > 0) {
             std::printf("  one debug step            %8.1f ns\n", step_ * 1e9);
-            std::printf("  loop iteration in Execute %8.1f ns   step / iteration: %.2fx (goal < 3x)\n", withBody_ * 1e9,
+            std::printf("  loop iteration in Execute %8.1f ns   step / iteration: %.2fx (goal <= 2x)\n", withBody_ * 1e9,
                         step_ / withBody_);
             if (empty_ > 0 && withBody_ > empty_)
                 std::printf("  body line alone (iteration - empty loop's) %.1f ns   step / body line: %.2fx\n",
@@ -410,7 +460,7 @@ class GoalReporter : public benchmark::ConsoleReporter {
     }
 
    private:
-    double compile_ = 0, arrayBytes_ = 0, withBody_ = 0, empty_ = 0, step_ = 0;
+    double context_ = 0, compile_ = 0, arrayBytes_ = 0, arrayPeak_ = 0, withBody_ = 0, empty_ = 0, step_ = 0;
 };
 
 }  // namespace

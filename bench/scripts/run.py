@@ -3,7 +3,8 @@
 
 Each benchmark prints one checksum; every run's checksum is checked. The table shows the
 median wall time of each interpreter and clientbasic's ratio to Lua 5.4 (strings: to
-Python, since Lua copies the whole string on every append).
+Python, since Lua copies the whole string on every append), and beside it the ratio to
+LuaJIT with its compiler off (luajit -joff: its interpreter alone).
 
     bench/scripts/run.py [--runs N] [--only fib,loop] [--clientbasic PATH] [--bench-dir DIR]
 """
@@ -27,6 +28,7 @@ def peers(clientbasic):
     return [
         ("clientbasic", "bas", [clientbasic], False),
         ("lua5.4", "lua", ["lua5.4"], False),
+        ("luajit -joff", "lua", ["luajit", "-joff"], False),
         ("python3", "py", ["python3"], False),
         ("yabasic", "yab", ["yabasic"], False),
         ("brandy", "bbc", ["brandy", "-quit"], True),
@@ -71,8 +73,8 @@ def main():
             sys.stderr.write(f"{bench:8} {name:12} {table[(bench, name)]}\n")
 
     names = [p[0] for p in peers(args.clientbasic)]
-    print("| benchmark | " + " | ".join(names) + " | ratio |")
-    print("|---|" + "---:|" * (len(names) + 1))
+    print("| benchmark | " + " | ".join(names) + " | ratio | to luajit -joff |")
+    print("|---|" + "---:|" * (len(names) + 2))
     for bench in chosen:
         cells = []
         for name in names:
@@ -81,7 +83,9 @@ def main():
         ours = table.get((bench, "clientbasic"))
         reference = table.get((bench, "python3" if bench == "strings" else "lua5.4"))
         ratio = f"{ours / reference:.2f}x {'Python' if bench == 'strings' else 'Lua'}" if ours and reference else "-"
-        print(f"| {bench} | " + " | ".join(cells) + f" | {ratio} |")
+        jit = table.get((bench, "luajit -joff"))
+        to_jit = f"{ours / jit:.2f}x" if ours and jit else "-"
+        print(f"| {bench} | " + " | ".join(cells) + f" | {ratio} | {to_jit} |")
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@
 #include "Builtins.h"
 #include "Dialog.h"
 #include "Lexer.h"
+#include "Operators.h"
 
 namespace basic {
 
@@ -58,13 +59,15 @@ struct ProcHeader {
     size_t start = 0;  // token index where its line starts
 };
 
-const std::set<std::string> kKeywords = {
-    "and", "as", "byref", "byval", "call", "case", "const", "declare", "dim", "do", "each",
-    "else", "elseif", "end", "eqv", "erase", "exit", "for", "function", "global", "goto",
-    "if", "imp", "in", "is", "loop", "mod", "next", "not", "option", "optional", "or",
-    "preserve", "print", "private", "public", "redim", "select", "static", "step", "sub",
-    "then", "to", "type", "until", "wend", "while", "xor", "let", "set", "rem", "new",
-    "lib", "app", "paramarray", "gosub", "return", "enum", "with", "like"};
+// Words that name a value wherever a name is read, not a variable.
+bool IsLiteralWord(const std::string& w) { return w == "true" || w == "false" || w == "empty" || w == "null" || w == "nothing"; }
+
+// The library's module names, which may qualify a library function (VBA.Left$, Math.Sqr).
+bool IsLibraryModule(const std::string& w) {
+    static const std::set<std::string> kModules = {"vba", "conversion", "datetime", "filesystem", "financial",
+                                                   "information", "interaction", "math", "strings"};
+    return kModules.count(w) > 0;
+}
 
 VT SuffixType(char s) {
     switch (s) {
@@ -417,7 +420,7 @@ class Compiler {
                 break;
             }
             try {
-                if (Cur().kind != Tok::Name || kKeywords.count(Cur().text)) Fail(Err::Expected, "field name");
+                if (Cur().kind != Tok::Name || Cur().keyword) Fail(Err::Expected, "field name");
                 RecordType::Field f{Cur().text, SuffixType(Cur().suffix), -1};
                 for (const auto& other : rec.fields)
                     if (other.name == f.name) FailAt(Cur().line, Err::Duplicate, Cur().spelling);
@@ -617,7 +620,7 @@ class Compiler {
             if (prm.optional || !prm.byRef || declare) Fail(Err::UnexpectedToken, "'ParamArray'");
             prm.paramArray = true;
         }
-        if (Cur().kind != Tok::Name || kKeywords.count(Cur().text)) Fail(Err::Expected, "parameter name");
+        if (Cur().kind != Tok::Name || Cur().keyword) Fail(Err::Expected, "parameter name");
         prm.name = Cur().text;
         prm.type = SuffixType(Cur().suffix);
         Advance();
@@ -796,7 +799,6 @@ class Compiler {
         return table[name];
     }
 
-    // A variable's initial value: a fixed array when bounds are given.
     // The initial content of a variable of a type: 0, "", a fresh record ...
     Value TypeDefault(VT type, int record) {
         if (type != VT::Record) return Value::Default(type);
@@ -807,6 +809,7 @@ class Compiler {
         return v;
     }
 
+    // A variable's initial value: an array template when bounds are given.
     Value InitialValue(VT type, bool isArray, const std::vector<std::pair<int32_t, int32_t>>& bounds, int record = -1) {
         if (!isArray) return TypeDefault(type, record);
         Value v;
@@ -827,17 +830,18 @@ class Compiler {
                 total *= n;
                 if (total > GetLimits().maxArrayElements) Fail(Err::OutOfMemory);
             }
+            // The elements are made with each variable (a copy of this template), not here.
+            v.a->shape = true;
+            if (UnboxedWidth(type)) return v;  // its elements start as zero bytes
             try {
-                v.a->Allocate(static_cast<size_t>(total));
+                v.a->Allocate(1);
             } catch (const std::bad_alloc&) {
                 Fail(Err::OutOfMemory);
             }
             Value elem = TypeDefault(type, record);
-            for (auto& cell : v.a->data) {
-                if (type == VT::Record) cell = TypeDefault(type, record);
-                else cell = elem;
-                cell.fixed = elem.fixed;
-            }
+            const bool fixed = elem.fixed;
+            v.a->data[0] = std::move(elem);
+            v.a->data[0].fixed = fixed;
         }
         return v;
     }
@@ -845,7 +849,7 @@ class Compiler {
     // Dim list: name[(bounds)] [As type], ...
     void DimList(bool module, bool isStatic) {
         for (;;) {
-            if (Cur().kind != Tok::Name || kKeywords.count(Cur().text)) Fail(Err::Expected, "variable name");
+            if (Cur().kind != Tok::Name || Cur().keyword) Fail(Err::Expected, "variable name");
             int line = Cur().line;
             std::string name = Cur().text, spelling = Cur().spelling;
             VT type = SuffixType(Cur().suffix);
@@ -872,7 +876,7 @@ class Compiler {
 
     void ConstStatement(bool module) {
         for (;;) {
-            if (Cur().kind != Tok::Name || kKeywords.count(Cur().text)) Fail(Err::Expected, "constant name");
+            if (Cur().kind != Tok::Name || Cur().keyword) Fail(Err::Expected, "constant name");
             int line = Cur().line;
             std::string name = Cur().text, spelling = Cur().spelling;
             VT type = SuffixType(Cur().suffix);
@@ -1118,7 +1122,7 @@ class Compiler {
             if (AtOp(":")) Advance();
             return;
         }
-        if (Cur().kind == Tok::Name && !kKeywords.count(Cur().text) && Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, ":") &&
+        if (Cur().kind == Tok::Name && !Cur().keyword && Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, ":") &&
             (p_ == 0 || toks_[p_ - 1].kind == Tok::Newline)) {
             DefineLabel(Cur().text);
             Advance();
@@ -1211,7 +1215,7 @@ class Compiler {
         if (SameText(w, "set")) Fail(Err::UnexpectedToken, "'Set' (objects are not supported)");
         if (SameText(w, "on")) return OnErrorStatement();
         if (SameText(w, "resume")) return ResumeStatement();
-        if (kKeywords.count(Cur().text)) Unexpected();
+        if (Cur().keyword) Unexpected();
         BeginStatement();
         AssignOrCall();
     }
@@ -1246,7 +1250,7 @@ class Compiler {
 
     std::string LabelName() {
         if (Cur().kind == Tok::Number) return Cur().spelling;
-        if (Cur().kind != Tok::Name || kKeywords.count(Cur().text)) Fail(Err::Expected, "label");
+        if (Cur().kind != Tok::Name || Cur().keyword) Fail(Err::Expected, "label");
         return Cur().text;
     }
 
@@ -1299,7 +1303,7 @@ class Compiler {
 
     // A reference to the variable, element or field named next (the target of Mid, LSet).
     void TargetRef() {
-        if (Cur().kind != Tok::Name || kKeywords.count(Cur().text)) Fail(Err::Expected, "variable");
+        if (Cur().kind != Tok::Name || Cur().keyword) Fail(Err::Expected, "variable");
         Target tg = ParseTarget();
         if (tg.isMember) return FinishRef(tg);
         if (tg.isElem) Emit(Op::RefElem, {tg.scope, tg.slot, tg.nidx});
@@ -1343,7 +1347,7 @@ class Compiler {
     void EnumBlock() {
         int line = Cur().line;
         Advance();
-        if (Cur().kind != Tok::Name || kKeywords.count(Cur().text)) Fail(Err::Expected, "Enum name");
+        if (Cur().kind != Tok::Name || Cur().keyword) Fail(Err::Expected, "Enum name");
         Advance();
         if (!AtLineEnd()) Unexpected();
         int64_t next = 0;
@@ -1359,7 +1363,7 @@ class Compiler {
                 return EndStatement();
             }
             try {
-                if (Cur().kind != Tok::Name || kKeywords.count(Cur().text)) Fail(Err::Expected, "Enum member");
+                if (Cur().kind != Tok::Name || Cur().keyword) Fail(Err::Expected, "Enum member");
                 std::string name = Cur().text, spelling = Cur().spelling;
                 int at = Cur().line;
                 Advance();
@@ -1393,7 +1397,7 @@ class Compiler {
         const Token& p = before.back();
         if (p.kind == Tok::Newline) return true;
         if (p.kind == Tok::Op) return p.text != ")";
-        return p.kind == Tok::Name && (kKeywords.count(p.text) > 0 || p.text == "lset" || p.text == "rset");
+        return p.kind == Tok::Name && (p.keyword || p.text == "lset" || p.text == "rset");
     }
 
     static bool IsWithName(const Token& t) { return t.kind == Tok::Name && !t.text.empty() && t.text[0] == ' '; }
@@ -1436,6 +1440,7 @@ class Compiler {
                 } else {
                     Token hidden = t;
                     hidden.text = " with" + std::to_string(++blocks);
+                    hidden.keyword = false;
                     hidden.spelling = "With";
                     out.push_back(t);
                     out.push_back(hidden);
@@ -1743,7 +1748,7 @@ class Compiler {
         Advance();
         bool ok = true;
         while (AcceptOp("&")) {
-            Additive();
+            Operators(kAddPrecedence);
             if (calls_ != saveCalls) { ok = false; break; }
             Emit(Op::Append, {target.scope, target.slot});
         }
@@ -1964,7 +1969,7 @@ class Compiler {
             plain = plain || IsStmtEndToken(next);
             Sym* sym = FindVar(t.text);
             bool isResult = proc_->isFunction && t.text == proc_->name && !FindLocal(t.text);
-            if (plain && !isResult && (sym || (!procIndex_.count(t.text) && FindBuiltin(t.text) < 0))) {
+            if (plain && !isResult && !IsLiteralWord(t.text) && (sym || (!procIndex_.count(t.text) && FindBuiltin(t.text) < 0))) {
                 if (!sym) sym = &Implicit(t, t.line);
                 if (sym->kind == SymKind::Var) {
                     if (prm.type != VT::Empty && (sym->type != prm.type || sym->isArray != prm.isArray || sym->record != prm.record))
@@ -1974,6 +1979,16 @@ class Compiler {
                     Emit(Op::Ref, {sym->scope, sym->slot});
                     return;
                 }
+            }
+            if (sym && sym->kind == SymKind::Var && sym->isArray && AtWholeArray() && ArgEndAt(p_ + 3)) {  // a(): the array
+                if (prm.type != VT::Empty && (sym->type != prm.type || !prm.isArray || sym->record != prm.record))
+                    Fail(Err::ByRefMismatch, t.spelling);
+                CheckSuffix(t, sym->type);
+                Advance();
+                Advance();
+                Advance();
+                Emit(Op::Ref, {sym->scope, sym->slot});
+                return;
             }
             if (sym && sym->kind == SymKind::Var && next.kind == Tok::Op && next.text == "(" && (sym->isArray || sym->type == VT::Empty)) {
                 size_t close = MatchingParen(p_ + 1);
@@ -2008,6 +2023,17 @@ class Compiler {
         }
         if (prm.isArray) Fail(Err::ByRefMismatch, Cur().kind == Tok::Name ? Cur().spelling : prm.name);
         Expression();
+    }
+
+    // The name here is followed by "()": the whole array.
+    bool AtWholeArray() const {
+        return Ahead(1).kind == Tok::Op && Ahead(1).text == "(" && Ahead(2).kind == Tok::Op && Ahead(2).text == ")";
+    }
+
+    // An argument ends at token k (a comma, a closing parenthesis or the statement's end).
+    bool ArgEndAt(size_t k) const {
+        const Token& t = toks_[std::min(k, toks_.size() - 1)];
+        return (t.kind == Tok::Op && (t.text == "," || t.text == ")")) || IsStmtEndToken(t);
     }
 
     // The argument from here is a name with fields and indices only (r.a(2).x), up to the
@@ -2391,6 +2417,7 @@ class Compiler {
             if (AtOp(",")) {
                 toks_[p_].kind = Tok::Name;
                 toks_[p_].text = "next";
+                toks_[p_].keyword = true;
                 toks_[p_].spelling = "Next";
                 return true;
             }
@@ -2510,13 +2537,11 @@ class Compiler {
             for (;;) {
                 Emit(Op::Load, {0, temp});
                 if (Accept("is")) {
-                    static const std::map<std::string, Op> kCmp = {{"=", Op::Eq}, {"<>", Op::Ne}, {"<", Op::Lt},
-                                                                   {"<=", Op::Le}, {">", Op::Gt}, {">=", Op::Ge}};
-                    auto it = Cur().kind == Tok::Op ? kCmp.find(Cur().text) : kCmp.end();
-                    if (it == kCmp.end()) Fail(Err::Expected, "comparison operator");
+                    const BinaryOperator* b = BinaryOperatorAt(Cur());
+                    if (!b || b->precedence != kComparePrecedence || b->op == Op::Like) Fail(Err::Expected, "comparison operator");
                     Advance();
-                    Concatenation();
-                    EmitCompare(it->second);
+                    Operators(kConcatPrecedence);
+                    EmitCompare(b->op);
                 } else {
                     Expression();
                     if (Accept("to")) {
@@ -2641,7 +2666,7 @@ class Compiler {
         Advance();
         bool preserve = Accept("preserve");
         for (;;) {
-            if (Cur().kind != Tok::Name || kKeywords.count(Cur().text)) Fail(Err::Expected, "array name");
+            if (Cur().kind != Tok::Name || Cur().keyword) Fail(Err::Expected, "array name");
             Chain field;
             if (ArrayFieldRef(field, true)) {
                 int n = ReDimBounds();
@@ -2726,48 +2751,28 @@ class Compiler {
 
     void Expression() {
         DepthGuard guard(*this);
-        Binarylevel(0);
+        Operators(1);
     }
 
-    // Levels 0..4: Imp, Eqv, Xor, Or, And; then Not; then comparisons.
-    void Binarylevel(int level) {
-        static const char* kWords[] = {"imp", "eqv", "xor", "or", "and"};
-        static const Op kOps[] = {Op::Imp, Op::Eqv, Op::Xor, Op::Or, Op::And};
-        if (level == 5) return NotLevel();
-        Binarylevel(level + 1);
-        while (At(kWords[level])) {
+    // An operand, then the binary operators of precedence `min` and above (Operators.h):
+    // each one's right operand takes only the operators that bind tighter than it.
+    void Operators(int min) {
+        if (min <= kNotPrecedence && At("not")) {
             Advance();
-            Binarylevel(level + 1);
-            Emit(kOps[level]);
-        }
-    }
-
-    void NotLevel() {
-        if (Accept("not")) {
             DepthGuard guard(*this);
-            NotLevel();
+            Operators(kNotPrecedence);
             Emit(Op::Not);
-            return;
+        } else {
+            Unary();
         }
-        Comparison();
-    }
-
-    void Comparison() {
-        Concatenation();
-        static const std::map<std::string, Op> kCmp = {{"=", Op::Eq}, {"<>", Op::Ne}, {"<", Op::Lt},
-                                                       {"<=", Op::Le}, {">", Op::Gt}, {">=", Op::Ge}};
         for (;;) {
-            if (Accept("like")) {
-                Concatenation();
-                Emit(Op::Like, {compareText_ ? 1 : 0});
-                continue;
-            }
-            if (Cur().kind != Tok::Op) break;
-            auto it = kCmp.find(Cur().text);
-            if (it == kCmp.end()) break;
+            const BinaryOperator* b = BinaryOperatorAt(Cur());
+            if (!b || b->precedence < min) return;
             Advance();
-            Concatenation();
-            EmitCompare(it->second);
+            Operators(b->precedence + 1);
+            if (b->op == Op::Like) Emit(Op::Like, {compareText_ ? 1 : 0});
+            else if (b->precedence == kComparePrecedence) EmitCompare(b->op);
+            else Emit(b->op);
         }
     }
 
@@ -2775,48 +2780,6 @@ class Compiler {
     void EmitCompare(Op op) {
         if (compareText_ && !constMode_) Emit(Op::CmpText, {static_cast<int32_t>(op)});
         else Emit(op);
-    }
-
-    void Concatenation() {
-        Additive();
-        while (AcceptOp("&")) {
-            Additive();
-            Emit(Op::Concat);
-        }
-    }
-
-    void Additive() {
-        ModLevel();
-        for (;;) {
-            if (AcceptOp("+")) { ModLevel(); Emit(Op::Add); }
-            else if (AcceptOp("-")) { ModLevel(); Emit(Op::Sub); }
-            else break;
-        }
-    }
-
-    void ModLevel() {
-        IntDivLevel();
-        while (Accept("mod")) {
-            IntDivLevel();
-            Emit(Op::Mod);
-        }
-    }
-
-    void IntDivLevel() {
-        Multiplicative();
-        while (AcceptOp("\\")) {
-            Multiplicative();
-            Emit(Op::IntDiv);
-        }
-    }
-
-    void Multiplicative() {
-        Unary();
-        for (;;) {
-            if (AcceptOp("*")) { Unary(); Emit(Op::Mul); }
-            else if (AcceptOp("/")) { Unary(); Emit(Op::Div); }
-            else break;
-        }
     }
 
     void Unary() {
@@ -2886,7 +2849,7 @@ class Compiler {
             return;
         }
         if (SameText(t.text, "empty")) { Emit(Op::PushEmpty); Advance(); return; }
-        if (kKeywords.count(t.text) && t.text != "print") {
+        if (t.keyword && t.text != "print") {
             if (AtStmtEnd()) Fail(Err::ExpectedExpression);
             Unexpected();
         }
@@ -2903,8 +2866,18 @@ class Compiler {
             if (b < 0 || sym) Fail(Err::ConstRequired);
             return BuiltinCall(b);
         }
+        if (!sym && IsLibraryModule(t.text) && !procIndex_.count(t.text) && Ahead(1).kind == Tok::Op && Ahead(1).text == "." &&
+            Ahead(2).kind == Tok::Name)
+            return QualifiedLibraryCall();
         if (sym) {
             CheckSuffix(t, sym->type);
+            if (sym->isArray && AtWholeArray()) {  // a(): the whole array
+                Advance();
+                Advance();
+                Advance();
+                Emit(Op::Load, {sym->scope, sym->slot});
+                return;
+            }
             Advance();
             if (AtOp("(")) {
                 if (!sym->isArray && sym->type != VT::Empty) Fail(Err::NotDefined, t.spelling);
@@ -2959,6 +2932,20 @@ class Compiler {
         Sym& s = Implicit(t, t.line);
         Advance();
         Emit(Op::Load, {s.scope, s.slot});
+    }
+
+    // Module.Function (VBA.Left$, Math.Sqr, VBA.Strings.InStr): always the library's function,
+    // whatever the script itself names so.
+    void QualifiedLibraryCall() {
+        while (Cur().kind == Tok::Name && IsLibraryModule(Cur().text) && Ahead(1).kind == Tok::Op && Ahead(1).text == "." &&
+               Ahead(2).kind == Tok::Name) {
+            Advance();
+            Advance();
+        }
+        if (FileFunction()) return;
+        int b = BuiltinOf(Cur());
+        if (b < 0) Fail(Err::NotDefined, Cur().spelling);
+        BuiltinCall(b);
     }
 
     // The built-in a name calls: Date$ and Time$ are functions of their own (text, where

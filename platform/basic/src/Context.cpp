@@ -150,7 +150,11 @@ int32_t Context::ExecuteNow() {
     }
     if (state_ != State::Stepping) {
         if (state_ == State::Finished) vm_->Reset();
-        vm_->Enter(prog_->mainProc);
+        if (Err e = vm_->Enter(prog_->mainProc); e != Err::None) {  // as a first step does
+            state_ = State::Failed;
+            ReportError(2, lastTextStart_, ErrText(e));
+            return 2;
+        }
     }
     state_ = State::Stepping;
     Notify(1);
@@ -183,9 +187,9 @@ int32_t Context::StepNow(StepMode mode, int32_t* line) {
     bool skipFirst = true;
     if (state_ == State::Compiled) {
         // The first step enters Main and stops before its first statement.
-        if (!vm_->Enter(prog_->mainProc)) {
+        if (Err e = vm_->Enter(prog_->mainProc); e != Err::None) {
             state_ = State::Failed;
-            ReportError(2, lastTextStart_, ErrText(Err::OutOfStack));
+            ReportError(2, lastTextStart_, ErrText(e));
             return 2;
         }
         state_ = State::Stepping;
@@ -226,7 +230,7 @@ int32_t Context::CallFunctionNow(const std::string& name, int32_t* result) {
     for (size_t k = 0; k < prog_->procs.size(); ++k)
         if (prog_->procs[k].name == lower && !prog_->procs[k].isApp) found = static_cast<int>(k);
     if (found < 0) return 1;
-    if (!vm_->Enter(found)) return 2;
+    if (vm_->Enter(found) != Err::None) return 2;
     Notify(1);
     RunStatus r = vm_->Run(nullptr, budget_);
     Notify(0);

@@ -1,5 +1,6 @@
 #include "Lexer.h"
 
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -10,21 +11,37 @@ namespace basic {
 
 namespace {
 
-bool IsNameStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
-bool IsNameChar(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
+// ASCII letters by the C locale's rule, without a call per character.
+bool IsLetter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsNameStart(unsigned char c) { return IsLetter(c) || c == '_' || c >= 0x80; }
+bool IsNameChar(unsigned char c) { return IsLetter(c) || IsDigit(c) || c == '_' || c >= 0x80; }
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
 
-std::string Lower(const std::string& s) {
-    std::string out = s;
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
+}  // namespace
+
+bool IsKeyword(const std::string& w) {
+    static const char* const kWords[] = {"and", "as", "byref", "byval", "call", "case", "const", "declare", "dim", "do", "each", "else", "elseif", "end", "eqv", "erase", "exit", "for", "function", "global", "goto", "if", "imp", "in", "is", "loop", "mod", "next", "not", "option", "optional", "or", "preserve", "print", "private", "public", "redim", "select", "static", "sub", "then", "to", "type", "until", "wend", "while", "xor", "let", "set", "rem", "new", "lib", "app", "paramarray", "gosub", "return", "enum", "with", "like"};
+    // The words by their first letter: a name is compared with a handful at most.
+    static const std::array<std::vector<const char*>, 26> kByLetter = [] {
+        std::array<std::vector<const char*>, 26> by;
+        for (const char* k : kWords) by[static_cast<size_t>(k[0] - 'a')].push_back(k);
+        return by;
+    }();
+    if (w.empty() || w[0] < 'a' || w[0] > 'z') return false;
+    for (const char* k : kByLetter[static_cast<size_t>(w[0] - 'a')])
+        if (w == k) return true;
+    return false;
 }
+
+namespace {
 
 class Scanner {
    public:
     explicit Scanner(const std::string& src) : src_(src) {}
 
     std::vector<Token> Run() {
-        out_.reserve(src_.size() / 4 + 16);  // about one token in four bytes of source
+        out_.reserve(src_.size() / 3 + 16);  // ordinary code has about one token in four bytes: no regrowth
         while (pos_ < src_.size()) Next();
         AddNewline();
         Token end;
@@ -44,12 +61,11 @@ class Scanner {
     char Peek(size_t k = 0) const { return pos_ + k < src_.size() ? src_[pos_ + k] : '\0'; }
 
     Token& Add(Tok kind) {
-        Token t;
+        Token& t = out_.emplace_back();
         t.kind = kind;
         t.line = line_;
         space_ = false;
-        out_.push_back(std::move(t));
-        return out_.back();
+        return t;
     }
     // One Newline per run of line ends; it keeps the line of the statement it ends.
     void AddNewline() {
@@ -93,12 +109,12 @@ class Scanner {
             return;
         }
         if (IsNameStart(c)) return ScanName();
-        if (std::isdigit(c) || (c == '.' && std::isdigit(static_cast<unsigned char>(Peek(1))))) return ScanNumber();
+        if (IsDigit(c) || (c == '.' && IsDigit(static_cast<unsigned char>(Peek(1))))) return ScanNumber();
         if (c == '&' && (Peek(1) == 'H' || Peek(1) == 'h' || Peek(1) == 'O' || Peek(1) == 'o')) return ScanRadix();
         if (c == '"') return ScanString();
         if (c == '#' && ScanDate()) return;
         static const std::string kOps = "+-*/\\^&=<>(),;:.#";
-        if (kOps.find(static_cast<char>(c)) != std::string::npos && c != 0) {
+        if (c != 0 && kOps.find(static_cast<char>(c)) != std::string::npos) {
             Token& t = Add(Tok::Op);
             t.text = std::string(1, static_cast<char>(c));
             ++pos_;
@@ -118,16 +134,17 @@ class Scanner {
 
     void ScanName() {
         size_t start = pos_;
-        while (IsNameChar(static_cast<unsigned char>(Peek()))) ++pos_;
-        std::string word = src_.substr(start, pos_ - start);
-        std::string lower = Lower(word);
-        if (lower == "rem") {
+        while (pos_ < src_.size() && IsNameChar(static_cast<unsigned char>(src_[pos_]))) ++pos_;
+        const size_t n = pos_ - start;
+        if (n == 3 && LowerAscii(src_[start]) == 'r' && LowerAscii(src_[start + 1]) == 'e' && LowerAscii(src_[start + 2]) == 'm') {
             SkipToLineEnd();
             return;
         }
         Token& t = Add(Tok::Name);
-        t.text = lower;
-        t.spelling = word;
+        t.spelling.assign(src_, start, n);
+        t.text.resize(n);
+        for (size_t k = 0; k < n; ++k) t.text[k] = LowerAscii(src_[start + k]);
+        t.keyword = IsKeyword(t.text);
         char s = Peek();
         // A suffix, unless it starts something else ("a&b" is a & b, "x!y" is unusual).
         if (s == '%' || s == '$' || s == '!' || s == '#' || s == '@' ||
@@ -143,18 +160,18 @@ class Scanner {
     void ScanNumber() {
         size_t start = pos_;
         bool real = false;
-        while (std::isdigit(static_cast<unsigned char>(Peek()))) ++pos_;
+        while (IsDigit(static_cast<unsigned char>(Peek()))) ++pos_;
         if (Peek() == '.') {
             real = true;
             ++pos_;
-            while (std::isdigit(static_cast<unsigned char>(Peek()))) ++pos_;
+            while (IsDigit(static_cast<unsigned char>(Peek()))) ++pos_;
         }
         if ((Peek() == 'e' || Peek() == 'E' || Peek() == 'd' || Peek() == 'D') &&
-            (std::isdigit(static_cast<unsigned char>(Peek(1))) ||
-             ((Peek(1) == '+' || Peek(1) == '-') && std::isdigit(static_cast<unsigned char>(Peek(2)))))) {
+            (IsDigit(static_cast<unsigned char>(Peek(1))) ||
+             ((Peek(1) == '+' || Peek(1) == '-') && IsDigit(static_cast<unsigned char>(Peek(2)))))) {
             real = true;
             pos_ += 2;
-            while (std::isdigit(static_cast<unsigned char>(Peek()))) ++pos_;
+            while (IsDigit(static_cast<unsigned char>(Peek()))) ++pos_;
         }
         std::string text = src_.substr(start, pos_ - start);
         for (char& ch : text)

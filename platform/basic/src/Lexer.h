@@ -26,8 +26,13 @@ struct Token {
     int line = 0;              // 1-based line in the whole source
     std::string text;
     std::string spelling;      // the name as written, for messages
+    bool keyword = false;      // a Name that is a reserved word (IsKeyword)
     Value value;
 };
+
+// A reserved word of the language (lower case): never a variable's or a procedure's name.
+// Words that are keywords only inside one statement (Step, Text, Binary ...) are none.
+bool IsKeyword(const std::string& lowerName);
 
 // Scans the whole source. Always ends with a Newline and an End token.
 std::vector<Token> Scan(const std::string& source);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <new>
 
 #include "lib/Lib.h"
@@ -41,13 +42,73 @@ namespace {
 int64_t gLiveElements = 0;
 }
 
-ArrObj::~ArrObj() { gLiveElements -= static_cast<int64_t>(data.size()); }
+ArrObj::~ArrObj() { gLiveElements -= static_cast<int64_t>(Size()); }
 
 void ArrObj::Allocate(size_t n) {
-    int64_t grow = static_cast<int64_t>(n) - static_cast<int64_t>(data.size());
+    int64_t grow = static_cast<int64_t>(n) - static_cast<int64_t>(Size());
     if (grow > 0 && gLiveElements + grow > GetLimits().maxArrayElements) throw std::bad_alloc();
-    data.resize(n);
+    width = UnboxedWidth(elem);
+    if (width) raw.resize(n * static_cast<size_t>(width));
+    else data.resize(n);
     gLiveElements += grow;
+}
+
+namespace {
+ElemRefObj* ShadowOf(const ArrObj& a, size_t k) {
+    for (ElemRefObj* r : a.shadows)
+        if (r->index == k) return r;
+    return nullptr;
+}
+}  // namespace
+
+Value ArrObj::At(size_t k) const {
+    if (!width) return data[k];
+    if (!shadows.empty())
+        if (const ElemRefObj* r = ShadowOf(*this, k)) return r->shadow;
+    Value v;
+    LoadUnboxed(*this, k, v);
+    v.fixed = true;
+    return v;
+}
+
+Err ArrObj::Set(size_t k, const Value& v) {
+    if (!width) return Assign(data[k], v);
+    if (!shadows.empty())
+        if (ElemRefObj* r = ShadowOf(*this, k)) return Assign(r->shadow, v);
+    Value cell = Value::Default(elem);
+    if (Err e = Assign(cell, v); e != Err::None) return e;
+    StoreUnboxed(*this, k, cell);
+    return Err::None;
+}
+
+ElemRefObj* ArrObj::RefTo(size_t k) {
+    ElemRefObj* ref = width ? ShadowOf(*this, k) : nullptr;
+    if (ref) {
+        ++ref->refs;
+        return ref;
+    }
+    auto made = std::make_unique<ElemRefObj>();
+    if (width) {
+        shadows.reserve(shadows.size() + 1);  // before anything is changed
+        made->index = k;
+        LoadUnboxed(*this, k, made->shadow);
+        made->shadow.fixed = true;
+        made->target = &made->shadow;
+        shadows.push_back(made.get());
+    } else {
+        made->target = &data[k];
+    }
+    made->owner = this;
+    ++refs;
+    ++locks;
+    return made.release();
+}
+
+size_t ArrObj::Elements() const {
+    if (dims == 0) return 0;
+    size_t n = 1;
+    for (int k = 0; k < dims; ++k) n *= static_cast<size_t>(count[k]);
+    return n;
 }
 
 Value Value::Str(std::string v) {
@@ -83,6 +144,11 @@ void Value::ReleaseSlow() {
             break;
         case VT::ElemRef:
             if (--e->refs == 0) {
+                ArrObj* owner = e->owner;
+                if (owner->width && e->target == &e->shadow) {  // the stand-in goes back into its element
+                    StoreUnboxed(*owner, e->index, e->shadow);
+                    owner->shadows.erase(std::find(owner->shadows.begin(), owner->shadows.end(), e));
+                }
                 --e->owner->locks;
                 if (--e->owner->refs == 0) delete e->owner;
                 delete e;
@@ -323,15 +389,22 @@ Value CloneArray(const ArrObj* a) {
         x.a->lb[k] = a->lb[k];
         x.a->count[k] = a->count[k];
     }
-    x.a->Allocate(a->data.size());
-    for (size_t k = 0; k < a->data.size(); ++k) {
-        const Value& src = a->data[k];
+    const size_t n = a->shape ? a->Elements() : a->Size();
+    x.a->Allocate(n);
+    if (x.a->width) {  // unboxed: the elements' bytes (a template's are all zero), then any stand-ins
+        if (a->shape) return x;
+        x.a->raw = a->raw;
+        for (const ElemRefObj* r : a->shadows) StoreUnboxed(*x.a, r->index, r->shadow);
+        return x;
+    }
+    for (size_t k = 0; k < n; ++k) {
+        const Value& src = a->data[a->shape ? 0 : k];
         if ((src.t == VT::Array || src.t == VT::Record) && src.a) {
             x.a->data[k] = CloneArray(src.a);
             x.a->data[k].t = src.t;
         }
-        else x.a->data[k] = a->data[k];
-        x.a->data[k].fixed = a->data[k].fixed;
+        else x.a->data[k] = src;
+        x.a->data[k].fixed = src.fixed;
     }
     return x;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -39,30 +40,60 @@ struct Limits {
 };
 Limits& GetLimits();
 
+struct ElemRefObj;
+
+// Bytes an element of this type takes in an array of that fixed element type, where it is
+// stored unboxed; 0: the element is a full cell (Variant, String, record, ...).
+constexpr int UnboxedWidth(VT t) {
+    switch (t) {
+        case VT::Integer: case VT::Boolean: return 2;
+        case VT::Long: case VT::Single: return 4;
+        case VT::Double: case VT::Date: return 8;
+        default: return 0;
+    }
+}
+
 struct ArrObj {
     ArrObj() = default;
     ArrObj(const ArrObj&) = delete;
     ArrObj& operator=(const ArrObj&) = delete;
     ~ArrObj();
-    // Sizes data to n elements, counted against the live-element limit; throws
-    // std::bad_alloc beyond it (the machine reports "Out of memory").
+    // Sizes the elements to n (unboxed when the element type has a width), counted against
+    // the live-element limit; throws std::bad_alloc beyond it (the machine reports "Out of
+    // memory").
     void Allocate(size_t n);
+    // The elements the bounds describe (of a template too).
+    size_t Elements() const;
+    // The elements held.
+    size_t Size() const;
+    // Element k as a value (a typed cell's copy), whichever way it is stored.
+    Value At(size_t k) const;
+    // Stores v into element k with a typed cell's conversion.
+    Err Set(size_t k, const Value& v);
+    // A new reference to element k (the array referenced and locked while it lives): the
+    // cell itself, or for an unboxed element a cell standing in for it while references to
+    // it live (a second reference to it shares the first one's).
+    ElemRefObj* RefTo(size_t k);
 
     int32_t refs = 1;
     int32_t locks = 0;
     bool fixedSize = false;  // declared with bounds: ReDim refused, Erase clears
+    // The compiled template of an array declared with bounds: the bounds and one element,
+    // the initial value of all of them (none when they are unboxed: all zero). A copy
+    // (CloneArray) has every element; the template never holds more than the one.
+    bool shape = false;
     VT elem = VT::Empty;  // element type; Empty means Variant elements
     int32_t record = -1;  // the user-defined Type of a record, or of an array's elements
     int dims = 0;          // 0: not allocated
     int32_t lb[kMaxDims] = {};
     int32_t count[kMaxDims] = {};
-    std::vector<Value> data;
-};
-
-struct ElemRefObj {
-    int32_t refs = 1;
-    ArrObj* owner = nullptr;  // referenced and locked while this lives
-    Value* target = nullptr;
+    std::vector<Value> data;  // the elements when they are cells (width 0)
+    // Unboxed elements, `width` bytes each: 2 for Integer and Boolean, 4 for Long and
+    // Single, 8 for Double and Date.
+    int width = 0;
+    std::vector<uint8_t> raw;
+    // The live references to unboxed elements: while one lives, its element is its cell.
+    std::vector<ElemRefObj*> shadows;
 };
 
 struct Value {
@@ -131,11 +162,7 @@ struct Value {
     }
 
    private:
-    void Retain() {
-        if (t == VT::String) ++s->refs;
-        else if ((t == VT::Array || t == VT::Record) && a) ++a->refs;
-        else if (t == VT::ElemRef) ++e->refs;
-    }
+    void Retain();
     void Release() {
         if (t == VT::String || t == VT::Array || t == VT::Record || t == VT::ElemRef) ReleaseSlow();
     }
@@ -143,6 +170,51 @@ struct Value {
 };
 
 static_assert(sizeof(Value) == 16, "Value is two words");
+
+struct ElemRefObj {
+    int32_t refs = 1;
+    ArrObj* owner = nullptr;  // referenced and locked while this lives
+    Value* target = nullptr;
+    // An unboxed element: target is `shadow`, which goes back into element `index` when the
+    // last reference ends.
+    size_t index = 0;
+    Value shadow;
+};
+
+inline size_t ArrObj::Size() const { return width ? raw.size() / static_cast<size_t>(width) : data.size(); }
+
+inline void Value::Retain() {
+    if (t == VT::String) ++s->refs;
+    else if ((t == VT::Array || t == VT::Record) && a) ++a->refs;
+    else if (t == VT::ElemRef) ++e->refs;
+}
+
+// An unboxed element into a cell's tag and payload (any cell with t and bits).
+template <class Cell>
+inline void LoadUnboxed(const ArrObj& a, size_t k, Cell& c) {
+    const uint8_t* p = a.raw.data() + k * static_cast<size_t>(a.width);
+    c.t = a.elem;
+    c.bits = 0;
+    if (a.width == 2) {
+        int16_t v;
+        std::memcpy(&v, p, 2);
+        c.i = v;
+    } else {
+        std::memcpy(&c.bits, p, static_cast<size_t>(a.width));  // Long and Single: the payload's first 4 bytes
+    }
+}
+
+// A value of the element type (v.t == a.elem) into an unboxed element.
+template <class V>
+inline void StoreUnboxed(ArrObj& a, size_t k, const V& v) {
+    uint8_t* p = a.raw.data() + k * static_cast<size_t>(a.width);
+    if (a.width == 2) {
+        const int16_t x = static_cast<int16_t>(v.i);
+        std::memcpy(p, &x, 2);
+    } else {
+        std::memcpy(p, &v.bits, static_cast<size_t>(a.width));
+    }
+}
 
 // The cell a Ref/ElemRef points at, or the cell itself.
 inline Value& Deref(Value& v) {

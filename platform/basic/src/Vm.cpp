@@ -2,6 +2,7 @@
 
 #include "Quicken.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -11,7 +12,8 @@ namespace basic {
 
 namespace {
 
-constexpr int kStackSize = 1 << 18;  // values (4 MB)
+constexpr size_t kStackSize = 1 << 18;  // values (4 MB): the most the operand stack grows to
+constexpr size_t kFirstStack = 256;      // values (4 KB): what a first run starts with
 
 // Cells above the stack top never hold a string, array, record or element reference, so a
 // scalar can be written into one without releasing what was there.
@@ -96,12 +98,47 @@ template <class Cell, class V>
     return false;
 }
 
-// The element at a whole-number index of a one-dimensional array, or null when the general
-// path must decide (another kind of array or index, or out of range: its error).
-[[gnu::always_inline]] inline Value* OneDimElement(const Value& arr, int64_t index) {
+// The one-dimensional array holding a whole-number index, with the element's position, or
+// null when the general path must decide (another kind of array or index, out of range: its
+// error, or an unboxed element that a reference stands in for).
+[[gnu::always_inline]] inline ArrObj* OneDim(const Value& arr, int64_t index, size_t& at) {
     if (arr.t != VT::Array || !arr.a || arr.a->dims != 1) return nullptr;
     const int64_t rel = index - arr.a->lb[0];
-    return rel >= 0 && rel < arr.a->count[0] ? &arr.a->data[static_cast<size_t>(rel)] : nullptr;
+    if (rel < 0 || rel >= arr.a->count[0] || !arr.a->shadows.empty()) return nullptr;
+    at = static_cast<size_t>(rel);
+    return arr.a;
+}
+
+// Pushes element `index` of a one-dimensional array (Load's rule); false: the general path.
+[[gnu::always_inline]] inline bool PushElement(Value*& top, const Value& arr, int64_t index) {
+    size_t at;
+    ArrObj* a = OneDim(arr, index, at);
+    if (!a) return false;
+    if (!a->width) {
+        PushCopy(top, a->data[at]);
+        return true;
+    }
+    Value& c = *top++;
+    LoadUnboxed(*a, at, c);
+    c.fixed = false;
+    c.variant = false;
+    return true;
+}
+
+// Stores a number into element `index` of a one-dimensional array when that is plain (as
+// StoreNumber); false: the general path.
+template <class V>
+[[gnu::always_inline]] inline bool StoreElement(const Value& arr, int64_t index, const V& v) {
+    size_t at;
+    ArrObj* a = OneDim(arr, index, at);
+    if (!a) return false;
+    if (!a->width) return StoreNumber(a->data[at], v);
+    Number c;
+    c.t = a->elem;
+    c.fixed = true;
+    if (!StoreNumber(c, v)) return false;
+    StoreUnboxed(*a, at, c);
+    return true;
 }
 
 // A number argument for a numeric parameter, converted in place when that is plain (the
@@ -223,18 +260,21 @@ void Vm::Reset() {
     env_.rndState = 0x2545F491u;
 }
 
-bool Vm::Enter(int proc) {
-    if (proc < 0 || proc >= static_cast<int>(prog_.procs.size())) return false;
-    EnsureStack();
+Err Vm::Enter(int proc) {
+    if (proc < 0 || proc >= static_cast<int>(prog_.procs.size())) return Err::InvalidCall;
     const Proc& P = prog_.procs[proc];
-    if (P.isApp || P.entry < 0) return false;
+    if (P.isApp || P.entry < 0) return Err::InvalidCall;
+    if (!GrowStack(sp_ + P.params.size())) return Err::OutOfStack;
     for (size_t k = 0; k < P.params.size(); ++k) {
         Value& c = stack_[sp_++];
         c.fixed = false;
         c.variant = false;
         c = P.params[k].hasDefault ? P.params[k].def : (P.params[k].optional ? Value::MissingArg() : Value::Default(P.params[k].type));
     }
-    return CallProc(proc, static_cast<int>(P.params.size()), -1) == Err::None;
+    const Err e = CallProc(proc, static_cast<int>(P.params.size()), -1);
+    if (e != Err::None)
+        for (size_t k = 0; k < P.params.size(); ++k) stack_[--sp_] = Value();
+    return e;
 }
 
 int Vm::CurrentLine() const {
@@ -281,9 +321,44 @@ void Vm::PrintNewline() {
     host_.PrintLine(line);
 }
 
-// Room for one more call whose frame starts at base.
+// The stack cells a call whose frame starts at base needs below it and for itself.
+inline size_t FrameEnd(const Proc& P, int base) { return static_cast<size_t>(base) + P.nslots + P.maxStack + 8; }
+
+// Room for one more call whose frame starts at base, in the stack as it is now (the slow
+// path of a call grows it).
 bool Vm::RoomForCall(const Proc& P, int base) const {
-    return static_cast<int>(frames_.size()) < kMaxCallDepth && base + P.nslots + P.maxStack + 8 <= kStackSize;
+    return static_cast<int>(frames_.size()) < kMaxCallDepth && FrameEnd(P, base) <= stack_.size();
+}
+
+bool Vm::GrowStack(size_t cells) {
+    if (cells <= stack_.size()) return true;
+    if (cells > kStackSize) return false;
+    size_t n = stack_.empty() ? kFirstStack : stack_.size() * 2;
+    while (n < cells) n *= 2;
+    if (n > kStackSize) n = kStackSize;
+    std::vector<Value> grown(n);
+    Value* from = stack_.data();
+    const size_t used = stack_.size();
+    for (size_t k = 0; k < used; ++k) {  // each cell as it is, with its flags; the old one is left empty
+        Value& c = grown[k];
+        c.t = from[k].t;
+        c.fixed = from[k].fixed;
+        c.variant = from[k].variant;
+        c.bits = from[k].bits;
+        from[k].t = VT::Empty;
+        // A by-reference argument pointing at a caller's cell points at that cell's new place.
+        if (c.t == VT::Ref && c.r >= from && c.r < from + used) c.r = grown.data() + (c.r - from);
+    }
+    stack_.swap(grown);
+    return true;
+}
+
+void Vm::FrameStack::Grow() {
+    const size_t n = cap_ == 0 ? 16 : std::min(cap_ * 2, static_cast<size_t>(kMaxCallDepth));
+    auto grown = std::make_unique<Frame[]>(n);
+    std::copy(cells_.get(), cells_.get() + n_, grown.get());
+    cells_ = std::move(grown);
+    cap_ = n;
 }
 
 // The callee's frame over its arguments at base: its locals set up and the call recorded.
@@ -301,7 +376,7 @@ bool Vm::RoomForCall(const Proc& P, int base) const {
 Err Vm::CallProc(int procNo, int argc, int returnPc) {
     const Proc& P = prog_.procs[procNo];
     int base = sp_ - argc;
-    if (!RoomForCall(P, base)) return Err::OutOfStack;
+    if (static_cast<int>(frames_.size()) >= kMaxCallDepth || !GrowStack(FrameEnd(P, base))) return Err::OutOfStack;
     for (int k = 0; k < argc; ++k) {
         Value& a = stack_[base + k];
         const Param& prm = P.params[k];
@@ -330,7 +405,7 @@ Err Vm::CallProc(int procNo, int argc, int returnPc) {
     return Err::None;
 }
 
-Err Vm::Element(Value& cellIn, int n, Value*& out) {
+Err Vm::Element(Value& cellIn, int n, ArrObj*& arr, size_t& at) {
     Value& cell = Deref(cellIn);
     if (cell.t != VT::Array) return Err::TypeMismatch;
     ArrObj* a = cell.a;
@@ -348,7 +423,8 @@ Err Vm::Element(Value& cellIn, int n, Value*& out) {
         offset += rel * stride;
         stride *= a->count[k];
     }
-    out = &a->data[static_cast<size_t>(offset)];
+    arr = a;
+    at = static_cast<size_t>(offset);
     return Err::None;
 }
 
@@ -356,6 +432,10 @@ Err Vm::Element(Value& cellIn, int n, Value*& out) {
 void Vm::FillDefault(ArrObj& arr) {
     if (arr.elem == VT::Record && arr.record >= 0 && arr.record < static_cast<int>(prog_.records.size())) {
         for (auto& c : arr.data) InitCell(c, prog_.records[arr.record].init);
+        return;
+    }
+    if (arr.width) {  // unboxed: every type's initial value is all zero bytes
+        std::fill(arr.raw.begin(), arr.raw.end(), uint8_t{0});
         return;
     }
     Value elem = Value::Default(arr.elem == VT::Record ? VT::Empty : arr.elem);
@@ -406,8 +486,12 @@ Err Vm::ReDim(Value& cellIn, int n, bool preserve, VT type) {
         if (old->dims != n) return Err::SubscriptRange;
         for (int k = 0; k + 1 < n; ++k)
             if (old->lb[k] != arr->lb[k] || old->count[k] != arr->count[k]) return Err::SubscriptRange;
-        size_t keep = std::min(old->data.size(), arr->data.size());
-        for (size_t k = 0; k < keep; ++k) {
+        size_t keep = std::min(old->Size(), arr->Size());
+        if (arr->width && old->width == arr->width) {  // not locked: no stand-ins
+            std::copy(old->raw.begin(), old->raw.begin() + keep * arr->width, arr->raw.begin());
+            keep = 0;
+        }
+        for (size_t k = 0; k < keep && !arr->width; ++k) {
             bool f = arr->data[k].fixed;
             arr->data[k] = old->data[k];
             arr->data[k].fixed = f;
@@ -495,13 +579,8 @@ bool Vm::TrapError(Err e, int at, const std::string& detail) {
     return true;
 }
 
-// The operand stack is made when something first runs (compiling needs none).
-void Vm::EnsureStack() {
-    if (stack_.empty()) stack_.resize(kStackSize);
-}
-
 RunStatus Vm::Run(const StepRequest* step, int64_t budget, bool skipFirst) {
-    EnsureStack();
+    GrowStack(kFirstStack);  // the loop's pointers need a stack even before anything was entered
     // Without a step or a budget the loop has no per-instruction checks at all.
     if (step != nullptr || budget > 0) return RunLoop<true>(step, budget, skipFirst);
     return RunLoop<false>(step, budget, skipFirst);
@@ -736,10 +815,7 @@ resume:  // after an error was trapped by On Error
                         const int64_t index = static_cast<int64_t>(x.i) + o[3];
                         const bool isLong = x.t == VT::Long || KTYPE(o[2]) == VT::Long;
                         // An Integer sum outside 16 bits overflows (or widens) on the general path.
-                        if (const Value* el = isLong || (index >= -32768 && index <= 32767) ? OneDimElement(VAR(o[6], o[7]), index) : nullptr) {
-                            PushCopy(top, *el);
-                            NEXT;
-                        }
+                        if ((isLong || (index >= -32768 && index <= 32767)) && PushElement(top, VAR(o[6], o[7]), index)) NEXT;
                     }
                     goto unfuse;
                 }
@@ -747,13 +823,13 @@ resume:  // after an error was trapped by On Error
                     // VK: a(var) = constant; V: a(index on the stack) = var.
                     const bool constant = op == Op::VK_StoreElem1;
                     const Value& ix = constant ? VAR(o[0], o[1]) : top[-1];
-                    if (Value* el = IsIntLike(ix.t) ? OneDimElement(constant ? VAR(o[5], o[6]) : VAR(o[3], o[4]), ix.i) : nullptr) {
+                    if (IsIntLike(ix.t)) {
                         if (constant) {
                             Number k;
                             k.t = KTYPE(o[2]);
                             k.i = o[3];
-                            if (StoreNumber(*el, k)) NEXT;
-                        } else if (StoreNumber(*el, VAR(o[0], o[1]))) {
+                            if (StoreElement(VAR(o[5], o[6]), ix.i, k)) NEXT;
+                        } else if (StoreElement(VAR(o[3], o[4]), ix.i, VAR(o[0], o[1]))) {
                             --top;
                             NEXT;
                         }
@@ -762,10 +838,7 @@ resume:  // after an error was trapped by On Error
                 }
                 case Op::V_LoadElem1: { L_V_LoadElem1:
                     const Value& ix = VAR(o[0], o[1]);
-                    if (const Value* el = IsIntLike(ix.t) ? OneDimElement(VAR(o[3], o[4]), ix.i) : nullptr) {
-                        PushCopy(top, *el);
-                        NEXT;
-                    }
+                    if (IsIntLike(ix.t) && PushElement(top, VAR(o[3], o[4]), ix.i)) NEXT;
                     goto unfuse;
                 }
                 case Op::Ref: { L_Ref:
@@ -790,41 +863,53 @@ resume:  // after an error was trapped by On Error
                     Value& cell = direct ? (o[0] == 0 ? fp[o[1]] : gl[o[1]]) : top[-n - 1 - (store ? 1 : 0)];
                     if (direct && n == 1) {  // one index into a one-dimensional array: inline
                         Value& ix = top[-1 - (store ? 1 : 0)];
-                        if (Value* el = IsIntLike(ix.t) ? OneDimElement(Deref(cell), ix.i) : nullptr) {
-                            if (op == Op::LoadElem && !IsHeap(el->t)) {
-                                ix.t = el->t;
-                                ix.bits = el->bits;
-                                ix.fixed = false;
-                                ix.variant = !el->fixed;
-                                NEXT;
+                        size_t at;
+                        if (ArrObj* a = IsIntLike(ix.t) ? OneDim(Deref(cell), ix.i, at) : nullptr) {
+                            if (op == Op::LoadElem) {
+                                if (a->width) {  // the index cell holds a number: overwritten in place
+                                    LoadUnboxed(*a, at, ix);
+                                    ix.fixed = false;
+                                    ix.variant = false;
+                                    NEXT;
+                                }
+                                const Value& el = a->data[at];
+                                if (!IsHeap(el.t)) {
+                                    ix.t = el.t;
+                                    ix.bits = el.bits;
+                                    ix.fixed = false;
+                                    ix.variant = !el.fixed;
+                                    NEXT;
+                                }
                             }
-                            if (store && StoreNumber(*el, top[-1])) {
+                            if (store && StoreElement(Deref(cell), ix.i, top[-1])) {
                                 top -= 2;
                                 NEXT;
                             }
                         }
                     }
-                    Value* elem = nullptr;
+                    ArrObj* arr = nullptr;
+                    size_t at = 0;
                     if (store) {
                         sp_ = static_cast<int>(top - st) - 1;  // the value sits above the indices
-                        CHECK(Element(cell, n, elem));
-                        CHECK(Assign(*elem, std::move(top[-1])));
+                        CHECK(Element(cell, n, arr, at));
+                        if (arr->width) CHECK(arr->Set(at, top[-1]));
+                        else CHECK(Assign(arr->data[at], std::move(top[-1])));
                         for (int k = 0; k <= n + held; ++k) Drop(*--top);
                         NEXT;
                     }
                     sp_ = static_cast<int>(top - st);
-                    CHECK(Element(cell, n, elem));
+                    CHECK(Element(cell, n, arr, at));
                     Value& dst = top[-n - held];
                     if (op == Op::LoadElem || op == Op::LoadElemInd) {
-                        dst = *elem;
-                        dst.variant = !elem->fixed;
+                        if (arr->width) {
+                            dst = arr->At(at);
+                            dst.variant = false;
+                        } else {
+                            dst = arr->data[at];
+                            dst.variant = !arr->data[at].fixed;
+                        }
                     } else {
-                        ArrObj* owner = Deref(cell).a;
-                        auto* ref = new ElemRefObj;
-                        ref->owner = owner;
-                        ref->target = elem;
-                        ++owner->refs;
-                        ++owner->locks;
+                        ElemRefObj* ref = arr->RefTo(at);
                         Value v;
                         v.t = VT::ElemRef;
                         v.e = ref;
@@ -932,11 +1017,7 @@ resume:  // after an error was trapped by On Error
                     Value& rec = Deref(tv);
                     if (rec.t != VT::Record || !rec.a || o[0] >= static_cast<int>(rec.a->data.size())) FAIL(Err::TypeMismatch);
                     // The reference keeps the record alive while the value is computed.
-                    auto* ref = new ElemRefObj;
-                    ref->owner = rec.a;
-                    ref->target = &rec.a->data[o[0]];
-                    ++rec.a->refs;
-                    ++rec.a->locks;
+                    ElemRefObj* ref = rec.a->RefTo(static_cast<size_t>(o[0]));
                     Value v;
                     v.t = VT::ElemRef;
                     v.e = ref;
@@ -1055,12 +1136,12 @@ resume:  // after an error was trapped by On Error
                 case Op::ForEachNext: {
                     Value& arr = fp[o[2]];
                     Value& idx = fp[o[2] + 1];
-                    if (!arr.a || static_cast<size_t>(idx.i) >= arr.a->data.size()) {
+                    if (!arr.a || static_cast<size_t>(idx.i) >= arr.a->Size()) {
                         arr = Value();
                         ip = code + o[3];
                         break;
                     }
-                    CHECK(Assign(o[0] == 0 ? fp[o[1]] : gl[o[1]], arr.a->data[idx.i]));
+                    CHECK(Assign(o[0] == 0 ? fp[o[1]] : gl[o[1]], arr.a->At(static_cast<size_t>(idx.i))));
                     ++idx.i;
                     break;
                 }
@@ -1081,7 +1162,12 @@ resume:  // after an error was trapped by On Error
                     }
                     pc_ = static_cast<int>(ip - code);
                     sp_ = static_cast<int>(top - st);
-                    CHECK(CallProc(o[0], o[1], pc_));
+                    {
+                        const Err called = CallProc(o[0], o[1], pc_);
+                        st = stack_.data();  // the call may have grown the stack
+                        top = st + sp_;
+                        CHECK(called);
+                    }
                     if (curFile_) {  // the callee prints to the screen, not into the caller's file
                         frames_.back().savedFile = curFileNo_;
                         curFile_ = nullptr;

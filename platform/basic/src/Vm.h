@@ -35,8 +35,9 @@ class Vm {
 
     // Fresh module variables and no running procedure.
     void Reset();
-    // Enters a procedure without arguments (Main); the next Run executes it.
-    bool Enter(int proc);
+    // Enters a procedure without arguments (Main); the next Run executes it. Err::None, or
+    // why it cannot start (its parameters' initial values do not fit them: nothing entered).
+    Err Enter(int proc);
     // Runs until the program ends, fails, or (with a step request) a step stops.
     // budget > 0 limits the instructions executed (then fails with StepBudget).
     // skipFirst: the first instruction runs without a pause check (resuming a step).
@@ -78,12 +79,12 @@ class Vm {
     BuiltinEnv env_;
     std::vector<Value> stack_;
     std::vector<Value> globals_;
-    // The calls in progress, at most kMaxCallDepth: one block made at the first call, so a
-    // call or a return is an index step.
+    // The calls in progress, at most kMaxCallDepth: a block that doubles when a call needs
+    // room, so a call or a return is an index step and a short script pays for few frames.
     class FrameStack {
        public:
         Frame& emplace_back() {
-            if (!cells_) cells_ = std::make_unique<Frame[]>(kMaxCallDepth);
+            if (n_ == cap_) Grow();
             cells_[n_] = Frame{};
             return cells_[n_++];
         }
@@ -96,8 +97,10 @@ class Vm {
         bool empty() const { return n_ == 0; }
 
        private:
+        void Grow();
         std::unique_ptr<Frame[]> cells_;
         size_t n_ = 0;
+        size_t cap_ = 0;
     };
     FrameStack frames_;
     std::vector<void*> appAddr_;
@@ -110,7 +113,8 @@ class Vm {
     Value lastResult_;
     std::string printLine_;
 
-    void EnsureStack();
+    // Room for `cells` values in the operand stack (within its limit); false beyond it.
+    bool GrowStack(size_t cells);
     template <bool kHooks>
     RunStatus RunLoop(const StepRequest* step, int64_t budget, bool skipFirst);
     RunStatus Fail(Err e, int pc, const std::string& detail = {});
@@ -118,8 +122,9 @@ class Vm {
     bool RoomForCall(const Proc& P, int base) const;
     void OpenFrame(int procNo, int base, int argc, int returnPc);
     Err CallApp(int proc, int argc);
-    // The element of the array in arrCell at the n indices on top of the stack.
-    Err Element(Value& arrCell, int n, Value*& out);
+    // The element of the array in arrCell at the n indices on top of the stack: its array
+    // and its position there.
+    Err Element(Value& arrCell, int n, ArrObj*& arr, size_t& at);
     Err ReDim(Value& cell, int n, bool preserve, VT type);
     Err Erase(Value& cell);
     void FillDefault(ArrObj& arr);

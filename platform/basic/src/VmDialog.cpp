@@ -33,9 +33,9 @@ Err Vm::ShowDialog(Value& cell, Value& out) {
         if (list.scope == 0 && !frames_.empty() && frames_.back().proc == list.proc)
             items = &Deref(stack_[frames_.back().base + list.slot]);
         if (items && items->t == VT::Array && items->a) {
-            for (const Value& item : items->a->data) {
+            for (size_t n = 0; n < items->a->Size(); ++n) {
                 std::string s;
-                if (Err e = ToStr(item, s); e != Err::None) return e;
+                if (Err e = ToStr(items->a->At(n), s); e != Err::None) return e;
                 c.items.push_back(std::move(s));
             }
         }

@@ -42,8 +42,8 @@ struct Encoder {
             }
         }
         if (a)
-            for (const Value& el : a->data) {
-                if (Err e = Cell(el, true, depth + 1); e != Err::None) return e;
+            for (size_t k = 0; k < a->Size(); ++k) {
+                if (Err e = Cell(a->At(k), true, depth + 1); e != Err::None) return e;
                 if (out.size() > limit) return Err::BadRecordLength;
             }
         return Err::None;
@@ -195,8 +195,15 @@ struct Decoder {
         if (!cell.a || !cell.a->fixedSize)
             if (Err e = Sized(cell, field); e != Err::None || r.pastEnd) return e;
         if (cell.a)
-            for (Value& el : cell.a->data)
+            for (size_t k = 0; k < cell.a->Size(); ++k) {
+                if (!cell.a->width) {
+                    if (Err e = Cell(cell.a->data[k], true, depth + 1); e != Err::None) return e;
+                    continue;
+                }
+                Value el = cell.a->At(k);  // an unboxed element: read into a typed cell, then stored
                 if (Err e = Cell(el, true, depth + 1); e != Err::None) return e;
+                if (Err e = cell.a->Set(k, el); e != Err::None) return e;
+            }
         return Err::None;
     }
 

@@ -4,6 +4,7 @@
 
 #include "Builtins.h"
 #include "Lexer.h"
+#include "Operators.h"
 
 namespace basic {
 
@@ -29,7 +30,7 @@ class Evaluator {
     Evaluator(const Program& p, const Vm& vm, const std::string& text) : prog_(p), vm_(vm), toks_(Scan(text)) {}
 
     Value Run() {
-        Value v = Expr(0);
+        Value v = Expr();
         if (Cur().kind != Tok::Newline && Cur().kind != Tok::End) throw Refused{};
         return v;
     }
@@ -73,79 +74,29 @@ class Evaluator {
         ~Depth() { --d; }
     };
 
-    // Levels as the compiler has them: Imp Eqv Xor Or And, Not, comparisons, &, + -, Mod,
-    // \, * /, unary -, ^.
-    Value Expr(int level) {
+    // An operand, then the binary operators of precedence `min` and above, climbing the
+    // compiler's table (Operators.h).
+    Value Expr(int min = 1) {
         Depth guard(depth_);
-        static const char* kWords[] = {"imp", "eqv", "xor", "or", "and"};
-        static const BinOp kOps[] = {BinOp::Imp, BinOp::Eqv, BinOp::Xor, BinOp::Or, BinOp::And};
-        if (level == 5) {
-            if (AcceptWord("not")) {
-                Value r;
-                Check(LogicalNot(Expr(5), r));
-                return r;
-            }
-            return Comparison();
+        Value a;
+        if (min <= kNotPrecedence && AcceptWord("not")) {
+            Check(LogicalNot(Expr(kNotPrecedence), a));
+        } else {
+            a = Unary();
         }
-        Value a = Expr(level + 1);
-        while (AcceptWord(kWords[level])) a = Bin(kOps[level], a, Expr(level + 1));
-        return a;
-    }
-
-    Value Comparison() {
-        Value a = Concat();
-        static const std::pair<const char*, BinOp> kCmp[] = {{"=", BinOp::Eq}, {"<>", BinOp::Ne}, {"<", BinOp::Lt},
-                                                             {"<=", BinOp::Le}, {">", BinOp::Gt}, {">=", BinOp::Ge}};
         for (;;) {
-            if (AcceptWord("like")) {
-                Value r;
-                Check(LikeOp(a, Concat(), prog_.compareText, r));
-                a = std::move(r);
-                continue;
-            }
-            const std::pair<const char*, BinOp>* hit = nullptr;
-            for (const auto& c : kCmp)
-                if (AtOp(c.first)) hit = &c;
-            if (!hit) return a;
+            const BinaryOperator* b = BinaryOperatorAt(Cur());
+            if (!b || b->precedence < min) return a;
             Advance();
-            Value b = Concat();
+            Value rhs = Expr(b->precedence + 1);
             Value r;
-            Check(prog_.compareText ? CompareTextOp(hit->second, a, b, r) : Binary(hit->second, a, b, r));
+            if (b->op == Op::Like) Check(LikeOp(a, rhs, prog_.compareText, r));
+            else if (b->precedence == kComparePrecedence && prog_.compareText) Check(CompareTextOp(b->value, a, rhs, r));
+            else Check(Binary(b->value, a, rhs, r));
             a = std::move(r);
         }
     }
 
-    Value Concat() {
-        Value a = Additive();
-        while (AcceptOp("&")) a = Bin(BinOp::Concat, a, Additive());
-        return a;
-    }
-    Value Additive() {
-        Value a = ModLevel();
-        for (;;) {
-            if (AcceptOp("+")) a = Bin(BinOp::Add, a, ModLevel());
-            else if (AcceptOp("-")) a = Bin(BinOp::Sub, a, ModLevel());
-            else return a;
-        }
-    }
-    Value ModLevel() {
-        Value a = IntDiv();
-        while (AcceptWord("mod")) a = Bin(BinOp::Mod, a, IntDiv());
-        return a;
-    }
-    Value IntDiv() {
-        Value a = Mul();
-        while (AcceptOp("\\")) a = Bin(BinOp::IntDiv, a, Mul());
-        return a;
-    }
-    Value Mul() {
-        Value a = Unary();
-        for (;;) {
-            if (AcceptOp("*")) a = Bin(BinOp::Mul, a, Unary());
-            else if (AcceptOp("/")) a = Bin(BinOp::Div, a, Unary());
-            else return a;
-        }
-    }
     Value Unary() {
         Depth guard(depth_);
         if (AcceptOp("-")) {
@@ -165,13 +116,13 @@ class Evaluator {
         if (AcceptOp(")")) return args;
         for (;;) {
             if (args.size() > 16) throw Refused{};
-            args.push_back(Expr(0));
+            args.push_back(Expr());
             if (AcceptOp(")")) return args;
             if (!AcceptOp(",")) throw Refused{};
         }
     }
 
-    static const Value& Element(const Value& arr, const std::vector<Value>& idx) {
+    static Value Element(const Value& arr, const std::vector<Value>& idx) {
         if (arr.t != VT::Array || !arr.a || arr.a->dims != static_cast<int>(idx.size())) throw Refused{};
         int64_t offset = 0, stride = 1;
         for (size_t k = 0; k < idx.size(); ++k) {
@@ -182,7 +133,8 @@ class Evaluator {
             offset += rel * stride;
             stride *= arr.a->count[k];
         }
-        return Deref(arr.a->data[static_cast<size_t>(offset)]);
+        Value el = arr.a->At(static_cast<size_t>(offset));
+        return Value(Deref(el));
     }
 
     Value Fields(Value v) {
@@ -208,7 +160,7 @@ class Evaluator {
             case Tok::String: Advance(); return Value::Str(t.text);
             case Tok::Op:
                 if (AcceptOp("(")) {
-                    Value v = Expr(0);
+                    Value v = Expr();
                     if (!AcceptOp(")")) throw Refused{};
                     return Fields(std::move(v));
                 }

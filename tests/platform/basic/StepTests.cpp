@@ -181,6 +181,56 @@ TEST(Stepping, ArrayElementsAtAPause) {
     EXPECT_EQ(Var(s, "m(1"), "");
 }
 
+// Elements of each unboxed type, and one that a by-reference parameter stands for while the
+// callee has changed it.
+TEST(Stepping, TypedArrayElementsAtAPause) {
+    basictest::Session s;
+    ASSERT_EQ(s.Append("Dim g(1 To 2) As Long\n"
+                       "Sub Bump(x As Long)\n"
+                       "    x = x + 5\n"
+                       "    Print\n"
+                       "End Sub\n"
+                       "Sub Main\n"
+                       "    Dim i(1) As Integer, d(1) As Double, b(1) As Boolean, f(1) As Single\n"
+                       "    i(1) = -7: d(1) = 2.25: b(1) = True: f(1) = 1.5\n"
+                       "    g(1) = 1\n"
+                       "    Bump g(1)\n"
+                       "End Sub\n"), 0);
+    ASSERT_EQ(s.Compile(), 0);
+    int32_t line = 0;
+    for (int k = 0; k < 20 && line != 4; ++k) enaDebugStepInto(s.handle(), nullptr, &line);
+    ASSERT_EQ(line, 4);
+    EXPECT_EQ(Var(s, "x"), "6");
+    EXPECT_EQ(Var(s, "g(1)"), "6");
+    for (int k = 0; k < 20 && line != 11; ++k) enaDebugStepInto(s.handle(), nullptr, &line);
+    ASSERT_EQ(line, 11);
+    EXPECT_EQ(Var(s, "g(1)"), "6");
+    EXPECT_EQ(Var(s, "i(1)"), "-7");
+    EXPECT_EQ(Var(s, "i(0)"), "0");
+    EXPECT_EQ(Var(s, "d(1)"), "2.25");
+    EXPECT_EQ(Var(s, "b(1)"), "True");
+    EXPECT_EQ(Var(s, "b(0)"), "False");
+    EXPECT_EQ(Var(s, "f(1)"), "1.5");
+}
+
+// Watch expressions read operators by the compiler's precedence: each text shows what the
+// compiled program prints for it.
+TEST(Stepping, WatchExpressionsFollowTheCompilersPrecedence) {
+    const std::pair<const char*, const char*> kCases[] = {
+        {"n + 3 * 4", "14"},      {"-n ^ 2", "-4"},          {"n ^ 3 ^ 2", "64"},
+        {"7 \\ n * 3", "1"},     {"10 Mod 4 \\ n", "0"},    {"1 + n & 3 + 4", "37"},
+        {"Not n = 3", "True"},    {"1 Or n And 4", "1"},     {"5 Xor 3 Or 8", "14"},
+        {"True Imp False Eqv True", "False"}, {"\"b\" Like \"[a-c]\" = True", "True"}, {"-3 Mod n", "-1"},
+    };
+    basictest::Session s;
+    ASSERT_EQ(s.Append("Sub Main\n    Dim n As Integer\n    n = 2\n    Print\nEnd Sub\n"), 0);
+    ASSERT_EQ(s.Compile(), 0);
+    int32_t line = 0;
+    for (int k = 0; k < 10 && line != 4; ++k) enaDebugStepInto(s.handle(), nullptr, &line);
+    ASSERT_EQ(line, 4);
+    for (const auto& [text, shown] : kCases) EXPECT_EQ(Var(s, text), shown) << text;
+}
+
 // The decision on its own: where a step stops.
 TEST(StepDecision, Table) {
     using basic::OpKind;

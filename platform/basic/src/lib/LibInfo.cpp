@@ -1,4 +1,4 @@
-// Values and their inspection: Null, IsNull, Array, and the named constants of the
+// Values and their inspection: Null, IsNull, Array, IIf, and the named constants of the
 // language (vbCrLf, vbYesNo, vbTextCompare ...), which are functions without arguments so
 // that they fold in constant expressions.
 #include "lib/Lib.h"
@@ -11,6 +11,20 @@ using namespace lib;
 Err NullFn(BuiltinEnv&, Args, int, Value& out) { out = NullValue(); return Err::None; }
 Err IsNull(BuiltinEnv&, Args a, int, Value& out) { out = Value::Bool(IsNullArg(a[0])); return Err::None; }
 Err False(BuiltinEnv&, Args, int, Value& out) { out = Value::Bool(false); return Err::None; }
+
+// IIf(condition, whenTrue, whenFalse): both parts are evaluated before the choice (they are
+// arguments); a Null condition chooses whenFalse.
+Err IIf(BuiltinEnv&, Args a, int, Value& out) {
+    const Value& c = Deref(a[0]);
+    bool yes = false;
+    if (c.t != VT::Null)
+        if (Err e = ToBool(c, yes); e != Err::None) return e;
+    const Value& v = Deref(a[yes ? 1 : 2]);
+    if (v.t == VT::Missing) return Err::InvalidCall;
+    out = v;
+    out.fixed = false;
+    return Err::None;
+}
 
 // Array(items...): a Variant array from the program's Option Base.
 Err ArrayFn(BuiltinEnv& env, Args a, int argc, Value& out) {
@@ -53,6 +67,7 @@ const Builtin kTable[] = {
     {"isobject", 1, 1, false, False},
     {"iserror", 1, 1, false, False},
     {"array", 0, 64, false, ArrayFn},
+    {"iif", 3, 3, false, IIf},
     // text
     {"vbcrlf", 0, 0, false, TextConst<0>}, {"vbnewline", 0, 0, false, TextConst<0>},
     {"vbcr", 0, 0, false, TextConst<1>},   {"vblf", 0, 0, false, TextConst<2>},

@@ -142,9 +142,9 @@ Err Join(BuiltinEnv&, Args a, int argc, Value& out) {
     std::string d = " ", o, item;
     if (Given(a, argc, 1))
         if (Err e = Text(a[1], d); e != Err::None) return e;
-    for (size_t k = 0; k < arr->data.size(); ++k) {
+    for (size_t k = 0; k < arr->Size(); ++k) {
         if (k) o += d;
-        if (Err e = Text(arr->data[k], item); e != Err::None) return e;
+        if (Err e = Text(arr->At(k), item); e != Err::None) return e;
         o += item;
         if (static_cast<int64_t>(o.size()) > GetLimits().maxString) return Err::OutOfStringSpace;
     }
@@ -164,8 +164,8 @@ Err Filter(BuiltinEnv& env, Args a, int argc, Value& out) {
     if (Err e = CompareMode(env, a, argc, 3, mode); e != Err::None) return e;
     const Needle needle(match, mode != 0);
     std::vector<Value> kept;
-    for (const Value& v : arr->data) {
-        if (Err e = Text(v, item); e != Err::None) return e;
+    for (size_t k = 0; k < arr->Size(); ++k) {
+        if (Err e = Text(arr->At(k), item); e != Err::None) return e;
         bool has = needle.Find(item, 0) != std::string::npos;
         if (has == include) kept.push_back(Value::Str(item));
     }

@@ -14,8 +14,16 @@ Function Sum(a() As Long) As Long
     Next
 End Function
 
+' A fixed array declared in a procedure is a fresh one at every call.
+Function Fresh(ByVal k As Long) As Long
+    Dim box(1 To 3) As Long, names(2) As String, grid(1, 1 To 2) As Variant
+    Fresh = box(2) + Len(names(1)) + IsEmpty(grid(1, 2))
+    box(2) = k: names(1) = "used": grid(1, 2) = k
+End Function
+
 Sub Main
     Dim a(5) As Long
+    Print Fresh(5); Fresh(6)               ' expect: -1 -1
     Print LBound(a); UBound(a)             ' expect:  0  5
     Dim b(1 To 3, 2 To 4) As String
     Print LBound(b, 2); UBound(b, 2); UBound(b, 1) ' expect:  2  4  3

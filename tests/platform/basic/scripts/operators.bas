@@ -23,4 +23,6 @@ Sub Main
     Print e + 1, "[" & e & "]"   ' expect:  1            []
     Print (1 + 2) * (3 - 4)      ' expect: -3
     Print 2 ^ 3 ^ 2              ' expect:  64
+    Print 1 Or 2 And 4; 5 Xor 3 Or 8; True Imp False Eqv True   ' expect:  1  14 False
+    Print Not 0 And 0; "b" Like "[a-c]" = True; -3 Mod 2          ' expect:  0 True-1
 End Sub

@@ -48,6 +48,15 @@ Function NextId() As Long
     NextId = id
 End Function
 
+' Each level hands its own locals down by reference and writes the caller's after the
+' deeper calls return: deep enough that the stack grows several times under them.
+Sub Chain(ByVal n As Long, mark As Long, text As String)
+    Dim mine As Long, word As String
+    If n > 0 Then Chain n - 1, mine, word
+    mark = mine + 1
+    text = word & "x"
+End Sub
+
 Sub Main
     Dim v As Long, w As Long
     Print Fact(10)              ' expect:  3628800
@@ -77,4 +86,7 @@ Sub Main
     Bump w + 0
     Print w                     ' expect:  4
     Print NextId(); NextId(); NextId() ' expect:  1  2  3
+    Dim mark As Long, text As String
+    Chain 3000, mark, text
+    Print mark; Len(text); Right$(text, 2) ' expect:  3001  3001 xx
 End Sub
