@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "platform/forms/Backend.h"
+#include "src/debugger/Watch.h"
 #include "src/host/MessageHelpers.h"
 #include "src/ui/Rt_forms.h"
 #include "src/ui/VOZClientMessageBox.h"
@@ -159,46 +160,6 @@ TEST_F(RealWindows, TheMessageHelpersShowRealBoxes) {
     ShowError(text);
 }
 
-namespace {
-// A dialog of the shape of the Add Watch dialog.
-class TDemoDialog : public TServerDialog {
-public:
-    TDemoDialog() : TServerDialog(Resource) {}
-    std::string ClassName() const override { return "TDemoDialog"; }
-
-    static void Resource(TForm& form) {
-        form.SetName("DemoDialog");
-        form.SetCaption("Add Watch");
-        form.SetBorderStyle(TBorderStyle::Dialog);
-        form.SetPosition(TPosition::ScreenCenter);
-        form.SetClientSize(365, 76);
-        auto* label = Make<TLabel>(&form);
-        label->SetName("Label1");
-        label->SetCaption("&Variable name:");
-        label->SetBounds(16, 6, 241, 16);
-        label->SetParent(&form);
-        auto* edit = Make<TEdit>(&form);
-        edit->SetName("ebVariable");
-        edit->SetBounds(16, 24, 241, 21);
-        edit->SetParent(&form);
-        auto* ok = Make<TButton>(&form);
-        ok->SetName("Button1");
-        ok->SetCaption("&OK");
-        ok->SetDefault(true);
-        ok->SetModalResult(mrOk);
-        ok->SetBounds(279, 8, 75, 25);
-        ok->SetParent(&form);
-        auto* cancel = Make<TButton>(&form);
-        cancel->SetName("Button2");
-        cancel->SetCaption("&Cancel");
-        cancel->SetCancel(true);
-        cancel->SetModalResult(mrCancel);
-        cancel->SetBounds(279, 40, 75, 25);
-        cancel->SetParent(&form);
-        form.SetActiveControl(edit);
-    }
-};
-}  // namespace
 
 TEST_F(RealWindows, AServerDialogAnswersEnterEscapeAndTheCaptionWhereItsConstructorPutIt) {
     struct Case {
@@ -207,7 +168,7 @@ TEST_F(RealWindows, AServerDialogAnswersEnterEscapeAndTheCaptionWhereItsConstruc
     } cases[] = {{TPress::Enter, 1}, {TPress::Escape, 2}, {TPress::Caption, 2}};
     bool first = true;
     for (const auto& c : cases) {
-        TDemoDialog dialog;
+        TAddWatchDlg dialog(nullptr, "");
         const TRect placed = dialog.BoundsRect();
         std::string typed;
         AnswerWith(c.press, [&](TForm& form, HWND hwnd) {
@@ -279,11 +240,11 @@ TEST_F(RealWindows, F1GivesOneHelpDisplayAndTheQuestionButtonAPopup) {
     };
     std::string dialogIds = DialogHelpFile().substr(0, DialogHelpFile().size() - 4) + ".id";
     std::string controlIds = ControlHelpFile().substr(0, ControlHelpFile().size() - 4) + ".id";
-    write(dialogIds, "Dlg_DemoDialog=10\r\n");
-    write(controlIds, "Dlg_DemoDialog_Button1=41\r\n");
+    write(dialogIds, "Dlg_AddWatchDlg=10\r\n");
+    write(controlIds, "Dlg_AddWatchDlg_Button1=41\r\n");
 
     size_t afterF1 = 0, afterQuestion = 0;
-    TDemoDialog dialog;
+    TAddWatchDlg dialog(nullptr, "");
     SetModalResponder([&](TForm& form) {
         HWND hwnd = static_cast<HWND>(form.HandleIfAllocated());
         SetTimer(hwnd, 1, 10000, GiveUp);
