@@ -17,11 +17,11 @@ void Answer(const std::string& text, char* parameters, int32_t capacity) {
 
 void RegisterClientProcesses(TClientProcessServer& server, TDocumentWorkspace& documents,
                              const TDocumentBrowser& browser) {
-    server.Register("OpenDocument", [&documents](char* parameters, int32_t, IInterface*) {
-        return documents.Open(ParameterOr(parameters, "FileName")) != nullptr;
+    server.Register("OpenDocument", [&documents](char* parameters, int32_t capacity, IInterface*) {
+        return documents.Open(ParameterOr(BufferText(parameters, capacity), "FileName")) != nullptr;
     });
     server.Register("RunCommonDialog", [&browser](char* parameters, int32_t capacity, IInterface*) {
-        const std::string request = parameters;
+        const std::string request = BufferText(parameters, capacity);
         if (!SameText(ParameterOr(request, "Dialog"), "DDBBrowser")) return false;
         const auto chosen = browser.Choose(ParameterOr(request, "DocumentKind1"));
         Answer(chosen ? "Result=True|VFSDocumentAddress=" + chosen->address : "Result=False", parameters, capacity);

@@ -1,8 +1,14 @@
 #include "platform/host/ParameterText.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace host {
+
+std::string BufferText(const char* buffer, int32_t capacity) {
+    if (!buffer || capacity <= 0) return std::string();
+    return std::string(buffer, strnlen(buffer, static_cast<size_t>(capacity)));
+}
 namespace {
 
 char Fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }

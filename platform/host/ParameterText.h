@@ -2,11 +2,15 @@
 // are trimmed and compared with the letters a-z folded; values are trimmed.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
 namespace host {
 
+// The text a request's buffer holds: up to its terminator, within the capacity the sender
+// gave (none at all for capacity 0).
+std::string BufferText(const char* buffer, int32_t capacity);
 // The value of the first entry called name; nothing when there is none.
 std::optional<std::string> ParameterValue(const std::string& text, const std::string& name);
 // The value, or an empty text when the entry is missing.

@@ -1,5 +1,6 @@
 #include "platform/host/ProcessServers.h"
 
+#include "platform/host/ParameterText.h"
 #include "platform/os/OsText.h"
 
 namespace host {
@@ -21,10 +22,10 @@ void TClientProcessServer::Register(const std::string& process, Handler handler)
 bool TClientProcessServer::Run(const std::string& process, char* parameters, int32_t capacity, IInterface* view) {
     // By index: a handler may bring further requests (and records) before it returns.
     const size_t index = requests_.size();
-    requests_.push_back({process, parameters, capacity, {}});
+    requests_.push_back({process, BufferText(parameters, capacity), capacity, {}});
     auto found = handlers_.find(process);
     const bool done = found != handlers_.end() && found->second && found->second(parameters, capacity, view);
-    requests_[index].answer = parameters;
+    requests_[index].answer = BufferText(parameters, capacity);
     return done;
 }
 

@@ -117,7 +117,7 @@ bool TTextEditServer::SystemCommand(THostDocument& document, const std::string& 
 bool TTextEditServer::Run(const std::string& process, char* parameters, int32_t capacity, IInterface* view) {
     // The request as it came: replies overwrite the buffer, and a notification sent on the
     // way may bring further requests (and records) before this one is done.
-    const std::string text = parameters;
+    const std::string text = BufferText(parameters, capacity);
     requests_.push_back({process, text, capacity, view != nullptr});
     THostDocument* document = Target(text, view);
     if (!document) return false;
