@@ -12,8 +12,9 @@ endif()
 # One test program per area; CTest runs it (under Wine when cross-compiling).
 function(ms_add_test name)
   # SCREEN: the test shows real windows on the display and runs alone (another program
-  # starting beside it can take its windows' focus).
-  cmake_parse_arguments(T "SCREEN" "" "SOURCES;LIBS" ${ARGN})
+  # starting beside it can take its windows' focus). CLIPBOARD: it uses the clipboard,
+  # which on Windows is one for the whole session: such tests take turns.
+  cmake_parse_arguments(T "SCREEN;CLIPBOARD" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
@@ -24,5 +25,8 @@ function(ms_add_test name)
     TIMEOUT 600)
   if(T_SCREEN)
     set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+  endif()
+  if(T_CLIPBOARD)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK clipboard)
   endif()
 endfunction()

@@ -20,6 +20,15 @@ bool TakeOption(TCommandLine& line, const std::string& name, const std::string& 
     else if (name == "--param") line.runParameters.push_back(value);
     else if (name == "--choose") line.chooseName = value;
     else if (name == "--commands") line.commandsFile = value;
+    else if (name == "--edits") line.editsFile = value;
+    else if (name == "--line") {
+        if (value.empty() || value.size() > 9 || value.find_first_not_of("0123456789") != std::string::npos ||
+            std::stoi(value) < 1) {
+            error = "--line takes a line number from 1";
+            return false;
+        }
+        line.designLine = std::stoi(value);
+    }
     else if (name == "--answer") {
         if (value != "ok" && value != "cancel" && value != "yes" && value != "no") {
             error = "--answer takes ok, cancel, yes or no";
@@ -38,7 +47,10 @@ TCommandLine WithCommand(TCommandLine line, const std::vector<std::string>& posi
     const std::string& command = positional[0];
     const size_t rest = positional.size() - 1;
     if (command != "run" && runOptions) return Usage("--param and --choose belong to run");
-    if (command != "run" && command != "debug" && !line.answer.empty()) return Usage("--answer belongs to run and debug");
+    if (command != "run" && command != "debug" && command != "design" && !line.answer.empty())
+        return Usage("--answer belongs to run, debug and design");
+    if (command != "design" && (line.designLine != 0 || !line.editsFile.empty()))
+        return Usage("--line and --edits belong to design");
     if (command != "debug" && !line.commandsFile.empty()) return Usage("--commands belongs to debug");
     if (command == "process") {
         if (rest < 1 || positional[1].empty()) return Usage("process needs a NAME");
@@ -63,6 +75,18 @@ TCommandLine WithCommand(TCommandLine line, const std::vector<std::string>& posi
         if (rest != 1 || positional[1].empty()) return Usage("debug needs one FILE");
         line.command = THostCommand::Debug;
         line.scriptFile = positional[1];
+        return line;
+    }
+    if (command == "design") {
+        if (rest != 1 || positional[1].empty()) return Usage("design needs one FILE");
+        if (line.designLine == 0) return Usage("design needs --line N");
+        line.command = THostCommand::Design;
+        line.scriptFile = positional[1];
+        return line;
+    }
+    if (command == "dap") {
+        if (rest != 0) return Usage("dap takes no arguments: the program comes with the launch request");
+        line.command = THostCommand::Dap;
         return line;
     }
     return Usage("unknown command " + command);
@@ -113,6 +137,8 @@ const char* UsageText() {
            "       macrohost [OPTIONS] process NAME [PARAMETERS]\n"
            "       macrohost [OPTIONS] info\n"
            "       macrohost [OPTIONS] debug FILE.bas [--commands FILE] [--answer ok|cancel|yes|no]\n"
+           "       macrohost [OPTIONS] design FILE --line N [--edits FILE] [--answer ok|cancel]\n"
+           "       macrohost [OPTIONS] dap\n"
            "       macrohost --help\n"
            "  run      runs a script: sends Macro:RunMacro with FileName=FILE and the --param texts;\n"
            "           box texts go to standard output, status messages to standard error;\n"
@@ -136,6 +162,14 @@ const char* UsageText() {
            "           line before started, at its first (Nth) message pump; on a terminal a\n"
            "           typed line or Ctrl+C (pause) is delivered that way;\n"
            "           exit 0, 1 when an error box was shown\n"
+           "  design   opens FILE with the cursor on line N and runs the dialog editor on the block\n"
+           "           there; the designer takes the edits of --edits FILE (an empty file: OK), else\n"
+           "           asks on the terminal: move N X Y, size N W H, caption N TEXT, field N NAME,\n"
+           "           option N VALUE, add KIND X Y W H [TEXT], delete N, undo, list, done, cancel;\n"
+           "           --answer answers \"Update Dialog Code?\"; FILE is saved when it changed, and the\n"
+           "           block is printed with \"block changed\" or \"block unchanged\"\n"
+           "  dap      a Debug Adapter Protocol front on standard input and output: launch names\n"
+           "           the program; nothing but the protocol goes to standard output\n"
            "OPTIONS\n"
            "  --module  the server library to load (default: Macro beside this program)\n"
            "  --design  a design database (a FOLDER.ddb of documents) to open; repeatable\n"

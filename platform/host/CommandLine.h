@@ -4,6 +4,8 @@
 //   macrohost [OPTIONS] process NAME [PARAMETERS]
 //   macrohost [OPTIONS] info
 //   macrohost [OPTIONS] debug FILE.bas [--commands FILE] [--answer ok|cancel|yes|no]
+//   macrohost [OPTIONS] design FILE --line N [--edits FILE] [--answer ok|cancel]
+//   macrohost [OPTIONS] dap
 //   macrohost --help | -h
 // OPTIONS (anywhere on the line): --module PATH, --design FOLDER.ddb (repeatable),
 // --current FILE; the run and debug options may stand anywhere as well.
@@ -14,7 +16,7 @@
 
 namespace host {
 
-enum class THostCommand { Usage, Help, Process, Info, Run, Debug };
+enum class THostCommand { Usage, Help, Process, Info, Run, Debug, Design, Dap };
 
 struct TCommandLine {
     THostCommand command = THostCommand::Usage;
@@ -30,6 +32,9 @@ struct TCommandLine {
     std::string chooseName;               // the document browser's choice; empty: ask or cancel
     // debug (scriptFile is the script; answer as for run)
     std::string commandsFile;             // the debugger's commands; empty: standard input
+    // design (scriptFile is the script; answer as for run)
+    int designLine = 0;                   // from 1; 0: not given
+    std::string editsFile;                // the designer's edits; empty: the terminal
     // every command
     std::vector<std::string> designs;     // design databases opened before the command
     std::string currentFile;              // the document of the current view

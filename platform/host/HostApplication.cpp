@@ -10,6 +10,7 @@
 #include "platform/host/BoxAnswerer.h"
 #include "platform/host/ClientProcesses.h"
 #include "platform/host/DebugSession.h"
+#include "platform/host/DesignCommand.h"
 #include "platform/host/DesignDatabases.h"
 #include "platform/host/DocumentBrowser.h"
 #include "platform/host/DocumentWorkspace.h"
@@ -21,6 +22,7 @@
 #include "platform/host/ServerModuleLibrary.h"
 #include "platform/host/StandardOutputCapture.h"
 #include "platform/host/TextEditServer.h"
+#include "platform/host/dap/Session.h"
 #include "platform/os/OsFileSystem.h"
 #include "platform/os/OsModules.h"
 
@@ -164,6 +166,24 @@ int DebugScript(THostParts& host, const std::string& moduleName, const TCommandL
     return result == ExitDelivered && errorBox ? ExitRunError : result;
 }
 
+int DesignBlock(THostParts& host, const std::string& moduleName, const TCommandLine& line, std::ostream& out,
+                std::ostream& err) {
+    const TDesignRequest request{line.scriptFile, line.designLine, line.editsFile};
+    TBoxAnswerer answerer(line.answer);
+    // A person at the terminal types into the designer and reads its prompt as it comes.
+    if (line.editsFile.empty() && StandardInputIsTerminal())
+        return RunDesign(host.router, host.documents, moduleName, request, out, err);
+    int result = ExitDelivered;
+    bool errorBox = false;
+    {
+        TStandardOutputCapture capture;
+        result = RunDesign(host.router, host.documents, moduleName, request, out, err);
+        capture.Stop();
+        errorBox = capture.ErrorShown();
+    }
+    return result == ExitDelivered && errorBox ? ExitRunError : result;
+}
+
 void PrintInfo(IServerModule* module, const TServerModuleLibrary& library, const THostClient& client,
                std::ostream& out) {
     const char* name = module->GetModuleName();
@@ -226,6 +246,11 @@ int RunHost(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     if (line.command == THostCommand::Info) PrintInfo(module, library, host.client, out);
     if (line.command == THostCommand::Run) result = RunScript(host, moduleName, line, err);
     if (line.command == THostCommand::Debug) result = DebugScript(host, moduleName, line, out, err);
+    if (line.command == THostCommand::Dap) {
+        TDebugHost debugHost{host.router, host.documents, host.actions, host.textEdit, moduleName};
+        result = dap::RunDapFront(debugHost, err);
+    }
+    if (line.command == THostCommand::Design) result = DesignBlock(host, moduleName, line, out, err);
 
     host.router.RemoveServer(moduleName);
     library.Unload();

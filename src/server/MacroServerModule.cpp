@@ -1,8 +1,10 @@
 #include "src/server/MacroServerModule.h"
 
+#include "src/debugger/DebugInquiry.h"
 #include "src/debugger/DebugObject.h"
 #include "src/runtime/RunMacro.h"
 #include "src/server/MacroCommands.h"
+#include "src/ui/Rt_RecentExpressions.h"
 
 namespace {
 
@@ -33,5 +35,17 @@ TMacroServerModule::TMacroServerModule(IClient* client) : TServerModule(client, 
     launcher.RegisterCommand("StepInto", Debug(DebugCommand::StepInto));
     launcher.RegisterCommand("StepOver", Debug(DebugCommand::StepOver));
 
+    // Beside the table: what a debugger front of its own asks of the controller.
+    launcher.RegisterReplyCommand("DebugEvaluate", [](IInterface*, char* buffer, int32_t capacity) {
+        DebugEvaluate(buffer, capacity);
+    });
+    launcher.RegisterReplyCommand("DebugState", [](IInterface*, char* buffer, int32_t capacity) {
+        DebugState(buffer, capacity);
+    });
+
     if (TestProcessRegistration) TestProcessRegistration(launcher);
+    CreateRecentExpressions();
 }
+
+// The recent expressions are saved before anything else of the module goes.
+TMacroServerModule::~TMacroServerModule() { FreeRecentExpressions(); }

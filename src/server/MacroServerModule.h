@@ -6,6 +6,7 @@
 class TMacroServerModule : public TServerModule {
 public:
     explicit TMacroServerModule(IClient* client);
+    ~TMacroServerModule() override;
 
 protected:
     // The macro module has no views.

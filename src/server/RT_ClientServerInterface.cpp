@@ -25,7 +25,14 @@ void SetEscapedErrorReporter(EscapedErrorReporter reporter) { ErrorReporter = re
 
 void TCommandLauncher::RegisterCommand(const std::string& name, CommandHandler handler,
                                        CommandStateHandler stateHandler) {
-    auto record = std::make_unique<TCommandHandler>(TCommandHandler{std::move(handler), std::move(stateHandler)});
+    AddCommand(name, std::make_unique<TCommandHandler>(TCommandHandler{std::move(handler), std::move(stateHandler), {}}));
+}
+
+void TCommandLauncher::RegisterReplyCommand(const std::string& name, CommandReplyHandler handler) {
+    AddCommand(name, std::make_unique<TCommandHandler>(TCommandHandler{{}, {}, std::move(handler)}));
+}
+
+void TCommandLauncher::AddCommand(const std::string& name, std::unique_ptr<TCommandHandler> record) {
     auto place = std::lower_bound(Commands.begin(), Commands.end(), name, NameBefore);
     if (place != Commands.end() && os::CompareTextNoCase(place->first, name) == 0) return;
     Commands.emplace(place, name, std::move(record));
@@ -42,8 +49,14 @@ int32_t MS_STDCALL TCommandLauncher::LaunchCommand(const char* processName, cons
                                                    int32_t capacity, IInterface* view) {
     try {
         const TCommandHandler* command = FindCommand(processName);
-        if (!command || !command->Handler) return 0;
+        if (!command || (!command->Handler && !command->ReplyHandler)) return 0;
         const auto heldView = TComPtr<IInterface>::Share(view);
+        if (command->ReplyHandler) {
+            // The host's parameter text is its own writable buffer of capacity bytes.
+            if (!parameters || capacity <= 0) return 0;
+            command->ReplyHandler(view, const_cast<char*>(parameters), capacity);
+            return 1;
+        }
         command->Handler(view, parameters ? parameters : "");
         return 1;
     } catch (const std::exception& error) {

@@ -46,6 +46,9 @@ using CommandHandler = std::function<void(IInterface* view, const char* paramete
 // Reports a process's state through the five outputs of GetCommandState, in its order.
 using CommandStateHandler = std::function<void(IInterface* view, const char* parameters, int32_t& state1,
                                                int32_t& state2, int32_t& state3, bool& flag1, bool& flag2)>;
+// Carries out a process that answers: it reads its parameters from the host's buffer and
+// writes its reply there, within the capacity the host gave, as the editor's requests do.
+using CommandReplyHandler = std::function<void(IInterface* view, char* buffer, int32_t capacity)>;
 
 // Shows the text of an error that escaped a handler; handlers catch their own, so this is
 // the last line before the host. The ui layer installs its error box; none: silent.
@@ -55,6 +58,7 @@ void SetEscapedErrorReporter(EscapedErrorReporter reporter);
 struct TCommandHandler {
     CommandHandler Handler;
     CommandStateHandler StateHandler;  // may be empty
+    CommandReplyHandler ReplyHandler;  // set instead of Handler for a process that answers
 };
 
 class TCommandLauncher : public TInterfacedObjectNoRef<ICommandLauncher> {
@@ -64,11 +68,13 @@ public:
     // Adds `name` at its sorted place; a name equal (ignoring case) to one already
     // registered is ignored, so the first registration stays in force.
     void RegisterCommand(const std::string& name, CommandHandler handler, CommandStateHandler stateHandler = {});
+    // The same for a process that answers in its buffer.
+    void RegisterReplyCommand(const std::string& name, CommandReplyHandler handler);
     std::size_t CommandCount() const { return Commands.size(); }
     const std::string& CommandName(std::size_t index) const { return Commands.at(index).first; }
 
     // Answers 1 when a handler ran, 0 for a name without one or a handler that raised;
-    // capacity is ignored.
+    // capacity bounds the reply of a process that answers, and is ignored otherwise.
     int32_t MS_STDCALL LaunchCommand(const char* processName, const char* parameters, int32_t capacity,
                                      IInterface* view) override;
     void MS_STDCALL GetCommandState(const char* processName, const char* parameters, IInterface* view,
@@ -77,6 +83,7 @@ public:
 
 private:
     const TCommandHandler* FindCommand(const char* processName) const;
+    void AddCommand(const std::string& name, std::unique_ptr<TCommandHandler> record);
 
     // Sorted by os::CompareTextNoCase, searched by bisection.
     std::vector<std::pair<std::string, std::unique_ptr<TCommandHandler>>> Commands;

@@ -1,0 +1,225 @@
+#include "platform/host/dap/Channel.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <iostream>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "platform/host/BoxTextFilter.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#define MS_DUP _dup
+#define MS_DUP2 _dup2
+#define MS_CLOSE _close
+#define MS_READ _read
+#define MS_WRITE _write
+#else
+#include <unistd.h>
+#define MS_DUP ::dup
+#define MS_DUP2 ::dup2
+#define MS_CLOSE ::close
+#define MS_READ ::read
+#define MS_WRITE ::write
+#endif
+
+namespace host::dap {
+namespace {
+
+constexpr int OutputDescriptor = 1;
+// Written through the captured output to learn that everything before it has been read.
+constexpr std::string_view SyncMark = "\x01\x02macrohost-dap-sync\x02\x01";
+
+void WriteAll(int descriptor, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const auto written = MS_WRITE(descriptor, text.data() + done, static_cast<unsigned>(text.size() - done));
+        if (written <= 0) return;
+        done += static_cast<size_t>(written);
+    }
+}
+
+bool MakePipe(int ends[2]) {
+#ifdef _WIN32
+    return _pipe(ends, 65536, _O_BINARY) == 0;
+#else
+    return ::pipe(ends) == 0;
+#endif
+}
+
+struct TQueue {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<TFrame> frames;
+    bool ended = false;
+    // Read without the lock at every pump of a run: whether there is anything to take.
+    std::atomic<bool> waiting{false};
+};
+
+class TDescriptorSource final : public IMessageSource {
+public:
+    explicit TDescriptorSource(int descriptor) : queue_(std::make_shared<TQueue>()) {
+#ifdef _WIN32
+        // Frames count bytes: no line-end translation.
+        _setmode(descriptor, _O_BINARY);
+#endif
+        std::thread([queue = queue_, descriptor] {
+            TFrameReader reader;
+            char chunk[4096];
+            for (;;) {
+                const auto got = MS_READ(descriptor, chunk, sizeof chunk);
+                if (got <= 0) break;
+                reader.Feed(std::string_view(chunk, static_cast<size_t>(got)));
+                std::lock_guard<std::mutex> hold(queue->lock);
+                while (auto frame = reader.Next()) queue->frames.push_back(std::move(*frame));
+                queue->waiting = !queue->frames.empty();
+                queue->changed.notify_all();
+            }
+            std::lock_guard<std::mutex> hold(queue->lock);
+            if (reader.HasPartial()) queue->frames.push_back(TFrame{{}, "the input ended inside a message"});
+            queue->ended = true;
+            queue->waiting = true;
+            queue->changed.notify_all();
+        }).detach();
+    }
+
+    std::optional<TFrame> Wait() override {
+        std::unique_lock<std::mutex> hold(queue_->lock);
+        queue_->changed.wait(hold, [&] { return !queue_->frames.empty() || queue_->ended; });
+        return TakeLocked();
+    }
+    std::optional<TFrame> Poll() override {
+        if (!queue_->waiting) return std::nullopt;
+        std::lock_guard<std::mutex> hold(queue_->lock);
+        return TakeLocked();
+    }
+    bool Closed() const override {
+        if (!queue_->waiting) return false;
+        std::lock_guard<std::mutex> hold(queue_->lock);
+        return queue_->ended && queue_->frames.empty();
+    }
+
+private:
+    std::optional<TFrame> TakeLocked() {
+        if (queue_->frames.empty()) return std::nullopt;
+        TFrame frame = std::move(queue_->frames.front());
+        queue_->frames.pop_front();
+        queue_->waiting = !queue_->frames.empty() || queue_->ended;
+        return frame;
+    }
+    std::shared_ptr<TQueue> queue_;
+};
+
+}  // namespace
+
+std::unique_ptr<IMessageSource> DescriptorSource(int descriptor) {
+    return std::make_unique<TDescriptorSource>(descriptor);
+}
+
+struct TOutputCapture::TState {
+    int savedOutput = -1;
+    std::thread reader;
+    std::mutex lock;
+    std::condition_variable changed;
+    std::string gathered;
+    std::atomic<bool> anything{false};  // gathered is not empty
+    size_t marks = 0;  // sync marks seen
+    TBoxTextFilter filter;
+};
+
+TOutputCapture::TOutputCapture() {
+    std::cout.flush();
+    std::fflush(stdout);
+    int ends[2];
+    if (!MakePipe(ends)) return;
+    const int saved = MS_DUP(OutputDescriptor);
+    if (saved < 0 || MS_DUP2(ends[1], OutputDescriptor) < 0) {
+        if (saved >= 0) MS_CLOSE(saved);
+        MS_CLOSE(ends[0]);
+        MS_CLOSE(ends[1]);
+        return;
+    }
+    MS_CLOSE(ends[1]);
+#ifdef _WIN32
+    _setmode(saved, _O_BINARY);
+#endif
+    state_ = std::make_shared<TState>();
+    state_->savedOutput = saved;
+    const int source = ends[0];
+    TState* state = state_.get();
+    state_->reader = std::thread([state, source] {
+        char chunk[4096];
+        std::string raw;
+        for (;;) {
+            const auto got = MS_READ(source, chunk, sizeof chunk);
+            if (got <= 0) break;
+            raw.append(chunk, static_cast<size_t>(got));
+            std::lock_guard<std::mutex> hold(state->lock);
+            for (size_t mark; (mark = raw.find(SyncMark)) != std::string::npos;) {
+                state->gathered += state->filter.Feed(raw.substr(0, mark));
+                raw.erase(0, mark + SyncMark.size());
+                ++state->marks;
+            }
+            // Keep back what could be the start of a mark.
+            const size_t keep = std::min(raw.size(), SyncMark.size() - 1);
+            size_t cut = raw.size() - keep;
+            const size_t start = raw.find(SyncMark[0], cut);
+            if (start == std::string::npos) cut = raw.size();
+            else cut = start;
+            state->gathered += state->filter.Feed(raw.substr(0, cut));
+            raw.erase(0, cut);
+            state->anything = !state->gathered.empty();
+            state->changed.notify_all();
+        }
+        std::lock_guard<std::mutex> hold(state->lock);
+        state->gathered += state->filter.Feed(raw);
+        MS_CLOSE(source);
+    });
+}
+
+TOutputCapture::~TOutputCapture() {
+    if (!state_) return;
+    std::cout.flush();
+    std::fflush(stdout);
+    // Putting the saved output back closes the pipe's last writing end: the reader ends.
+    MS_DUP2(state_->savedOutput, OutputDescriptor);
+    state_->reader.join();
+    MS_CLOSE(state_->savedOutput);
+}
+
+bool TOutputCapture::Active() const { return state_ != nullptr; }
+
+std::string TOutputCapture::Take(bool sync) {
+    // The common look of a run's pump: nothing came.
+    if (!state_ || (!sync && !state_->anything)) return {};
+    std::cout.flush();
+    std::fflush(stdout);
+    std::unique_lock<std::mutex> hold(state_->lock);
+    if (sync) {
+        const size_t wanted = state_->marks + 1;
+        hold.unlock();
+        WriteAll(OutputDescriptor, std::string(SyncMark));
+        hold.lock();
+        state_->changed.wait(hold, [&] { return state_->marks >= wanted; });
+    }
+    state_->anything = false;
+    return std::exchange(state_->gathered, std::string());
+}
+
+bool TOutputCapture::ErrorShown() const {
+    if (!state_) return false;
+    std::lock_guard<std::mutex> hold(state_->lock);
+    return state_->filter.ErrorShown();
+}
+
+void TOutputCapture::WriteOriginal(const std::string& text) const {
+    WriteAll(state_ ? state_->savedOutput : OutputDescriptor, text);
+}
+
+}  // namespace host::dap

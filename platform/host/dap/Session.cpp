@@ -1,0 +1,814 @@
+#include "platform/host/dap/Session.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <memory>
+#include <ostream>
+
+#include "platform/host/BoxAnswerer.h"
+#include "platform/host/BoxTextFilter.h"
+#include "platform/host/HostApplication.h"
+#include "platform/host/HostEnvironment.h"
+#include "platform/host/HostScreen.h"
+#include "platform/host/ParameterText.h"
+#include "platform/host/dap/Json.h"
+#include "platform/host/dap/ScriptOutline.h"
+
+namespace host::dap {
+namespace {
+
+constexpr int ThreadId = 1;
+constexpr int FrameId = 1;
+constexpr int LocalsReference = 1;
+constexpr int ModuleReference = 2;
+constexpr int FirstContainerReference = 3;
+constexpr size_t MaxExpression = 255;
+constexpr int MaxElements = 1000;
+// The reply buffer of the module's inquiries.
+constexpr int32_t InquiryCapacity = 2048;
+
+// A breakpoint as the client set it, on its (0-based) editor line.
+struct TBreakpointSpec {
+    int id = 0;
+    std::string condition;
+    std::string hitCondition;
+    std::string logMessage;
+    int hits = 0;
+};
+
+// An array's elements or a record's fields, shown under a variable.
+struct TContainer {
+    std::string expression;
+    int lower = 0, upper = -1;        // an array's bounds
+    std::vector<std::string> fields;  // a record's fields
+};
+
+enum class TRunState { NotStarted, Stopped, Running, Ended };
+
+// How a run of the module's debugger ended.
+struct TOutcome {
+    enum TKind { Stopped, Ended, Error } kind = Ended;
+    int line = -1;  // 0-based
+    bool breakpoint = false;
+};
+
+bool IsTrue(const std::string& value) {
+    const std::string text = TrimText(value);
+    if (SameText(text, "True")) return true;
+    if (SameText(text, "False")) return false;
+    char* end = nullptr;
+    const double number = std::strtod(text.c_str(), &end);
+    if (end && *end == '\0' && end != text.c_str()) return number != 0;
+    return !text.empty();
+}
+
+// Whether the nth hit satisfies a hit condition ("5", "= 5", ">= 5", "> 5", "< 5",
+// "<= 5", "% 5"); false with the reason when it cannot be read.
+bool HitReached(const std::string& condition, int hits, bool& understood) {
+    std::string text = TrimText(condition);
+    std::string op;
+    while (!text.empty() && std::strchr("<>=%", text[0])) {
+        op += text[0];
+        text.erase(0, 1);
+    }
+    const auto count = ParseInteger(TrimText(text));
+    understood = count.has_value();
+    if (!understood) return true;
+    const int n = *count;
+    if (op.empty() || op == "=" || op == "==") return hits == n;
+    if (op == ">=") return hits >= n;
+    if (op == ">") return hits > n;
+    if (op == "<") return hits < n;
+    if (op == "<=") return hits <= n;
+    if (op == "%") return n > 0 && hits % n == 0;
+    understood = false;
+    return true;
+}
+
+class TDapSession {
+public:
+    TDapSession(TDebugHost& host, IMessageSource& source, const std::function<void(const std::string&)>& write,
+                TOutputCapture* capture, std::ostream& log)
+        : host_(host), source_(source), write_(write), capture_(capture), log_(log) {
+        screen_.onPumped = [this] { Pumped(); };
+        SetObservedScreen(&screen_);
+    }
+    ~TDapSession() { SetObservedScreen(nullptr); }
+    TDapSession(const TDapSession&) = delete;
+    TDapSession& operator=(const TDapSession&) = delete;
+
+    int Run();
+
+private:
+    // Messages
+    void Send(TJson message);
+    void Respond(const TJson& request, TJson body = TJson());
+    void Fail(const TJson& request, const std::string& message);
+    void Event(const std::string& name, TJson body = TJson::Object());
+    void Output(const std::string& text, const char* category = "stdout");
+    void ForwardOutput(bool sync);
+    bool Read(std::optional<TFrame> frame, TJson& request);
+    bool NextRequest(TJson& request);
+    void Handle(const TJson& request);
+    bool AnswersDuringRun(const std::string& command) const;
+    void Pumped();
+
+    // Requests
+    void Initialize(const TJson& request, const TJson& arguments);
+    void Launch(const TJson& request, const TJson& arguments);
+    void ConfigurationDone(const TJson& request);
+    void SetBreakpoints(const TJson& request, const TJson& arguments);
+    void Resume(const TJson& request, const std::string& command);
+    void Pause(const TJson& request);
+    void StackTrace(const TJson& request);
+    void Scopes(const TJson& request);
+    void Variables(const TJson& request, const TJson& arguments);
+    void Evaluate(const TJson& request, const TJson& arguments);
+    void Terminate(const TJson& request);
+    void Disconnect(const TJson& request);
+
+    // The run
+    void Start();
+    void RunPlain();
+    TOutcome Command(const std::string& process);
+    void GoOn();
+    void Step(const std::string& process);
+    void StepOut();
+    void Report(const TOutcome& outcome, const char* reason);
+    bool ShouldStop(int line);
+    void End(int exitCode);
+    void CloseDocument();
+
+    // The module and the editor
+    bool SendProcess(const std::string& process, const std::string& parameters, std::string* reply = nullptr);
+    bool Evaluate(const std::string& expression, std::string& value);
+    std::string Interpolated(const std::string& message);
+    TJson Variable(const std::string& name, const std::string& expression, const std::string& type);
+    bool Open() const { return document_ && host_.documents.FromInterface(document_) != nullptr; }
+    TScriptOutline Outline() const;
+    int ToClient(int line) const { return linesStartAt1_ ? line + 1 : line; }
+    int FromClient(int line) const { return linesStartAt1_ ? line - 1 : line; }
+
+    TDebugHost& host_;
+    IMessageSource& source_;
+    const std::function<void(const std::string&)>& write_;
+    TOutputCapture* capture_;
+    std::ostream& log_;
+    THostScreen screen_;
+    int seq_ = 1;
+    std::deque<TJson> held_;  // requests that came during a run and wait for its end
+
+    bool initialized_ = false;
+    bool linesStartAt1_ = true;
+    bool launched_ = false;
+    bool configured_ = false;
+    bool noDebug_ = false;
+    bool stopOnEntry_ = false;
+    bool done_ = false;
+    THostDocument* document_ = nullptr;
+    std::string program_;
+
+    TRunState state_ = TRunState::NotStarted;
+    bool inRun_ = false;      // a process that pumps is out
+    bool inPump_ = false;
+    bool pauseRequested_ = false;
+    bool errorStop_ = false;  // stopped at an error: the script cannot go on
+    bool errorSeen_ = false;  // an error box was shown
+    int stopLine_ = -1;
+    std::string lastBoxText_;
+    std::string partial_;  // output after its last line break
+    std::map<int, TBreakpointSpec> breakpoints_;
+    int nextBreakpointId_ = 1;
+    std::vector<TContainer> containers_;
+    std::unique_ptr<TBoxAnswerer> answerer_;
+};
+
+int TDapSession::Run() {
+    TJson request;
+    while (!done_ && NextRequest(request)) Handle(request);
+    if (!done_) log_ << "macrohost dap: the client closed its end" << std::endl;
+    CloseDocument();
+    ForwardOutput(true);
+    return 0;
+}
+
+void TDapSession::Send(TJson message) {
+    message.Set("seq", seq_++);
+    write_(FrameText(message.Text()));
+}
+
+void TDapSession::Respond(const TJson& request, TJson body) {
+    TJson response = TJson::Object();
+    response.Set("type", "response");
+    response.Set("request_seq", request.IntOr("seq", 0));
+    response.Set("success", true);
+    response.Set("command", request.StringOr("command"));
+    if (!body.IsNull()) response.Set("body", std::move(body));
+    Send(std::move(response));
+}
+
+void TDapSession::Fail(const TJson& request, const std::string& message) {
+    TJson response = TJson::Object();
+    response.Set("type", "response");
+    response.Set("request_seq", request.IntOr("seq", 0));
+    response.Set("success", false);
+    response.Set("command", request.StringOr("command"));
+    response.Set("message", message);
+    TJson error = TJson::Object();
+    error.Set("id", 1);
+    error.Set("format", message);
+    error.Set("showUser", false);
+    response.Set("body", TJson::Object().Set("error", std::move(error)));
+    Send(std::move(response));
+}
+
+void TDapSession::Event(const std::string& name, TJson body) {
+    TJson event = TJson::Object();
+    event.Set("type", "event");
+    event.Set("event", name);
+    event.Set("body", std::move(body));
+    Send(std::move(event));
+}
+
+void TDapSession::Output(const std::string& text, const char* category) {
+    Event("output", TJson::Object().Set("category", category).Set("output", text));
+}
+
+// The library's output as output events, a line each. The host's frame of a print box
+// ("[Macro] PrintEx ") is left out: its text is the print output.
+void TDapSession::ForwardOutput(bool sync) {
+    if (!capture_) return;
+    partial_ += capture_->Take(sync);
+    for (size_t end; (end = partial_.find('\n')) != std::string::npos;) {
+        const std::string line = partial_.substr(0, end);
+        partial_.erase(0, end + 1);
+        const bool printFrame = !line.empty() && line[0] == '[' &&
+                                (line.ends_with("] PrintEx ") || line.ends_with("] Print: "));
+        if (IsErrorBoxLine(line)) errorSeen_ = true;
+        const size_t caption = line.find("] ");
+        if (!printFrame && !line.empty() && line[0] == '[' && caption != std::string::npos)
+            lastBoxText_ = line.substr(caption + 2);
+        if (!printFrame) Output(line + "\n");
+    }
+}
+
+bool TDapSession::Read(std::optional<TFrame> frame, TJson& request) {
+    if (!frame) return false;
+    if (!frame->error.empty()) {
+        log_ << "macrohost dap: " << frame->error << std::endl;
+        Output("macrohost dap: " + frame->error + "\n", "stderr");
+        return false;
+    }
+    std::string error;
+    if (!ParseJson(frame->body, request, error) || !request.IsObject()) {
+        const std::string why = error.empty() ? "a message that is no JSON object" : "a message that is no JSON: " + error;
+        log_ << "macrohost dap: " << why << std::endl;
+        Output("macrohost dap: " + why + "\n", "stderr");
+        return false;
+    }
+    return true;
+}
+
+bool TDapSession::NextRequest(TJson& request) {
+    if (!held_.empty()) {
+        request = std::move(held_.front());
+        held_.pop_front();
+        return true;
+    }
+    for (;;) {
+        std::optional<TFrame> frame = source_.Wait();
+        if (!frame) return false;
+        if (Read(std::move(frame), request)) return true;
+    }
+}
+
+// What a client may ask while the script runs; everything else waits for the stop.
+bool TDapSession::AnswersDuringRun(const std::string& command) const {
+    return command == "pause" || command == "threads" || command == "disconnect" || command == "terminate" ||
+           command == "setBreakpoints" || command == "configurationDone";
+}
+
+// A message pump of a run: output so far, then the requests that came meanwhile.
+void TDapSession::Pumped() {
+    if (!inRun_ || inPump_ || done_) return;
+    inPump_ = true;
+    ForwardOutput(false);
+    while (held_.empty() && !done_) {
+        TJson request;
+        std::optional<TFrame> frame = source_.Poll();
+        if (!frame) break;
+        if (!Read(std::move(frame), request)) continue;
+        if (AnswersDuringRun(request.StringOr("command"))) Handle(request);
+        else held_.push_back(std::move(request));
+    }
+    // A client gone during the run: the script ends with its document.
+    if (held_.empty() && !done_ && source_.Closed() && Open()) {
+        log_ << "macrohost dap: the client closed its end during the run" << std::endl;
+        CloseDocument();
+    }
+    inPump_ = false;
+}
+
+void TDapSession::Handle(const TJson& request) {
+    if (request.StringOr("type") != "request") {
+        log_ << "macrohost dap: a message that is no request was dropped" << std::endl;
+        return;
+    }
+    const std::string command = request.StringOr("command");
+    const TJson* found = request.Find("arguments");
+    const TJson arguments = found && found->IsObject() ? *found : TJson::Object();
+    if (!initialized_ && command != "initialize") return Fail(request, "initialize must come first");
+    if (command == "initialize") return Initialize(request, arguments);
+    if (command == "launch") return Launch(request, arguments);
+    if (command == "configurationDone") return ConfigurationDone(request);
+    if (command == "setBreakpoints") return SetBreakpoints(request, arguments);
+    if (command == "continue" || command == "next" || command == "stepIn" || command == "stepOut")
+        return Resume(request, command);
+    if (command == "pause") return Pause(request);
+    if (command == "threads")
+        return Respond(request, TJson::Object().Set("threads", TJson::Array().Push(
+                                                                   TJson::Object().Set("id", ThreadId).Set("name", "main"))));
+    if (command == "stackTrace") return StackTrace(request);
+    if (command == "scopes") return Scopes(request);
+    if (command == "variables") return Variables(request, arguments);
+    if (command == "evaluate") return Evaluate(request, arguments);
+    if (command == "terminate") return Terminate(request);
+    if (command == "disconnect") return Disconnect(request);
+    Fail(request, "unknown command " + (command.empty() ? std::string("(none)") : command));
+}
+
+void TDapSession::Initialize(const TJson& request, const TJson& arguments) {
+    if (initialized_) return Fail(request, "initialize was already done");
+    initialized_ = true;
+    linesStartAt1_ = arguments.BoolOr("linesStartAt1", true);
+    TJson capabilities = TJson::Object();
+    for (const char* capability :
+         {"supportsConfigurationDoneRequest", "supportsEvaluateForHovers", "supportsConditionalBreakpoints",
+          "supportsHitConditionalBreakpoints", "supportsLogPoints", "supportsTerminateRequest"})
+        capabilities.Set(capability, true);
+    Respond(request, std::move(capabilities));
+}
+
+void TDapSession::Launch(const TJson& request, const TJson& arguments) {
+    if (launched_) return Fail(request, "a program is already launched");
+    const std::string program = arguments.StringOr("program");
+    if (program.empty()) return Fail(request, "launch needs a program");
+    const std::string answer = arguments.StringOr("answer");
+    if (!answer.empty() && answer != "ok" && answer != "cancel" && answer != "yes" && answer != "no")
+        return Fail(request, "answer takes ok, cancel, yes or no");
+    document_ = host_.documents.Open(program);
+    if (!document_) return Fail(request, "cannot open " + program);
+    SetEnvironmentValue(AnswerVariable, answer);
+    // Windows: the host presses the buttons of the boxes the library shows, as run does.
+    answerer_ = std::make_unique<TBoxAnswerer>(answer);
+    program_ = program;
+    noDebug_ = arguments.BoolOr("noDebug", false);
+    stopOnEntry_ = arguments.BoolOr("stopOnEntry", false);
+    launched_ = true;
+    Respond(request);
+    // Breakpoints can be set from now on.
+    Event("initialized");
+    if (configured_) Start();
+}
+
+void TDapSession::ConfigurationDone(const TJson& request) {
+    const bool first = !configured_;
+    configured_ = true;
+    Respond(request);
+    if (first && launched_) Start();
+}
+
+void TDapSession::SetBreakpoints(const TJson& request, const TJson& arguments) {
+    const TJson* source = arguments.Find("source");
+    const std::string path = source && source->IsObject() ? source->StringOr("path") : std::string();
+    const TJson* wanted = arguments.Find("breakpoints");
+    std::string refusal;
+    if (!launched_ || !Open()) refusal = "no program is launched";
+    else if (path.empty() || !TDocumentWorkspace::SameFileName(path, program_)) refusal = "not the launched program";
+    TJson answered = TJson::Array();
+    std::map<int, TBreakpointSpec> kept;
+    const TScriptOutline outline = Outline();
+    const int count = Open() ? document_->Text().LineCount() : 0;
+    if (wanted && wanted->IsArray()) {
+        for (const TJson& breakpoint : wanted->Items()) {
+            TJson item = TJson::Object();
+            const int asked = breakpoint.IsObject() ? breakpoint.IntOr("line", -1) : -1;
+            const int line = FromClient(asked);
+            std::string message = refusal;
+            std::optional<int> placed;
+            if (message.empty() && (line < 0 || line >= count))
+                message = "line " + std::to_string(asked) + " is outside the program (" + std::to_string(ToClient(0)) +
+                          " to " + std::to_string(ToClient(count - 1)) + ")";
+            if (message.empty()) {
+                placed = outline.StepLineFrom(line);
+                if (!placed) message = "no step can stop at or after line " + std::to_string(asked);
+            }
+            if (!placed) {
+                item.Set("verified", false).Set("message", message);
+                if (asked >= 0) item.Set("line", asked);
+                answered.Push(std::move(item));
+                continue;
+            }
+            TBreakpointSpec spec;
+            const auto before = breakpoints_.find(*placed);
+            spec.id = before != breakpoints_.end() ? before->second.id : nextBreakpointId_++;
+            spec.condition = breakpoint.StringOr("condition");
+            spec.hitCondition = breakpoint.StringOr("hitCondition");
+            spec.logMessage = breakpoint.StringOr("logMessage");
+            kept[*placed] = spec;
+            item.Set("id", spec.id).Set("verified", true).Set("line", ToClient(*placed));
+            answered.Push(std::move(item));
+        }
+    }
+    if (refusal.empty()) {
+        // The editor's breakpoints become exactly these, as a user clicks them in and out.
+        TTextDocument& text = document_->Text();
+        const TTextPosition cursor = text.Cursor();
+        const std::vector<int> present = text.Breakpoints();
+        for (int line : present) {
+            if (kept.count(line) || !Open()) continue;
+            text.GotoLine(line);
+            host_.actions.RemoveBreakpoint(*document_);
+        }
+        for (const auto& [line, spec] : kept) {
+            if (text.HasBreakpoint(line) || !Open()) continue;
+            text.GotoLine(line);
+            host_.actions.AddBreakpoint(*document_);
+        }
+        if (Open()) text.SetCursor(cursor);
+        breakpoints_ = std::move(kept);
+    }
+    Respond(request, TJson::Object().Set("breakpoints", std::move(answered)));
+}
+
+void TDapSession::Resume(const TJson& request, const std::string& command) {
+    if (state_ == TRunState::Running) return Fail(request, "the script is running");
+    if (state_ != TRunState::Stopped) return Fail(request, "the script is not stopped");
+    Respond(request, command == "continue" ? TJson::Object().Set("allThreadsContinued", true) : TJson());
+    if (errorStop_) return End(1);
+    if (command == "continue") GoOn();
+    else if (command == "next") Step("StepOver");
+    else if (command == "stepIn") Step("StepInto");
+    else StepOut();
+}
+
+void TDapSession::Pause(const TJson& request) {
+    Respond(request);
+    if (state_ != TRunState::Running || pauseRequested_) return;
+    pauseRequested_ = true;
+    // As a host's menu delivers it during the run.
+    SendProcess("Pause", "");
+}
+
+void TDapSession::StackTrace(const TJson& request) {
+    TJson frames = TJson::Array();
+    if (state_ == TRunState::Stopped && Open() && stopLine_ >= 0) {
+        const TScriptOutline outline = Outline();
+        const TProcedure* procedure = outline.ProcedureAt(stopLine_);
+        TJson source = TJson::Object();
+        const std::string& file = document_->Text().FileName();
+        source.Set("name", file.substr(file.find_last_of("/\\") + 1)).Set("path", program_);
+        frames.Push(TJson::Object()
+                        .Set("id", FrameId)
+                        .Set("name", procedure ? procedure->name : std::string("(module)"))
+                        .Set("source", std::move(source))
+                        .Set("line", ToClient(stopLine_))
+                        .Set("column", 1));
+    }
+    const int total = static_cast<int>(frames.Items().size());
+    Respond(request, TJson::Object().Set("stackFrames", std::move(frames)).Set("totalFrames", total));
+}
+
+void TDapSession::Scopes(const TJson& request) {
+    if (state_ != TRunState::Stopped) return Fail(request, "the script is not stopped");
+    TJson scopes = TJson::Array();
+    scopes.Push(TJson::Object().Set("name", "Locals").Set("variablesReference", LocalsReference).Set("expensive", false));
+    scopes.Push(TJson::Object().Set("name", "Module").Set("variablesReference", ModuleReference).Set("expensive", false));
+    Respond(request, TJson::Object().Set("scopes", std::move(scopes)));
+}
+
+// One variable: its value through the watch evaluator; arrays and records get a
+// reference by which their elements and fields are listed.
+TJson TDapSession::Variable(const std::string& name, const std::string& expression, const std::string& type) {
+    std::string value;
+    const bool known = Evaluate(expression, value);
+    int reference = 0;
+    if (known && !errorStop_) {
+        TContainer container;
+        container.expression = expression;
+        const size_t open = value.find('(');
+        const size_t to = value.find(" To ");
+        if (open != std::string::npos && to != std::string::npos && value.back() == ')' &&
+            value.find(',') == std::string::npos) {
+            const auto lower = ParseInteger(value.substr(open + 1, to - open - 1));
+            const auto upper = ParseInteger(value.substr(to + 4, value.size() - to - 5));
+            if (lower && upper && *upper >= *lower) {
+                container.lower = *lower;
+                container.upper = std::min(*upper, *lower + MaxElements - 1);
+            }
+        } else if (value.size() > 2 && value.front() == '{' && value.back() == '}') {
+            // "{x: 7, tag: "t"}": the names before the colons, outside quotes and braces.
+            int depth = 0;
+            bool quoted = false;
+            std::string field;
+            for (size_t i = 1; i + 1 < value.size(); ++i) {
+                const char c = value[i];
+                if (c == '"') quoted = !quoted;
+                if (quoted) continue;
+                if (c == '{' || c == '(') ++depth;
+                if (c == '}' || c == ')') --depth;
+                if (depth == 0 && c == ':') {
+                    container.fields.push_back(TrimText(field));
+                    field.clear();
+                } else if (depth == 0 && c == ',') {
+                    field.clear();
+                } else if (depth == 0) {
+                    field += c;
+                }
+            }
+        }
+        if (container.upper >= container.lower || !container.fields.empty()) {
+            containers_.push_back(std::move(container));
+            reference = FirstContainerReference + static_cast<int>(containers_.size()) - 1;
+        }
+    }
+    return TJson::Object()
+        .Set("name", name)
+        .Set("value", known ? value : std::string("(Undefined)"))
+        .Set("type", type)
+        .Set("evaluateName", expression)
+        .Set("variablesReference", reference);
+}
+
+void TDapSession::Variables(const TJson& request, const TJson& arguments) {
+    if (state_ != TRunState::Stopped) return Fail(request, "the script is not stopped");
+    const int reference = arguments.IntOr("variablesReference", 0);
+    TJson variables = TJson::Array();
+    const TScriptOutline outline = Outline();
+    if (reference == LocalsReference) {
+        if (const TProcedure* procedure = outline.ProcedureAt(stopLine_))
+            for (const TDeclaredName& declared : procedure->names)
+                variables.Push(Variable(declared.name, declared.name, declared.type));
+    } else if (reference == ModuleReference) {
+        for (const TDeclaredName& declared : outline.ModuleNames())
+            variables.Push(Variable(declared.name, declared.name, declared.type));
+    } else if (reference >= FirstContainerReference &&
+               reference < FirstContainerReference + static_cast<int>(containers_.size())) {
+        const TContainer container = containers_[static_cast<size_t>(reference - FirstContainerReference)];
+        for (int i = container.lower; i <= container.upper; ++i)
+            variables.Push(Variable("(" + std::to_string(i) + ")", container.expression + "(" + std::to_string(i) + ")", ""));
+        for (const std::string& field : container.fields)
+            variables.Push(Variable(field, container.expression + "." + field, ""));
+    } else {
+        return Fail(request, "no such variables reference");
+    }
+    Respond(request, TJson::Object().Set("variables", std::move(variables)));
+}
+
+void TDapSession::Evaluate(const TJson& request, const TJson& arguments) {
+    const std::string expression = TrimText(arguments.StringOr("expression"));
+    if (state_ != TRunState::Stopped || errorStop_) return Fail(request, "the script is not stopped");
+    if (expression.empty()) return Fail(request, "an empty expression");
+    if (expression.size() > MaxExpression) return Fail(request, "an expression over 255 characters");
+    std::string value;
+    if (!Evaluate(expression, value))
+        return Fail(request, "cannot evaluate " + expression +
+                                 ": an unknown name, a syntax error, or a call that could have effects");
+    const TJson variable = Variable(expression, expression, "");
+    Respond(request, TJson::Object()
+                         .Set("result", variable.StringOr("value"))
+                         .Set("variablesReference", variable.IntOr("variablesReference", 0)));
+}
+
+void TDapSession::Terminate(const TJson& request) {
+    Respond(request);
+    CloseDocument();
+    End(0);
+}
+
+void TDapSession::Disconnect(const TJson& request) {
+    CloseDocument();
+    Respond(request);
+    done_ = true;
+}
+
+void TDapSession::Start() {
+    if (state_ != TRunState::NotStarted || !Open()) return;
+    if (noDebug_) return RunPlain();
+    // The first command makes the debugger and links it; Animate off keeps a Go run from
+    // highlighting every step.
+    SendProcess("Reset", "");
+    SendProcess("Animate", "");
+    if (stopOnEntry_) {
+        const TOutcome outcome = Command("StepInto");
+        Report(outcome, "entry");
+    } else {
+        GoOn();
+    }
+}
+
+// noDebug: a plain Run Macro of the program.
+void TDapSession::RunPlain() {
+    state_ = TRunState::Running;
+    inRun_ = true;
+    SendProcess("RunMacro", "FileName=" + program_);
+    inRun_ = false;
+    ForwardOutput(true);
+    End(errorSeen_ ? 1 : 0);
+}
+
+// Sends one debugger process and reads where it left the run.
+TOutcome TDapSession::Command(const std::string& process) {
+    if (!Open()) return TOutcome();
+    const size_t before = host_.textEdit.Requests().size();
+    state_ = TRunState::Running;
+    inRun_ = true;
+    SendProcess(process, "");
+    inRun_ = false;
+    ForwardOutput(true);
+    TOutcome outcome;
+    // The debugger selects the line of each error it shows: a focused show-line request.
+    const auto& requests = host_.textEdit.Requests();
+    for (size_t i = before; i < requests.size(); ++i) {
+        if (!SameText(requests[i].process, "GotoLineNumber") ||
+            !SameText(ParameterOr(requests[i].parameters, "SetFocus"), "True"))
+            continue;
+        outcome.kind = TOutcome::Error;
+        outcome.line = ParseInteger(ParameterOr(requests[i].parameters, "NewLineNumber")).value_or(-1);
+    }
+    if (outcome.kind == TOutcome::Error) return outcome;
+    std::string state;
+    if (!Open() || !SendProcess("DebugState", "", &state) || !SameText(ParameterOr(state, "Debugging"), "True") ||
+        !SameText(ParameterOr(state, "Compiled"), "True"))
+        return outcome;
+    const int line = ParseInteger(ParameterOr(state, "Line")).value_or(-1);
+    if (line < 1) return outcome;
+    outcome.kind = TOutcome::Stopped;
+    outcome.line = line - 1;
+    outcome.breakpoint = SameText(ParameterOr(state, "Breakpoint"), "True");
+    return outcome;
+}
+
+void TDapSession::GoOn() {
+    pauseRequested_ = false;
+    for (;;) {
+        const TOutcome outcome = Command("Go");
+        if (done_) return;
+        if (outcome.kind == TOutcome::Stopped && pauseRequested_) return Report(outcome, "pause");
+        if (outcome.kind == TOutcome::Stopped && outcome.breakpoint && !ShouldStop(outcome.line)) continue;
+        return Report(outcome, outcome.breakpoint ? "breakpoint" : "pause");
+    }
+}
+
+void TDapSession::Step(const std::string& process) { Report(Command(process), "step"); }
+
+// Steps over until the procedure of the stop has returned: the first step in another
+// procedure is the caller's (a recursive call returning to itself is not told apart).
+void TDapSession::StepOut() {
+    const TScriptOutline outline = Outline();
+    const TProcedure* start = outline.ProcedureAt(stopLine_);
+    const std::string name = start ? start->name : std::string();
+    pauseRequested_ = false;
+    for (;;) {
+        const TOutcome outcome = Command("StepOver");
+        if (done_) return;
+        inRun_ = true;
+        Pumped();
+        inRun_ = false;
+        const TProcedure* now = outcome.kind == TOutcome::Stopped ? outline.ProcedureAt(outcome.line) : nullptr;
+        if (outcome.kind != TOutcome::Stopped || pauseRequested_ || !now || now->name != name || name.empty())
+            return Report(outcome, pauseRequested_ ? "pause" : "step");
+    }
+}
+
+void TDapSession::Report(const TOutcome& outcome, const char* reason) {
+    containers_.clear();
+    if (done_) return;
+    if (outcome.kind == TOutcome::Ended) return End(errorSeen_ ? 1 : 0);
+    state_ = TRunState::Stopped;
+    stopLine_ = outcome.line;
+    TJson body = TJson::Object();
+    body.Set("threadId", ThreadId).Set("allThreadsStopped", true);
+    if (outcome.kind == TOutcome::Error) {
+        errorStop_ = true;
+        body.Set("reason", "exception").Set("description", lastBoxText_).Set("text", lastBoxText_);
+    } else {
+        body.Set("reason", reason);
+        if (std::string(reason) == "breakpoint") {
+            const auto found = breakpoints_.find(outcome.line);
+            if (found != breakpoints_.end()) body.Set("hitBreakpointIds", TJson::Array().Push(found->second.id));
+        }
+    }
+    Event("stopped", std::move(body));
+}
+
+// A Go run stopped at a breakpoint: whether its condition, hit count and log message
+// let it stop. A condition that cannot be evaluated stops, and says so.
+bool TDapSession::ShouldStop(int line) {
+    const auto found = breakpoints_.find(line);
+    if (found == breakpoints_.end()) return true;
+    TBreakpointSpec& spec = found->second;
+    if (!spec.condition.empty()) {
+        std::string value;
+        if (!Evaluate(spec.condition, value)) {
+            Output("macrohost dap: the condition " + spec.condition + " cannot be evaluated\n", "stderr");
+            return true;
+        }
+        if (!IsTrue(value)) return false;
+    }
+    ++spec.hits;
+    if (!spec.hitCondition.empty()) {
+        bool understood = true;
+        const bool reached = HitReached(spec.hitCondition, spec.hits, understood);
+        if (!understood) Output("macrohost dap: the hit condition " + spec.hitCondition + " is not understood\n", "stderr");
+        if (!reached) return false;
+    }
+    if (!spec.logMessage.empty()) {
+        Output(Interpolated(spec.logMessage) + "\n", "console");
+        return false;
+    }
+    return true;
+}
+
+// A log message with each {expression} replaced by its value.
+std::string TDapSession::Interpolated(const std::string& message) {
+    std::string text;
+    for (size_t at = 0; at < message.size();) {
+        const size_t open = message.find('{', at);
+        const size_t close = open == std::string::npos ? open : message.find('}', open);
+        if (close == std::string::npos) {
+            text += message.substr(at);
+            break;
+        }
+        text += message.substr(at, open - at);
+        const std::string expression = message.substr(open + 1, close - open - 1);
+        std::string value;
+        text += Evaluate(expression, value) ? value : "(Undefined)";
+        at = close + 1;
+    }
+    return text;
+}
+
+void TDapSession::End(int exitCode) {
+    if (state_ == TRunState::Ended) return;
+    state_ = TRunState::Ended;
+    Event("terminated");
+    Event("exited", TJson::Object().Set("exitCode", exitCode));
+}
+
+void TDapSession::CloseDocument() {
+    if (Open()) host_.actions.Close(*document_);
+}
+
+bool TDapSession::SendProcess(const std::string& process, const std::string& parameters, std::string* reply) {
+    std::vector<char> buffer(reply ? InquiryCapacity : ProcessBufferSize, '\0');
+    std::memcpy(buffer.data(), parameters.data(), std::min(parameters.size(), buffer.size() - 1));
+    const std::string name = host_.moduleName + ":" + process;
+    IInterface* view = Open() ? &document_->View() : nullptr;
+    const bool delivered = host_.router.Send(name.c_str(), buffer.data(), static_cast<int32_t>(buffer.size()), view);
+    buffer.back() = '\0';
+    if (reply) *reply = buffer.data();
+    return delivered;
+}
+
+bool TDapSession::Evaluate(const std::string& expression, std::string& value) {
+    value.clear();
+    const std::string text = TrimText(expression);
+    // The parameter text cannot carry a "|"; the evaluator takes 255 characters.
+    if (text.empty() || text.size() > MaxExpression || text.find('|') != std::string::npos) return false;
+    std::string reply;
+    if (!SendProcess("DebugEvaluate", "Expression=" + text, &reply)) return false;
+    constexpr std::string_view valueEntry = " | Value=";
+    const size_t at = reply.find(valueEntry);
+    if (at == std::string::npos || !SameText(ParameterOr(reply.substr(0, at), "Known"), "True")) return false;
+    value = reply.substr(at + valueEntry.size());
+    return true;
+}
+
+TScriptOutline TDapSession::Outline() const {
+    std::vector<std::string> lines;
+    if (Open())
+        for (int line = 0; line < document_->Text().LineCount(); ++line) lines.push_back(document_->Text().Line(line));
+    return TScriptOutline(lines);
+}
+
+}  // namespace
+
+int ServeClient(TDebugHost& host, IMessageSource& source, const std::function<void(const std::string&)>& write,
+                TOutputCapture* capture, std::ostream& log) {
+    TDapSession session(host, source, write, capture, log);
+    return session.Run();
+}
+
+int RunDapFront(TDebugHost& host, std::ostream& log) {
+    TOutputCapture capture;
+    std::unique_ptr<IMessageSource> source = DescriptorSource(0);
+    const std::function<void(const std::string&)> write = [&capture](const std::string& text) {
+        capture.WriteOriginal(text);
+    };
+    return ServeClient(host, *source, write, capture.Active() ? &capture : nullptr, log);
+}
+
+}  // namespace host::dap

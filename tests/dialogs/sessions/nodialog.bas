@@ -1,0 +1,4 @@
+Sub Main
+
+    Print "no dialog yet"
+End Sub
