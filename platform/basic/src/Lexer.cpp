@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "lib/Lib.h"
 
@@ -21,16 +22,16 @@ char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('
 }  // namespace
 
 bool IsKeyword(const std::string& w) {
-    static const char* const kWords[] = {"and", "as", "byref", "byval", "call", "case", "const", "declare", "dim", "do", "each", "else", "elseif", "end", "eqv", "erase", "exit", "for", "function", "global", "goto", "if", "imp", "in", "is", "loop", "mod", "next", "not", "option", "optional", "or", "preserve", "print", "private", "public", "redim", "select", "static", "sub", "then", "to", "type", "until", "wend", "while", "xor", "let", "set", "rem", "new", "lib", "app", "paramarray", "gosub", "return", "enum", "with", "like"};
+    static constexpr std::string_view kWords[] = {"and", "as", "byref", "byval", "call", "case", "const", "declare", "dim", "do", "each", "else", "elseif", "end", "eqv", "erase", "exit", "for", "function", "global", "goto", "if", "imp", "in", "is", "loop", "mod", "next", "not", "option", "optional", "or", "preserve", "print", "private", "public", "redim", "select", "static", "sub", "then", "to", "type", "until", "wend", "while", "xor", "let", "set", "rem", "new", "lib", "app", "paramarray", "gosub", "return", "enum", "with", "like"};
     // The words by their first letter: a name is compared with a handful at most.
-    static const std::array<std::vector<const char*>, 26> kByLetter = [] {
-        std::array<std::vector<const char*>, 26> by;
-        for (const char* k : kWords) by[static_cast<size_t>(k[0] - 'a')].push_back(k);
+    static const std::array<std::vector<std::string_view>, 26> kByLetter = [] {
+        std::array<std::vector<std::string_view>, 26> by;
+        for (std::string_view k : kWords) by[static_cast<size_t>(k[0] - 'a')].push_back(k);
         return by;
     }();
     if (w.empty() || w[0] < 'a' || w[0] > 'z') return false;
-    for (const char* k : kByLetter[static_cast<size_t>(w[0] - 'a')])
-        if (w == k) return true;
+    for (std::string_view k : kByLetter[static_cast<size_t>(w[0] - 'a')])
+        if (k == w) return true;
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "Operators.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace basic {
 
@@ -33,7 +34,11 @@ const BinaryOperator kOperators[] = {
 
 const BinaryOperator* BinaryOperatorAt(const Token& t) {
     // Words are reserved words (a name such as "andy" never matches); operators are tokens.
+    // Asked after every operand: most tokens there (",", ")", a line end) are none, and are
+    // turned away by their first character.
     if (t.kind == Tok::Name ? !t.keyword : t.kind != Tok::Op) return nullptr;
+    static const std::string_view kFirsts = "iexoa=<>l&+-m\\*/";
+    if (t.text.empty() || kFirsts.find(t.text[0]) == std::string_view::npos) return nullptr;
     for (const BinaryOperator& b : kOperators)
         if (t.text[0] == b.text[0] && std::strcmp(t.text.c_str(), b.text) == 0) return &b;
     return nullptr;

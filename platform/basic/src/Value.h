@@ -195,12 +195,15 @@ inline void LoadUnboxed(const ArrObj& a, size_t k, Cell& c) {
     const uint8_t* p = a.raw.data() + k * static_cast<size_t>(a.width);
     c.t = a.elem;
     c.bits = 0;
+    // Constant sizes, so each copy is one load.
     if (a.width == 2) {
         int16_t v;
         std::memcpy(&v, p, 2);
         c.i = v;
+    } else if (a.width == 4) {
+        std::memcpy(&c.bits, p, 4);  // Long and Single: the payload's first 4 bytes
     } else {
-        std::memcpy(&c.bits, p, static_cast<size_t>(a.width));  // Long and Single: the payload's first 4 bytes
+        std::memcpy(&c.bits, p, 8);
     }
 }
 
@@ -211,8 +214,10 @@ inline void StoreUnboxed(ArrObj& a, size_t k, const V& v) {
     if (a.width == 2) {
         const int16_t x = static_cast<int16_t>(v.i);
         std::memcpy(p, &x, 2);
+    } else if (a.width == 4) {
+        std::memcpy(p, &v.bits, 4);
     } else {
-        std::memcpy(p, &v.bits, static_cast<size_t>(a.width));
+        std::memcpy(p, &v.bits, 8);
     }
 }
 

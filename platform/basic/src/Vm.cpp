@@ -580,7 +580,7 @@ bool Vm::TrapError(Err e, int at, const std::string& detail) {
 }
 
 RunStatus Vm::Run(const StepRequest* step, int64_t budget, bool skipFirst) {
-    GrowStack(kFirstStack);  // the loop's pointers need a stack even before anything was entered
+    if (stack_.empty()) GrowStack(kFirstStack);  // the loop's pointers need a stack even before anything was entered
     // Without a step or a budget the loop has no per-instruction checks at all.
     if (step != nullptr || budget > 0) return RunLoop<true>(step, budget, skipFirst);
     return RunLoop<false>(step, budget, skipFirst);

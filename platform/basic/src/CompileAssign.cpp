@@ -1,0 +1,322 @@
+// Assignments and their targets: variables, elements, fields, Mid and LSet/RSet, ReDim and Erase.
+#include "CompilerCore.h"
+
+namespace basic::compiler {
+
+// A reference to the variable, element or field named next (the target of Mid, LSet).
+void Compiler::TargetRef() {
+    if (Cur().kind != Tok::Name || Cur().keyword) Fail(Err::Expected, "variable");
+    Target tg = ParseTarget();
+    if (tg.isMember) return FinishRef(tg);
+    if (tg.isElem) Emit(Op::RefElem, {tg.scope, tg.slot, tg.nidx});
+    else Emit(Op::Ref, {tg.scope, tg.slot});
+}
+
+// A field target as a reference: a last array element waiting for its store becomes one.
+void Compiler::FinishRef(const Target& tg) {
+    if (tg.chain.pendingIndices >= 0) Emit(Op::RefElemInd, {tg.chain.pendingIndices});
+}
+
+// Mid(var, start[, length]) = text: overwrites characters of the variable in place.
+void Compiler::MidStatement() {
+    BeginStatement();
+    Advance();
+    ExpectOp("(");
+    TargetRef();
+    ExpectOp(",");
+    Expression();
+    if (AcceptOp(",")) Expression();
+    else Emit(Op::PushMissing);
+    ExpectOp(")");
+    ExpectOp("=");
+    Expression();
+    Emit(Op::MidStmt);
+    EndStatement();
+}
+
+// LSet var = text | RSet var = text: the text aligned in the variable's current length.
+void Compiler::LRSetStatement(bool right) {
+    BeginStatement();
+    Advance();
+    TargetRef();
+    ExpectOp("=");
+    Expression();
+    Emit(Op::LRSet, {right ? 1 : 0});
+    EndStatement();
+}
+
+// name = expr | name(i, ...) = expr | name args (a call)
+void Compiler::AssignOrCall() {
+    const Token& t = Cur();
+    std::string name = t.text;
+    Sym* sym = FindVar(name);
+    bool result = proc_->isFunction && name == proc_->name && !sym;
+    bool member = IsWithName(t);
+    if (!member && Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, ".") && !(sym && sym->record >= 0) && !(result && proc_->retRecord >= 0))
+        Fail(Err::UnexpectedToken, "'.' (objects are not supported)");
+    bool isProc = !member && !sym && !(proc_->isFunction && name == proc_->name) && procIndex_.count(name);
+    bool isBuiltin = !member && !sym && !isProc && !(proc_->isFunction && name == proc_->name) && FindBuiltin(name) >= 0;
+    if (isProc || isBuiltin) return CallStatement(false);
+    if (!member && !sym && !(proc_->isFunction && name == proc_->name)) {
+        // An unknown name followed by arguments is a call of something undefined.
+        bool assign = (Ahead(1).kind == Tok::Op && (SameText(Ahead(1).text, "=") || SameText(Ahead(1).text, "(")));
+        if (!assign) Fail(Err::NotDefined, t.spelling);
+        if (SameText(Ahead(1).text, "(")) {
+            // name(...) = x for an undeclared array is an error; name(...) alone a call.
+            Fail(explicit_ ? Err::VariableNotDefined : Err::NotDefined, t.spelling);
+        }
+    }
+    Target target = ParseTarget();
+    ExpectOp("=");
+    if (target.isMember) {
+        Expression();
+        if (target.chain.pendingIndices >= 0) Emit(Op::StoreElemInd, {target.chain.pendingIndices});
+        else Emit(Op::StoreRef);
+    } else if (target.isElem) {
+        Expression();
+        Emit(Op::StoreElem, {target.scope, target.slot, target.nidx});
+    } else if (!TryAppend(target)) {
+        Expression();
+        Emit(Op::Store, {target.scope, target.slot});
+    }
+    EndStatement();
+}
+
+// s = s & a & b ... compiles to appends onto s in place (unless a call could see s).
+bool Compiler::TryAppend(const Target& target) {
+    if (Cur().kind != Tok::Name || Cur().text != target.name || Ahead(1).kind != Tok::Op || Ahead(1).text != "&")
+        return false;
+    size_t savePos = p_, saveCode = prog_.code.size(), saveDiags = diags_.size();
+    int saveCalls = calls_, saveDepth = depth_, saveMax = maxDepth_;
+    bool savePending = pendingStmt_;
+    Advance();
+    bool ok = true;
+    while (AcceptOp("&")) {
+        Operators(kAddPrecedence);
+        if (calls_ != saveCalls) { ok = false; break; }
+        Emit(Op::Append, {target.scope, target.slot});
+    }
+    if (ok && AtStmtEnd()) return true;
+    if (diags_.size() != saveDiags) throw SyntaxError{};
+    p_ = savePos;
+    Truncate(saveCode);
+    calls_ = saveCalls;
+    depth_ = saveDepth;
+    maxDepth_ = saveMax;
+    pendingStmt_ = savePending;
+    return false;
+}
+
+// The variable (or array element) on the left of =, the indices emitted.
+Compiler::Target Compiler::ParseTarget() {
+    Target tg;
+    const Token& t = Cur();
+    tg.name = t.text;
+    int line = t.line;
+    if (IsWithName(t)) {
+        const WithObject& w = WithOf(t);
+        Advance();
+        EmitWithObject(w, true);
+        tg.isMember = true;
+        tg.chain = FieldChain(w.record, true, true);
+        return tg;
+    }
+    if (proc_->isFunction && t.text == proc_->name && !FindLocal(t.text)) {
+        CheckSuffix(t, proc_->retType);
+        Advance();
+        tg.slot = proc_->resultSlot;
+        tg.type = proc_->retType;
+        if (AtOp("(")) Fail(Err::NotAssignable, t.spelling);
+        if (AtOp(".") && proc_->retRecord >= 0) {
+            Emit(Op::Ref, {0, proc_->resultSlot});
+            tg.isMember = true;
+            tg.chain = FieldChain(proc_->retRecord, true, true);
+        }
+        return tg;
+    }
+    Sym* sym = FindVar(t.text);
+    if (!sym) sym = &Implicit(t, line);
+    if (sym->kind == SymKind::Const) Fail(Err::AssignToConst, t.spelling);
+    CheckSuffix(t, sym->type);
+    Advance();
+    tg.scope = sym->scope;
+    tg.slot = sym->slot;
+    tg.type = sym->type;
+    if (AtOp("(")) {
+        if (sym->type != VT::Empty && !sym->isArray) Fail(Err::NotAssignable, t.spelling);
+        tg.isElem = true;
+        tg.nidx = Indices();
+    }
+    if (AtOp(".") && sym->record >= 0) {
+        if (tg.isElem) Emit(Op::RefElem, {tg.scope, tg.slot, tg.nidx});
+        else if (sym->isArray) Fail(Err::NotAssignable, t.spelling);
+        else Emit(Op::Ref, {tg.scope, tg.slot});
+        tg.isElem = false;
+        tg.isMember = true;
+        tg.chain = FieldChain(sym->record, true, true);
+    }
+    return tg;
+}
+
+void Compiler::CheckSuffix(const Token& t, VT declared) {
+    if (t.suffix && SuffixType(t.suffix) != declared) Fail(Err::SuffixConflict, t.spelling);
+}
+
+Sym* Compiler::FindVar(const std::string& name) {
+    if (Sym* s = FindLocal(name)) return s;
+    return FindGlobal(name);
+}
+
+// A name used without declaration: an error under Option Explicit, else a new local.
+Sym& Compiler::Implicit(const Token& t, int line) {
+    if (explicit_ || constMode_) Fail(constMode_ ? Err::ConstRequired : Err::VariableNotDefined, t.spelling);
+    VT type = SuffixType(t.suffix);
+    return Declare(t.text, t.spelling, type, false, Value::Default(type), false, false, line);
+}
+
+int Compiler::Indices() {
+    ExpectOp("(");
+    int n = 0;
+    if (AtOp(")")) Fail(Err::ExpectedExpression);
+    for (;;) {
+        Expression();
+        if (++n > kMaxDims) Fail(Err::TooManyDimensions);
+        if (AcceptOp(")")) break;
+        ExpectOp(",");
+    }
+    return n;
+}
+
+// ReDim's "(bounds, ...)": two values per dimension; answers the count.
+int Compiler::ReDimBounds() {
+    ExpectOp("(");
+    int n = 0;
+    for (;;) {
+        if (++n > kMaxDims) Fail(Err::TooManyDimensions);
+        Expression();
+        // A bound without "To" is the upper one; Missing stands for the base.
+        if (Accept("to")) Expression();
+        else Emit(Op::PushMissing);
+        if (AcceptOp(")")) break;
+        ExpectOp(",");
+    }
+    return n;
+}
+
+// The array field a ReDim or Erase names (r.d, a(i).d, .d inside With, F.d in Function
+// F): emits a reference to its cell. False, with nothing consumed, when the name starts
+// no field of a record.
+bool Compiler::ArrayFieldRef(Chain& c, bool bounds) {
+    const Token& t = Cur();
+    if (IsWithName(t)) {
+        const WithObject& w = WithOf(t);
+        Advance();
+        EmitWithObject(w, true);
+        c = FieldChain(w.record, true, false, bounds);
+    } else {
+        bool dot = Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, ".");
+        if (proc_->isFunction && t.text == proc_->name && !FindLocal(t.text)) {
+            if (!dot || proc_->retRecord < 0) return false;
+            CheckSuffix(t, proc_->retType);
+            Advance();
+            Emit(Op::Ref, {0, proc_->resultSlot});
+            c = FieldChain(proc_->retRecord, true, false, bounds);
+        } else {
+            Sym* sym = FindVar(t.text);
+            if (!sym || sym->kind != SymKind::Var || sym->record < 0) return false;
+            if (!dot && sym->isArray && Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, "(")) {
+                size_t close = MatchingParen(p_ + 1);
+                dot = close && toks_[close + 1].kind == Tok::Op && toks_[close + 1].text == ".";
+            }
+            if (!dot) return false;
+            CheckSuffix(t, sym->type);
+            Advance();
+            if (AtOp("(")) {
+                int n = Indices();
+                Emit(Op::RefElem, {sym->scope, sym->slot, n});
+            } else if (sym->isArray) {
+                Fail(Err::NotAssignable, t.spelling);
+            } else {
+                Emit(Op::Ref, {sym->scope, sym->slot});
+            }
+            c = FieldChain(sym->record, true, false, bounds);
+        }
+    }
+    if (!c.isArray) Fail(Err::Expected, "array");
+    return true;
+}
+
+void Compiler::ReDimStatement() {
+    BeginStatement();
+    Advance();
+    bool preserve = Accept("preserve");
+    for (;;) {
+        if (Cur().kind != Tok::Name || Cur().keyword) Fail(Err::Expected, "array name");
+        Chain field;
+        if (ArrayFieldRef(field, true)) {
+            int n = ReDimBounds();
+            if (Accept("as")) {
+                VT declared = TypeName();
+                if (declared != field.type || (declared == VT::Record && lastRecord_ != field.typeRecord))
+                    Fail(Err::Duplicate, field.last);
+            }
+            int32_t code = field.type == VT::Record ? 100 + field.typeRecord : static_cast<int32_t>(field.type);
+            Emit(Op::ReDimInd, {n, preserve ? 1 : 0, code});
+            if (!AcceptOp(",")) break;
+            continue;
+        }
+        const Token& t = Cur();
+        int line = t.line;
+        std::string name = t.text, spelling = t.spelling;
+        Sym* sym = FindVar(name);
+        Advance();
+        if (AtOp(".")) Fail(Err::UnexpectedToken, "'.'");
+        int n = ReDimBounds();
+        VT type = sym ? sym->type : SuffixType(t.suffix);
+        int record = sym ? sym->record : -1;
+        if (Accept("as")) {
+            VT declared = TypeName();
+            if (declared == VT::Record) record = lastRecord_;
+            if (sym && sym->type != declared) Fail(Err::Duplicate, spelling);
+            type = declared;
+        }
+        if (!sym) {
+            if (explicit_) Fail(Err::VariableNotDefined, spelling);
+            Value init;
+            init.t = VT::Array;
+            init.a = nullptr;
+            init.fixed = true;
+            sym = &Declare(name, spelling, type, true, init, false, false, line);
+            sym->record = record;
+        } else if (sym->kind == SymKind::Const || (!sym->isArray && sym->type != VT::Empty)) {
+            Fail(Err::NotAssignable, spelling);
+        }
+        // Record elements are coded as 100 + their record type.
+        int32_t code = type == VT::Record ? 100 + record : static_cast<int32_t>(type);
+        Emit(Op::ReDim, {sym->scope, sym->slot, n, preserve ? 1 : 0, code});
+        if (!AcceptOp(",")) break;
+    }
+    EndStatement();
+}
+
+void Compiler::EraseStatement() {
+    BeginStatement();
+    Advance();
+    for (;;) {
+        if (Cur().kind != Tok::Name) Fail(Err::Expected, "array name");
+        Chain field;
+        if (ArrayFieldRef(field, false)) {
+            Emit(Op::EraseInd);
+            if (!AcceptOp(",")) break;
+            continue;
+        }
+        Sym* sym = FindVar(Cur().text);
+        if (!sym || sym->kind != SymKind::Var) Fail(explicit_ || !sym ? Err::VariableNotDefined : Err::NotAssignable, Cur().spelling);
+        Advance();
+        Emit(Op::Erase, {sym->scope, sym->slot});
+        if (!AcceptOp(",")) break;
+    }
+    EndStatement();
+}
+
+}  // namespace basic::compiler

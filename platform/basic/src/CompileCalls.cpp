@@ -1,0 +1,219 @@
+// Calls: a procedure's arguments by its parameters' rules (by reference, temporaries, Optional, ParamArray) and the library's.
+#include "CompilerCore.h"
+
+namespace basic::compiler {
+
+// [Call] name [args] or Call name(args)
+void Compiler::CallStatement(bool withCall) {
+    const Token& t = Cur();
+    if (t.kind != Tok::Name) Fail(Err::Expected, "procedure name");
+    std::string name = t.text;
+    auto it = procIndex_.find(name);
+    int builtin = it == procIndex_.end() ? FindBuiltin(name) : -1;
+    if (it == procIndex_.end() && builtin < 0) Fail(Err::NotDefined, t.spelling);
+    Advance();
+    if (name == "err" && AtOp(".")) {
+        builtin = ErrMember();
+        Advance();
+    }
+    bool parens = false;
+    if (AtOp("(")) {
+        // "Name(a, b)" as a whole statement: the parentheses hold the arguments.
+        size_t close = MatchingParen(p_);
+        if (withCall || (close && IsStmtEndToken(toks_[close + 1]))) {
+            parens = true;
+            Advance();
+        }
+    }
+    int argc;
+    if (builtin >= 0) argc = BuiltinArgs(builtin, parens);
+    else argc = ProcArgs(it->second, parens, !withCall && parens);
+    if (parens) ExpectOp(")");
+    if (builtin >= 0) {
+        CheckBuiltinArgs(builtin, argc, t.spelling);
+        Emit(Op::CallBuiltin, {builtin, argc});
+    } else {
+        const Proc& P = prog_.procs[it->second];
+        Emit(P.isApp ? Op::CallApp : Op::Call, {it->second, argc});
+    }
+    Emit(Op::Pop);
+    EndStatement();
+}
+
+// Arguments of a user procedure or host function, by the rules of its parameters.
+int Compiler::ProcArgs(int procNo, bool parens, bool singleByValue) {
+    const Proc& P = prog_.procs[procNo];
+    std::string pname = P.spelling;
+    size_t np = P.params.size();
+    int argc = 0;
+    if (!AtArgEnd(parens)) {
+        for (;;) {
+            if (static_cast<size_t>(argc) >= np) Fail(Err::ArgCount, pname);
+            const Param& prm = prog_.procs[procNo].params[argc];
+            if (prm.paramArray) return argc + RestArguments(parens, pname);
+            if (AtOp(",") || AtArgEnd(parens)) {
+                if (!prm.optional) Fail(Err::ArgNotOptional, prm.name);
+                MissingArg(prm);
+            } else {
+                Argument(prm, singleByValue && np >= 1);
+            }
+            ++argc;
+            if (argc > kMaxArgs) Fail(Err::ArgCount, pname);
+            if (AtArgEnd(parens)) break;
+            ExpectOp(",");
+        }
+    }
+    return FillMissing(procNo, argc);
+}
+
+// The parameters from argc on are left out: Optional ones get their defaults.
+int Compiler::FillMissing(int procNo, int argc) {
+    for (; static_cast<size_t>(argc) < prog_.procs[procNo].params.size(); ++argc) {
+        const Param& prm = prog_.procs[procNo].params[argc];
+        if (prm.paramArray) {
+            Emit(Op::MakeArray, {0});
+            continue;
+        }
+        if (!prm.optional) Fail(Err::ArgNotOptional, prm.name);
+        MissingArg(prm);
+    }
+    return argc;
+}
+
+// The arguments that fill a ParamArray, packed into one Variant array.
+int Compiler::RestArguments(bool parens, const std::string& shown) {
+    int m = 0;
+    for (;;) {
+        if (AtOp(",") || AtArgEnd(parens)) Emit(Op::PushMissing);
+        else Expression();
+        if (++m > kMaxArgs) Fail(Err::ArgCount, shown);
+        if (AtArgEnd(parens)) break;
+        ExpectOp(",");
+    }
+    Emit(Op::MakeArray, {m});
+    return 1;
+}
+
+void Compiler::MissingArg(const Param& prm) {
+    if (prm.hasDefault) PushValue(prm.def);
+    else if (prm.type != VT::Empty) PushValue(Value::Default(prm.type));
+    else Emit(Op::PushMissing);
+}
+
+// One argument: a reference for a ByRef parameter given a plain variable or element.
+void Compiler::Argument(const Param& prm, bool forceValue) {
+    if (prm.byRef && !forceValue && Cur().kind == Tok::Name) {
+        const Token& t = Cur();
+        const Token& next = Ahead(1);
+        bool plain = next.kind == Tok::Op && (next.text == "," || next.text == ")");
+        plain = plain || IsStmtEndToken(next);
+        Sym* sym = FindVar(t.text);
+        bool isResult = proc_->isFunction && t.text == proc_->name && !FindLocal(t.text);
+        if (plain && !isResult && !IsLiteralWord(t.text) && (sym || (!procIndex_.count(t.text) && FindBuiltin(t.text) < 0))) {
+            if (!sym) sym = &Implicit(t, t.line);
+            if (sym->kind == SymKind::Var) {
+                if (prm.type != VT::Empty && (sym->type != prm.type || sym->isArray != prm.isArray || sym->record != prm.record))
+                    Fail(Err::ByRefMismatch, t.spelling);
+                CheckSuffix(t, sym->type);
+                Advance();
+                Emit(Op::Ref, {sym->scope, sym->slot});
+                return;
+            }
+        }
+        if (sym && sym->kind == SymKind::Var && sym->isArray && AtWholeArray() && ArgEndAt(p_ + 3)) {  // a(): the array
+            if (prm.type != VT::Empty && (sym->type != prm.type || !prm.isArray || sym->record != prm.record))
+                Fail(Err::ByRefMismatch, t.spelling);
+            CheckSuffix(t, sym->type);
+            Advance();
+            Advance();
+            Advance();
+            Emit(Op::Ref, {sym->scope, sym->slot});
+            return;
+        }
+        if (sym && sym->kind == SymKind::Var && next.kind == Tok::Op && next.text == "(" && (sym->isArray || sym->type == VT::Empty)) {
+            size_t close = MatchingParen(p_ + 1);
+            const Token& after = close ? toks_[close + 1] : next;
+            if (close && ((after.kind == Tok::Op && (after.text == "," || after.text == ")")) || IsStmtEndToken(after))) {
+                if (prm.type != VT::Empty && sym->type != prm.type) Fail(Err::ByRefMismatch, t.spelling);
+                Advance();
+                int n = Indices();
+                Emit(Op::RefElem, {sym->scope, sym->slot, n});
+                return;
+            }
+        }
+        // A field (r.x, a(i).x, r.v(2), .x inside With) as the whole argument: by
+        // reference when it has the parameter's type, else (below) a converted copy.
+        bool recordBase = (sym && sym->kind == SymKind::Var && sym->record >= 0) || IsWithName(t) ||
+                          (isResult && proc_->retRecord >= 0);
+        if (recordBase && AtFieldArgument()) {
+            size_t savePos = p_, saveCode = prog_.code.size();
+            int saveDepth = depth_, saveMax = maxDepth_;
+            bool savePending = pendingStmt_;
+            Target tg = ParseTarget();
+            const Chain& c = tg.chain;
+            bool sameType = prm.type == VT::Empty || (c.type == prm.type && c.typeRecord == prm.record);
+            bool fits = (prm.type == VT::Empty && !prm.isArray) || (c.isArray == prm.isArray && sameType);
+            if (tg.isMember && fits) return FinishRef(tg);
+            p_ = savePos;
+            Truncate(saveCode);
+            depth_ = saveDepth;
+            maxDepth_ = saveMax;
+            pendingStmt_ = savePending;
+        }
+    }
+    if (prm.isArray) Fail(Err::ByRefMismatch, Cur().kind == Tok::Name ? Cur().spelling : prm.name);
+    Expression();
+}
+
+// The name here is followed by "()": the whole array.
+bool Compiler::AtWholeArray() const {
+    return Ahead(1).kind == Tok::Op && Ahead(1).text == "(" && Ahead(2).kind == Tok::Op && Ahead(2).text == ")";
+}
+
+// An argument ends at token k (a comma, a closing parenthesis or the statement's end).
+bool Compiler::ArgEndAt(size_t k) const {
+    const Token& t = toks_[std::min(k, toks_.size() - 1)];
+    return (t.kind == Tok::Op && (t.text == "," || t.text == ")")) || IsStmtEndToken(t);
+}
+
+// The argument from here is a name with fields and indices only (r.a(2).x), up to the
+// argument's end.
+bool Compiler::AtFieldArgument() const {
+    size_t k = p_ + 1;
+    bool dot = false;
+    for (;;) {
+        const Token& t = toks_[k];
+        if (t.kind == Tok::Op && SameText(t.text, ".") && toks_[k + 1].kind == Tok::Name) {
+            dot = true;
+            k += 2;
+        } else if (t.kind == Tok::Op && SameText(t.text, "(")) {
+            size_t close = MatchingParen(k);
+            if (!close) return false;
+            k = close + 1;
+        } else {
+            break;
+        }
+    }
+    const Token& end = toks_[k];
+    return dot && ((end.kind == Tok::Op && (end.text == "," || end.text == ")")) || IsStmtEndToken(end));
+}
+
+int Compiler::BuiltinArgs(int builtin, bool parens) {
+    int argc = 0;
+    if (AtArgEnd(parens)) return 0;
+    for (;;) {
+        if (AtOp(",") || AtArgEnd(parens)) Emit(Op::PushMissing);
+        else Expression();
+        if (++argc > kMaxArgs) Fail(Err::ArgCount, GetBuiltin(builtin).name);
+        if (AtArgEnd(parens)) break;
+        ExpectOp(",");
+    }
+    return argc;
+}
+
+void Compiler::CheckBuiltinArgs(int builtin, int argc, const std::string& shown) {
+    const Builtin& b = GetBuiltin(builtin);
+    if (argc < b.minArgs || argc > b.maxArgs) Fail(Err::ArgCount, shown);
+}
+
+}  // namespace basic::compiler

@@ -1,0 +1,440 @@
+// Control flow: If, For, For Each, Do, While, Select Case, Exit, GoTo, GoSub, On ... GoTo, On Error and Resume.
+#include "CompilerCore.h"
+
+namespace basic::compiler {
+
+// On Error GoTo label | On Error GoTo 0 | On Error Resume Next
+void Compiler::OnErrorStatement() {
+    BeginStatement();
+    Advance();
+    if (!At("error")) return OnJumpStatement();
+    Advance();
+    if (Accept("resume")) {
+        Expect("next", "Next");
+        Emit(Op::OnError, {1, 0});
+        return EndStatement();
+    }
+    Expect("goto", "GoTo");
+    if (Cur().kind == Tok::Number && Cur().spelling == "0") {
+        Advance();
+        Emit(Op::OnError, {0, 0});
+        return EndStatement();
+    }
+    std::string label;
+    if (Cur().kind == Tok::Number) label = Cur().spelling;
+    else if (Cur().kind == Tok::Name) label = Cur().text;
+    else Fail(Err::Expected, "label");
+    int line = Cur().line;
+    Advance();
+    Emit(Op::OnError, {2, 0});
+    gotos_.push_back({label, {Here() - 1, line}});
+    EndStatement();
+}
+
+std::string Compiler::LabelName() {
+    if (Cur().kind == Tok::Number) return Cur().spelling;
+    if (Cur().kind != Tok::Name || Cur().keyword) Fail(Err::Expected, "label");
+    return Cur().text;
+}
+
+// GoSub label
+void Compiler::GoSubStatement() {
+    BeginStatement();
+    Advance();
+    std::string label = LabelName();
+    int line = Cur().line;
+    Advance();
+    Emit(Op::GoSub, {0});
+    gotos_.push_back({label, {Here() - 1, line}});
+    EndStatement();
+}
+
+// On n GoTo a, b, ... | On n GoSub a, b, ...: the n-th label; none when n is 0 or
+// past the list.
+void Compiler::OnJumpStatement() {
+    Expression();
+    bool gosub = Accept("gosub");
+    if (!gosub) Expect("goto", "GoTo or GoSub");
+    std::vector<std::pair<std::string, int>> labels;
+    for (;;) {
+        labels.push_back({LabelName(), Cur().line});
+        Advance();
+        if (!AcceptOp(",")) break;
+    }
+    if (labels.size() > 255) Fail(Err::TooComplex);
+    int temp = NewLocalSlot(Value());
+    Emit(Op::OnIndex, {static_cast<int32_t>(labels.size())});
+    Emit(Op::Store, {0, temp});
+    std::vector<int> ends;
+    for (size_t k = 0; k < labels.size(); ++k) {
+        Emit(Op::Load, {0, temp});
+        Emit(Op::PushInt, {static_cast<int32_t>(k + 1)});
+        Emit(Op::Eq);
+        if (!gosub) {
+            gotos_.push_back({labels[k].first, {EmitJump(Op::JumpIfTrue), labels[k].second}});
+            continue;
+        }
+        int skip = EmitJump(Op::JumpIfFalse);
+        Emit(Op::GoSub, {0});
+        gotos_.push_back({labels[k].first, {Here() - 1, labels[k].second}});
+        ends.push_back(EmitJump(Op::Jump));
+        Patch(skip, Here());
+    }
+    for (int at : ends) Patch(at, Here());
+    EndStatement();
+}
+
+// Resume | Resume Next | Resume label
+void Compiler::ResumeStatement() {
+    BeginStatement();
+    Advance();
+    if (Accept("next")) {
+        Emit(Op::Resume, {1, 0});
+    } else if (AtStmtEnd() || (Cur().kind == Tok::Number && Cur().spelling == "0")) {
+        if (!AtStmtEnd()) Advance();
+        Emit(Op::Resume, {0, 0});
+    } else {
+        std::string label = Cur().kind == Tok::Number ? Cur().spelling : Cur().text;
+        if (Cur().kind != Tok::Number && Cur().kind != Tok::Name) Fail(Err::Expected, "label");
+        int line = Cur().line;
+        Advance();
+        Emit(Op::Resume, {2, 0});
+        gotos_.push_back({label, {Here() - 1, line}});
+    }
+    EndStatement();
+}
+
+void Compiler::DefineLabel(const std::string& name) {
+    if (labels_.count(name)) FailAt(Cur().line, Err::DuplicateLabel, name);
+    labels_[name] = Here();
+}
+
+void Compiler::GotoStatement() {
+    BeginStatement();
+    Advance();
+    std::string label;
+    if (Cur().kind == Tok::Number) label = Cur().spelling;
+    else if (Cur().kind == Tok::Name) label = Cur().text;
+    else Fail(Err::Expected, "label");
+    int line = Cur().line;
+    Advance();
+    gotos_.push_back({label, {EmitJump(Op::Jump), line}});
+    EndStatement();
+}
+
+// If cond Then ... [ElseIf cond Then ...] [Else ...] End If, or the one-line form.
+void Compiler::IfStatement() {
+    int line = Cur().line;
+    BeginStatement();
+    Advance();
+    Expression();
+    Expect("then", "Then");
+    int skip = EmitJump(Op::JumpIfFalse);
+    if (!AtLineEnd() && !AtOp(":")) return SingleLineIf(skip);
+    if (AtOp(":") && !IsStmtEndToken(Ahead(1))) return SingleLineIf(skip);
+    EndStatement();
+    Block open{BlockKind::If, line, {}};
+    blocks_.push_back(open);
+    std::vector<int> ends;
+    for (;;) {
+        BlockUntil({"elseif", "else", "_if"}, line, "End If", "If");
+        if (At("elseif")) {
+            ends.push_back(EmitJump(Op::Jump));
+            Patch(skip, Here());
+            BeginStatement();
+            Advance();
+            Expression();
+            Expect("then", "Then");
+            skip = EmitJump(Op::JumpIfFalse);
+            EndStatement();
+            continue;
+        }
+        if (At("else")) {
+            ends.push_back(EmitJump(Op::Jump));
+            Patch(skip, Here());
+            skip = -1;
+            Advance();
+            EndStatement();
+            BlockUntil({"_if"}, line, "End If", "If");
+        }
+        break;
+    }
+    Advance();
+    Advance();
+    blocks_.pop_back();
+    if (skip >= 0) Patch(skip, Here());
+    for (int at : ends) Patch(at, Here());
+    EndStatement();
+}
+
+void Compiler::SingleLineIf(int skip) {
+    bool outer = singleLineIf_;
+    singleLineIf_ = true;
+    // "If x Then 20" jumps to line 20.
+    if (Cur().kind == Tok::Number) {
+        gotos_.push_back({Cur().spelling, {EmitJump(Op::Jump), Cur().line}});
+        Advance();
+    } else {
+        InlineStatements();
+    }
+    if (At("else")) {
+        int end = EmitJump(Op::Jump);
+        Patch(skip, Here());
+        Advance();
+        if (Cur().kind == Tok::Number) {
+            gotos_.push_back({Cur().spelling, {EmitJump(Op::Jump), Cur().line}});
+            Advance();
+        } else {
+            InlineStatements();
+        }
+        Patch(end, Here());
+    } else {
+        Patch(skip, Here());
+    }
+    singleLineIf_ = outer;
+    if (!outer) {
+        if (At("end") && IsWord(Ahead(1), "if")) { Advance(); Advance(); }
+        EndStatement();
+    }
+}
+
+void Compiler::InlineStatements() {
+    while (!AtLineEnd() && !At("else")) {
+        if (AtOp(":")) { Advance(); continue; }
+        if (At("end") && IsWord(Ahead(1), "if")) return;
+        Statement();
+        if (!singleLineIf_) return;
+    }
+}
+
+// For v = a To b [Step c] ... Next [v]  |  For Each v In arr ... Next [v]
+void Compiler::ForStatement() {
+    int line = Cur().line;
+    BeginStatement();
+    Advance();
+    if (Accept("each")) return ForEachStatement(line);
+    if (Cur().kind != Tok::Name) Fail(Err::Expected, "variable");
+    Target v = ParseTarget();
+    if (v.isElem || v.isMember) Fail(Err::Expected, "simple variable");
+    ExpectOp("=");
+    Expression();
+    Emit(Op::Store, {v.scope, v.slot});
+    Expect("to", "To");
+    int temp = NewLocalSlot(Value());
+    NewLocalSlot(Value());
+    Expression();
+    Emit(Op::Store, {0, temp});
+    if (Accept("step")) Expression();
+    else Emit(Op::PushInt, {1});
+    Emit(Op::Store, {0, temp + 1});
+    int init = Here();
+    Emit(Op::ForInit, {v.scope, v.slot, temp, 0});
+    EndStatement();
+    int body = Here();
+    blocks_.push_back({BlockKind::For, line, {}});
+    BlockUntil({"next"}, line, "Next", "For");
+    BeginStatement();
+    bool more = NextClause(v.name);
+    Emit(Op::ForNext, {v.scope, v.slot, temp, body});
+    Patch(init + 4, Here());
+    for (int at : blocks_.back().exits) Patch(at, Here());
+    blocks_.pop_back();
+    if (!more) EndStatement();
+}
+
+// "Next", "Next i" or "Next j, i" (which also closes the enclosing For).
+// Answers true when it left a "Next" for the enclosing loop.
+bool Compiler::NextClause(const std::string& var) {
+    Advance();
+    if (Cur().kind == Tok::Name && !AtStmtEnd()) {
+        if (Cur().text != var) Fail(Err::ForVarMismatch, Cur().spelling);
+        Advance();
+        if (AtOp(",")) {
+            toks_[p_].kind = Tok::Name;
+            toks_[p_].text = "next";
+            toks_[p_].keyword = true;
+            toks_[p_].spelling = "Next";
+            return true;
+        }
+    }
+    return false;
+}
+
+void Compiler::ForEachStatement(int line) {
+    if (Cur().kind != Tok::Name) Fail(Err::Expected, "variable");
+    Target v = ParseTarget();
+    if (v.isElem || v.isMember) Fail(Err::Expected, "simple variable");
+    Expect("in", "In");
+    int temp = NewLocalSlot(Value());
+    NewLocalSlot(Value());
+    Expression();
+    Emit(Op::ForEachInit, {temp});
+    int top = Here();
+    pendingStmt_ = false;
+    Emit(Op::ForEachNext, {v.scope, v.slot, temp, 0});
+    EndStatement();
+    blocks_.push_back({BlockKind::For, line, {}});
+    BlockUntil({"next"}, line, "Next", "For");
+    BeginStatement();
+    bool more = NextClause(v.name);
+    Emit(Op::Jump, {top});
+    Patch(top + 4, Here());
+    for (int at : blocks_.back().exits) Patch(at, Here());
+    blocks_.pop_back();
+    if (!more) EndStatement();
+}
+
+// Do [While|Until c] ... Loop [While|Until c]
+void Compiler::DoStatement() {
+    int line = Cur().line;
+    BeginStatement();
+    Advance();
+    int top = Here();
+    int exitTest = -1;
+    if (At("while") || At("until")) {
+        bool until = At("until");
+        Advance();
+        Expression();
+        exitTest = EmitJump(until ? Op::JumpIfTrue : Op::JumpIfFalse);
+    } else {
+        pendingStmt_ = false;  // a bare Do neither tests nor jumps: no step
+    }
+    EndStatement();
+    blocks_.push_back({BlockKind::Do, line, {}});
+    BlockUntil({"loop"}, line, "Loop", "Do");
+    BeginStatement();
+    Advance();
+    if (At("while") || At("until")) {
+        bool until = At("until");
+        Advance();
+        Expression();
+        Emit(until ? Op::JumpIfFalse : Op::JumpIfTrue, {top});
+    } else {
+        Emit(Op::Jump, {top});
+    }
+    if (exitTest >= 0) Patch(exitTest, Here());
+    for (int at : blocks_.back().exits) Patch(at, Here());
+    blocks_.pop_back();
+    EndStatement();
+}
+
+void Compiler::WhileStatement() {
+    int line = Cur().line;
+    BeginStatement();
+    Advance();
+    int top = Here();
+    Expression();
+    int exitTest = EmitJump(Op::JumpIfFalse);
+    EndStatement();
+    blocks_.push_back({BlockKind::While, line, {}});
+    BlockUntil({"wend"}, line, "Wend", "While");
+    BeginStatement();
+    Advance();
+    Emit(Op::Jump, {top});
+    Patch(exitTest, Here());
+    blocks_.pop_back();
+    EndStatement();
+}
+
+// Select Case x / Case a, b To c, Is > d / Case Else / End Select
+void Compiler::SelectStatement() {
+    int line = Cur().line;
+    BeginStatement();
+    Advance();
+    Expect("case", "Case");
+    int temp = NewLocalSlot(Value());
+    Expression();
+    Emit(Op::Store, {0, temp});
+    EndStatement();
+    Block open{BlockKind::Select, line, {}};
+    blocks_.push_back(open);
+    std::vector<int> ends;
+    int next = -1;
+    // Only comments and blank lines may come before the first Case.
+    while (Cur().kind == Tok::Newline || AtOp(":")) Advance();
+    if (!At("case") && !(At("end") && IsWord(Ahead(1), "select"))) Fail(Err::Expected, "Case");
+    while (At("case")) {
+        if (next >= 0) {
+            ends.push_back(EmitJump(Op::Jump));
+            Patch(next, Here());
+            next = -1;
+        }
+        if (IsWord(Ahead(1), "else")) {
+            Advance();
+            Advance();
+            EndStatement();
+            BlockUntil({"_select"}, line, "End Select", "Select Case");
+            break;
+        }
+        BeginStatement();
+        Advance();
+        std::vector<int> matched;
+        for (;;) {
+            Emit(Op::Load, {0, temp});
+            if (Accept("is")) {
+                const BinaryOperator* b = BinaryOperatorAt(Cur());
+                if (!b || b->precedence != kComparePrecedence || b->op == Op::Like) Fail(Err::Expected, "comparison operator");
+                Advance();
+                Operators(kConcatPrecedence);
+                EmitCompare(b->op);
+            } else {
+                Expression();
+                if (Accept("to")) {
+                    if (compareText_) {
+                        // Under Option Compare Text: value >= lo And value <= hi, each
+                        // comparison without regard to case.
+                        EmitCompare(Op::Ge);
+                        Emit(Op::Load, {0, temp});
+                        Expression();
+                        EmitCompare(Op::Le);
+                        Emit(Op::And);
+                    } else {
+                        Expression();
+                        Emit(Op::CaseRange);
+                    }
+                } else {
+                    EmitCompare(Op::Eq);
+                }
+            }
+            matched.push_back(EmitJump(Op::JumpIfTrue));
+            if (!AcceptOp(",")) break;
+        }
+        next = EmitJump(Op::Jump);
+        for (int at : matched) Patch(at, Here());
+        EndStatement();
+        BlockUntil({"case", "_select"}, line, "End Select", "Select Case");
+    }
+    if (!(At("end") && IsWord(Ahead(1), "select"))) {
+        FailAt(Cur().line, Err::BlockNotClosed, "End Select", "Select Case", std::to_string(line));
+        throw SyntaxError{};
+    }
+    Advance();
+    Advance();
+    if (next >= 0) Patch(next, Here());
+    for (int at : ends) Patch(at, Here());
+    blocks_.pop_back();
+    EndStatement();
+}
+
+void Compiler::ExitStatement() {
+    BeginStatement();
+    Advance();
+    if (Accept("sub") || Accept("function")) {
+        const char* kind = toks_[p_ - 1].text == "sub" ? "Sub" : "Function";
+        if ((kind[0] == 'S') == proc_->isFunction) FailAt(Cur().line, Err::ExitOutside, kind, kind);
+        exitProc_.push_back(EmitJump(Op::Jump));
+        return EndStatement();
+    }
+    bool isFor = At("for");
+    if (!isFor && !At("do")) Fail(Err::Expected, "Sub, Function, For or Do");
+    Advance();
+    for (auto it = blocks_.rbegin(); it != blocks_.rend(); ++it) {
+        if ((isFor && it->kind == BlockKind::For) || (!isFor && it->kind == BlockKind::Do)) {
+            it->exits.push_back(EmitJump(Op::Jump));
+            return EndStatement();
+        }
+    }
+    Fail(Err::ExitOutside, isFor ? "For" : "Do", isFor ? "For...Next" : "Do...Loop");
+}
+
+}  // namespace basic::compiler

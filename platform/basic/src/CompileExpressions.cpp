@@ -1,0 +1,244 @@
+// Expressions: the precedence table climbed, operands, names, calls of functions and the library.
+#include "CompilerCore.h"
+
+namespace basic::compiler {
+
+// Err.Number, Err.Description, Err.Clear, Err.Raise: the built-in that serves the member
+// after "Err" (the current token is the "." ).
+int Compiler::ErrMember() {
+    Advance();
+    if (Cur().kind != Tok::Name) Fail(Err::Expected, "Number, Description, Source, Clear or Raise");
+    static const std::map<std::string, const char*> kMembers = {
+        {"number", "err"}, {"description", "err.description"}, {"clear", "err.clear"}, {"raise", "err.raise"},
+        {"source", "err.source"}};
+    auto it = kMembers.find(Cur().text);
+    if (it == kMembers.end()) Fail(Err::NoMember, Cur().spelling, "Err");
+    return FindBuiltin(it->second);
+}
+
+void Compiler::Expression() {
+    DepthGuard guard(*this);
+    Operators(1);
+}
+
+// An operand, then the binary operators of precedence `min` and above (Operators.h):
+// each one's right operand takes only the operators that bind tighter than it.
+void Compiler::Operators(int min) {
+    if (min <= kNotPrecedence && At("not")) {
+        Advance();
+        DepthGuard guard(*this);
+        Operators(kNotPrecedence);
+        Emit(Op::Not);
+    } else {
+        Unary();
+    }
+    for (;;) {
+        const BinaryOperator* b = BinaryOperatorAt(Cur());
+        if (!b || b->precedence < min) return;
+        Advance();
+        Operators(b->precedence + 1);
+        if (b->op == Op::Like) Emit(Op::Like, {compareText_ ? 1 : 0});
+        else if (b->precedence == kComparePrecedence) EmitCompare(b->op);
+        else Emit(b->op);
+    }
+}
+
+// A comparison; under Option Compare Text strings compare without regard to case.
+void Compiler::EmitCompare(Op op) {
+    if (compareText_ && !constMode_) Emit(Op::CmpText, {static_cast<int32_t>(op)});
+    else Emit(op);
+}
+
+void Compiler::Unary() {
+    if (AcceptOp("-")) {
+        DepthGuard guard(*this);
+        Unary();
+        Emit(Op::Neg);
+        return;
+    }
+    if (AcceptOp("+")) {
+        DepthGuard guard(*this);
+        Unary();
+        return;
+    }
+    Power();
+}
+
+void Compiler::Power() {
+    Primary();
+    while (AcceptOp("^")) {
+        // The exponent may carry its own sign: 2 ^ -1.
+        if (AcceptOp("-")) {
+            DepthGuard guard(*this);
+            Primary();
+            Emit(Op::Neg);
+        } else {
+            AcceptOp("+");
+            Primary();
+        }
+        Emit(Op::Pow);
+    }
+}
+
+void Compiler::Primary() {
+    const Token& t = Cur();
+    switch (t.kind) {
+        case Tok::Number: PushValue(t.value); Advance(); return;
+        case Tok::String: PushValue(Value::Str(t.text)); Advance(); return;
+        case Tok::Op:
+            if (SameText(t.text, "(")) {
+                Advance();
+                Expression();
+                ExpectOp(")");
+                return;
+            }
+            if (AtStmtEnd()) Fail(Err::ExpectedExpression);
+            Unexpected();
+        case Tok::Name: return NameExpr();
+        case Tok::Error: Unexpected();
+        default: Fail(Err::ExpectedExpression);
+    }
+}
+
+void Compiler::NameExpr() {
+    const Token& t = Cur();
+    valueRecord_ = -1;
+    if (IsWithName(t)) {
+        const WithObject& w = WithOf(t);
+        Advance();
+        EmitWithObject(w, false);
+        valueRecord_ = FieldChain(w.record, false).record;
+        return;
+    }
+    if (SameText(t.text, "true") || SameText(t.text, "false")) {
+        PushValue(Value::Bool(SameText(t.text, "true")));
+        Advance();
+        return;
+    }
+    if (SameText(t.text, "empty")) { Emit(Op::PushEmpty); Advance(); return; }
+    if (t.keyword && t.text != "print") {
+        if (AtStmtEnd()) Fail(Err::ExpectedExpression);
+        Unexpected();
+    }
+    Sym* sym = FindVar(t.text);
+    bool isResult = proc_ && proc_->isFunction && t.text == proc_->name && !FindLocal(t.text);
+    if (sym && sym->kind == SymKind::Const) {
+        CheckSuffix(t, sym->type);
+        PushValue(sym->constVal);
+        Advance();
+        return;
+    }
+    if (constMode_) {
+        int b = BuiltinOf(t);
+        if (b < 0 || sym) Fail(Err::ConstRequired);
+        return BuiltinCall(b);
+    }
+    if (!sym && IsLibraryModule(t.text) && !procIndex_.count(t.text) && Ahead(1).kind == Tok::Op && Ahead(1).text == "." &&
+        Ahead(2).kind == Tok::Name)
+        return QualifiedLibraryCall();
+    if (sym) {
+        CheckSuffix(t, sym->type);
+        if (sym->isArray && AtWholeArray()) {  // a(): the whole array
+            Advance();
+            Advance();
+            Advance();
+            Emit(Op::Load, {sym->scope, sym->slot});
+            return;
+        }
+        Advance();
+        if (AtOp("(")) {
+            if (!sym->isArray && sym->type != VT::Empty) Fail(Err::NotDefined, t.spelling);
+            int n = Indices();
+            Emit(Op::LoadElem, {sym->scope, sym->slot, n});
+            valueRecord_ = FieldChain(sym->record, false).record;
+            return;
+        }
+        Emit(Op::Load, {sym->scope, sym->slot});
+        if (!sym->isArray) valueRecord_ = FieldChain(sym->record, false).record;
+        return;
+    }
+    if (isResult && !(Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, "("))) {
+        CheckSuffix(t, proc_->retType);
+        Advance();
+        Emit(Op::Load, {0, proc_->resultSlot});
+        valueRecord_ = FieldChain(proc_->retRecord, false).record;
+        return;
+    }
+    auto it = procIndex_.find(t.text);
+    if (it != procIndex_.end()) {
+        const Proc& P = prog_.procs[it->second];
+        std::string shown = t.spelling;
+        if (!P.isFunction) Fail(Err::FunctionNotValue, shown);
+        Advance();
+        int argc = 0;
+        if (AcceptOp("(")) {
+            argc = ProcArgs(it->second, true, false);
+            ExpectOp(")");
+        } else {
+            argc = FillMissing(it->second, 0);
+        }
+        Emit(P.isApp ? Op::CallApp : Op::Call, {it->second, argc});
+        valueRecord_ = FieldChain(prog_.procs[it->second].retRecord, false).record;
+        return;
+    }
+    if (SameText(t.text, "dialog") && Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, "(") && !procIndex_.count("dialog")) {
+        Advance();
+        Advance();
+        DialogRecord();
+        ExpectOp(")");
+        return;
+    }
+    if (FileFunction()) return;
+    int b = BuiltinOf(t);
+    if (b >= 0 && SameText(t.text, "err") && Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, ".")) {
+        Advance();
+        b = ErrMember();
+    }
+    if (b >= 0) return BuiltinCall(b);
+    if (Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, "(")) Fail(Err::NotDefined, t.spelling);
+    Sym& s = Implicit(t, t.line);
+    Advance();
+    Emit(Op::Load, {s.scope, s.slot});
+}
+
+// Module.Function (VBA.Left$, Math.Sqr, VBA.Strings.InStr): always the library's function,
+// whatever the script itself names so.
+void Compiler::QualifiedLibraryCall() {
+    while (Cur().kind == Tok::Name && IsLibraryModule(Cur().text) && Ahead(1).kind == Tok::Op && Ahead(1).text == "." &&
+           Ahead(2).kind == Tok::Name) {
+        Advance();
+        Advance();
+    }
+    if (FileFunction()) return;
+    int b = BuiltinOf(Cur());
+    if (b < 0) Fail(Err::NotDefined, Cur().spelling);
+    BuiltinCall(b);
+}
+
+// The built-in a name calls: Date$ and Time$ are functions of their own (text, where
+// Date and Time answer Dates).
+int Compiler::BuiltinOf(const Token& t) {
+    if (t.suffix == '$') {
+        int b = FindBuiltin(t.text + "$");
+        if (b >= 0) return b;
+    }
+    return FindBuiltin(t.text);
+}
+
+void Compiler::BuiltinCall(int b) {
+    const Token& t = Cur();
+    std::string shown = t.spelling;
+    const std::string name = GetBuiltin(b).name;
+    bool ownDollar = !name.empty() && name.back() == '$';
+    if (t.suffix && !(t.suffix == '$' && (GetBuiltin(b).dollar || ownDollar))) Fail(Err::SuffixConflict, shown);
+    Advance();
+    int argc = 0;
+    if (AcceptOp("(")) {
+        argc = BuiltinArgs(b, true);
+        ExpectOp(")");
+    }
+    CheckBuiltinArgs(b, argc, shown);
+    Emit(Op::CallBuiltin, {b, argc});
+}
+
+}  // namespace basic::compiler

@@ -1,0 +1,464 @@
+// The compiler, one class in files by role (Compile*.cpp: code generation, the first pass,
+// declarations, procedures, statements, control flow, assignments, calls, file statements,
+// With, dialog blocks, expressions; Compiler.cpp the token cursor and the module level):
+// the symbols, the blocks and the class they share.
+#pragma once
+
+#include "Compiler.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <new>
+#include <set>
+#include <unordered_map>
+
+#include "Builtins.h"
+#include "Dialog.h"
+#include "Lexer.h"
+#include "Operators.h"
+
+namespace basic::compiler {
+
+// A token's text against a word or sign of the language. Asked for every token many times:
+// the first letters differ for most words, and a token's text holds no NUL, so a plain
+// string comparison ends at the first difference.
+inline bool SameText(const std::string& text, const char* word) {
+    return !text.empty() && text[0] == word[0] && std::strcmp(text.c_str(), word) == 0;
+}
+
+constexpr int kMaxExprDepth = 120;
+constexpr int kMaxBlockDepth = 100;
+constexpr int kMaxArgs = 64;
+constexpr size_t kMaxCode = 16u * 1024 * 1024;
+constexpr size_t kMaxWithTokens = 2u * 1024 * 1024;  // tokens after With blocks are expanded
+
+// Thrown after a syntax error has been recorded, to abandon the rest of the line.
+struct SyntaxError {};
+
+enum class SymKind { Var, Const };
+
+struct Sym {
+    SymKind kind = SymKind::Var;
+    int scope = 0;  // 0 local, 1 global
+    int slot = 0;
+    VT type = VT::Empty;
+    bool isArray = false;
+    int record = -1;  // type Record: which one
+    Value constVal;
+};
+
+enum class BlockKind { For, Do, While, If, Select };
+
+struct Block {
+    BlockKind kind;
+    int line;
+    std::vector<int> exits;  // Exit For / Exit Do jumps to patch
+};
+
+struct ProcHeader {
+    int proc;
+    size_t bodyStart;  // token index after the header line
+    size_t start = 0;  // token index where its line starts
+};
+
+// Words that name a value wherever a name is read, not a variable.
+inline bool IsLiteralWord(const std::string& w) { return w == "true" || w == "false" || w == "empty" || w == "null" || w == "nothing"; }
+
+// The library's module names, which may qualify a library function (VBA.Left$, Math.Sqr).
+inline bool IsLibraryModule(const std::string& w) {
+    static const std::set<std::string> kModules = {"vba", "conversion", "datetime", "filesystem", "financial",
+                                                   "information", "interaction", "math", "strings"};
+    return kModules.count(w) > 0;
+}
+
+inline VT SuffixType(char s) {
+    switch (s) {
+        case '%': return VT::Integer;
+        case '&': return VT::Long;
+        case '!': return VT::Single;
+        case '#': case '@': return VT::Double;
+        case '$': return VT::String;
+        default: return VT::Empty;
+    }
+}
+
+class Compiler {
+   public:
+    Compiler(const std::string& src, Program& prog, std::vector<Diagnostic>& diags)
+        : toks_(Scan(src)), prog_(prog), diags_(diags) {}
+
+    bool Run();
+
+   private:
+    std::vector<Token> toks_;
+    Program& prog_;
+    std::vector<Diagnostic>& diags_;
+    size_t p_ = 0;
+    std::set<int> errorLines_;
+
+    bool explicit_ = false;
+    int base_ = 0;
+    bool seenCode_ = false;
+    std::unordered_map<std::string, Sym> globals_;
+    std::unordered_map<std::string, int> procIndex_;
+    std::vector<ProcHeader> headers_;
+    size_t headerIndex_ = 0;
+
+    // The procedure being compiled.
+    Proc* proc_ = nullptr;
+    int procNo_ = -1;
+    std::unordered_map<std::string, Sym> locals_;
+    std::vector<Block> blocks_;
+    std::vector<int> exitProc_;
+    std::map<std::string, int> labels_;
+    std::vector<std::pair<std::string, std::pair<int, int>>> gotos_;  // label, (patch, line)
+    int depth_ = 0;
+    int maxDepth_ = 0;
+    int exprDepth_ = 0;
+    bool constMode_ = false;
+    int line_ = 0;
+    bool pendingStmt_ = false;
+    int calls_ = 0;
+    bool singleLineIf_ = false;
+    int lastRecord_ = -1;  // the record type TypeName() read last, or -1
+    std::unordered_map<std::string, int> recordIndex_;
+    std::set<std::string> enumNames_;
+    int stmtNesting_ = 0;
+    bool compareText_ = false;
+    int valueRecord_ = -1;  // the record type of the value NameExpr left, or -1
+
+    // The object of a With block, computed once at its With statement: a variable, an
+    // element whose indices wait in temporaries, or a value kept in a temporary; then the
+    // steps down to the object (fields, and elements of array fields by indices kept in
+    // temporaries). `.member` inside the block starts from here, by reference.
+    struct WithStep {
+        int field = -1;               // a field, or (-1) an element of the array before
+        std::vector<int> indexSlots;  // the element's indices
+    };
+    struct WithObject {
+        enum Kind { Var, Elem, Temp } kind = Temp;
+        int scope = 0, slot = 0;
+        std::vector<int> indexSlots;
+        std::vector<WithStep> steps;
+        int record = -1;  // the record type of the object
+    };
+    std::unordered_map<std::string, WithObject> withs_;  // by the block's hidden name
+
+    // Types with array fields (or fields of such Types) get their initial record when the
+    // second pass reaches them, where constants and Option Base are known: by the token
+    // index of their "Type" word, the record and, per field waiting, where its bounds are.
+    struct PendingType {
+        int record;
+        std::vector<std::pair<int, size_t>> fields;  // field, token index of its "(" (0: a record field)
+    };
+    std::map<size_t, PendingType> pendingTypes_;
+    std::set<int> pendingRecords_;
+
+    // ---- tokens ------------------------------------------------------------------------
+
+    const Token& Cur() const { return toks_[p_]; }
+    const Token& Ahead(size_t k) const { return toks_[std::min(p_ + k, toks_.size() - 1)]; }
+    void Advance() { p_ += toks_[p_].kind != Tok::End; }
+    bool IsWord(const Token& t, const char* w) const { return t.kind == Tok::Name && SameText(t.text, w); }
+    bool At(const char* w) const { return IsWord(Cur(), w); }
+    bool AtOp(const char* op) const { return Cur().kind == Tok::Op && SameText(Cur().text, op); }
+    bool Accept(const char* w) { return At(w) && (Advance(), true); }
+    bool AcceptOp(const char* op) { return AtOp(op) && (Advance(), true); }
+    void Expect(const char* w, const char* shown);
+    void ExpectOp(const char* op);
+    bool AtLineEnd() const { return Cur().kind == Tok::Newline || Cur().kind == Tok::End; }
+    bool AtStmtEnd() const;
+    void ExpectStmtEnd();
+    std::string Describe(const Token& t) const;
+    [[noreturn]] void Unexpected();
+    void Report(int line, const std::string& text);
+    [[noreturn]] void Fail(Err e, const std::string& a = {}, const std::string& b = {}, const std::string& c = {});
+    void FailAt(int line, Err e, const std::string& a = {}, const std::string& b = {}, const std::string& c = {});
+    void SkipLine();
+    void EndStatement();
+
+    // ---- emitting ----------------------------------------------------------------------
+
+    int Here() const { return static_cast<int>(prog_.code.size()); }
+    void BeginStatement();
+    void Word(int32_t w);
+    void Emit(Op op, std::initializer_list<int32_t> operands = {});
+    void Patch(int at, int target) { prog_.code[at] = target; }
+    int EmitJump(Op op);
+    int Constant(Value v);
+    void PushValue(const Value& v);
+
+    // ---- pass 1: procedure headers ------------------------------------------------------
+
+    void CollectHeaders();
+
+    void Header();
+
+    void TypeBlock();
+
+    void FinishType(const PendingType& pending);
+
+    std::vector<std::pair<int32_t, int32_t>> Bounds();
+
+    int Field(int record, const Token& name, VT& type, int& fieldRecord);
+
+    // ".name" at the current token, in a value of the record type `record` (-1: no record):
+    // the field, passed over.
+    struct FieldStep {
+        int index;
+        VT type;
+        int record;  // of a field that is itself a record
+        bool isArray;
+        std::string spelling;
+    };
+    FieldStep NextField(int record);
+
+    // What a chain of fields ends in: the record type (-1: no record), the type, whether it
+    // is a whole array field, and (asked for by a store) the indices of a last array element
+    // still waiting on the stack above the reference to its array.
+    struct Chain {
+        int record = -1;
+        VT type = VT::Empty;
+        int typeRecord = -1;  // the Type of a record field (or of an array field's elements)
+        bool isArray = false;
+        int pendingIndices = -1;
+        std::string last;  // the last field as written
+    };
+
+    // The variable, element or field an assignment stores into.
+    struct Target {
+        std::string name;
+        int scope = 0, slot = 0, nidx = 0;
+        bool isElem = false;
+        bool isMember = false;  // a field: a reference is on the stack
+        VT type = VT::Empty;
+        Chain chain;  // of a field: where it ends
+    };
+
+    Chain FieldChain(int record, bool asRef, bool deferLast = false, bool boundsLast = false);
+
+    Param ParamDecl(bool declare);
+
+    VT TypeName();
+
+    // ---- module level -------------------------------------------------------------------
+
+    void ModuleStatement();
+
+    // ---- declarations -------------------------------------------------------------------
+
+    Sym* FindLocal(const std::string& n);
+    Sym* FindGlobal(const std::string& n);
+    int NewLocalSlot(Value init);
+    int NewGlobalSlot(Value init);
+    static Value Preserve(Value v, bool fixed);
+
+    Sym& Declare(const std::string& name, const std::string& spelling, VT type, bool isArray, Value init, bool module, bool isStatic, int line);
+
+    Value TypeDefault(VT type, int record);
+
+    Value InitialValue(VT type, bool isArray, const std::vector<std::pair<int32_t, int32_t>>& bounds, int record = -1);
+
+    void DimList(bool module, bool isStatic);
+
+    void ConstStatement(bool module);
+
+    Value ConstExpr();
+
+    void Truncate(size_t at);
+
+    Err EvalConst(size_t start, Value& out);
+
+    // ---- procedures ---------------------------------------------------------------------
+
+    void ProcedureBody(size_t start);
+
+    void StatementsUntilEnd(int headerLine);
+
+    void OneStatement();
+
+    void BlockUntil(std::initializer_list<const char*> stops, int openLine, const char* closer, const char* opener);
+
+    // ---- statements ---------------------------------------------------------------------
+
+    void Statement();
+
+    void OnErrorStatement();
+
+    std::string LabelName();
+
+    void GoSubStatement();
+
+    void OnJumpStatement();
+
+    void TargetRef();
+
+    void FinishRef(const Target& tg);
+
+    void MidStatement();
+
+    void LRSetStatement(bool right);
+
+    void EnumBlock();
+
+    bool MemberDot(const std::vector<Token>& before, const Token& t) const;
+
+    static bool IsWithName(const Token& t) { return t.kind == Tok::Name && !t.text.empty() && t.text[0] == ' '; }
+
+    void ExpandWith();
+
+    void WithStatement();
+
+    std::vector<int> IndexTemporaries();
+
+    void WithFields(WithObject& w);
+
+    const WithObject& WithOf(const Token& t);
+
+    void EmitWithObject(const WithObject& w, bool asRef);
+
+    void DialogBlock();
+
+    void DialogRecord();
+
+    void ResumeStatement();
+
+    int ErrMember();
+
+    void DefineLabel(const std::string& name);
+
+    void GotoStatement();
+
+    void AssignOrCall();
+
+    bool TryAppend(const Target& target);
+
+
+    Target ParseTarget();
+
+    void CheckSuffix(const Token& t, VT declared);
+
+    Sym* FindVar(const std::string& name);
+
+    Sym& Implicit(const Token& t, int line);
+
+    int Indices();
+
+    void CallStatement(bool withCall);
+
+    bool IsStmtEndToken(const Token& t) const;
+
+    size_t MatchingParen(size_t i) const;
+
+    bool AtArgEnd(bool parens) const { return parens ? AtOp(")") : AtStmtEnd(); }
+
+    int ProcArgs(int procNo, bool parens, bool singleByValue);
+
+    int FillMissing(int procNo, int argc);
+
+    int RestArguments(bool parens, const std::string& shown);
+
+    void MissingArg(const Param& prm);
+
+    void Argument(const Param& prm, bool forceValue);
+
+    bool AtWholeArray() const;
+
+    bool ArgEndAt(size_t k) const;
+
+    bool AtFieldArgument() const;
+
+    int BuiltinArgs(int builtin, bool parens);
+
+    void CheckBuiltinArgs(int builtin, int argc, const std::string& shown);
+
+    void PrintStatement();
+
+    void FileNumber(int use);
+
+    bool AtFileStatement(const char* w) const;
+    Sym* FindVarConst(const std::string& name) const;
+
+    void OpenStatement();
+
+    void CloseStatement();
+
+    void WriteStatement();
+
+    void InputStatement(bool line);
+
+    void GetPutStatement(bool put);
+
+    void SeekStatement();
+
+    void NameStatement();
+
+    bool FileFunction();
+
+    void IfStatement();
+
+    void SingleLineIf(int skip);
+
+    void InlineStatements();
+
+    void ForStatement();
+
+    bool NextClause(const std::string& var);
+
+    void ForEachStatement(int line);
+
+    void DoStatement();
+
+    void WhileStatement();
+
+    void SelectStatement();
+
+    void ExitStatement();
+
+    int ReDimBounds();
+
+    bool ArrayFieldRef(Chain& c, bool bounds);
+
+    void ReDimStatement();
+
+    void EraseStatement();
+
+    // ---- expressions, lowest precedence first --------------------------------------------
+
+    struct DepthGuard {
+        Compiler& c;
+        explicit DepthGuard(Compiler& cc) : c(cc) {
+            if (++c.exprDepth_ > kMaxExprDepth) {
+                c.exprDepth_ = 0;
+                c.Fail(Err::TooComplex);
+            }
+        }
+        ~DepthGuard() {
+            if (c.exprDepth_ > 0) --c.exprDepth_;
+        }
+    };
+
+    void Expression();
+
+    void Operators(int min);
+
+    void EmitCompare(Op op);
+
+    void Unary();
+
+    void Power();
+
+    void Primary();
+
+    void NameExpr();
+
+    void QualifiedLibraryCall();
+
+    int BuiltinOf(const Token& t);
+
+    void BuiltinCall(int b);
+};
+
+}  // namespace basic::compiler
