@@ -8,6 +8,21 @@ if(EXISTS ${MS_GOOGLETEST_SOURCE}/CMakeLists.txt)
   add_subdirectory(${MS_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 endif()
 
+# What the library keeps per user (the recent expressions, the registry file) goes to a
+# folder of the build while tests run, never to the user's own. (Under Wine the prefix of
+# the build is that user already.)
+set(MS_TEST_USER_ENVIRONMENT "")
+if(NOT CMAKE_CROSSCOMPILING)
+  set(MS_TEST_USER_ENVIRONMENT
+      "APPDATA=${CMAKE_BINARY_DIR}/test-user/data" "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-user/config")
+endif()
+# Gives tests the per-user folder above.
+function(ms_test_user_folders)
+  foreach(test ${ARGN})
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT ${MS_TEST_USER_ENVIRONMENT})
+  endforeach()
+endfunction()
+
 # ms_add_test(NAME SOURCES... LIBS libs... [DATA dir])
 # One test program per area; CTest runs it (under Wine when cross-compiling).
 function(ms_add_test name)
@@ -23,6 +38,7 @@ function(ms_add_test name)
     ENVIRONMENT "MS_SOURCE_DIR=${CMAKE_SOURCE_DIR};MS_BIN_DIR=${CMAKE_BINARY_DIR}/bin;MACROSERVER_FORMS=headless"
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     TIMEOUT 600)
+  ms_test_user_folders(${name})
   if(T_SCREEN)
     set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
   endif()
