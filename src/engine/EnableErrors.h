@@ -10,6 +10,7 @@ inline constexpr const char* FileNotFoundText = "File Not found: \"%s\"";
 inline constexpr const char* MalformedDirectiveText = "Malformed directive \"%s\"";
 inline constexpr const char* IncludeNotFoundText = "Include file \"%s\" Not found";
 inline constexpr const char* IncludeCycleText = "Include file \"%s\" includes itself";
+inline constexpr const char* IncludeTooLongText = "Include file \"%s\" makes the script too long";
 inline constexpr const char* ContextListErrorText = "Error deleting Context list item";
 inline constexpr const char* ErrorBoxPrefix = "Error: \r\n";
 inline constexpr const char* PrintBoxPrefix = "Print: \r\n";

@@ -28,6 +28,11 @@ struct TSourceLine {
     TLineOrigin origin;
 };
 
+// A file may be included any number of times and to any depth, so a few small files that
+// each include the next twice grow without end: the pass stops at these bounds.
+constexpr size_t MaxInclusions = 10000;
+constexpr size_t MaxIncludedBytes = 32u * 1024 * 1024;
+
 // One inclusion of a file; parent is the inclusion whose directive named it (-1: the text).
 struct TInclusion {
     int32_t file;
@@ -75,6 +80,7 @@ TExpandedText ExpandDirectives(const std::string& text, const std::string& inclu
     std::vector<std::string> fileKeys;  // parallel to result.files
     std::vector<TInclusion> inclusions;
     std::list<TSourceLine> lines;
+    size_t includedBytes = 0;
     int32_t number = 0;
     for (std::string& line : os::SplitTextLines(text)) {
         ++number;
@@ -95,8 +101,11 @@ TExpandedText ExpandDirectives(const std::string& text, const std::string& inclu
         for (int32_t up = it->inclusion; up >= 0; up = inclusions[up].parent)
             if (fileKeys[inclusions[up].file] == key) throw EEnableError(IncludeCycleText, words[1]);
 
+        if (inclusions.size() >= MaxInclusions) throw EEnableError(IncludeTooLongText, words[1]);
         std::vector<std::string> included;
         if (!os::ReadTextLines(file, included)) throw EEnableError(IncludeNotFoundText, words[1]);
+        for (const std::string& includedText : included) includedBytes += includedText.size() + 2;
+        if (includedBytes > MaxIncludedBytes) throw EEnableError(IncludeTooLongText, words[1]);
         auto known = std::find(fileKeys.begin(), fileKeys.end(), key);
         const int32_t fileIndex = static_cast<int32_t>(known - fileKeys.begin());
         if (known == fileKeys.end()) {

@@ -53,8 +53,11 @@ protected:
     void TearDown() override {
         host::SetEnvironmentValue("MACROHOST_DESIGN_EDITS", "");
         host::SetEnvironmentValue(host::AnswerVariable, "");
-        for (const auto& document : host.documents.Documents())
-            if (!host.documents.IsClosed(document.get())) host.actions.Close(*document);
+        // Closing takes a document out of the list: close from a copy of it.
+        std::vector<host::THostDocument*> open;
+        for (const auto& document : host.documents.Documents()) open.push_back(document.get());
+        for (host::THostDocument* document : open)
+            if (!host.documents.IsClosed(document)) host.actions.Close(*document);
     }
 
     host::TTextDocument& Open(const std::string& name, const std::vector<std::string>& lines) {

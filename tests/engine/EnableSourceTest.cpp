@@ -64,6 +64,8 @@ TEST(ExpandDirectives, BadDirectivesNameWhatIsWrong) {
         {"'$Revision 4", "Malformed directive \"Revision\""},
         {"'$INCLUDE missing.bas", "Include file \"missing.bas\" Not found"},
         {"'$INCLUDE fixtures/cycle_a.bas", "Include file \"fixtures/cycle_a.bas\" includes itself"},
+        // 101 inclusions of a file that includes another 100 times: past the bound.
+        {"'$INCLUDE fixtures/many_a.bas", "Include file \"fixtures/many_b.bas\" makes the script too long"},
     };
     for (const Case& c : cases) EXPECT_EQ(ExpandError(c.line), c.error) << c.line;
 }

@@ -34,8 +34,11 @@ class ControllerEdges : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(host.Loaded()) << host.LoadError(); }
     void TearDown() override {
-        for (const auto& document : host.documents.Documents())
-            if (!host.documents.IsClosed(document.get())) host.actions.Close(*document);
+        // Closing takes a document out of the list: close from a copy of it.
+        std::vector<host::THostDocument*> open;
+        for (const auto& document : host.documents.Documents()) open.push_back(document.get());
+        for (host::THostDocument* document : open)
+            if (!host.documents.IsClosed(document)) host.actions.Close(*document);
     }
 
     host::THostDocument& Open(const std::string& name, const std::string& text) {
