@@ -11,47 +11,13 @@
 #include <utility>
 
 #include "platform/host/BoxTextFilter.h"
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#define MS_DUP _dup
-#define MS_DUP2 _dup2
-#define MS_CLOSE _close
-#define MS_READ _read
-#define MS_WRITE _write
-#else
-#include <unistd.h>
-#define MS_DUP ::dup
-#define MS_DUP2 ::dup2
-#define MS_CLOSE ::close
-#define MS_READ ::read
-#define MS_WRITE ::write
-#endif
+#include "platform/host/OutputDescriptors.h"
 
 namespace host::dap {
 namespace {
 
-constexpr int OutputDescriptor = 1;
 // Written through the captured output to learn that everything before it has been read.
 constexpr std::string_view SyncMark = "\x01\x02macrohost-dap-sync\x02\x01";
-
-void WriteAll(int descriptor, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const auto written = MS_WRITE(descriptor, text.data() + done, static_cast<unsigned>(text.size() - done));
-        if (written <= 0) return;
-        done += static_cast<size_t>(written);
-    }
-}
-
-bool MakePipe(int ends[2]) {
-#ifdef _WIN32
-    return _pipe(ends, 65536, _O_BINARY) == 0;
-#else
-    return ::pipe(ends) == 0;
-#endif
-}
 
 struct TQueue {
     std::mutex lock;
@@ -65,15 +31,13 @@ struct TQueue {
 class TDescriptorSource final : public IMessageSource {
 public:
     explicit TDescriptorSource(int descriptor) : queue_(std::make_shared<TQueue>()) {
-#ifdef _WIN32
         // Frames count bytes: no line-end translation.
-        _setmode(descriptor, _O_BINARY);
-#endif
+        SetBinaryMode(descriptor);
         std::thread([queue = queue_, descriptor] {
             TFrameReader reader;
             char chunk[4096];
             for (;;) {
-                const auto got = MS_READ(descriptor, chunk, sizeof chunk);
+                const auto got = ReadDescriptor(descriptor, chunk, sizeof chunk);
                 if (got <= 0) break;
                 reader.Feed(std::string_view(chunk, static_cast<size_t>(got)));
                 std::lock_guard<std::mutex> hold(queue->lock);
@@ -138,17 +102,15 @@ TOutputCapture::TOutputCapture() {
     std::fflush(stdout);
     int ends[2];
     if (!MakePipe(ends)) return;
-    const int saved = MS_DUP(OutputDescriptor);
-    if (saved < 0 || MS_DUP2(ends[1], OutputDescriptor) < 0) {
-        if (saved >= 0) MS_CLOSE(saved);
-        MS_CLOSE(ends[0]);
-        MS_CLOSE(ends[1]);
+    const int saved = DuplicateDescriptor(OutputDescriptor);
+    if (saved < 0 || RedirectDescriptor(ends[1], OutputDescriptor) < 0) {
+        if (saved >= 0) CloseDescriptor(saved);
+        CloseDescriptor(ends[0]);
+        CloseDescriptor(ends[1]);
         return;
     }
-    MS_CLOSE(ends[1]);
-#ifdef _WIN32
-    _setmode(saved, _O_BINARY);
-#endif
+    CloseDescriptor(ends[1]);
+    SetBinaryMode(saved);
     state_ = std::make_shared<TState>();
     state_->savedOutput = saved;
     const int source = ends[0];
@@ -157,7 +119,7 @@ TOutputCapture::TOutputCapture() {
         char chunk[4096];
         std::string raw;
         for (;;) {
-            const auto got = MS_READ(source, chunk, sizeof chunk);
+            const auto got = ReadDescriptor(source, chunk, sizeof chunk);
             if (got <= 0) break;
             raw.append(chunk, static_cast<size_t>(got));
             std::lock_guard<std::mutex> hold(state->lock);
@@ -179,7 +141,7 @@ TOutputCapture::TOutputCapture() {
         }
         std::lock_guard<std::mutex> hold(state->lock);
         state->gathered += state->filter.Feed(raw);
-        MS_CLOSE(source);
+        CloseDescriptor(source);
     });
 }
 
@@ -188,9 +150,9 @@ TOutputCapture::~TOutputCapture() {
     std::cout.flush();
     std::fflush(stdout);
     // Putting the saved output back closes the pipe's last writing end: the reader ends.
-    MS_DUP2(state_->savedOutput, OutputDescriptor);
+    RedirectDescriptor(state_->savedOutput, OutputDescriptor);
     state_->reader.join();
-    MS_CLOSE(state_->savedOutput);
+    CloseDescriptor(state_->savedOutput);
 }
 
 bool TOutputCapture::Active() const { return state_ != nullptr; }
