@@ -13,15 +13,9 @@
 #include "platform/os/OsClipboard.h"
 #include "platform/os/OsFileSystem.h"
 #include "platform/os/OsModules.h"
+#include "tests/runtime/ScratchFolder.h"
 
 namespace {
-
-std::string ScratchFile(const std::string& name, const std::string& text) {
-    const char* temp = std::getenv("TMPDIR");
-    std::string path = std::string(temp && *temp ? temp : "/tmp") + "/dialog-editor-" + name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-}
 
 const std::vector<std::string> Script = {
     "Sub Main",                                         // 0
@@ -63,7 +57,7 @@ protected:
     host::TTextDocument& Open(const std::string& name, const std::vector<std::string>& lines) {
         std::string text;
         for (const std::string& line : lines) text += line + "\n";
-        host::THostDocument* document = host.documents.Open(ScratchFile(name, text));
+        host::THostDocument* document = host.documents.Open(scratch.Write(name, text));
         EXPECT_NE(document, nullptr);
         return document->Text();
     }
@@ -72,7 +66,7 @@ protected:
     // "Update Dialog Code?" answered; answers what the boxes wrote.
     std::string Run(host::TTextDocument& text, int line, const std::string& edits, const char* answer) {
         text.GotoLine(line);
-        host::SetEnvironmentValue("MACROHOST_DESIGN_EDITS", ScratchFile("edits.txt", edits));
+        host::SetEnvironmentValue("MACROHOST_DESIGN_EDITS", scratch.Write("edits.txt", edits));
         host::SetEnvironmentValue(host::AnswerVariable, answer);
         os::SetClipboardText("before");
         testing::internal::CaptureStdout();
@@ -92,6 +86,7 @@ protected:
         return text;
     }
 
+    ScratchFolder scratch;
     host::TModuleHost host;
 };
 
@@ -175,12 +170,13 @@ TEST_F(DialogEditor, AnUnreadableBlockIsShownWithItsLineAndComesBackAsItWas) {
 
 // The designer library called as the server calls it, on clipboards no editor would give it.
 TEST(DesignerLibrary, AClipboardWithoutABlockIsShownAndLeftAsItWas) {
+    ScratchFolder scratch;
     host::TModuleHost host;  // the clipboard shared with the libraries
     os::TLoadedModule library = os::TLoadedModule::Acquire(host::TModuleHost::ProgramFolder() +
                                                            os::SharedLibraryFileName("DLGDSN32"));
     const auto entry = reinterpret_cast<TEnaDialogDesigner>(library.Export("EnaDialogDesigner"));
     ASSERT_NE(entry, nullptr);
-    host::SetEnvironmentValue("MACROHOST_DESIGN_EDITS", ScratchFile("edits.txt", "move 1 0 0\n"));
+    host::SetEnvironmentValue("MACROHOST_DESIGN_EDITS", scratch.Write("edits.txt", "move 1 0 0\n"));
     const struct {
         const char* name;
         std::string clipboard;

@@ -12,15 +12,9 @@
 #include <vector>
 
 #include "platform/host/ModuleHost.h"
+#include "tests/runtime/ScratchFolder.h"
 
 namespace {
-
-std::string ScratchFile(const std::string& name, const std::string& text) {
-    const char* temp = std::getenv("TMPDIR");
-    std::string path = std::string(temp && *temp ? temp : "/tmp") + "/ctl-edges-" + name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-}
 
 const char* const LongLoop =
     "Sub Main\n"
@@ -42,7 +36,7 @@ protected:
     }
 
     host::THostDocument& Open(const std::string& name, const std::string& text) {
-        host::THostDocument* document = host.documents.Open(ScratchFile(name, text));
+        host::THostDocument* document = host.documents.Open(scratch.Write(name, text));
         EXPECT_NE(document, nullptr);
         return *document;
     }
@@ -54,6 +48,7 @@ protected:
         return n;
     }
 
+    ScratchFolder scratch;
     host::TModuleHost host;
 };
 

@@ -17,24 +17,13 @@
 #include "src/debugger/WinWatch.h"
 #include "src/ui/NorvikStdCtrls.h"
 #include "tests/host/FakeClient.h"
+#include "tests/ui/win32/MessagePump.h"
 #include "tests/ui/win32/ScreenShot.h"
 #include "tests/ui/win32/WineFrames.h"
 
 using namespace forms;
 
 namespace {
-
-void Pump(int milliseconds) {
-    DWORD end = GetTickCount() + static_cast<DWORD>(milliseconds);
-    while (GetTickCount() < end) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(10);
-    }
-}
 
 HWND Hwnd(TControl& control) { return static_cast<HWND>(control.HandleIfAllocated()); }
 

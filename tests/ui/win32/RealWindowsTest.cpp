@@ -17,6 +17,7 @@
 #include "src/ui/Rt_forms.h"
 #include "src/ui/VOZClientMessageBox.h"
 #include "tests/host/FakeClient.h"
+#include "tests/ui/win32/MessagePump.h"
 #include "tests/ui/win32/ScreenShot.h"
 #include "tests/ui/win32/WineFrames.h"
 
@@ -25,18 +26,6 @@ using namespace forms;
 namespace {
 
 enum class TPress { Enter, Escape, Caption };
-
-void Pump(int milliseconds) {
-    DWORD end = GetTickCount() + static_cast<DWORD>(milliseconds);
-    while (GetTickCount() < end) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(10);
-    }
-}
 
 // A control's window rectangle in its form's client coordinates.
 TRect ClientRectOf(TControl& control, HWND form) {
