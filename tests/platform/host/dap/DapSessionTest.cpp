@@ -44,6 +44,38 @@ const char* const Squares =
     "    Print \"total\"; total\n"          // 12
     "End Sub\n";                            // 13
 
+const char* const Nested =
+    "Type Pt\n"                                  // 1
+    "    X As Long\n"                            // 2
+    "    Tag As String\n"                        // 3
+    "End Type\n"                                 // 4
+    "Dim calls As Long\n"                        // 5
+    "\n"                                         // 6
+    "Function Depth(ByVal n As Long) As Long\n"  // 7
+    "    calls = calls + 1\n"                    // 8
+    "    If n > 0 Then\n"                        // 9
+    "        Depth = Depth(n - 1) + 1\n"         // 10
+    "    Else\n"                                 // 11
+    "        Depth = 0\n"                        // 12
+    "    End If\n"                               // 13
+    "End Function\n"                             // 14
+    "\n"                                         // 15
+    "Sub Fill(ByVal base As Long)\n"             // 16
+    "    Dim p As Pt\n"                          // 17
+    "    Dim v(1 To 3) As Long\n"                // 18
+    "    p.X = base: p.Tag = \"t\"\n"            // 19
+    "    v(2) = base * 2\n"                      // 20
+    "    calls = Depth(2)\n"                     // 21
+    "    Print p.X; v(2); calls\n"               // 22
+    "End Sub\n"                                  // 23
+    "\n"                                         // 24
+    "Sub Main\n"                                 // 25
+    "    Dim base As Long\n"                     // 26
+    "    base = 5\n"                             // 27
+    "    Fill base + 1\n"                        // 28
+    "    Print \"done\"\n"                       // 29
+    "End Sub\n";                                 // 30
+
 const char* const Endless =
     "Sub Main\n"
     "    Dim i As Long\n"
@@ -213,13 +245,95 @@ TEST_F(DapSession, StepsEvaluatesAndStopsAtBreakpointsThroughTheEditor) {
         "variables total=0 count=1",
         "stepIn",
         "stopped step",
-        "stackTrace Square:2",
+        "stackTrace Square:2 Main:10",
         "stepOut",
         "stopped step",
         "stackTrace Main:10",
         "setBreakpoints",
         "continue",
         "output stdout total 30 \n",
+        "terminated",
+        "exited 0",
+        "disconnect",
+    };
+    EXPECT_EQ(Run(), expected);
+}
+
+// The interpreter's call stack: every call in progress with its own Locals, arrays and
+// records expanded (and paged), watches in an outer frame, and stepOut by the depth of
+// the stack, so a recursive call returns to its caller in the same procedure.
+TEST_F(DapSession, TheCallStackItsFramesVariablesAndStepOut) {
+    const std::string program = ScratchFile("nested.bas", Nested);
+    Start(program);
+    Ask("setBreakpoints", Breakpoints(program, "{\"line\":12}"));
+    Ask("configurationDone");
+    Ask("stackTrace", "{\"threadId\":1}");
+    Ask("stackTrace", "{\"threadId\":1,\"startFrame\":3,\"levels\":1}");
+    Ask("scopes", "{\"frameId\":1}");                         // references 1 and 2
+    Ask("variables", "{\"variablesReference\":1}");
+    Ask("scopes", "{\"frameId\":4}");                         // 3 and 4
+    Ask("variables", "{\"variablesReference\":3}");           // p: 5, v: 6
+    Ask("variables", "{\"variablesReference\":5}");
+    Ask("variables", "{\"variablesReference\":6}");
+    Ask("variables", "{\"variablesReference\":6,\"start\":1,\"count\":1}");
+    Ask("variables", "{\"variablesReference\":4}");
+    Ask("scopes", "{\"frameId\":6}");
+    Ask("evaluate", "{\"expression\":\"n\",\"frameId\":2}");
+    Ask("evaluate", "{\"expression\":\"base * 2 + v(2)\",\"frameId\":4}");
+    Ask("evaluate", "{\"expression\":\"base\",\"frameId\":5}");
+    Ask("evaluate", "{\"expression\":\"base\",\"frameId\":1}");
+    Ask("evaluate", "{\"expression\":\"Depth(1)\",\"frameId\":4}");
+    Ask("setBreakpoints", Breakpoints(program, ""));
+    Ask("stepOut");
+    Ask("stackTrace");
+    Ask("evaluate", "{\"expression\":\"n\"}");
+    Ask("stepOut");
+    Ask("stepOut");
+    Ask("stackTrace");
+    Ask("stepOut");
+    Ask("stackTrace");
+    Ask("continue");
+    Ask("disconnect");
+    const std::vector<std::string> expected = {
+        "initialize",
+        "launch",
+        "initialized",
+        "setBreakpoints 12",
+        "configurationDone",
+        "stopped breakpoint",
+        "stackTrace Depth:12 Depth:10 Depth:10 Fill:21 Main:28",
+        "stackTrace Fill:21",
+        "scopes",
+        "variables n=0 depth=0",
+        "scopes",
+        "variables base=6 p={x: 6, tag: \"t\"}+ v=Long(1 To 3)+",
+        "variables x=6 tag=t",
+        "variables (1)=0 (2)=12 (3)=0",
+        "variables (2)=12",
+        "variables calls=3",
+        "scopes failed: no such frame",
+        "evaluate = 1",
+        "evaluate = 24",
+        "evaluate = 5",
+        "evaluate failed: cannot evaluate base: an unknown name, a syntax error, or a call that could have effects",
+        "evaluate failed: cannot evaluate Depth(1): an unknown name, a syntax error, or a call that could have "
+        "effects",
+        "setBreakpoints",
+        "stepOut",
+        "stopped step",
+        "stackTrace Depth:10 Depth:10 Fill:21 Main:28",
+        "evaluate = 1",
+        "stepOut",
+        "stopped step",
+        "stepOut",
+        "stopped step",
+        "stackTrace Fill:22 Main:28",
+        "stepOut",
+        "output stdout  6  12  2 \n",
+        "stopped step",
+        "stackTrace Main:29",
+        "continue",
+        "output stdout done\n",
         "terminated",
         "exited 0",
         "disconnect",
