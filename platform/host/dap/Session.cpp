@@ -100,11 +100,7 @@ class TDapSession {
 public:
     TDapSession(TDebugHost& host, IMessageSource& source, const std::function<void(const std::string&)>& write,
                 TOutputCapture* capture, std::ostream& log)
-        : host_(host), source_(source), write_(write), capture_(capture), log_(log) {
-        screen_.onPumped = [this] { Pumped(); };
-        SetObservedScreen(&screen_);
-    }
-    ~TDapSession() { SetObservedScreen(nullptr); }
+        : host_(host), source_(source), write_(write), capture_(capture), log_(log), screen_([this] { Pumped(); }) {}
     TDapSession(const TDapSession&) = delete;
     TDapSession& operator=(const TDapSession&) = delete;
 
@@ -170,7 +166,7 @@ private:
     const std::function<void(const std::string&)>& write_;
     TOutputCapture* capture_;
     std::ostream& log_;
-    THostScreen screen_;
+    TObservedScreen screen_;
     int seq_ = 1;
     std::deque<TJson> held_;  // requests that came during a run and wait for its end
 
