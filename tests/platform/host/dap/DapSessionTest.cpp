@@ -16,6 +16,7 @@
 #include "platform/host/dap/Json.h"
 #include "platform/host/dap/ScriptOutline.h"
 #include "platform/host/dap/Session.h"
+#include "platform/os/OsModules.h"
 
 namespace {
 
@@ -122,6 +123,8 @@ private:
 
 class DapSession : public ::testing::Test {
 protected:
+    // folder: where the server is loaded from; empty: beside the test.
+    explicit DapSession(const std::string& folder = std::string()) : host(folder) {}
     void SetUp() override { ASSERT_TRUE(host.Loaded()) << host.LoadError(); }
 
     // A request; arguments is the text of a JSON object.
@@ -336,6 +339,56 @@ TEST_F(DapSession, TheCallStackItsFramesVariablesAndStepOut) {
         "output stdout done\n",
         "terminated",
         "exited 0",
+        "disconnect",
+    };
+    EXPECT_EQ(Run(), expected);
+}
+
+// The server beside an interpreter of the twenty entry points only: one frame named after
+// the procedure around the line, the names it declares as Locals, watches in the
+// innermost frame whatever frameId says, and stepOut to the first step in another
+// procedure.
+class DapSessionWithoutCallStack : public DapSession {
+protected:
+    DapSessionWithoutCallStack() : DapSession(TwentyFolder()) {}
+    static std::string TwentyFolder() {
+        const std::string self = os::ModuleFileName(os::MainExecutable());
+        return self.substr(0, self.find_last_of("/\\") + 1) + "twenty/";
+    }
+};
+
+TEST_F(DapSessionWithoutCallStack, TheFrontShowsWhatTheTextTells) {
+    const std::string program = ScratchFile("flat.bas", Nested);
+    Start(program);
+    Ask("setBreakpoints", Breakpoints(program, "{\"line\":12}"));
+    Ask("configurationDone");
+    Ask("stackTrace", "{\"threadId\":1}");
+    Ask("scopes", "{\"frameId\":1}");
+    Ask("variables", "{\"variablesReference\":1}");
+    Ask("variables", "{\"variablesReference\":2}");
+    Ask("scopes", "{\"frameId\":2}");
+    Ask("evaluate", "{\"expression\":\"n\",\"frameId\":3}");
+    Ask("setBreakpoints", Breakpoints(program, ""));
+    Ask("stepOut");
+    Ask("stackTrace");
+    Ask("disconnect");
+    const std::vector<std::string> expected = {
+        "initialize",
+        "launch",
+        "initialized",
+        "setBreakpoints 12",
+        "configurationDone",
+        "stopped breakpoint",
+        "stackTrace Depth:12",
+        "scopes",
+        "variables n=0",
+        "variables calls=3",
+        "scopes failed: no such frame",
+        "evaluate = 0",
+        "setBreakpoints",
+        "stepOut",
+        "stopped step",
+        "stackTrace Fill:22",
         "disconnect",
     };
     EXPECT_EQ(Run(), expected);
