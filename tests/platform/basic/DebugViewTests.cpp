@@ -3,7 +3,9 @@
 // their items, watches in an outer frame, and the answers to bad input.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Harness.h"
@@ -212,6 +214,42 @@ TEST(ContextHandles, AFreedHandleStaysUnknown) {
     }
     for (TEnContext h : live) EXPECT_EQ(enaFreeContext(h), 0);
     EXPECT_EQ(enaFreeContext(first), 1);
+}
+
+// Threads making, running and freeing contexts of their own at once, one of them freed
+// by another thread while calls go into it: each sees only its own contexts, and a freed
+// handle answers 1 from then on.
+TEST(ContextHandles, ThreadsEachWorkWithTheirOwnContexts) {
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&wrong, t] {
+            for (int k = 0; k < 200; ++k) {
+                TEnContext h = 0;
+                if (enaCreateContextA("t", nullptr, nullptr, &h) != 0) {
+                    ++wrong;
+                    continue;
+                }
+                const std::string value = std::to_string(t * 1000 + k);
+                if (enaAppendTextA(h, ("Dim g As Long\nSub Main\n g = " + value + "\nEnd Sub\n").c_str()) != 0 ||
+                    enaCompile(h) != 0 || enaExecute(h) != 0)
+                    ++wrong;
+                char text[16];
+                if (enaGetGlobalStringVarA(h, "g", text, 16) != 0 || value != text) ++wrong;
+                if (t == 0 && k % 20 == 0) {
+                    std::thread freer([h] { enaFreeContext(h); });
+                    int32_t depth = 0;
+                    while (enaGetCallDepth(h, &depth) == 0) {
+                    }
+                    freer.join();
+                }
+                if (t != 0 || k % 20 != 0)
+                    if (enaFreeContext(h) != 0) ++wrong;
+                if (enaFreeContext(h) != 1 || enaAppendTextA(h, "x") != 1) ++wrong;
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace
