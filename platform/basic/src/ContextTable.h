@@ -58,9 +58,11 @@ class ContextTable {
         Context* context_ = nullptr;
     };
 
+    // Never destroyed: a host may free its contexts from its own static destructors, after
+    // this library's have run.
     static ContextTable& Instance() {
-        static ContextTable table;
-        return table;
+        static ContextTable* table = new ContextTable;
+        return *table;
     }
 
     // Makes a context and answers its handle; 0 when the table is full.
