@@ -577,10 +577,11 @@ TJson TDapSession::EngineVariable(int frame, const std::string& parent, int inde
 bool TDapSession::EngineChildren(int frame, const std::string& expression, int& total) {
     std::string reply;
     total = 0;
-    if (!SendProcess("DebugVariable", "Frame=" + std::to_string(frame) + " | Parent=" + expression + " | Index=0", &reply) ||
-        !SameText(ParameterOr(reply.substr(0, reply.find(" | Value=")), "Available"), "True"))
+    if (!SendProcess("DebugVariable", "Frame=" + std::to_string(frame) + " | Parent=" + expression + " | Index=0", &reply))
         return false;
-    total = ParseInteger(ParameterOr(reply.substr(0, reply.find(" | Value=")), "Total")).value_or(0);
+    const std::string head = reply.substr(0, reply.find(" | Value="));
+    if (!SameText(ParameterOr(head, "Available"), "True")) return false;
+    total = ParseInteger(ParameterOr(head, "Total")).value_or(0);
     return true;
 }
 
@@ -649,8 +650,9 @@ void TDapSession::Variables(const TJson& request, const TJson& arguments) {
         const int start = std::max(arguments.IntOr("start", 0), 0);
         const int asked = arguments.IntOr("count", 0);
         const int count = asked > 0 ? std::min(asked, MaxElements) : MaxElements;
-        int total = start + 1;
-        for (int index = start; index < total && index - start < count; ++index) {
+        // Each answer carries the number of items, so the first one bounds the page.
+        int total = 0;
+        for (int index = start; index == start || (index < total && index - start < count); ++index) {
             TJson variable = EngineVariable(container.frame, container.expression, index, total);
             if (!variable.IsNull()) variables.Push(std::move(variable));
         }
