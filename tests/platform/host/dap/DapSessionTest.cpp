@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <fstream>
 #include <set>
@@ -554,10 +555,10 @@ TEST_F(DapSession, LinesFromZeroAndAnErrorReachedByASteps) {
     EXPECT_EQ(Run(), expected);
 }
 
-// The two inquiries answer within the buffer they are given, and a closed controller
-// is no debugging.
+// The inquiries answer within the buffer they are given, and a closed controller is no
+// debugging.
 TEST_F(DapSession, TheInquiriesKeepToTheirBuffers) {
-    for (const char* process : {"Macro:DebugState", "Macro:DebugEvaluate"}) {
+    for (const char* process : {"Macro:DebugState", "Macro:DebugEvaluate", "Macro:DebugStack", "Macro:DebugVariable"}) {
         std::vector<char> buffer(64, 'x');
         const std::string request = "Expression=1 + 2";
         std::copy(request.begin(), request.end(), buffer.begin());
@@ -571,6 +572,39 @@ TEST_F(DapSession, TheInquiriesKeepToTheirBuffers) {
     std::vector<char> buffer(256, '\0');
     ASSERT_TRUE(host.router.Send("Macro:DebugState", buffer.data(), 256, nullptr));
     EXPECT_STREQ(buffer.data(), "Debugging=False");
+    std::strcpy(buffer.data(), "Start=x | Count=-3");
+    ASSERT_TRUE(host.router.Send("Macro:DebugStack", buffer.data(), 256, nullptr));
+    EXPECT_STREQ(buffer.data(), "Available=False|TotalFrames=0");
+}
+
+// At a stop, the stack and variable inquiries take numbers they cannot use as what is not
+// there, and a reply longer than its buffer is cut there.
+TEST_F(DapSession, TheStackInquiriesAnswerBadNumbersAsNothingThere) {
+    host::THostDocument* document = host.documents.Open(ScratchFile("inquiries.bas", Nested));
+    ASSERT_NE(document, nullptr);
+    for (int step = 0; step < 40 && document->Text().Highlight() != 11; ++step) ASSERT_TRUE(host.Send("Macro:StepInto"));
+    ASSERT_EQ(document->Text().Highlight(), 11);
+    const auto ask = [&](const char* process, const std::string& request, size_t capacity = 512) {
+        std::vector<char> buffer(capacity, '\0');
+        std::copy(request.begin(), request.end(), buffer.begin());
+        EXPECT_TRUE(host.router.Send(process, buffer.data(), static_cast<int32_t>(capacity), nullptr));
+        return std::string(buffer.data());
+    };
+    EXPECT_EQ(ask("Macro:DebugStack", "Start=1 | Count=1"),
+              "Available=True|TotalFrames=5|Procedure2=Depth|Line2=10");
+    EXPECT_EQ(ask("Macro:DebugStack", "Start=9"), "Available=True|TotalFrames=5");
+    EXPECT_EQ(ask("Macro:DebugStack", "", 24), "Available=True|TotalFra");
+    const std::string nothing = "Available=True|Known=False|Total=0|Name=|Type=|Children=0 | Value=";
+    EXPECT_EQ(ask("Macro:DebugVariable", "Frame=7"), nothing);
+    EXPECT_EQ(ask("Macro:DebugVariable", "Frame=x1"), ask("Macro:DebugVariable", "Frame=0"));
+    EXPECT_EQ(ask("Macro:DebugVariable", "Frame=3 | Parent=v | Index=3"),
+              "Available=True|Known=False|Total=3|Name=|Type=|Children=0 | Value=");
+    EXPECT_EQ(ask("Macro:DebugVariable", "Frame=3 | Parent=v | Index=1"),
+              "Available=True|Known=True|Total=3|Name=(2)|Type=Long|Children=0 | Value=12");
+    EXPECT_EQ(ask("Macro:DebugVariable", "Frame=-1 | Parent=calls + | Index=0"), nothing);
+    EXPECT_EQ(ask("Macro:DebugEvaluate", "Expression=base | Frame=3"), "Known=True | Frame=3 | Value=6");
+    EXPECT_EQ(ask("Macro:DebugEvaluate", "Expression=base | Frame=99"), "Known=False | Frame=0 | Value=");
+    host.actions.Close(*document);
 }
 
 TEST_F(DapSession, AClientThatClosesItsEndDuringARunEndsTheScript) {
