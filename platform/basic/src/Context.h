@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Enable32.h"
-#include "Inspect.h"
+#include "FrameItems.h"
 #include "Program.h"
 #include "Vm.h"
 

@@ -1,4 +1,4 @@
-#include "Inspect.h"
+#include "FrameItems.h"
 
 #include "Watch.h"
 
