@@ -157,6 +157,40 @@ ENA_EXPORT int32_t MS_STDCALL enaDebugStepInto(TEnContext Context, void* StepDat
 // NUL-terminated text, cut to Size - 1 bytes; never writes past Size bytes.
 ENA_EXPORT int32_t MS_STDCALL enaGetVarValueStringA(TEnContext Context, const char* Name, char* Buffer, int32_t Size);
 
+// The debugger's view of a paused script, beside the twenty above (a host looks them up
+// when present). None of them runs script code or host functions; each answers 0, 1 for
+// an unknown context or a null pointer or a size <= 0, 2 for what is not there (a frame
+// or an item out of range, a name or expression that cannot be read). Every text buffer
+// given (Size > 0) holds a NUL-terminated text afterwards, cut to Size - 1 bytes, empty
+// on failure; out numbers are 0 on failure.
+//
+// Frames count from 0, the innermost call in progress, to Depth - 1, Main. There are
+// calls in progress while a debug step has paused the script, during a callback of a run
+// or step, and after a run-time error (the calls at the error); otherwise Depth is 0.
+// Frame -1 of the variable entry points is module level, readable once compiled.
+ENA_EXPORT int32_t MS_STDCALL enaGetCallDepth(TEnContext Context, int32_t* Depth);
+// A frame's procedure (its name as declared) and its line (the current line; a caller's:
+// the line of its call), numbered as enaDebugStep numbers lines.
+ENA_EXPORT int32_t MS_STDCALL enaGetCallFrameA(TEnContext Context, int32_t Frame, char* Name, int32_t Size,
+                                              int32_t* Line);
+// Variables, in pages a caller chooses: Parent null or "" lists a frame's variables (its
+// parameters, the function's result, its locals, in declaration order; at frame -1 the
+// module's variables); a watch expression naming an array or a record lists its elements
+// (in index order, the last index turning fastest) or its fields. Item Index (from 0) of
+// Count gives its Name (lower case; an element's indices, "(3)" or "(1, 2)"), its type
+// ("Long", "Variant/String", "Long()", a Type's name), its value as a watch shows it, and
+// Children, the items under it: its expression is Parent followed by Name, with a "." in
+// between for a field. Each item is found directly, so a million-element array is read
+// only as far as a caller pages through it. Parent holds at most 255 characters.
+ENA_EXPORT int32_t MS_STDCALL enaGetVarCountA(TEnContext Context, int32_t Frame, const char* Parent, int32_t* Count);
+ENA_EXPORT int32_t MS_STDCALL enaGetVarA(TEnContext Context, int32_t Frame, const char* Parent, int32_t Index,
+                                        char* Name, int32_t NameSize, char* TypeName, int32_t TypeSize, char* Value,
+                                        int32_t ValueSize, int32_t* Children);
+// A watch expression (as enaGetVarValueStringA) with the names of frame Frame (-1: module
+// level only).
+ENA_EXPORT int32_t MS_STDCALL enaGetFrameVarValueStringA(TEnContext Context, int32_t Frame, const char* Name,
+                                                        char* Buffer, int32_t Size);
+
 #ifdef __cplusplus
 }
 #endif

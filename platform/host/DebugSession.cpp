@@ -82,12 +82,8 @@ public:
     TDebugSession(TDebugHost& host, THostDocument& document, IDebugCommandSource& source, std::ostream& out,
                   std::ostream& err)
         : host_(host), document_(document), source_(source), out_(out), err_(err),
-          firstRequest_(host.textEdit.Requests().size()) {
-        screen_.onBeep = [this] { out_ << "beep" << std::endl; };
-        screen_.onPumped = [this] { Pumped(); };
-        SetObservedScreen(&screen_);
-    }
-    ~TDebugSession() { SetObservedScreen(nullptr); }
+          firstRequest_(host.textEdit.Requests().size()),
+          screen_([this] { Pumped(); }, [this] { out_ << "beep" << std::endl; }) {}
     TDebugSession(const TDebugSession&) = delete;
     TDebugSession& operator=(const TDebugSession&) = delete;
 
@@ -116,7 +112,7 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     size_t firstRequest_;
-    THostScreen screen_;
+    TObservedScreen screen_;
     int lineNumber_ = 0;
     bool usageError_ = false;
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -40,5 +41,19 @@ private:
 
 // The screen the host program's MsHostObserver reports to (null: none, reports are dropped).
 void SetObservedScreen(THostScreen* screen);
+
+// The screen a debug session watches for as long as it lives: its pumps (and beeps) go to
+// the session's handlers. The terminal debugger and the debug adapter both hold one.
+class TObservedScreen : public THostScreen {
+public:
+    explicit TObservedScreen(std::function<void()> pumped, std::function<void()> beep = {}) {
+        onPumped = std::move(pumped);
+        onBeep = std::move(beep);
+        SetObservedScreen(this);
+    }
+    ~TObservedScreen() { SetObservedScreen(nullptr); }
+    TObservedScreen(const TObservedScreen&) = delete;
+    TObservedScreen& operator=(const TObservedScreen&) = delete;
+};
 
 }  // namespace host

@@ -28,12 +28,14 @@ namespace host {
 
 class TModuleHost {
 public:
-    TModuleHost() {
+    // folder: where the server library is loaded from (a test's copy beside another
+    // interpreter library); empty: this program's own.
+    explicit TModuleHost(const std::string& folder = std::string()) {
         router.AddServer("Client", &clientServer);
         router.AddServer("TextEdit", &textEdit);
         SetExportedClient(&client);
         SetObservedScreen(&screen);
-        if (library.Load(ProgramFolder() + LibraryName(), &client)) {
+        if (library.Load((folder.empty() ? ProgramFolder() : folder) + LibraryName(), &client)) {
             moduleServer = std::make_unique<TModuleProcessServer>(library.Module(), library.FileName());
             router.AddServer("Macro", moduleServer.get());
         }

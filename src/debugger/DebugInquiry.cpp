@@ -1,6 +1,7 @@
 #include "src/debugger/DebugInquiry.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -25,16 +26,85 @@ std::string RequestText(const char* buffer, int32_t capacity) {
     return std::string(buffer, strnlen(buffer, static_cast<size_t>(capacity)));
 }
 
+// A whole number of the request, or fallback when it is missing or no number.
+int32_t NumberOf(const std::string& request, const char* name, int32_t fallback) {
+    std::string text;
+    ReadParameter(request.c_str(), name, text);
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || !end || *end != '\0' || value < -1000000000L || value > 1000000000L) return fallback;
+    return static_cast<int32_t>(value);
+}
+
+// The engine whose paused script a front may look at, or null.
+TClientBasic* PausedEngine() {
+    TDebugObject* debugger = DebugObject;
+    return debugger && debugger->Compiled && debugger->Engine ? debugger->Engine.get() : nullptr;
+}
+
+constexpr int32_t MaxFramesAnswered = 40;
+
 }  // namespace
 
 void DebugEvaluate(char* buffer, int32_t capacity) {
+    const std::string request = RequestText(buffer, capacity);
     std::string expression;
-    ReadParameter(RequestText(buffer, capacity).c_str(), "Expression", expression);
+    ReadParameter(request.c_str(), "Expression", expression);
+    const int32_t frame = NumberOf(request, "Frame", 0);
     std::string value;
-    TDebugObject* debugger = DebugObject;
-    if (debugger && debugger->Compiled && debugger->Engine && !expression.empty())
-        debugger->Engine->GetVarValueString(expression, value);
-    Answer(std::string("Known=") + Truth(!value.empty()) + ValueEntry + value, buffer, capacity);
+    int32_t answered = 0;
+    if (TClientBasic* engine = PausedEngine(); engine && !expression.empty()) {
+        if (frame != 0 && engine->HasDebugView()) {
+            if (engine->FrameValueString(frame, expression, value)) answered = frame;
+        } else {
+            engine->GetVarValueString(expression, value);
+        }
+    }
+    std::string reply = std::string("Known=") + Truth(!value.empty());
+    if (frame != 0) reply += " | Frame=" + std::to_string(answered);
+    Answer(reply + ValueEntry + value, buffer, capacity);
+}
+
+void DebugStack(char* buffer, int32_t capacity) {
+    const std::string request = RequestText(buffer, capacity);
+    const int32_t start = std::max(NumberOf(request, "Start", 0), 0);
+    const int32_t count = std::clamp(NumberOf(request, "Count", MaxFramesAnswered), 0, MaxFramesAnswered);
+    TClientBasic* engine = PausedEngine();
+    const bool available = engine && engine->HasDebugView();
+    const int32_t depth = available ? engine->CallDepth() : 0;
+    std::string reply;
+    WriteParameter(reply, "Available", Truth(available));
+    WriteParameter(reply, "TotalFrames", std::to_string(depth));
+    for (int32_t frame = start; frame < depth && frame - start < count; ++frame) {
+        std::string procedure;
+        int32_t line = 0;
+        if (!engine->CallFrame(frame, procedure, line)) break;
+        const std::string k = std::to_string(frame + 1);
+        WriteParameter(reply, "Procedure" + k, procedure);
+        WriteParameter(reply, "Line" + k, std::to_string(DebugObject->DocumentLine(line)));
+    }
+    Answer(reply, buffer, capacity);
+}
+
+void DebugVariable(char* buffer, int32_t capacity) {
+    const std::string request = RequestText(buffer, capacity);
+    const int32_t frame = NumberOf(request, "Frame", 0);
+    const int32_t index = NumberOf(request, "Index", 0);
+    std::string parent;
+    ReadParameter(request.c_str(), "Parent", parent);
+    TClientBasic* engine = PausedEngine();
+    const bool available = engine && engine->HasDebugView();
+    int32_t total = 0;
+    enable::TVarItem item;
+    const bool known = available && engine->VarCount(frame, parent, total) && engine->Var(frame, parent, index, item);
+    std::string reply;
+    WriteParameter(reply, "Available", Truth(available));
+    WriteParameter(reply, "Known", Truth(known));
+    WriteParameter(reply, "Total", std::to_string(total));
+    WriteParameter(reply, "Name", item.name);
+    WriteParameter(reply, "Type", item.type);
+    WriteParameter(reply, "Children", std::to_string(item.children));
+    Answer(reply + ValueEntry + item.value, buffer, capacity);
 }
 
 void DebugState(char* buffer, int32_t capacity) {

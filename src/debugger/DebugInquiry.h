@@ -1,6 +1,7 @@
 // What a debugger front outside the host's own windows asks of the debug controller: the
-// value of an expression at the paused line, and where the run stands. Both answer in the
-// request's buffer and change nothing of the run.
+// value of an expression at the paused line, where the run stands, the calls in progress
+// and the variables of each. All answer in the request's buffer and change nothing of the
+// run; none runs script code or host functions.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +10,24 @@
 // only what has no side effects: a call of a script procedure, a host function or a
 // built-in with an effect answers Known=False, as do unknown names and syntax errors. The
 // value comes last and runs to the end of the text (it may hold "|"), cut to the capacity.
+// With "Frame=N" (0 the innermost call) the names are those of that call in progress when
+// the interpreter library can show them; the reply's "Frame" then says which frame
+// answered (0 when only the innermost can).
 void DebugEvaluate(char* buffer, int32_t capacity);
 
 // "Debugging=True|False | Running= | Compiled= | Status=<engine status> | Line=<document
 // line from 1, -1 for none> | Breakpoint=True|False" (the line is in the Breakpoint List).
 void DebugState(char* buffer, int32_t capacity);
+
+// "Start=<from 0> | Count=<at most 40>" in; "Available=True|False | TotalFrames=N" out,
+// then for each frame of the window, numbered k from 1 for the innermost call,
+// "ProcedureK=<name> | LineK=<document line from 1, -1 for none>". Available=False: the
+// interpreter library shows no call stack (TotalFrames 0).
+void DebugStack(char* buffer, int32_t capacity);
+
+// "Frame=N (-1 module level) | Parent=<expression; empty: the frame's variables> |
+// Index=<from 0>" in; "Available=True|False | Known=True|False | Total=<items under
+// Parent> | Name= | Type= | Children=<items under this one>" out, then " | Value=" and
+// the value text to the end of the buffer (it may hold "|"). An item's expression is
+// Parent followed by Name, with a "." between them for a field (a Name not in brackets).
+void DebugVariable(char* buffer, int32_t capacity);

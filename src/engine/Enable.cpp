@@ -184,6 +184,62 @@ void TEnable::GetVarValueString(const std::string& name, std::string& value) {
     }
 }
 
+bool TEnable::HasDebugView() const { return enable::HasDebugView(); }
+
+int32_t TEnable::CallDepth() const {
+    int32_t depth = 0;
+    if (status_ != 0 || !HasDebugView() || enable::GetCallDepth(contextHandle_, &depth) != 0) return 0;
+    return depth;
+}
+
+bool TEnable::CallFrame(int32_t frame, std::string& procedure, int32_t& line) const {
+    procedure.clear();
+    line = 0;
+    if (status_ != 0 || !HasDebugView()) return false;
+    std::vector<char> name(enable::ShortStringCapacity + 1, '\0');
+    if (enable::GetCallFrame(contextHandle_, frame, name.data(), static_cast<int32_t>(name.size()), &line) != 0)
+        return false;
+    name.back() = '\0';
+    procedure = name.data();
+    return true;
+}
+
+bool TEnable::VarCount(int32_t frame, const std::string& parent, int32_t& count) const {
+    count = 0;
+    if (status_ != 0 || !HasDebugView()) return false;
+    const std::string shortParent = parent.substr(0, enable::ShortStringCapacity);
+    return enable::GetVarCount(contextHandle_, frame, shortParent.c_str(), &count) == 0;
+}
+
+bool TEnable::Var(int32_t frame, const std::string& parent, int32_t index, enable::TVarItem& item) const {
+    item = enable::TVarItem();
+    if (status_ != 0 || !HasDebugView()) return false;
+    const std::string shortParent = parent.substr(0, enable::ShortStringCapacity);
+    std::vector<char> name(enable::ShortStringCapacity + 1, '\0'), type(enable::ShortStringCapacity + 1, '\0'),
+        value(enable::VarValueBufferSize, '\0');
+    if (enable::GetVar(contextHandle_, frame, shortParent.c_str(), index, name.data(), static_cast<int32_t>(name.size()),
+                       type.data(), static_cast<int32_t>(type.size()), value.data(),
+                       static_cast<int32_t>(value.size()), &item.children) != 0)
+        return false;
+    name.back() = type.back() = value.back() = '\0';
+    item.name = name.data();
+    item.type = type.data();
+    item.value = value.data();
+    return true;
+}
+
+bool TEnable::FrameValueString(int32_t frame, const std::string& expression, std::string& value) const {
+    value.clear();
+    if (status_ != 0 || !HasDebugView()) return false;
+    std::vector<char> buffer(enable::VarValueBufferSize, '\0');
+    const std::string shortName = expression.substr(0, enable::ShortStringCapacity);
+    const bool known = enable::GetFrameVarValueString(contextHandle_, frame, shortName.c_str(), buffer.data(),
+                                                      enable::VarValueBufferSize) == 0;
+    buffer.back() = '\0';
+    value = buffer.data();
+    return known;
+}
+
 void TEnable::ReportError(const std::string& text) { ApplicationMessageBox(enable::ErrorBoxPrefix + text); }
 
 void TEnable::ReportPrint(const std::string& text) { ApplicationMessageBox(enable::PrintBoxPrefix + text); }

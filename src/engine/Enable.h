@@ -18,6 +18,16 @@
 
 class TEnable;
 
+namespace enable {
+// One item of a frame's variables (TEnable::Var).
+struct TVarItem {
+    std::string name;
+    std::string type;
+    std::string value;
+    int32_t children = 0;
+};
+}  // namespace enable
+
 // The component a wrapper is created with; it is asked only for a window handle.
 class TEnableOwner {
 public:
@@ -91,6 +101,18 @@ public:
     virtual void DebugStepInto();
     virtual void GetVarValueString(const std::string& name, std::string& value);
     virtual void Idle() {}
+
+    // The debugger's view of the paused script (include/Enable32.h), when the library has
+    // it; without it, or once Status is not 0, the stack is empty and nothing is known.
+    // Frames count from 0, the innermost call; frame -1 of the variables is module level.
+    bool HasDebugView() const;
+    int32_t CallDepth() const;
+    bool CallFrame(int32_t frame, std::string& procedure, int32_t& line) const;
+    // The items under parent (empty: the frame's variables; else the elements or fields of
+    // the array or record that the expression parent names).
+    bool VarCount(int32_t frame, const std::string& parent, int32_t& count) const;
+    bool Var(int32_t frame, const std::string& parent, int32_t index, enable::TVarItem& item) const;
+    bool FrameValueString(int32_t frame, const std::string& expression, std::string& value) const;
 
     // Feed source. Each answers the number of the text in the line map (the first text of
     // the context is 0), or -1 when nothing reached the interpreter. AddFile raises

@@ -29,9 +29,19 @@ namespace {
     X(enaDebugStepInto)                                          \
     X(enaGetVarValueStringA)
 
+// The debugger's view of a paused script: looked up after the twenty, bound when the
+// library has them (a library without them works as before).
+#define ENABLE_DEBUG_VIEW_ENTRY_POINTS(X) \
+    X(enaGetCallDepth)                    \
+    X(enaGetCallFrameA)                   \
+    X(enaGetVarCountA)                    \
+    X(enaGetVarA)                         \
+    X(enaGetFrameVarValueStringA)
+
 struct TEntryPoints {
 #define DECLARE_ENTRY(name) decltype(&::name) name = nullptr;
     ENABLE_ENTRY_POINTS(DECLARE_ENTRY)
+    ENABLE_DEBUG_VIEW_ENTRY_POINTS(DECLARE_ENTRY)
 #undef DECLARE_ENTRY
 };
 
@@ -58,13 +68,25 @@ std::string EngineLibraryPath() {
     return os::ModuleFolder(os::ThisModule()) + os::SharedLibraryFileName("ENABLE32");
 }
 
-void LoadEngineLibrary() {
+void LoadEngineLibrary() { LoadEngineLibrary(EngineLibraryPath()); }
+
+void LoadEngineLibrary(const std::string& path) {
     if (Library().Handle()) return;
-    Library() = os::TLoadedModule::Acquire(EngineLibraryPath());
+    Library() = os::TLoadedModule::Acquire(path);
     TEntryPoints& e = Entries();
 #define LOOK_UP_ENTRY(name) e.name = reinterpret_cast<decltype(e.name)>(Library().Export(#name));
     ENABLE_ENTRY_POINTS(LOOK_UP_ENTRY)
+    ENABLE_DEBUG_VIEW_ENTRY_POINTS(LOOK_UP_ENTRY)
 #undef LOOK_UP_ENTRY
+}
+
+bool HasDebugView() {
+    const TEntryPoints& e = Entries();
+    bool all = true;
+#define PRESENT(name) all = all && e.name != nullptr;
+    ENABLE_DEBUG_VIEW_ENTRY_POINTS(PRESENT)
+#undef PRESENT
+    return all;
 }
 
 void UnloadEngineLibrary(bool release) {
@@ -96,6 +118,22 @@ int32_t DebugStepInto(TEnContext context, void* stepData, int32_t* line) {
 }
 int32_t GetVarValueString(TEnContext context, const char* name, char* buffer, int32_t size) {
     return CallEntry(Entries().enaGetVarValueStringA, context, name, buffer, size);
+}
+
+int32_t GetCallDepth(TEnContext context, int32_t* depth) { return CallEntry(Entries().enaGetCallDepth, context, depth); }
+int32_t GetCallFrame(TEnContext context, int32_t frame, char* name, int32_t size, int32_t* line) {
+    return CallEntry(Entries().enaGetCallFrameA, context, frame, name, size, line);
+}
+int32_t GetVarCount(TEnContext context, int32_t frame, const char* parent, int32_t* count) {
+    return CallEntry(Entries().enaGetVarCountA, context, frame, parent, count);
+}
+int32_t GetVar(TEnContext context, int32_t frame, const char* parent, int32_t index, char* name, int32_t nameSize,
+               char* typeName, int32_t typeSize, char* value, int32_t valueSize, int32_t* children) {
+    return CallEntry(Entries().enaGetVarA, context, frame, parent, index, name, nameSize, typeName, typeSize, value,
+                     valueSize, children);
+}
+int32_t GetFrameVarValueString(TEnContext context, int32_t frame, const char* name, char* buffer, int32_t size) {
+    return CallEntry(Entries().enaGetFrameVarValueStringA, context, frame, name, buffer, size);
 }
 
 }  // namespace enable

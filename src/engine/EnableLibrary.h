@@ -1,5 +1,6 @@
-// The interpreter library, loaded once from this module's own folder, and its twenty entry
-// points. A missing library or entry point makes each call answer 1 without effect.
+// The interpreter library, loaded once from this module's own folder, its twenty entry
+// points, and the five of the debugger's view when it has them. A missing library or entry
+// point makes each call answer 1 without effect.
 #pragma once
 
 #include <string>
@@ -11,6 +12,8 @@ namespace enable {
 // Loads the library (or uses a copy of that path the process already has) and looks up
 // the entry points in order. Start-up step of the module; harmless when repeated.
 void LoadEngineLibrary();
+// The same from another path (a test's library without the debugger's view).
+void LoadEngineLibrary(const std::string& path);
 // Forgets the entry points and releases the library only if LoadEngineLibrary loaded it
 // (and release is true; otherwise the load is left to the system).
 void UnloadEngineLibrary(bool release = true);
@@ -28,5 +31,14 @@ int32_t RegisterOutputCallback(TEnContext context, TEnOutputCallback callback);
 int32_t DebugStep(TEnContext context, void* stepData, int32_t* line);
 int32_t DebugStepInto(TEnContext context, void* stepData, int32_t* line);
 int32_t GetVarValueString(TEnContext context, const char* name, char* buffer, int32_t size);
+
+// The debugger's view (include/Enable32.h): all five entry points are there.
+bool HasDebugView();
+int32_t GetCallDepth(TEnContext context, int32_t* depth);
+int32_t GetCallFrame(TEnContext context, int32_t frame, char* name, int32_t size, int32_t* line);
+int32_t GetVarCount(TEnContext context, int32_t frame, const char* parent, int32_t* count);
+int32_t GetVar(TEnContext context, int32_t frame, const char* parent, int32_t index, char* name, int32_t nameSize,
+               char* typeName, int32_t typeSize, char* value, int32_t valueSize, int32_t* children);
+int32_t GetFrameVarValueString(TEnContext context, int32_t frame, const char* name, char* buffer, int32_t size);
 
 }  // namespace enable

@@ -42,6 +42,12 @@ TMacroServerModule::TMacroServerModule(IClient* client) : TServerModule(client, 
     launcher.RegisterReplyCommand("DebugState", [](IInterface*, char* buffer, int32_t capacity) {
         DebugState(buffer, capacity);
     });
+    launcher.RegisterReplyCommand("DebugStack", [](IInterface*, char* buffer, int32_t capacity) {
+        DebugStack(buffer, capacity);
+    });
+    launcher.RegisterReplyCommand("DebugVariable", [](IInterface*, char* buffer, int32_t capacity) {
+        DebugVariable(buffer, capacity);
+    });
 
     if (TestProcessRegistration) TestProcessRegistration(launcher);
     CreateRecentExpressions();

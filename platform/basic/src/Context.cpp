@@ -250,6 +250,29 @@ bool Context::ValueText(const std::string& text, std::string& out) const {
     return EvaluateWatch(*prog_, *vm_, text, out);
 }
 
+bool Context::CallFrame(int frame, std::string& name, int32_t& line) const {
+    int proc = 0, wholeLine = 0;
+    if (!vm_ || !vm_->FrameAt(frame, proc, wholeLine)) return false;
+    name = prog_->procs[static_cast<size_t>(proc)].spelling;
+    line = ReportedLine(wholeLine);
+    return true;
+}
+
+bool Context::CountVars(int frame, const std::string& parent, int64_t& count) const {
+    count = 0;
+    return vm_ && prog_ && CountItems(*prog_, *vm_, frame, parent, count);
+}
+
+bool Context::VarAt(int frame, const std::string& parent, int64_t index, VarItem& out) const {
+    return vm_ && prog_ && ItemAt(*prog_, *vm_, frame, parent, index, out);
+}
+
+bool Context::FrameValueText(int frame, const std::string& text, std::string& out) const {
+    out.clear();
+    if (!vm_ || !prog_ || frame < -1 || (frame >= 0 && frame >= vm_->Depth())) return false;
+    return EvaluateWatch(*prog_, *vm_, text, out, frame);
+}
+
 Value* Context::GlobalCell(const std::string& name) { return vm_ ? vm_->Global(Lower(name)) : nullptr; }
 
 }  // namespace basic

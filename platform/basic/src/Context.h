@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Enable32.h"
+#include "FrameItems.h"
 #include "Program.h"
 #include "Vm.h"
 
@@ -34,6 +35,15 @@ class Context : public VmHost {
     // Value of a visible name in CStr form; false when unknown.
     bool ValueText(const std::string& name, std::string& out) const;
     Value* GlobalCell(const std::string& name);
+
+    // The calls in progress while a step has paused the script (or during a callback, or
+    // at a run-time error), 0 the innermost; read only. A frame's name is its procedure's
+    // as declared, its line a reported line. Frame -1 of the variables is module level.
+    int32_t CallDepth() const { return vm_ ? vm_->Depth() : 0; }
+    bool CallFrame(int frame, std::string& name, int32_t& line) const;
+    bool CountVars(int frame, const std::string& parent, int64_t& count) const;
+    bool VarAt(int frame, const std::string& parent, int64_t index, VarItem& out) const;
+    bool FrameValueText(int frame, const std::string& text, std::string& out) const;
 
     // Lines reported to the host: 1 is the first line of the last text appended.
     int ReportedLine(int wholeLine) const { return wholeLine - lastTextStart_ + 1; }

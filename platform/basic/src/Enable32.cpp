@@ -2,16 +2,18 @@
 // thrown into a failure result: nothing escapes to the host.
 #include "Enable32.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <sstream>
 
 #include "Context.h"
+#include "ContextTable.h"
 
 using basic::Context;
+using basic::ContextTable;
 
 namespace {
 
@@ -19,34 +21,14 @@ constexpr int32_t kOk = 0;
 constexpr int32_t kBadContext = 1;
 constexpr int32_t kFailed = 2;
 
-struct Registry {
-    std::mutex lock;
-    // Shared so that a context freed from inside one of its own callbacks lives until the
-    // entry point in progress returns.
-    std::map<TEnContext, std::shared_ptr<Context>> contexts;
-    TEnContext next = 0x100;
-};
-
-Registry& Contexts() {
-    static Registry r;
-    return r;
-}
-
-std::shared_ptr<Context> Find(TEnContext handle) {
-    Registry& r = Contexts();
-    std::lock_guard<std::mutex> guard(r.lock);
-    auto it = r.contexts.find(handle);
-    return it == r.contexts.end() ? nullptr : it->second;
-}
-
 // Runs f on the context, answering kBadContext for an unknown one and kFailed for
 // anything thrown.
 template <typename F>
 int32_t With(TEnContext handle, F&& f) {
     try {
-        std::shared_ptr<Context> c = Find(handle);
-        if (!c) return kBadContext;
-        return f(*c);
+        ContextTable::Lease lease(ContextTable::Instance(), handle);
+        if (!lease.get()) return kBadContext;
+        return f(*lease.get());
     } catch (...) {
         return kFailed;
     }
@@ -67,11 +49,10 @@ int32_t MS_STDCALL enaCreateContextA(const char* Name, void* ModuleInstance, voi
     try {
         if (!Context) return kBadContext;
         *Context = 0;
-        Registry& r = Contexts();
-        std::lock_guard<std::mutex> guard(r.lock);
-        TEnContext handle = r.next++;
-        if (r.next == 0) r.next = 0x100;
-        r.contexts[handle] = std::make_shared<basic::Context>(handle, Name ? Name : "", WindowHandle);
+        const char* name = Name ? Name : "";
+        TEnContext handle = ContextTable::Instance().Create(
+            [&](TEnContext h) { return std::make_unique<basic::Context>(h, name, WindowHandle); });
+        if (!handle) return kFailed;
         *Context = handle;
         (void)ModuleInstance;
         return kOk;
@@ -168,16 +149,7 @@ int32_t MS_STDCALL enaGetGlobalStringVarA(TEnContext Context, const char* Name, 
 
 int32_t MS_STDCALL enaFreeContext(TEnContext Context) {
     try {
-        std::shared_ptr<basic::Context> gone;
-        {
-            Registry& r = Contexts();
-            std::lock_guard<std::mutex> guard(r.lock);
-            auto it = r.contexts.find(Context);
-            if (it == r.contexts.end()) return kBadContext;
-            gone = std::move(it->second);
-            r.contexts.erase(it);
-        }
-        return kOk;
+        return ContextTable::Instance().Free(Context) ? kOk : kBadContext;
     } catch (...) {
         return kFailed;
     }
@@ -215,6 +187,77 @@ int32_t MS_STDCALL enaGetVarValueStringA(TEnContext Context, const char* Name, c
         std::string name(Name, strnlen(Name, 255));
         std::string text;
         bool known = c.ValueText(name, text);
+        CopyText(text, Buffer, Size);
+        return known ? kOk : kFailed;
+    });
+}
+
+// The debugger's view of a paused script. Every text buffer given gets a terminator, also
+// when the call fails; a result that is not there answers kFailed.
+
+int32_t MS_STDCALL enaGetCallDepth(TEnContext Context, int32_t* Depth) {
+    if (Depth) *Depth = 0;
+    return With(Context, [&](basic::Context& c) -> int32_t {
+        if (!Depth) return kBadContext;
+        *Depth = c.CallDepth();
+        return kOk;
+    });
+}
+
+int32_t MS_STDCALL enaGetCallFrameA(TEnContext Context, int32_t Frame, char* Name, int32_t Size, int32_t* Line) {
+    CopyText("", Name, Size);
+    if (Line) *Line = 0;
+    return With(Context, [&](basic::Context& c) -> int32_t {
+        if (!Name || Size <= 0 || !Line) return kBadContext;
+        std::string name;
+        int32_t line = 0;
+        if (!c.CallFrame(Frame, name, line)) return kFailed;
+        CopyText(name, Name, Size);
+        *Line = line;
+        return kOk;
+    });
+}
+
+static std::string ParentText(const char* Parent) { return Parent ? std::string(Parent, strnlen(Parent, 255)) : std::string(); }
+
+int32_t MS_STDCALL enaGetVarCountA(TEnContext Context, int32_t Frame, const char* Parent, int32_t* Count) {
+    if (Count) *Count = 0;
+    return With(Context, [&](basic::Context& c) -> int32_t {
+        if (!Count) return kBadContext;
+        int64_t count = 0;
+        if (!c.CountVars(Frame, ParentText(Parent), count)) return kFailed;
+        *Count = static_cast<int32_t>(std::min<int64_t>(count, INT32_MAX));
+        return kOk;
+    });
+}
+
+int32_t MS_STDCALL enaGetVarA(TEnContext Context, int32_t Frame, const char* Parent, int32_t Index, char* Name,
+                              int32_t NameSize, char* TypeName, int32_t TypeSize, char* Value, int32_t ValueSize,
+                              int32_t* Children) {
+    CopyText("", Name, NameSize);
+    CopyText("", TypeName, TypeSize);
+    CopyText("", Value, ValueSize);
+    if (Children) *Children = 0;
+    return With(Context, [&](basic::Context& c) -> int32_t {
+        if (!Name || NameSize <= 0 || !TypeName || TypeSize <= 0 || !Value || ValueSize <= 0 || !Children)
+            return kBadContext;
+        basic::VarItem item;
+        if (!c.VarAt(Frame, ParentText(Parent), Index, item)) return kFailed;
+        CopyText(item.name, Name, NameSize);
+        CopyText(item.type, TypeName, TypeSize);
+        CopyText(item.value, Value, ValueSize);
+        *Children = static_cast<int32_t>(std::min<int64_t>(item.children, INT32_MAX));
+        return kOk;
+    });
+}
+
+int32_t MS_STDCALL enaGetFrameVarValueStringA(TEnContext Context, int32_t Frame, const char* Name, char* Buffer,
+                                              int32_t Size) {
+    CopyText("", Buffer, Size);
+    return With(Context, [&](basic::Context& c) -> int32_t {
+        if (!Buffer || Size <= 0 || !Name) return kBadContext;
+        std::string text;
+        bool known = c.FrameValueText(Frame, std::string(Name, strnlen(Name, 255)), text);
         CopyText(text, Buffer, Size);
         return known ? kOk : kFailed;
     });

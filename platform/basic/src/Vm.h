@@ -56,6 +56,13 @@ class Vm {
     // A visible variable by name (locals of the current procedure, then module level).
     const Value* Lookup(const std::string& lowerName) const;
     Value* Global(const std::string& lowerName);
+    // The calls in progress, for a debugger (VmFrames.cpp): frame 0 is the innermost. Its
+    // procedure and the whole-source line it stands on (a caller's: the line of its call);
+    // false for a frame that is not there.
+    bool FrameAt(int frame, int& proc, int& line) const;
+    // A name visible in a frame: its procedure's names, then module level; frame -1 looks
+    // at module level only. Null when unknown or the frame is not there.
+    const Value* LookupIn(int frame, const std::string& lowerName) const;
 
    private:
     static constexpr int kMaxCallDepth = 20000;
@@ -91,6 +98,7 @@ class Vm {
         Frame& back() { return cells_[n_ - 1]; }
         const Frame& back() const { return cells_[n_ - 1]; }
         Frame& operator[](size_t k) { return cells_[k]; }
+        const Frame& operator[](size_t k) const { return cells_[k]; }
         void pop_back() { --n_; }
         void clear() { n_ = 0; }
         size_t size() const { return n_; }

@@ -27,7 +27,8 @@ struct Refused {};
 
 class Evaluator {
    public:
-    Evaluator(const Program& p, const Vm& vm, const std::string& text) : prog_(p), vm_(vm), toks_(Scan(text)) {}
+    Evaluator(const Program& p, const Vm& vm, const std::string& text, int frame)
+        : prog_(p), vm_(vm), toks_(Scan(text)), frame_(frame) {}
 
     Value Run() {
         Value v = Expr();
@@ -39,6 +40,7 @@ class Evaluator {
     const Program& prog_;
     const Vm& vm_;
     std::vector<Token> toks_;
+    int frame_;  // 0 the paused procedure (or module level when none runs), -1 module level
     size_t p_ = 0;
     int depth_ = 0;
 
@@ -171,7 +173,7 @@ class Evaluator {
         Advance();
         if (t.text == "true" || t.text == "false") return Value::Bool(t.text == "true");
         if (t.text == "empty") return Value();
-        if (const Value* cell = vm_.Lookup(t.text)) {
+        if (const Value* cell = frame_ == 0 ? vm_.Lookup(t.text) : vm_.LookupIn(frame_, t.text)) {
             Value v = Deref(*cell);
             if (AtOp("(")) v = Element(v, Args());
             return Fields(std::move(v));
@@ -235,13 +237,26 @@ std::string WatchText(const Program& prog, const Value& v) {
     return out;
 }
 
-bool EvaluateWatch(const Program& prog, const Vm& vm, const std::string& text, std::string& out) {
-    out.clear();
+bool EvaluateWatchValue(const Program& prog, const Vm& vm, int frame, const std::string& text, Value& out) {
+    out = Value();
     try {
-        Evaluator ev(prog, vm, text);
-        out = WatchText(prog, ev.Run());
+        Evaluator ev(prog, vm, text, frame);
+        out = ev.Run();
         return true;
     } catch (const Refused&) {
+    } catch (const std::exception&) {
+    }
+    out = Value();
+    return false;
+}
+
+bool EvaluateWatch(const Program& prog, const Vm& vm, const std::string& text, std::string& out, int frame) {
+    out.clear();
+    Value v;
+    if (!EvaluateWatchValue(prog, vm, frame, text, v)) return false;
+    try {
+        out = WatchText(prog, v);
+        return true;
     } catch (const std::exception&) {
     }
     out.clear();

@@ -20,12 +20,11 @@ namespace host::dap {
 namespace {
 
 constexpr int ThreadId = 1;
-constexpr int FrameId = 1;
-constexpr int LocalsReference = 1;
-constexpr int ModuleReference = 2;
-constexpr int FirstContainerReference = 3;
+constexpr int FrameId = 1;  // the one frame when the interpreter shows no call stack
 constexpr size_t MaxExpression = 255;
 constexpr int MaxElements = 1000;
+constexpr int MaxFrames = 1000;
+constexpr int FramesPerInquiry = 40;
 // The reply buffer of the module's inquiries.
 constexpr int32_t InquiryCapacity = 2048;
 
@@ -38,11 +37,21 @@ struct TBreakpointSpec {
     int hits = 0;
 };
 
-// An array's elements or a record's fields, shown under a variable.
+// What a variables reference lists: the engine's items of a frame (or of module level,
+// frame -1) under an expression; without the engine's view, the names read from the text
+// (Locals, Module) or an array's bounds and a record's fields read from its watch text.
 struct TContainer {
-    std::string expression;
-    int lower = 0, upper = -1;        // an array's bounds
-    std::vector<std::string> fields;  // a record's fields
+    enum TKind { Engine, TextLocals, TextModule, Parsed } kind = Engine;
+    int frame = 0;
+    std::string expression;           // Engine: the parent, empty for the frame's variables
+    int lower = 0, upper = -1;        // Parsed: an array's bounds
+    std::vector<std::string> fields;  // Parsed: a record's fields
+};
+
+// A call in progress as the module answers it: the procedure and its 0-based line.
+struct TStackFrame {
+    std::string procedure;
+    int line = -1;
 };
 
 enum class TRunState { NotStarted, Stopped, Running, Ended };
@@ -91,11 +100,7 @@ class TDapSession {
 public:
     TDapSession(TDebugHost& host, IMessageSource& source, const std::function<void(const std::string&)>& write,
                 TOutputCapture* capture, std::ostream& log)
-        : host_(host), source_(source), write_(write), capture_(capture), log_(log) {
-        screen_.onPumped = [this] { Pumped(); };
-        SetObservedScreen(&screen_);
-    }
-    ~TDapSession() { SetObservedScreen(nullptr); }
+        : host_(host), source_(source), write_(write), capture_(capture), log_(log), screen_([this] { Pumped(); }) {}
     TDapSession(const TDapSession&) = delete;
     TDapSession& operator=(const TDapSession&) = delete;
 
@@ -136,6 +141,8 @@ private:
     void GoOn();
     void Step(const std::string& process);
     void StepOut();
+    bool FetchFrames(int start, int count, std::vector<TStackFrame>& frames, int& total);
+    int Depth();
     void Report(const TOutcome& outcome, const char* reason);
     bool ShouldStop(int line);
     void End(int exitCode);
@@ -143,7 +150,10 @@ private:
 
     // The module and the editor
     bool SendProcess(const std::string& process, const std::string& parameters, std::string* reply = nullptr);
-    bool Evaluate(const std::string& expression, std::string& value);
+    bool Evaluate(const std::string& expression, std::string& value, int frame = 0);
+    int Reference(TContainer container);
+    TJson EngineVariable(int frame, const std::string& parent, int index, int& total);
+    bool EngineChildren(int frame, const std::string& expression, int& total);
     std::string Interpolated(const std::string& message);
     TJson Variable(const std::string& name, const std::string& expression, const std::string& type);
     bool Open() const { return document_ && host_.documents.FromInterface(document_) != nullptr; }
@@ -156,7 +166,7 @@ private:
     const std::function<void(const std::string&)>& write_;
     TOutputCapture* capture_;
     std::ostream& log_;
-    THostScreen screen_;
+    TObservedScreen screen_;
     int seq_ = 1;
     std::deque<TJson> held_;  // requests that came during a run and wait for its end
 
@@ -464,39 +474,126 @@ void TDapSession::Pause(const TJson& request) {
 
 void TDapSession::StackTrace(const TJson& request) {
     TJson frames = TJson::Array();
+    int total = 0;
     if (state_ == TRunState::Stopped && Open() && stopLine_ >= 0) {
-        const TScriptOutline outline = Outline();
-        const TProcedure* procedure = outline.ProcedureAt(stopLine_);
+        const TJson* found = request.Find("arguments");
+        const TJson arguments = found && found->IsObject() ? *found : TJson::Object();
+        const int start = std::max(arguments.IntOr("startFrame", 0), 0);
+        const int levels = arguments.IntOr("levels", 0);
+        const int count = levels > 0 ? std::min(levels, MaxFrames) : MaxFrames;
         TJson source = TJson::Object();
         const std::string& file = document_->Text().FileName();
         source.Set("name", file.substr(file.find_last_of("/\\") + 1)).Set("path", program_);
-        frames.Push(TJson::Object()
-                        .Set("id", FrameId)
-                        .Set("name", procedure ? procedure->name : std::string("(module)"))
-                        .Set("source", std::move(source))
-                        .Set("line", ToClient(stopLine_))
-                        .Set("column", 1));
+        std::vector<TStackFrame> calls;
+        if (FetchFrames(start, count, calls, total) && total > 0) {
+            for (size_t k = 0; k < calls.size(); ++k)
+                frames.Push(TJson::Object()
+                                .Set("id", start + static_cast<int>(k) + 1)
+                                .Set("name", calls[k].procedure)
+                                .Set("source", source)
+                                .Set("line", ToClient(std::max(calls[k].line, 0)))
+                                .Set("column", 1));
+        } else if (start == 0) {
+            // No call stack from the interpreter (or an error stop): the procedure around the line.
+            const TScriptOutline outline = Outline();
+            const TProcedure* procedure = outline.ProcedureAt(stopLine_);
+            frames.Push(TJson::Object()
+                            .Set("id", FrameId)
+                            .Set("name", procedure ? procedure->name : std::string("(module)"))
+                            .Set("source", std::move(source))
+                            .Set("line", ToClient(stopLine_))
+                            .Set("column", 1));
+            total = 1;
+        }
     }
-    const int total = static_cast<int>(frames.Items().size());
     Respond(request, TJson::Object().Set("stackFrames", std::move(frames)).Set("totalFrames", total));
 }
 
 void TDapSession::Scopes(const TJson& request) {
     if (state_ != TRunState::Stopped) return Fail(request, "the script is not stopped");
+    const TJson* found = request.Find("arguments");
+    const int frame = (found && found->IsObject() ? found->IntOr("frameId", FrameId) : FrameId) - 1;
+    std::vector<TStackFrame> calls;
+    int total = 0;
+    TContainer locals, module;
+    if (FetchFrames(0, 0, calls, total) && total > 0) {
+        if (frame < 0 || frame >= total) return Fail(request, "no such frame");
+        locals.frame = frame;
+        module.frame = -1;
+    } else {
+        if (frame != 0) return Fail(request, "no such frame");
+        locals.kind = TContainer::TextLocals;
+        module.kind = TContainer::TextModule;
+    }
     TJson scopes = TJson::Array();
-    scopes.Push(TJson::Object().Set("name", "Locals").Set("variablesReference", LocalsReference).Set("expensive", false));
-    scopes.Push(TJson::Object().Set("name", "Module").Set("variablesReference", ModuleReference).Set("expensive", false));
+    scopes.Push(TJson::Object().Set("name", "Locals").Set("variablesReference", Reference(locals)).Set("expensive", false));
+    scopes.Push(TJson::Object().Set("name", "Module").Set("variablesReference", Reference(module)).Set("expensive", false));
     Respond(request, TJson::Object().Set("scopes", std::move(scopes)));
 }
 
-// One variable: its value through the watch evaluator; arrays and records get a
-// reference by which their elements and fields are listed.
+int TDapSession::Reference(TContainer container) {
+    containers_.push_back(std::move(container));
+    return static_cast<int>(containers_.size());
+}
+
+// Item index under parent of a frame, from the engine; total gets the number of items
+// there (0 when the item cannot be read).
+TJson TDapSession::EngineVariable(int frame, const std::string& parent, int index, int& total) {
+    std::string reply;
+    total = 0;
+    if (!SendProcess("DebugVariable",
+                     "Frame=" + std::to_string(frame) + " | Parent=" + parent + " | Index=" + std::to_string(index),
+                     &reply))
+        return TJson();
+    constexpr std::string_view valueEntry = " | Value=";
+    const size_t at = reply.find(valueEntry);
+    if (at == std::string::npos) return TJson();
+    const std::string head = reply.substr(0, at);
+    total = ParseInteger(ParameterOr(head, "Total")).value_or(0);
+    if (!SameText(ParameterOr(head, "Known"), "True")) return TJson();
+    const std::string name = ParameterOr(head, "Name");
+    const std::string expression = parent.empty() ? name : parent + (name.starts_with("(") ? "" : ".") + name;
+    const int children = ParseInteger(ParameterOr(head, "Children")).value_or(0);
+    const std::string type = ParameterOr(head, "Type");
+    TJson variable = TJson::Object()
+                         .Set("name", name)
+                         .Set("value", reply.substr(at + valueEntry.size()))
+                         .Set("type", type)
+                         .Set("evaluateName", expression);
+    int reference = 0;
+    if (children > 0 && expression.size() <= MaxExpression) {
+        TContainer container;
+        container.frame = frame;
+        container.expression = expression;
+        reference = Reference(std::move(container));
+        // Arrays are paged by the client; a record's fields come whole.
+        variable.Set(type.ends_with("()") ? "indexedVariables" : "namedVariables", children);
+    }
+    variable.Set("variablesReference", reference);
+    return variable;
+}
+
+// Whether the engine lists items under an expression in a frame, and how many.
+bool TDapSession::EngineChildren(int frame, const std::string& expression, int& total) {
+    std::string reply;
+    total = 0;
+    if (!SendProcess("DebugVariable", "Frame=" + std::to_string(frame) + " | Parent=" + expression + " | Index=0", &reply))
+        return false;
+    const std::string head = reply.substr(0, reply.find(" | Value="));
+    if (!SameText(ParameterOr(head, "Available"), "True")) return false;
+    total = ParseInteger(ParameterOr(head, "Total")).value_or(0);
+    return true;
+}
+
+// One variable read from the text's names: its value through the watch evaluator; arrays
+// and records get a reference by which their elements and fields are listed.
 TJson TDapSession::Variable(const std::string& name, const std::string& expression, const std::string& type) {
     std::string value;
     const bool known = Evaluate(expression, value);
     int reference = 0;
     if (known && !errorStop_) {
         TContainer container;
+        container.kind = TContainer::Parsed;
         container.expression = expression;
         const size_t open = value.find('(');
         const size_t to = value.find(" To ");
@@ -529,10 +626,7 @@ TJson TDapSession::Variable(const std::string& name, const std::string& expressi
                 }
             }
         }
-        if (container.upper >= container.lower || !container.fields.empty()) {
-            containers_.push_back(std::move(container));
-            reference = FirstContainerReference + static_cast<int>(containers_.size()) - 1;
-        }
+        if (container.upper >= container.lower || !container.fields.empty()) reference = Reference(std::move(container));
     }
     return TJson::Object()
         .Set("name", name)
@@ -545,24 +639,40 @@ TJson TDapSession::Variable(const std::string& name, const std::string& expressi
 void TDapSession::Variables(const TJson& request, const TJson& arguments) {
     if (state_ != TRunState::Stopped) return Fail(request, "the script is not stopped");
     const int reference = arguments.IntOr("variablesReference", 0);
+    if (reference < 1 || reference > static_cast<int>(containers_.size()))
+        return Fail(request, "no such variables reference");
+    // A copy: listing adds the references of the items' own children.
+    const TContainer container = containers_[static_cast<size_t>(reference - 1)];
     TJson variables = TJson::Array();
     const TScriptOutline outline = Outline();
-    if (reference == LocalsReference) {
+    switch (container.kind) {
+    case TContainer::Engine: {
+        const int start = std::max(arguments.IntOr("start", 0), 0);
+        const int asked = arguments.IntOr("count", 0);
+        const int count = asked > 0 ? std::min(asked, MaxElements) : MaxElements;
+        // Each answer carries the number of items, so the first one bounds the page.
+        int total = 0;
+        for (int index = start; index == start || (index < total && index - start < count); ++index) {
+            TJson variable = EngineVariable(container.frame, container.expression, index, total);
+            if (!variable.IsNull()) variables.Push(std::move(variable));
+        }
+        break;
+    }
+    case TContainer::TextLocals:
         if (const TProcedure* procedure = outline.ProcedureAt(stopLine_))
             for (const TDeclaredName& declared : procedure->names)
                 variables.Push(Variable(declared.name, declared.name, declared.type));
-    } else if (reference == ModuleReference) {
+        break;
+    case TContainer::TextModule:
         for (const TDeclaredName& declared : outline.ModuleNames())
             variables.Push(Variable(declared.name, declared.name, declared.type));
-    } else if (reference >= FirstContainerReference &&
-               reference < FirstContainerReference + static_cast<int>(containers_.size())) {
-        const TContainer container = containers_[static_cast<size_t>(reference - FirstContainerReference)];
+        break;
+    case TContainer::Parsed:
         for (int i = container.lower; i <= container.upper; ++i)
             variables.Push(Variable("(" + std::to_string(i) + ")", container.expression + "(" + std::to_string(i) + ")", ""));
         for (const std::string& field : container.fields)
             variables.Push(Variable(field, container.expression + "." + field, ""));
-    } else {
-        return Fail(request, "no such variables reference");
+        break;
     }
     Respond(request, TJson::Object().Set("variables", std::move(variables)));
 }
@@ -572,10 +682,25 @@ void TDapSession::Evaluate(const TJson& request, const TJson& arguments) {
     if (state_ != TRunState::Stopped || errorStop_) return Fail(request, "the script is not stopped");
     if (expression.empty()) return Fail(request, "an empty expression");
     if (expression.size() > MaxExpression) return Fail(request, "an expression over 255 characters");
+    // In the frame that frameId names; a module without the call stack answers in the
+    // innermost frame only.
+    const int frame = std::max(arguments.IntOr("frameId", FrameId), 1) - 1;
     std::string value;
-    if (!Evaluate(expression, value))
+    if (!Evaluate(expression, value, frame))
         return Fail(request, "cannot evaluate " + expression +
                                  ": an unknown name, a syntax error, or a call that could have effects");
+    int total = 0;
+    if (EngineChildren(frame, expression, total)) {
+        TJson body = TJson::Object().Set("result", value);
+        int reference = 0;
+        if (total > 0) {
+            TContainer container;
+            container.frame = frame;
+            container.expression = expression;
+            reference = Reference(std::move(container));
+        }
+        return Respond(request, std::move(body.Set("variablesReference", reference)));
+    }
     const TJson variable = Variable(expression, expression, "");
     Respond(request, TJson::Object()
                          .Set("result", variable.StringOr("value"))
@@ -664,9 +789,12 @@ void TDapSession::GoOn() {
 
 void TDapSession::Step(const std::string& process) { Report(Command(process), "step"); }
 
-// Steps over until the procedure of the stop has returned: the first step in another
-// procedure is the caller's (a recursive call returning to itself is not told apart).
+// Steps over until the procedure of the stop has returned: the call stack is shallower
+// than at the start (a breakpoint reached on the way stops there). Without the
+// interpreter's call stack, the first step in another procedure is the caller's (a
+// recursive call returning to itself is not told apart).
 void TDapSession::StepOut() {
+    const int startDepth = Depth();
     const TScriptOutline outline = Outline();
     const TProcedure* start = outline.ProcedureAt(stopLine_);
     const std::string name = start ? start->name : std::string();
@@ -677,10 +805,43 @@ void TDapSession::StepOut() {
         inRun_ = true;
         Pumped();
         inRun_ = false;
-        const TProcedure* now = outcome.kind == TOutcome::Stopped ? outline.ProcedureAt(outcome.line) : nullptr;
-        if (outcome.kind != TOutcome::Stopped || pauseRequested_ || !now || now->name != name || name.empty())
-            return Report(outcome, pauseRequested_ ? "pause" : "step");
+        if (outcome.kind != TOutcome::Stopped || pauseRequested_) return Report(outcome, pauseRequested_ ? "pause" : "step");
+        if (startDepth > 0) {
+            if (Depth() < startDepth) return Report(outcome, "step");
+            if (outcome.breakpoint && ShouldStop(outcome.line)) return Report(outcome, "breakpoint");
+            continue;
+        }
+        const TProcedure* now = outline.ProcedureAt(outcome.line);
+        if (!now || now->name != name || name.empty()) return Report(outcome, "step");
     }
+}
+
+// The calls in progress from start (0 the innermost), at most count of them (0: none,
+// only the total). False when the module shows no call stack.
+bool TDapSession::FetchFrames(int start, int count, std::vector<TStackFrame>& frames, int& total) {
+    frames.clear();
+    total = 0;
+    for (int at = start;; at += FramesPerInquiry) {
+        const int window = std::min(FramesPerInquiry, start + count - at);
+        std::string reply;
+        if (!SendProcess("DebugStack", "Start=" + std::to_string(at) + " | Count=" + std::to_string(std::max(window, 0)),
+                         &reply) ||
+            !SameText(ParameterOr(reply, "Available"), "True"))
+            return false;
+        total = ParseInteger(ParameterOr(reply, "TotalFrames")).value_or(0);
+        for (int frame = at; frame < at + window && frame < total; ++frame) {
+            const std::string k = std::to_string(frame + 1);
+            frames.push_back({ParameterOr(reply, "Procedure" + k), ParseInteger(ParameterOr(reply, "Line" + k)).value_or(0) - 1});
+        }
+        if (window <= 0 || at + window >= total) return true;
+    }
+}
+
+// The depth of the call stack, 0 when the module shows none.
+int TDapSession::Depth() {
+    std::vector<TStackFrame> frames;
+    int total = 0;
+    return FetchFrames(0, 0, frames, total) ? total : 0;
 }
 
 void TDapSession::Report(const TOutcome& outcome, const char* reason) {
@@ -773,13 +934,14 @@ bool TDapSession::SendProcess(const std::string& process, const std::string& par
     return delivered;
 }
 
-bool TDapSession::Evaluate(const std::string& expression, std::string& value) {
+bool TDapSession::Evaluate(const std::string& expression, std::string& value, int frame) {
     value.clear();
     const std::string text = TrimText(expression);
     // The parameter text cannot carry a "|"; the evaluator takes 255 characters.
     if (text.empty() || text.size() > MaxExpression || text.find('|') != std::string::npos) return false;
     std::string reply;
-    if (!SendProcess("DebugEvaluate", "Expression=" + text, &reply)) return false;
+    const std::string inFrame = frame > 0 ? " | Frame=" + std::to_string(frame) : std::string();
+    if (!SendProcess("DebugEvaluate", "Expression=" + text + inFrame, &reply)) return false;
     constexpr std::string_view valueEntry = " | Value=";
     const size_t at = reply.find(valueEntry);
     if (at == std::string::npos || !SameText(ParameterOr(reply.substr(0, at), "Known"), "True")) return false;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <fstream>
 #include <set>
@@ -16,6 +17,7 @@
 #include "platform/host/dap/Json.h"
 #include "platform/host/dap/ScriptOutline.h"
 #include "platform/host/dap/Session.h"
+#include "platform/os/OsModules.h"
 
 namespace {
 
@@ -43,6 +45,38 @@ const char* const Squares =
     "    Next count\n"                      // 11
     "    Print \"total\"; total\n"          // 12
     "End Sub\n";                            // 13
+
+const char* const Nested =
+    "Type Pt\n"                                  // 1
+    "    X As Long\n"                            // 2
+    "    Tag As String\n"                        // 3
+    "End Type\n"                                 // 4
+    "Dim calls As Long\n"                        // 5
+    "\n"                                         // 6
+    "Function Depth(ByVal n As Long) As Long\n"  // 7
+    "    calls = calls + 1\n"                    // 8
+    "    If n > 0 Then\n"                        // 9
+    "        Depth = Depth(n - 1) + 1\n"         // 10
+    "    Else\n"                                 // 11
+    "        Depth = 0\n"                        // 12
+    "    End If\n"                               // 13
+    "End Function\n"                             // 14
+    "\n"                                         // 15
+    "Sub Fill(ByVal base As Long)\n"             // 16
+    "    Dim p As Pt\n"                          // 17
+    "    Dim v(1 To 3) As Long\n"                // 18
+    "    p.X = base: p.Tag = \"t\"\n"            // 19
+    "    v(2) = base * 2\n"                      // 20
+    "    calls = Depth(2)\n"                     // 21
+    "    Print p.X; v(2); calls\n"               // 22
+    "End Sub\n"                                  // 23
+    "\n"                                         // 24
+    "Sub Main\n"                                 // 25
+    "    Dim base As Long\n"                     // 26
+    "    base = 5\n"                             // 27
+    "    Fill base + 1\n"                        // 28
+    "    Print \"done\"\n"                       // 29
+    "End Sub\n";                                 // 30
 
 const char* const Endless =
     "Sub Main\n"
@@ -90,6 +124,8 @@ private:
 
 class DapSession : public ::testing::Test {
 protected:
+    // folder: where the server is loaded from; empty: beside the test.
+    explicit DapSession(const std::string& folder = std::string()) : host(folder) {}
     void SetUp() override { ASSERT_TRUE(host.Loaded()) << host.LoadError(); }
 
     // A request; arguments is the text of a JSON object.
@@ -213,7 +249,7 @@ TEST_F(DapSession, StepsEvaluatesAndStopsAtBreakpointsThroughTheEditor) {
         "variables total=0 count=1",
         "stepIn",
         "stopped step",
-        "stackTrace Square:2",
+        "stackTrace Square:2 Main:10",
         "stepOut",
         "stopped step",
         "stackTrace Main:10",
@@ -222,6 +258,138 @@ TEST_F(DapSession, StepsEvaluatesAndStopsAtBreakpointsThroughTheEditor) {
         "output stdout total 30 \n",
         "terminated",
         "exited 0",
+        "disconnect",
+    };
+    EXPECT_EQ(Run(), expected);
+}
+
+// The interpreter's call stack: every call in progress with its own Locals, arrays and
+// records expanded (and paged), watches in an outer frame, and stepOut by the depth of
+// the stack, so a recursive call returns to its caller in the same procedure.
+TEST_F(DapSession, TheCallStackItsFramesVariablesAndStepOut) {
+    const std::string program = ScratchFile("nested.bas", Nested);
+    Start(program);
+    Ask("setBreakpoints", Breakpoints(program, "{\"line\":12}"));
+    Ask("configurationDone");
+    Ask("stackTrace", "{\"threadId\":1}");
+    Ask("stackTrace", "{\"threadId\":1,\"startFrame\":3,\"levels\":1}");
+    Ask("scopes", "{\"frameId\":1}");                         // references 1 and 2
+    Ask("variables", "{\"variablesReference\":1}");
+    Ask("scopes", "{\"frameId\":4}");                         // 3 and 4
+    Ask("variables", "{\"variablesReference\":3}");           // p: 5, v: 6
+    Ask("variables", "{\"variablesReference\":5}");
+    Ask("variables", "{\"variablesReference\":6}");
+    Ask("variables", "{\"variablesReference\":6,\"start\":1,\"count\":1}");
+    Ask("variables", "{\"variablesReference\":4}");
+    Ask("scopes", "{\"frameId\":6}");
+    Ask("evaluate", "{\"expression\":\"n\",\"frameId\":2}");
+    Ask("evaluate", "{\"expression\":\"base * 2 + v(2)\",\"frameId\":4}");
+    Ask("evaluate", "{\"expression\":\"base\",\"frameId\":5}");
+    Ask("evaluate", "{\"expression\":\"base\",\"frameId\":1}");
+    Ask("evaluate", "{\"expression\":\"Depth(1)\",\"frameId\":4}");
+    Ask("setBreakpoints", Breakpoints(program, ""));
+    Ask("stepOut");
+    Ask("stackTrace");
+    Ask("evaluate", "{\"expression\":\"n\"}");
+    Ask("stepOut");
+    Ask("stepOut");
+    Ask("stackTrace");
+    Ask("stepOut");
+    Ask("stackTrace");
+    Ask("continue");
+    Ask("disconnect");
+    const std::vector<std::string> expected = {
+        "initialize",
+        "launch",
+        "initialized",
+        "setBreakpoints 12",
+        "configurationDone",
+        "stopped breakpoint",
+        "stackTrace Depth:12 Depth:10 Depth:10 Fill:21 Main:28",
+        "stackTrace Fill:21",
+        "scopes",
+        "variables n=0 depth=0",
+        "scopes",
+        "variables base=6 p={x: 6, tag: \"t\"}+ v=Long(1 To 3)+",
+        "variables x=6 tag=t",
+        "variables (1)=0 (2)=12 (3)=0",
+        "variables (2)=12",
+        "variables calls=3",
+        "scopes failed: no such frame",
+        "evaluate = 1",
+        "evaluate = 24",
+        "evaluate = 5",
+        "evaluate failed: cannot evaluate base: an unknown name, a syntax error, or a call that could have effects",
+        "evaluate failed: cannot evaluate Depth(1): an unknown name, a syntax error, or a call that could have "
+        "effects",
+        "setBreakpoints",
+        "stepOut",
+        "stopped step",
+        "stackTrace Depth:10 Depth:10 Fill:21 Main:28",
+        "evaluate = 1",
+        "stepOut",
+        "stopped step",
+        "stepOut",
+        "stopped step",
+        "stackTrace Fill:22 Main:28",
+        "stepOut",
+        "output stdout  6  12  2 \n",
+        "stopped step",
+        "stackTrace Main:29",
+        "continue",
+        "output stdout done\n",
+        "terminated",
+        "exited 0",
+        "disconnect",
+    };
+    EXPECT_EQ(Run(), expected);
+}
+
+// The server beside an interpreter of the twenty entry points only: one frame named after
+// the procedure around the line, the names it declares as Locals, watches in the
+// innermost frame whatever frameId says, and stepOut to the first step in another
+// procedure.
+class DapSessionWithoutCallStack : public DapSession {
+protected:
+    DapSessionWithoutCallStack() : DapSession(TwentyFolder()) {}
+    static std::string TwentyFolder() {
+        const std::string self = os::ModuleFileName(os::MainExecutable());
+        return self.substr(0, self.find_last_of("/\\") + 1) + "twenty/";
+    }
+};
+
+TEST_F(DapSessionWithoutCallStack, TheFrontShowsWhatTheTextTells) {
+    const std::string program = ScratchFile("flat.bas", Nested);
+    Start(program);
+    Ask("setBreakpoints", Breakpoints(program, "{\"line\":12}"));
+    Ask("configurationDone");
+    Ask("stackTrace", "{\"threadId\":1}");
+    Ask("scopes", "{\"frameId\":1}");
+    Ask("variables", "{\"variablesReference\":1}");
+    Ask("variables", "{\"variablesReference\":2}");
+    Ask("scopes", "{\"frameId\":2}");
+    Ask("evaluate", "{\"expression\":\"n\",\"frameId\":3}");
+    Ask("setBreakpoints", Breakpoints(program, ""));
+    Ask("stepOut");
+    Ask("stackTrace");
+    Ask("disconnect");
+    const std::vector<std::string> expected = {
+        "initialize",
+        "launch",
+        "initialized",
+        "setBreakpoints 12",
+        "configurationDone",
+        "stopped breakpoint",
+        "stackTrace Depth:12",
+        "scopes",
+        "variables n=0",
+        "variables calls=3",
+        "scopes failed: no such frame",
+        "evaluate = 0",
+        "setBreakpoints",
+        "stepOut",
+        "stopped step",
+        "stackTrace Fill:22",
         "disconnect",
     };
     EXPECT_EQ(Run(), expected);
@@ -387,10 +555,10 @@ TEST_F(DapSession, LinesFromZeroAndAnErrorReachedByASteps) {
     EXPECT_EQ(Run(), expected);
 }
 
-// The two inquiries answer within the buffer they are given, and a closed controller
-// is no debugging.
+// The inquiries answer within the buffer they are given, and a closed controller is no
+// debugging.
 TEST_F(DapSession, TheInquiriesKeepToTheirBuffers) {
-    for (const char* process : {"Macro:DebugState", "Macro:DebugEvaluate"}) {
+    for (const char* process : {"Macro:DebugState", "Macro:DebugEvaluate", "Macro:DebugStack", "Macro:DebugVariable"}) {
         std::vector<char> buffer(64, 'x');
         const std::string request = "Expression=1 + 2";
         std::copy(request.begin(), request.end(), buffer.begin());
@@ -404,6 +572,39 @@ TEST_F(DapSession, TheInquiriesKeepToTheirBuffers) {
     std::vector<char> buffer(256, '\0');
     ASSERT_TRUE(host.router.Send("Macro:DebugState", buffer.data(), 256, nullptr));
     EXPECT_STREQ(buffer.data(), "Debugging=False");
+    std::strcpy(buffer.data(), "Start=x | Count=-3");
+    ASSERT_TRUE(host.router.Send("Macro:DebugStack", buffer.data(), 256, nullptr));
+    EXPECT_STREQ(buffer.data(), "Available=False|TotalFrames=0");
+}
+
+// At a stop, the stack and variable inquiries take numbers they cannot use as what is not
+// there, and a reply longer than its buffer is cut there.
+TEST_F(DapSession, TheStackInquiriesAnswerBadNumbersAsNothingThere) {
+    host::THostDocument* document = host.documents.Open(ScratchFile("inquiries.bas", Nested));
+    ASSERT_NE(document, nullptr);
+    for (int step = 0; step < 40 && document->Text().Highlight() != 11; ++step) ASSERT_TRUE(host.Send("Macro:StepInto"));
+    ASSERT_EQ(document->Text().Highlight(), 11);
+    const auto ask = [&](const char* process, const std::string& request, size_t capacity = 512) {
+        std::vector<char> buffer(capacity, '\0');
+        std::copy(request.begin(), request.end(), buffer.begin());
+        EXPECT_TRUE(host.router.Send(process, buffer.data(), static_cast<int32_t>(capacity), nullptr));
+        return std::string(buffer.data());
+    };
+    EXPECT_EQ(ask("Macro:DebugStack", "Start=1 | Count=1"),
+              "Available=True|TotalFrames=5|Procedure2=Depth|Line2=10");
+    EXPECT_EQ(ask("Macro:DebugStack", "Start=9"), "Available=True|TotalFrames=5");
+    EXPECT_EQ(ask("Macro:DebugStack", "", 24), "Available=True|TotalFra");
+    const std::string nothing = "Available=True|Known=False|Total=0|Name=|Type=|Children=0 | Value=";
+    EXPECT_EQ(ask("Macro:DebugVariable", "Frame=7"), nothing);
+    EXPECT_EQ(ask("Macro:DebugVariable", "Frame=x1"), ask("Macro:DebugVariable", "Frame=0"));
+    EXPECT_EQ(ask("Macro:DebugVariable", "Frame=3 | Parent=v | Index=3"),
+              "Available=True|Known=False|Total=3|Name=|Type=|Children=0 | Value=");
+    EXPECT_EQ(ask("Macro:DebugVariable", "Frame=3 | Parent=v | Index=1"),
+              "Available=True|Known=True|Total=3|Name=(2)|Type=Long|Children=0 | Value=12");
+    EXPECT_EQ(ask("Macro:DebugVariable", "Frame=-1 | Parent=calls + | Index=0"), nothing);
+    EXPECT_EQ(ask("Macro:DebugEvaluate", "Expression=base | Frame=3"), "Known=True | Frame=3 | Value=6");
+    EXPECT_EQ(ask("Macro:DebugEvaluate", "Expression=base | Frame=99"), "Known=False | Frame=0 | Value=");
+    host.actions.Close(*document);
 }
 
 TEST_F(DapSession, AClientThatClosesItsEndDuringARunEndsTheScript) {

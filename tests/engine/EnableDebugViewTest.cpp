@@ -1,0 +1,98 @@
+// The debugger's view through the wrapper: bound from the real library, and absent (an
+// empty stack, nothing known, the rest working as before) with a library of the twenty
+// entry points only.
+#include <gtest/gtest.h>
+
+#include "platform/os/OsFileSystem.h"
+#include "platform/os/OsModules.h"
+#include "src/engine/Enable.h"
+#include "src/engine/EnableLibrary.h"
+
+namespace {
+
+const char* const Script =
+    "Type Pt\n"
+    "    X As Long\n"
+    "End Type\n"
+    "Sub Twice(ByVal v As Long)\n"
+    "    Dim p As Pt\n"
+    "    p.X = v * 2\n"
+    "    Print p.X\n"
+    "End Sub\n"
+    "Sub Main\n"
+    "    Dim v As Long\n"
+    "    v = 3\n"
+    "    Twice v + 1\n"
+    "End Sub\n";
+
+// Steps the script into Twice, paused on its Print line.
+std::unique_ptr<TEnable> PausedInTwice() {
+    auto wrapper = TEnable::Create(nullptr, "ZUZ/Iziziz", nullptr);
+    wrapper->OnPrint = [](TEnable&, const char*) {};
+    wrapper->AppendText(Script);
+    wrapper->Compile();
+    for (int k = 0; k < 20 && wrapper->CurrentLine() != 7; ++k) wrapper->DebugStepInto();
+    return wrapper;
+}
+
+class EnableDebugView : public ::testing::Test {
+protected:
+    void TearDown() override {
+        enable::UnloadEngineLibrary();
+        enable::LoadEngineLibrary();
+    }
+};
+
+TEST_F(EnableDebugView, TheRealLibraryShowsTheStackAndTheVariables) {
+    enable::UnloadEngineLibrary();
+    enable::LoadEngineLibrary();
+    ASSERT_TRUE(enable::HasDebugView());
+    auto wrapper = PausedInTwice();
+    ASSERT_EQ(wrapper->CurrentLine(), 7);
+    ASSERT_EQ(wrapper->CallDepth(), 2);
+    std::string name;
+    int32_t line = 0;
+    ASSERT_TRUE(wrapper->CallFrame(1, name, line));
+    EXPECT_EQ(name + ":" + std::to_string(line), "Main:12");
+    int32_t count = 0;
+    ASSERT_TRUE(wrapper->VarCount(0, "", count));
+    EXPECT_EQ(count, 2);
+    enable::TVarItem item;
+    ASSERT_TRUE(wrapper->Var(0, "", 1, item));
+    EXPECT_EQ(item.name + " " + item.type + " " + item.value + " " + std::to_string(item.children), "p Pt {x: 8} 1");
+    ASSERT_TRUE(wrapper->Var(0, "p", 0, item));
+    EXPECT_EQ(item.name + "=" + item.value, "x=8");
+    std::string value;
+    EXPECT_TRUE(wrapper->FrameValueString(1, "v * 10", value));
+    EXPECT_EQ(value, "30");
+    EXPECT_FALSE(wrapper->FrameValueString(2, "v", value));
+    EXPECT_EQ(value, "");
+}
+
+TEST_F(EnableDebugView, ALibraryWithoutItStillRunsAndSteps) {
+    enable::UnloadEngineLibrary();
+    enable::LoadEngineLibrary(os::ModuleFolder(os::ThisModule()) + "twenty/" + os::SharedLibraryFileName("ENABLE32"));
+    ASSERT_TRUE(enable::EngineLibraryLoaded());
+    EXPECT_FALSE(enable::HasDebugView());
+    auto wrapper = PausedInTwice();
+    EXPECT_EQ(wrapper->Status(), 0);
+    EXPECT_EQ(wrapper->CurrentLine(), 7);
+    std::string value;
+    wrapper->GetVarValueString("p.X", value);
+    EXPECT_EQ(value, "8");
+    EXPECT_EQ(wrapper->CallDepth(), 0);
+    std::string name = "kept";
+    int32_t line = 5, count = 5;
+    EXPECT_FALSE(wrapper->CallFrame(0, name, line));
+    EXPECT_EQ(name, "");
+    EXPECT_FALSE(wrapper->VarCount(0, "", count));
+    EXPECT_EQ(count, 0);
+    enable::TVarItem item;
+    EXPECT_FALSE(wrapper->Var(0, "", 0, item));
+    EXPECT_FALSE(wrapper->FrameValueString(0, "v", value));
+    EXPECT_EQ(wrapper->Status(), 0) << "asking for what is not there changes nothing";
+    wrapper->DebugStep();
+    EXPECT_EQ(wrapper->CurrentLine(), 8);
+}
+
+}  // namespace

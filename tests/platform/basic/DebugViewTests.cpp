@@ -1,0 +1,255 @@
+// The debugger's view of a paused script through the entry points: the calls in
+// progress, the variables of each frame and of the module, arrays and records paged by
+// their items, watches in an outer frame, and the answers to bad input.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Harness.h"
+
+namespace {
+
+const char* const Nested =
+    "Type Pt\n"                                  // 1
+    "    X As Long\n"                            // 2
+    "    Tag As String\n"                        // 3
+    "End Type\n"                                 // 4
+    "Dim counter As Long\n"                      // 5
+    "Dim anything\n"                             // 6
+    "\n"                                         // 7
+    "Function Inner(ByVal n As Long) As Long\n"  // 8
+    "    Dim k As Long\n"                        // 9
+    "    k = n * 2\n"                            // 10
+    "    Inner = k\n"                            // 11
+    "End Function\n"                             // 12
+    "\n"                                         // 13
+    "Sub Outer(ByVal n As Long)\n"               // 14
+    "    Dim p As Pt\n"                          // 15
+    "    Dim big(1 To 1000000) As Long\n"        // 16
+    "    Dim grid(1 To 2, 0 To 1) As Integer\n"  // 17
+    "    p.X = 7: p.Tag = \"t\"\n"               // 18
+    "    big(1000000) = 5: grid(2, 1) = 3\n"     // 19
+    "    counter = Inner(n + 1)\n"               // 20
+    "End Sub\n"                                  // 21
+    "\n"                                         // 22
+    "Sub Main\n"                                 // 23
+    "    Dim n As Long\n"                        // 24
+    "    anything = \"text\"\n"                  // 25
+    "    n = 4\n"                                // 26
+    "    Outer n\n"                              // 27
+    "End Sub\n";                                 // 28
+
+// A session stepped into Inner, paused on line 10.
+class DebugView : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(s.Append(Nested), 0);
+        ASSERT_EQ(s.Compile(), 0);
+        int32_t depth = -1;
+        EXPECT_EQ(enaGetCallDepth(s.handle(), &depth), 0);
+        EXPECT_EQ(depth, 0) << "no pause before the first step";
+        int32_t line = 0;
+        for (int k = 0; k < 50 && line != 10; ++k) ASSERT_EQ(enaDebugStepInto(s.handle(), nullptr, &line), 0);
+        ASSERT_EQ(line, 10);
+    }
+
+    struct Item {
+        std::string name, type, value;
+        int32_t children;
+        bool operator==(const Item&) const = default;
+    };
+    friend std::ostream& operator<<(std::ostream& os, const Item& i) {
+        return os << i.name << " " << i.type << " " << i.value << " " << i.children;
+    }
+    std::vector<Item> Items(int frame, const char* parent, int32_t first = 0, int32_t most = 100) {
+        int32_t count = -1;
+        EXPECT_EQ(enaGetVarCountA(s.handle(), frame, parent, &count), 0);
+        std::vector<Item> items;
+        for (int32_t k = first; k < count && k < first + most; ++k) {
+            char name[64], type[64], value[256];
+            int32_t children = -1;
+            EXPECT_EQ(enaGetVarA(s.handle(), frame, parent, k, name, 64, type, 64, value, 256, &children), 0);
+            items.push_back({name, type, value, children});
+        }
+        return items;
+    }
+    std::string Eval(int frame, const char* text, int32_t* result = nullptr) {
+        char buffer[64];
+        const int32_t r = enaGetFrameVarValueStringA(s.handle(), frame, text, buffer, 64);
+        if (result) *result = r;
+        return buffer;
+    }
+
+    basictest::Session s;
+};
+
+TEST_F(DebugView, TheCallsInProgressInnermostFirst) {
+    int32_t depth = 0;
+    ASSERT_EQ(enaGetCallDepth(s.handle(), &depth), 0);
+    ASSERT_EQ(depth, 3);
+    const std::vector<std::pair<std::string, int32_t>> expected = {{"Inner", 10}, {"Outer", 20}, {"Main", 27}};
+    for (int32_t frame = 0; frame < depth; ++frame) {
+        char name[32];
+        int32_t line = 0;
+        ASSERT_EQ(enaGetCallFrameA(s.handle(), frame, name, 32, &line), 0);
+        EXPECT_EQ(std::make_pair(std::string(name), line), expected[static_cast<size_t>(frame)]) << frame;
+    }
+}
+
+TEST_F(DebugView, VariablesOfTwoFramesAndOfTheModule) {
+    EXPECT_EQ(Items(0, nullptr), (std::vector<Item>{{"n", "Long", "5", 0}, {"inner", "Long", "0", 0},
+                                                   {"k", "Long", "0", 0}}));
+    EXPECT_EQ(Items(1, ""), (std::vector<Item>{{"n", "Long", "4", 0},
+                                              {"p", "Pt", "{x: 7, tag: \"t\"}", 2},
+                                              {"big", "Long()", "Long(1 To 1000000)", 1000000},
+                                              {"grid", "Integer()", "Integer(1 To 2, 0 To 1)", 4}}));
+    EXPECT_EQ(Items(-1, nullptr), (std::vector<Item>{{"counter", "Long", "0", 0},
+                                                    {"anything", "Variant/String", "text", 0}}));
+}
+
+TEST_F(DebugView, ArraysAndRecordsArePagedByTheirItems) {
+    EXPECT_EQ(Items(1, "p"), (std::vector<Item>{{"x", "Long", "7", 0}, {"tag", "String", "t", 0}}));
+    // The last page of a million elements is read without listing the rest.
+    EXPECT_EQ(Items(1, "big", 999998, 10), (std::vector<Item>{{"(999999)", "Long", "0", 0},
+                                                             {"(1000000)", "Long", "5", 0}}));
+    EXPECT_EQ(Items(1, "grid"), (std::vector<Item>{{"(1, 0)", "Integer", "0", 0}, {"(1, 1)", "Integer", "0", 0},
+                                                  {"(2, 0)", "Integer", "0", 0}, {"(2, 1)", "Integer", "3", 0}}));
+    // An item's expression is its parent's and its name.
+    EXPECT_EQ(Eval(1, "big(1000000) + grid(2, 1) + p.x"), "15");
+}
+
+TEST_F(DebugView, WatchesInAnOuterFrameSeeThatFramesNames) {
+    EXPECT_EQ(Eval(0, "n"), "5");
+    EXPECT_EQ(Eval(1, "n"), "4");
+    EXPECT_EQ(Eval(2, "n * 10"), "40");
+    EXPECT_EQ(Eval(-1, "counter + 1"), "1");
+    int32_t result = 0;
+    EXPECT_EQ(Eval(-1, "n", &result), "");
+    EXPECT_EQ(result, 2) << "module level has no n";
+    // Nothing runs: a script function is refused in any frame.
+    EXPECT_EQ(Eval(2, "Inner(1)", &result), "");
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(Eval(0, "k"), "0") << "the failed lookups changed nothing";
+}
+
+TEST_F(DebugView, BadInputAnswersWithTerminatedBuffers) {
+    char name[8] = "xxxxxxx";
+    int32_t line = 99, count = 99, children = 99, depth = 99;
+    char type[8] = "xxxxxxx", value[8] = "xxxxxxx";
+    // Frames and items that are not there.
+    for (int32_t frame : {3, -2, 1000}) {
+        EXPECT_EQ(enaGetCallFrameA(s.handle(), frame, name, 8, &line), 2) << frame;
+        EXPECT_STREQ(name, "");
+        EXPECT_EQ(line, 0);
+        EXPECT_EQ(enaGetVarCountA(s.handle(), frame, nullptr, &count), 2) << frame;
+        EXPECT_EQ(count, 0);
+    }
+    EXPECT_EQ(enaGetCallFrameA(s.handle(), -1, name, 8, &line), 2) << "module level is no call";
+    for (int32_t index : {-1, 3, 1 << 30}) {
+        strcpy(name, "xxxxxxx");
+        EXPECT_EQ(enaGetVarA(s.handle(), 0, nullptr, index, name, 8, type, 8, value, 8, &children), 2) << index;
+        EXPECT_STREQ(name, "");
+        EXPECT_STREQ(value, "");
+    }
+    EXPECT_EQ(enaGetVarCountA(s.handle(), 1, "nothing", &count), 2);
+    EXPECT_EQ(enaGetVarCountA(s.handle(), 1, "p +", &count), 2);
+    // Small buffers: cut, terminated, never overrun.
+    char small[4] = {'x', 'x', 'x', 'x'};
+    EXPECT_EQ(enaGetCallFrameA(s.handle(), 1, small, 3, &line), 0);
+    EXPECT_STREQ(small, "Ou");
+    EXPECT_EQ(small[3], 'x');
+    EXPECT_EQ(enaGetVarA(s.handle(), 1, "", 1, name, 8, type, 2, value, 5, &children), 0);
+    EXPECT_STREQ(type, "P");
+    EXPECT_STREQ(value, "{x: ");
+    EXPECT_EQ(enaGetFrameVarValueStringA(s.handle(), 1, "p.tag & \"long text\"", small, 3), 0);
+    EXPECT_STREQ(small, "tl");
+    // Null pointers and sizes, and a context that is not there.
+    EXPECT_EQ(enaGetCallDepth(s.handle(), nullptr), 1);
+    EXPECT_EQ(enaGetCallFrameA(s.handle(), 0, name, 0, &line), 1);
+    EXPECT_EQ(enaGetCallFrameA(s.handle(), 0, name, 8, nullptr), 1);
+    EXPECT_EQ(enaGetVarCountA(s.handle(), 0, nullptr, nullptr), 1);
+    EXPECT_EQ(enaGetVarA(s.handle(), 0, nullptr, 0, name, 8, type, 8, nullptr, 8, &children), 1);
+    EXPECT_EQ(enaGetFrameVarValueStringA(s.handle(), 0, nullptr, value, 8), 1);
+    EXPECT_STREQ(value, "");
+    TEnContext gone = 0;
+    ASSERT_EQ(enaCreateContextA("gone", nullptr, nullptr, &gone), 0);
+    ASSERT_EQ(enaFreeContext(gone), 0);
+    EXPECT_EQ(enaGetCallDepth(gone, &depth), 1);
+    EXPECT_EQ(depth, 0);
+    EXPECT_EQ(enaGetCallFrameA(gone, 0, name, 8, &line), 1);
+    EXPECT_EQ(enaGetVarCountA(0, -1, nullptr, &count), 1);
+    EXPECT_EQ(enaGetFrameVarValueStringA(gone, 0, "1", value, 8), 1);
+}
+
+TEST_F(DebugView, TheStackFollowsStepsToTheEnd) {
+    int32_t line = 0, depth = 0;
+    std::vector<int32_t> depths;
+    while (line != -1) {
+        ASSERT_EQ(enaDebugStep(s.handle(), nullptr, &line), 0);
+        ASSERT_EQ(enaGetCallDepth(s.handle(), &depth), 0);
+        depths.push_back(depth);
+    }
+    // Line 11, End Function, Outer's End Sub, Main's End Sub, the end.
+    EXPECT_EQ(depths, (std::vector<int32_t>{3, 3, 2, 1, 0}));
+    EXPECT_EQ(enaGetVarCountA(s.handle(), 0, nullptr, &depth), 2) << "no frame once Main has returned";
+    EXPECT_EQ(Eval(-1, "counter"), "10") << "module level stays readable";
+}
+
+// Handles of freed contexts stay unknown while many later contexts come and go.
+TEST(ContextHandles, AFreedHandleStaysUnknown) {
+    TEnContext first = 0;
+    ASSERT_EQ(enaCreateContextA("first", nullptr, nullptr, &first), 0);
+    ASSERT_EQ(enaFreeContext(first), 0);
+    std::vector<TEnContext> live;
+    for (int k = 0; k < 3000; ++k) {
+        TEnContext h = 0;
+        ASSERT_EQ(enaCreateContextA("n", nullptr, nullptr, &h), 0);
+        ASSERT_NE(h, first);
+        if (k % 3) live.push_back(h);
+        else ASSERT_EQ(enaFreeContext(h), 0);
+        EXPECT_EQ(enaAppendTextA(first, "x"), 1);
+    }
+    for (TEnContext h : live) EXPECT_EQ(enaFreeContext(h), 0);
+    EXPECT_EQ(enaFreeContext(first), 1);
+}
+
+// Threads making, running and freeing contexts of their own at once, one of them freed
+// by another thread while calls go into it: each sees only its own contexts, and a freed
+// handle answers 1 from then on.
+TEST(ContextHandles, ThreadsEachWorkWithTheirOwnContexts) {
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&wrong, t] {
+            for (int k = 0; k < 200; ++k) {
+                TEnContext h = 0;
+                if (enaCreateContextA("t", nullptr, nullptr, &h) != 0) {
+                    ++wrong;
+                    continue;
+                }
+                const std::string value = std::to_string(t * 1000 + k);
+                if (enaAppendTextA(h, ("Dim g As Long\nSub Main\n g = " + value + "\nEnd Sub\n").c_str()) != 0 ||
+                    enaCompile(h) != 0 || enaExecute(h) != 0)
+                    ++wrong;
+                char text[16];
+                if (enaGetGlobalStringVarA(h, "g", text, 16) != 0 || value != text) ++wrong;
+                if (t == 0 && k % 20 == 0) {
+                    std::thread freer([h] { enaFreeContext(h); });
+                    int32_t depth = 0;
+                    while (enaGetCallDepth(h, &depth) == 0) {
+                    }
+                    freer.join();
+                }
+                if (t != 0 || k % 20 != 0)
+                    if (enaFreeContext(h) != 0) ++wrong;
+                if (enaFreeContext(h) != 1 || enaAppendTextA(h, "x") != 1) ++wrong;
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(wrong.load(), 0);
+}
+
+}  // namespace
