@@ -171,14 +171,21 @@ void Compiler::NameExpr() {
         if (!P.isFunction) Fail(Err::FunctionNotValue, shown);
         Advance();
         int argc = 0;
-        if (AcceptOp("(")) {
+        // F(1) of a Function without parameters that answers an array (or a Variant)
+        // indexes its answer, as F()(1) does.
+        const bool indexesAnswer = P.params.empty() && (P.retIsArray || P.retType == VT::Empty) && AtOp("(") &&
+                                   !(Ahead(1).kind == Tok::Op && Ahead(1).text == ")");
+        if (!indexesAnswer && AcceptOp("(")) {
             argc = ProcArgs(it->second, true, false);
             ExpectOp(")");
         } else {
             argc = FillMissing(it->second, 0);
         }
         Emit(P.isApp ? Op::CallApp : Op::Call, {it->second, argc});
-        valueRecord_ = FieldChain(prog_.procs[it->second].retRecord, false).record;
+        const Proc& called = prog_.procs[it->second];
+        if (called.retIsArray && AtOp("(")) return Postfix(called.retRecord);
+        valueRecord_ = FieldChain(called.retRecord, false).record;
+        if (valueRecord_ < 0 && !called.retIsArray) Postfix(-1);
         return;
     }
     if (SameText(t.text, "dialog") && Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, "(") && !procIndex_.count("dialog")) {
@@ -239,6 +246,19 @@ void Compiler::BuiltinCall(int b) {
     }
     CheckBuiltinArgs(b, argc, shown);
     Emit(Op::CallBuiltin, {b, argc});
+    if (!constMode_) Postfix(-1);
+}
+
+// Indices after a value that is no variable: F()(2), Split(s)(1), Squares(3)(1).X; the
+// elements of an array of records (`record`) take their fields after the indices.
+void Compiler::Postfix(int record) {
+    while (AtOp("(") && !(Ahead(1).kind == Tok::Op && Ahead(1).text == ")")) {
+        int n = Indices();
+        Emit(Op::LoadElemInd, {n});
+        valueRecord_ = FieldChain(record, false).record;
+        record = -1;
+        if (valueRecord_ >= 0) return;
+    }
 }
 
 }  // namespace basic::compiler

@@ -459,6 +459,8 @@ class Compiler {
     int BuiltinOf(const Token& t);
 
     void BuiltinCall(int b);
+
+    void Postfix(int record);
 };
 
 }  // namespace basic::compiler
