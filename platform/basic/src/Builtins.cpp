@@ -6,6 +6,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "Objects.h"
 #include "lib/Lib.h"
 #include "platform/os/OsMessageBox.h"
 
@@ -314,7 +315,9 @@ Err VarType(BuiltinEnv&, Args a, int, Value& out) {
 
 Err TypeNameFn(BuiltinEnv&, Args a, int, Value& out) {
     const Value& v = Deref(a[0]);
-    std::string n = v.t == VT::Array ? std::string(v.a && v.a->elem != VT::Empty ? TypeName(v.a->elem) : "Variant") + "()" : TypeName(v.t);
+    std::string n = v.t == VT::Array    ? std::string(v.a && v.a->elem != VT::Empty ? TypeName(v.a->elem) : "Variant") + "()"
+                    : v.t == VT::Object ? ObjectTypeName(v)
+                                        : TypeName(v.t);
     return StrResult(n, out);
 }
 
@@ -418,6 +421,8 @@ int VarTypeCode(VT t) {
         case VT::Missing: return 10;
         case VT::Boolean: return 11;
         case VT::Record: return 36;
+        case VT::Object: return 9;
+        case VT::Decimal: return 14;
         default: return 12;
     }
 }

@@ -52,6 +52,13 @@ void Compiler::AssignOrCall() {
     Sym* sym = FindVar(name);
     bool result = proc_->isFunction && name == proc_->name && !sym;
     bool member = IsWithName(t);
+    if (!member && sym && sym->kind == SymKind::Var && sym->record < 0 && Ahead(1).kind == Tok::Op) {
+        // obj.Member ... or obj(i).Member ...: a call of the object's member
+        size_t k = p_ + 1;
+        if (Ahead(1).text == "(") k = MatchingParen(k) + 1;
+        if (k > p_ + 1 || Ahead(1).text == ".")
+            if (toks_[k].kind == Tok::Op && toks_[k].text == ".") return MemberStatement(*sym);
+    }
     if (!member && Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, ".") && !(sym && sym->record >= 0) && !(result && proc_->retRecord >= 0))
         Fail(Err::UnexpectedToken, "'.' (objects are not supported)");
     bool isProc = !member && !sym && !(proc_->isFunction && name == proc_->name) && procIndex_.count(name);
@@ -68,16 +75,10 @@ void Compiler::AssignOrCall() {
     }
     Target target = ParseTarget();
     ExpectOp("=");
-    if (target.isMember) {
+    if (target.isMember || target.isElem || !TryAppend(target)) {
+        const int from = Here();
         Expression();
-        if (target.chain.pendingIndices >= 0) Emit(Op::StoreElemInd, {target.chain.pendingIndices});
-        else Emit(Op::StoreRef);
-    } else if (target.isElem) {
-        Expression();
-        Emit(Op::StoreElem, {target.scope, target.slot, target.nidx});
-    } else if (!TryAppend(target)) {
-        Expression();
-        Emit(Op::Store, {target.scope, target.slot});
+        StoreTarget(target, from);
     }
     EndStatement();
 }

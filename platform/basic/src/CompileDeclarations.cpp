@@ -115,14 +115,21 @@ void Compiler::DimList(bool module, bool isStatic) {
             bounds = Bounds();
         }
         int record = -1;
+        bool autoNew = false;
         if (Accept("as")) {
-            if (Accept("new")) Fail(Err::UnexpectedToken, "'New'");
+            if (Accept("new")) {
+                if (Cur().kind != Tok::Name || ObjClassOf(Cur().text) < 0) Fail(Err::UnknownClass, Cur().spelling);
+                if (isArray) Fail(Err::UnexpectedToken, "'New'");
+                autoNew = true;
+            }
             VT t = TypeName();
             record = lastRecord_;
             if (typed && t != type) Fail(Err::SuffixConflict, spelling);
             type = t;
         }
-        Declare(name, spelling, type, isArray, InitialValue(type, isArray, bounds, record), module, isStatic, line).record = record;
+        Sym& declared = Declare(name, spelling, type, isArray, InitialValue(type, isArray, bounds, record), module, isStatic, line);
+        declared.record = record;
+        declared.autoNew = autoNew;
         if (!AcceptOp(",")) break;
     }
 }

@@ -18,7 +18,11 @@ int Compiler::ErrMember() {
 
 void Compiler::Expression() {
     DepthGuard guard(*this);
+    const int outer = operators_;
+    operators_ = 0;
     Operators(1);
+    lastOperators_ = operators_;
+    operators_ = outer;
 }
 
 // An operand, then the binary operators of precedence `min` and above (Operators.h):
@@ -29,6 +33,7 @@ void Compiler::Operators(int min) {
         DepthGuard guard(*this);
         Operators(kNotPrecedence);
         Emit(Op::Not);
+        ++operators_;
     } else {
         Unary();
     }
@@ -37,7 +42,9 @@ void Compiler::Operators(int min) {
         if (!b || b->precedence < min) return;
         Advance();
         Operators(b->precedence + 1);
+        ++operators_;
         if (b->op == Op::Like) Emit(Op::Like, {compareText_ ? 1 : 0});
+        else if (b->op == Op::Is) Emit(Op::Is);
         else if (b->precedence == kComparePrecedence) EmitCompare(b->op);
         else Emit(b->op);
     }
@@ -54,11 +61,13 @@ void Compiler::Unary() {
         DepthGuard guard(*this);
         Unary();
         Emit(Op::Neg);
+        ++operators_;
         return;
     }
     if (AcceptOp("+")) {
         DepthGuard guard(*this);
         Unary();
+        ++operators_;
         return;
     }
     Power();
@@ -77,6 +86,7 @@ void Compiler::Power() {
             Primary();
         }
         Emit(Op::Pow);
+        ++operators_;
     }
 }
 
@@ -116,6 +126,15 @@ void Compiler::NameExpr() {
         return;
     }
     if (SameText(t.text, "empty")) { Emit(Op::PushEmpty); Advance(); return; }
+    if (SameText(t.text, "nothing") && !FindVar(t.text)) { PushValue(Value::Nothing()); Advance(); return; }
+    if (SameText(t.text, "new") && !constMode_) {
+        Advance();
+        const int cls = Cur().kind == Tok::Name ? ObjClassOf(Cur().text) : -1;
+        if (cls < 0) Fail(Err::UnknownClass, Cur().spelling);
+        Advance();
+        Emit(Op::NewObject, {cls});
+        return Postfix(-1);
+    }
     if (t.keyword && t.text != "print") {
         if (AtStmtEnd()) Fail(Err::ExpectedExpression);
         Unexpected();
@@ -147,14 +166,17 @@ void Compiler::NameExpr() {
         }
         Advance();
         if (AtOp("(")) {
-            if (!sym->isArray && sym->type != VT::Empty) Fail(Err::NotDefined, t.spelling);
+            if (!sym->isArray && sym->type != VT::Empty && sym->type != VT::Object) Fail(Err::NotDefined, t.spelling);
+            if (sym->autoNew) Emit(Op::AutoNew, {sym->scope, sym->slot});
             int n = Indices();
             Emit(Op::LoadElem, {sym->scope, sym->slot, n});
+            if (sym->record < 0) return Postfix(-1);
             valueRecord_ = FieldChain(sym->record, false).record;
             return;
         }
-        Emit(Op::Load, {sym->scope, sym->slot});
-        if (!sym->isArray) valueRecord_ = FieldChain(sym->record, false).record;
+        LoadVar(*sym);
+        if (!sym->isArray && sym->record >= 0) valueRecord_ = FieldChain(sym->record, false).record;
+        else if (!sym->isArray) Postfix(-1);
         return;
     }
     if (isResult && !(Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, "("))) {
@@ -249,15 +271,22 @@ void Compiler::BuiltinCall(int b) {
     if (!constMode_) Postfix(-1);
 }
 
-// Indices after a value that is no variable: F()(2), Split(s)(1), Squares(3)(1).X; the
-// elements of an array of records (`record`) take their fields after the indices.
+// Indices and members after a value that is no variable: F()(2), Split(s)(1),
+// Squares(3)(1).X, c.Item(1).Count, c(2)("key"); the elements of an array of records
+// (`record`) take their fields after the indices.
 void Compiler::Postfix(int record) {
-    while (AtOp("(") && !(Ahead(1).kind == Tok::Op && Ahead(1).text == ")")) {
-        int n = Indices();
-        Emit(Op::LoadElemInd, {n});
-        valueRecord_ = FieldChain(record, false).record;
-        record = -1;
-        if (valueRecord_ >= 0) return;
+    for (;;) {
+        if (AtOp("(") && !(Ahead(1).kind == Tok::Op && Ahead(1).text == ")")) {
+            int n = Indices();
+            Emit(Op::LoadElemInd, {n});
+            valueRecord_ = FieldChain(record, false).record;
+            record = -1;
+            if (valueRecord_ >= 0) return;
+        } else if (AtOp(".") && Ahead(1).kind == Tok::Name && record < 0) {
+            MemberCall(false);
+        } else {
+            return;
+        }
     }
 }
 

@@ -323,7 +323,7 @@ VT Compiler::TypeName() {
         {"integer", VT::Integer}, {"long", VT::Long}, {"single", VT::Single},
         {"double", VT::Double}, {"string", VT::String}, {"boolean", VT::Boolean},
         {"variant", VT::Empty}, {"currency", VT::Double}, {"byte", VT::Integer},
-        {"date", VT::Date}, {"object", VT::Empty}, {"any", VT::Empty}};
+        {"date", VT::Date}, {"object", VT::Object}, {"collection", VT::Object}, {"any", VT::Empty}};
     lastRecord_ = -1;
     auto it = kTypes.find(Cur().text);
     if (it == kTypes.end() && enumNames_.count(Cur().text)) {

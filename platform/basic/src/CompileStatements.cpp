@@ -113,7 +113,7 @@ void Compiler::Statement() {
         BeginStatement();
         return CallStatement(false);
     }
-    if (SameText(w, "set")) Fail(Err::UnexpectedToken, "'Set' (objects are not supported)");
+    if (SameText(w, "set")) return SetStatement();
     if (SameText(w, "on")) return OnErrorStatement();
     if (SameText(w, "resume")) return ResumeStatement();
     if (Cur().keyword) Unexpected();

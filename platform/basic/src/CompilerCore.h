@@ -17,6 +17,7 @@
 #include "Builtins.h"
 #include "Dialog.h"
 #include "Lexer.h"
+#include "Objects.h"
 #include "Operators.h"
 
 namespace basic::compiler {
@@ -46,6 +47,7 @@ struct Sym {
     VT type = VT::Empty;
     bool isArray = false;
     int record = -1;  // type Record: which one
+    bool autoNew = false;  // Dim x As New Collection: made when first used while Nothing
     Value constVal;
 };
 
@@ -128,6 +130,10 @@ class Compiler {
     int stmtNesting_ = 0;
     bool compareText_ = false;
     int valueRecord_ = -1;  // the record type of the value NameExpr left, or -1
+    // Operators applied in the expression being read, outside its parentheses and
+    // arguments; lastOperators_ of the last whole expression (0: a single operand).
+    int operators_ = 0;
+    int lastOperators_ = 0;
 
     // The object of a With block, computed once at its With statement: a variable, an
     // element whose indices wait in temporaries, or a value kept in a temporary; then the
@@ -461,6 +467,20 @@ class Compiler {
     void BuiltinCall(int b);
 
     void Postfix(int record);
+
+    // ---- objects ------------------------------------------------------------------------
+
+    void LoadVar(const Sym& sym);
+
+    void MemberCall(bool statement);
+
+    int MemberArgs(const std::string& member, bool parens, int& map);
+
+    void MemberStatement(const Sym& sym);
+
+    void SetStatement();
+
+    void StoreTarget(const Target& target, int letFrom);
 };
 
 }  // namespace basic::compiler

@@ -29,6 +29,8 @@ const char* TypeName(VT t) {
         case VT::Array: return "Array";
         case VT::Record: return "Record";
         case VT::Missing: return "Error";
+        case VT::Object: return "Object";
+        case VT::Decimal: return "Decimal";
         default: return "Variant";
     }
 }
@@ -122,6 +124,7 @@ Value Value::Str(std::string v) {
 Value Value::Default(VT type) {
     Value x;
     switch (type) {
+        case VT::Object: x = Nothing(); break;
         case VT::Integer: case VT::Long: case VT::Boolean: x.t = type; x.i = 0; break;
         case VT::Single: x.t = type; x.f = 0; break;
         case VT::Double: case VT::Date: x.t = type; x.d = 0; break;
@@ -153,6 +156,12 @@ void Value::ReleaseSlow() {
                 if (--e->owner->refs == 0) delete e->owner;
                 delete e;
             }
+            break;
+        case VT::Object:
+            if (o && --o->refs == 0) FreeObject(o);
+            break;
+        case VT::Decimal:
+            if (--dec->refs == 0) delete dec;
             break;
         default: break;
     }
@@ -432,8 +441,10 @@ Err Assign(Value& cellIn, Value&& vin) {
             cell.Swap(copy);
             return Err::None;
         }
+        if (cell.t == VT::Object && vin.t != VT::Object)  // a value stored without Set
+            return cell.o ? Err::WrongArgCount : Err::WithNotSet;
         if (vin.t != cell.t) {
-            if (vin.t == VT::Array || vin.t == VT::Missing) return Err::TypeMismatch;
+            if (vin.t == VT::Array || vin.t == VT::Missing || vin.t == VT::Object) return Err::TypeMismatch;
             if (Err e = Coerce(vin, cell.t); e != Err::None) return e;
         }
         cell.Swap(vin);
@@ -602,6 +613,12 @@ Err NullBinary(BinOp op, const Value& a, const Value& b, Value& out) {
 Err Binary(BinOp op, const Value& ain, const Value& bin, Value& out) {
     const Value& a = Deref(ain);
     const Value& b = Deref(bin);
+    if (op == BinOp::Is) {
+        if (a.t != VT::Object || b.t != VT::Object) return Err::ObjectRequired;
+        out = Value::Bool(a.o == b.o);
+        return Err::None;
+    }
+    if (a.t == VT::Object || b.t == VT::Object) return a.t == VT::Object && !a.o ? Err::WithNotSet : Err::TypeMismatch;
     if (a.t == VT::Null || b.t == VT::Null) return NullBinary(op, a, b, out);
     if (a.t == VT::Array || b.t == VT::Array || a.t == VT::Missing || b.t == VT::Missing || a.t == VT::Record || b.t == VT::Record)
         return Err::TypeMismatch;
@@ -725,7 +742,7 @@ int CompareNoCase(const std::string& a, const std::string& b) {
 Err CompareTextOp(BinOp op, const Value& ain, const Value& bin, Value& out) {
     const Value& a = Deref(ain);
     const Value& b = Deref(bin);
-    if (a.t != VT::String || b.t != VT::String) return Binary(op, a, b, out);
+    if (op == BinOp::Is || a.t != VT::String || b.t != VT::String) return Binary(op, a, b, out);
     int c = CompareNoCase(a.s->s, b.s->s);
     bool r = op == BinOp::Eq ? c == 0 : op == BinOp::Ne ? c != 0 : op == BinOp::Lt ? c < 0
            : op == BinOp::Le ? c <= 0 : op == BinOp::Gt ? c > 0 : c >= 0;

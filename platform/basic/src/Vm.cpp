@@ -18,8 +18,9 @@ constexpr size_t kFirstStack = 256;      // values (4 KB): what a first run star
 // Cells above the stack top never hold a string, array, record or element reference, so a
 // scalar can be written into one without releasing what was there.
 constexpr uint32_t kHeapKinds = 1u << static_cast<int>(VT::String) | 1u << static_cast<int>(VT::Array) |
-                                1u << static_cast<int>(VT::Record) | 1u << static_cast<int>(VT::ElemRef);
-static_assert(static_cast<int>(VT::Missing) < 32, "the kinds of value fit one mask");
+                                1u << static_cast<int>(VT::Record) | 1u << static_cast<int>(VT::ElemRef) |
+                                1u << static_cast<int>(VT::Object) | 1u << static_cast<int>(VT::Decimal);
+static_assert(static_cast<int>(VT::Decimal) < 32, "the kinds of value fit one mask");
 inline bool IsHeap(VT t) { return (kHeapKinds >> static_cast<int>(t)) & 1u; }
 inline bool IsIntLike(VT t) { return t == VT::Long || t == VT::Integer; }
 inline bool IsPlainNumber(VT t) { return t >= VT::Integer && t <= VT::Double; }
@@ -258,6 +259,8 @@ void Vm::Reset() {
     env_.files.CloseAll();
     error_ = RunError();
     env_.rndState = 0x2545F491u;
+    lastResult_ = Value();
+    objects_.Sweep();  // objects of the last run that held each other
 }
 
 Err Vm::Enter(int proc) {
@@ -887,6 +890,19 @@ resume:  // after an error was trapped by On Error
                             }
                         }
                     }
+                    if (Deref(cell).t == VT::Object) {  // c(1), c("key"): the object's default member
+                        sp_ = static_cast<int>(top - st);
+                        Value r;
+                        if (store) CHECK(CallMember(cell, "item", top - n - 1, n + 1, true, r));
+                        else CHECK(CallMember(cell, "item", top - n, n, false, r));
+                        if (store) {
+                            for (int k = 0; k <= n + held; ++k) Drop(*--top);
+                            NEXT;
+                        }
+                        top[-n - held] = std::move(r);
+                        for (int k = 1; k < n + held; ++k) Drop(*--top);
+                        NEXT;
+                    }
                     ArrObj* arr = nullptr;
                     size_t at = 0;
                     if (store) {
@@ -1126,7 +1142,8 @@ resume:  // after an error was trapped by On Error
                 case Op::ForEachInit: {
                     Value& arr = top[-1];
                     const Value& d = Deref(arr);
-                    if (d.t != VT::Array) FAIL(Err::TypeMismatch);
+                    if (d.t == VT::Object && !d.o) FAIL(Err::WithNotSet);
+                    if (d.t != VT::Array && d.t != VT::Object) FAIL(Err::TypeMismatch);
                     fp[o[0]] = d;
                     fp[o[0]].fixed = false;
                     fp[o[0] + 1] = Value::Lng(0);
@@ -1136,6 +1153,17 @@ resume:  // after an error was trapped by On Error
                 case Op::ForEachNext: {
                     Value& arr = fp[o[2]];
                     Value& idx = fp[o[2] + 1];
+                    if (arr.t == VT::Object) {  // a collection: its items as they are now
+                        Value item;
+                        if (!CollectionItemAt(arr, static_cast<size_t>(idx.i), item)) {
+                            arr = Value();
+                            ip = code + o[3];
+                            break;
+                        }
+                        CHECK(Assign(o[0] == 0 ? fp[o[1]] : gl[o[1]], std::move(item)));
+                        ++idx.i;
+                        break;
+                    }
                     if (!arr.a || static_cast<size_t>(idx.i) >= arr.a->Size()) {
                         arr = Value();
                         ip = code + o[3];
@@ -1405,6 +1433,58 @@ resume:  // after an error was trapped by On Error
                     CHECK(FileFunction(o[0], top - n, n, r));
                     for (int k = 0; k < n; ++k) Drop(*--top);
                     Push(top) = std::move(r);
+                    break;
+                }
+                case Op::NewObject: {
+                    Obj* made = objects_.Make(static_cast<ObjClass>(o[0]));
+                    if (!made) FAIL(Err::InvalidCall);
+                    Push(top) = Value::Object(made);
+                    break;
+                }
+                case Op::CallMember: {
+                    // o: the member's name (a constant), the values pushed, where each goes
+                    // (a constant of positions; -1: in order), and whether it is assigned.
+                    const int n = o[1];
+                    if (top - n - 1 < fp) FAIL(Err::InvalidCall);
+                    sp_ = static_cast<int>(top - st);
+                    Value* args = top - n;
+                    std::vector<Value> placed;
+                    int argc = n;
+                    if (o[2] >= 0) {
+                        const std::string& map = prog_.consts[o[2]].AsStr();
+                        for (int k = 0; k < n; ++k) argc = std::max(argc, static_cast<int>(map[k]) + 1);
+                        placed.assign(static_cast<size_t>(argc), Value::MissingArg());
+                        for (int k = 0; k < n; ++k) placed[static_cast<unsigned char>(map[k])] = std::move(args[k]);
+                        args = placed.data();
+                    }
+                    Value r;
+                    CHECK(CallMember(top[-n - 1], prog_.consts[o[0]].AsStr(), args, argc, o[3] != 0, r));
+                    for (int k = 0; k < n; ++k) Drop(*--top);
+                    top[-1] = std::move(r);
+                    break;
+                }
+                case Op::SetCheck:
+                    if (Deref(top[-1]).t != VT::Object) FAIL(Err::ObjectRequired);
+                    break;
+                case Op::LetCheck: {
+                    if (o[0]) {  // = into an object variable: its default member would take the value
+                        const Value& target = VAR(o[1], o[2]);
+                        FAIL(target.t == VT::Object && !target.o ? Err::WithNotSet : Err::WrongArgCount);
+                    }
+                    const Value& v = Deref(top[-1]);
+                    if (v.t == VT::Object) FAIL(v.o ? Err::WrongArgCount : Err::WithNotSet);
+                    break;
+                }
+                case Op::AutoNew: {
+                    Value& cell = VAR(o[0], o[1]);
+                    if (cell.t == VT::Object && !cell.o) cell.o = objects_.Make(ObjClass::Collection);
+                    break;
+                }
+                case Op::Is: {
+                    Value r;
+                    CHECK(Binary(BinOp::Is, top[-2], top[-1], r));
+                    top[-2] = std::move(r);
+                    Drop(*--top);
                     break;
                 }
                 case Op::ShowDialog: {

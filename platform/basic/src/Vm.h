@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Builtins.h"
+#include "Objects.h"
 #include "Program.h"
 #include "Step.h"
 
@@ -75,6 +76,8 @@ class Vm {
 
     const Program& prog_;
     VmHost& host_;
+    // First, so that it ends last: every value holding an object has ended before it.
+    ObjectHeap objects_;
     std::vector<int32_t> code_;  // the program's code with fused instructions (Quicken.h)
     BuiltinEnv env_;
     std::vector<Value> stack_;

@@ -4,6 +4,7 @@
 
 #include "Builtins.h"
 #include "Lexer.h"
+#include "Objects.h"
 #include "Operators.h"
 
 namespace basic {
@@ -171,6 +172,7 @@ class Evaluator {
         Advance();
         if (t.text == "true" || t.text == "false") return Value::Bool(t.text == "true");
         if (t.text == "empty") return Value();
+        if (t.text == "nothing") return Value::Nothing();
         if (const Value* cell = vm_.Lookup(t.text)) {
             Value v = Deref(*cell);
             if (AtOp("(")) v = Element(v, Args());
@@ -221,6 +223,10 @@ void Describe(const Program& prog, const Value& vin, std::string& out, int depth
             else Describe(prog, f, out, depth + 1);
         }
         Append(out, "}");
+        return;
+    }
+    if (v.t == VT::Object) {  // as the Locals show an object: its class, or Nothing
+        Append(out, ObjectTypeName(v));
         return;
     }
     std::string s;

@@ -11,6 +11,7 @@ using namespace lib;
 Err NullFn(BuiltinEnv&, Args, int, Value& out) { out = NullValue(); return Err::None; }
 Err IsNull(BuiltinEnv&, Args a, int, Value& out) { out = Value::Bool(IsNullArg(a[0])); return Err::None; }
 Err False(BuiltinEnv&, Args, int, Value& out) { out = Value::Bool(false); return Err::None; }
+Err IsObject(BuiltinEnv&, Args a, int, Value& out) { out = Value::Bool(Deref(a[0]).t == VT::Object); return Err::None; }
 
 // IIf(condition, whenTrue, whenFalse): both parts are evaluated before the choice (they are
 // arguments); a Null condition chooses whenFalse.
@@ -64,7 +65,7 @@ Err TextConst(BuiltinEnv&, Args, int, Value& out) {
 const Builtin kTable[] = {
     {"null", 0, 0, false, NullFn},
     {"isnull", 1, 1, false, IsNull},
-    {"isobject", 1, 1, false, False},
+    {"isobject", 1, 1, false, IsObject},
     {"iserror", 1, 1, false, False},
     {"array", 0, 64, false, ArrayFn},
     {"iif", 3, 3, false, IIf},
