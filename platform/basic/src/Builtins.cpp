@@ -187,6 +187,7 @@ Err CSng(BuiltinEnv&, Args a, int, Value& out) { return Convert(a, out, VT::Sing
 Err CDbl(BuiltinEnv&, Args a, int, Value& out) { return Convert(a, out, VT::Double); }
 Err CStr(BuiltinEnv&, Args a, int, Value& out) { return Convert(a, out, VT::String); }
 Err CBool(BuiltinEnv&, Args a, int, Value& out) { return Convert(a, out, VT::Boolean); }
+Err CDec(BuiltinEnv&, Args a, int, Value& out) { return Convert(a, out, VT::Decimal); }
 Err CVar(BuiltinEnv&, Args a, int, Value& out) { out = Deref(a[0]); return Err::None; }
 
 // Numeric functions that keep the argument's type where Basic does.
@@ -210,6 +211,12 @@ Err Abs(BuiltinEnv&, Args a, int, Value& out) {
         case VT::Integer: if (v.i == -32768) return Err::Overflow; out = Value::Int(std::abs(v.i)); break;
         case VT::Long: if (v.i == INT32_MIN) return Err::Overflow; out = Value::Lng(std::abs(v.i)); break;
         case VT::Single: out = Value::Sng(std::fabs(v.f)); break;
+        case VT::Decimal: {
+            DecimalNum d = v.dec->v;
+            d.negative = false;
+            out = Value::Dec(d);
+            break;
+        }
         default: out = Value::Dbl(std::fabs(v.d)); break;
     }
     return Err::None;
@@ -221,6 +228,7 @@ Err Rounded(Args a, Value& out, bool toward0) {
     if (v.t == VT::Single) out = Value::Sng(toward0 ? std::trunc(v.f) : std::floor(v.f));
     else if (v.t == VT::Double) out = Value::Dbl(toward0 ? std::trunc(v.d) : std::floor(v.d));
     else if (v.t == VT::Date) out = Value::Date(toward0 ? std::trunc(v.d) : std::floor(v.d));  // Int(Now) is today
+    else if (v.t == VT::Decimal) out = Value::Dec(DecimalRound(v.dec->v, 0, toward0 ? 1 : 2));
     else out = v;
     return Err::None;
 }
@@ -264,6 +272,10 @@ Err Round(BuiltinEnv&, Args a, int argc, Value& out) {
     if (Err e = ToDouble(a[0], d); e != Err::None) return e;
     if (Given(a, argc, 1))
         if (Err e = Count(a[1], places, 0); e != Err::None) return e;
+    if (Deref(a[0]).t == VT::Decimal) {  // a Decimal rounds exactly and stays one
+        out = Value::Dec(DecimalRound(Deref(a[0]).dec->v, places > kMaxDecimalScale ? kMaxDecimalScale : places));
+        return Err::None;
+    }
     if (places > 15) places = 15;
     double scale = std::pow(10.0, places);
     out = Value::Dbl(RoundEven(d * scale) / scale);
@@ -385,7 +397,7 @@ const Builtin kBuiltins[] = {
     {"trim", 1, 1, true, Trim},      {"space", 1, 1, true, Space},      {"string", 2, 2, true, String},
     {"chr", 1, 1, true, Chr},        {"asc", 1, 1, false, Asc},         {"str", 1, 1, true, Str},
     {"val", 1, 1, false, Val},       {"cint", 1, 1, false, CInt},       {"clng", 1, 1, false, CLng},
-    {"csng", 1, 1, false, CSng},     {"cdbl", 1, 1, false, CDbl},       {"cstr", 1, 1, false, CStr},
+    {"csng", 1, 1, false, CSng},     {"cdbl", 1, 1, false, CDbl},       {"cdec", 1, 1, false, CDec},       {"cstr", 1, 1, false, CStr},
     {"cbool", 1, 1, false, CBool},   {"cvar", 1, 1, false, CVar},       {"abs", 1, 1, false, Abs},
     {"int", 1, 1, false, Int},       {"fix", 1, 1, false, Fix},         {"sgn", 1, 1, false, Sgn},
     {"sqr", 1, 1, false, Sqr},       {"exp", 1, 1, false, Exp},         {"log", 1, 1, false, Log},

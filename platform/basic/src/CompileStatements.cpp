@@ -94,6 +94,16 @@ void Compiler::Statement() {
         Advance(); Advance(); Advance();
         return PrintStatement();
     }
+    if (SameText(w, "debug") && Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, ".") && IsWord(Ahead(2), "assert")) {
+        // Debug.Assert condition: when it is false a debugged program stops on this line.
+        BeginStatement();
+        Advance(); Advance(); Advance();
+        Expression();
+        const int holds = EmitJump(Op::JumpIfTrue);
+        Emit(Op::AssertStop);
+        Patch(holds, Here());
+        return EndStatement();
+    }
     if (SameText(w, "call")) { BeginStatement(); Advance(); return CallStatement(true); }
     if (SameText(w, "end")) {
         static const char* kClosers[] = {"if", "select", "sub", "function", "type"};

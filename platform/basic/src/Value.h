@@ -183,7 +183,9 @@ struct Value {
     static Value Default(VT type);
 
     // Date is not among them: Print writes a date without the blanks around numbers.
-    bool IsNumeric() const { return t == VT::Integer || t == VT::Long || t == VT::Single || t == VT::Double || t == VT::Boolean; }
+    bool IsNumeric() const {
+        return t == VT::Integer || t == VT::Long || t == VT::Single || t == VT::Double || t == VT::Boolean || t == VT::Decimal;
+    }
     const std::string& AsStr() const;  // t must be String
 
     // Payload swap; `fixed` stays with each cell.
@@ -271,6 +273,8 @@ Err ToDouble(const Value& v, double& out);
 Err ToSingle(const Value& v, float& out);
 Err ToBool(const Value& v, bool& out);
 Err ToStr(const Value& v, std::string& out);
+// CDec: numbers, numeric text (Type mismatch otherwise), Overflow beyond Decimal's range.
+Err ToDecimal(const Value& v, DecimalNum& out);
 // A date serial: a Date, a number within the years 100..9999 (Overflow outside), or text
 // that reads as a date (Type mismatch when it does not).
 Err ToDate(const Value& v, double& out);

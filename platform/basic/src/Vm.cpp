@@ -260,6 +260,7 @@ void Vm::Reset() {
     error_ = RunError();
     env_.rndState = 0x2545F491u;
     lastResult_ = Value();
+    assertPc_ = -1;
     objects_.Sweep();  // objects of the last run that held each other
 }
 
@@ -921,8 +922,9 @@ resume:  // after an error was trapped by On Error
                             dst = arr->At(at);
                             dst.variant = false;
                         } else {
+                            const bool fromVariant = !arr->data[at].fixed;  // dst may hold the last reference to arr
                             dst = arr->data[at];
-                            dst.variant = !arr->data[at].fixed;
+                            dst.variant = fromVariant;
                         }
                     } else {
                         ElemRefObj* ref = arr->RefTo(at);
@@ -1433,6 +1435,20 @@ resume:  // after an error was trapped by On Error
                     CHECK(FileFunction(o[0], top - n, n, r));
                     for (int k = 0; k < n; ++k) Drop(*--top);
                     Push(top) = std::move(r);
+                    break;
+                }
+                case Op::AssertStop: {
+                    // A step stops here once (with this pc remembered, the resumed step goes on).
+                    if constexpr (kHooks) {
+                        const int at = static_cast<int>(o - 1 - code);
+                        if (step && assertPc_ != at) {
+                            assertPc_ = at;
+                            pc_ = at;
+                            sp_ = static_cast<int>(top - st);
+                            return RunStatus::Paused;
+                        }
+                    }
+                    assertPc_ = -1;
                     break;
                 }
                 case Op::NewObject: {

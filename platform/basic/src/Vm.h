@@ -112,6 +112,7 @@ class Vm {
     int curFileNo_ = 0;
     int sp_ = 0;
     int pc_ = 0;
+    int assertPc_ = -1;  // the Debug.Assert a step stopped at, which the resumed step passes
     RunError error_;
     Value lastResult_;
     std::string printLine_;
