@@ -52,6 +52,17 @@ void Compiler::AssignOrCall() {
     Sym* sym = FindVar(name);
     bool result = proc_->isFunction && name == proc_->name && !sym;
     bool member = IsWithName(t);
+    if (member && WithOf(t).record < 0 && Ahead(1).kind == Tok::Op && Ahead(1).text == ".") {  // .Add x inside With obj
+        EmitWithObject(WithOf(t), false);
+        Advance();
+        return MemberChainStatement();
+    }
+    if (result && proc_->retType == VT::Object && Ahead(1).kind == Tok::Op && Ahead(1).text == ".") {  // F.Add x inside F
+        Sym answer;
+        answer.slot = proc_->resultSlot;
+        answer.type = VT::Object;
+        return MemberStatement(answer);
+    }
     if (!member && sym && sym->kind == SymKind::Var && sym->record < 0 && Ahead(1).kind == Tok::Op) {
         // obj.Member ... or obj(i).Member ...: a call of the object's member
         size_t k = p_ + 1;

@@ -8,6 +8,14 @@ void Compiler::CallStatement(bool withCall) {
     const Token& t = Cur();
     if (t.kind != Tok::Name) Fail(Err::Expected, "procedure name");
     std::string name = t.text;
+    if (Sym* obj = FindVar(name); obj && obj->kind == SymKind::Var && obj->record < 0 && Ahead(1).kind == Tok::Op &&
+                                  (Ahead(1).text == "." || Ahead(1).text == "("))
+        return MemberStatement(*obj);  // Call c.Add(1)
+    if (IsWithName(t) && WithOf(t).record < 0 && Ahead(1).kind == Tok::Op && Ahead(1).text == ".") {  // Call .Add(1)
+        EmitWithObject(WithOf(t), false);
+        Advance();
+        return MemberChainStatement();
+    }
     auto it = procIndex_.find(name);
     int builtin = it == procIndex_.end() ? FindBuiltin(name) : -1;
     if (it == procIndex_.end() && builtin < 0) Fail(Err::NotDefined, t.spelling);

@@ -117,6 +117,7 @@ void Compiler::NameExpr() {
         const WithObject& w = WithOf(t);
         Advance();
         EmitWithObject(w, false);
+        if (w.record < 0) return Postfix(-1);  // an object's members: .Count, .Item(1)
         valueRecord_ = FieldChain(w.record, false).record;
         return;
     }
@@ -183,6 +184,7 @@ void Compiler::NameExpr() {
         CheckSuffix(t, proc_->retType);
         Advance();
         Emit(Op::Load, {0, proc_->resultSlot});
+        if (proc_->retType == VT::Object) return Postfix(-1);
         valueRecord_ = FieldChain(proc_->retRecord, false).record;
         return;
     }
@@ -206,8 +208,8 @@ void Compiler::NameExpr() {
         Emit(P.isApp ? Op::CallApp : Op::Call, {it->second, argc});
         const Proc& called = prog_.procs[it->second];
         if (called.retIsArray && AtOp("(")) return Postfix(called.retRecord);
+        if (called.retRecord < 0 && !called.retIsArray) return Postfix(-1);
         valueRecord_ = FieldChain(called.retRecord, false).record;
-        if (valueRecord_ < 0 && !called.retIsArray) Postfix(-1);
         return;
     }
     if (SameText(t.text, "dialog") && Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, "(") && !procIndex_.count("dialog")) {

@@ -89,6 +89,12 @@ void Compiler::MemberStatement(const Sym& sym) {
     } else {
         LoadVar(sym);
     }
+    MemberChainStatement();
+}
+
+// The rest of a member call statement, its object on the stack: indices and members, the
+// last member taking the statement's arguments.
+void Compiler::MemberChainStatement() {
     for (;;) {
         if (AtOp("(")) {
             int n = Indices();

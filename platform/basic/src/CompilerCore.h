@@ -478,6 +478,8 @@ class Compiler {
 
     void MemberStatement(const Sym& sym);
 
+    void MemberChainStatement();
+
     void SetStatement();
 
     void StoreTarget(const Target& target, int letFrom);

@@ -8,6 +8,18 @@ Function Tens(ByVal n As Long) As Collection
     Set Tens = c
 End Function
 
+Function Squares(ByVal n As Long) As Collection
+    Set Squares = New Collection
+    Dim k As Long
+    For k = 1 To n
+        Squares.Add k * k
+    Next
+End Function
+
+Sub Fill(ByVal c As Collection, ByVal item)
+    c.Add item
+End Sub
+
 Function Joined(c As Collection) As String
     Dim v
     For Each v In c
@@ -48,6 +60,22 @@ Sub Main
         Print TypeName(inner); inner.Count;                          ' expect: Collection 3 Collection 2
     Next
     Print
+    ' members of a function's answer, arrays of objects, With, Call, object parameters
+    Print Squares(3).Count; Squares(4)(4); Squares(2).Item(1)        ' expect:  3  16  1
+    Dim cs(2) As Collection
+    Set cs(1) = Squares(2)
+    cs(1).Add 9
+    Print cs(1)(3); cs(0) Is Nothing; TypeName(cs(1)); TypeName(cs)  ' expect:  9 TrueCollectionObject()
+    With cs(1)
+        .Add 10
+        Fill cs(1), 11
+        Call .Add(12)
+        Print .Count; .Item(5)                                     ' expect:  6  11
+    End With
+    Call cs(1).Remove(1)
+    Print Joined(cs(1))                                            ' expect: 49101112
+    Erase cs
+    Print cs(1) Is Nothing                                         ' expect: True
     ' As New makes its object again after Nothing; a plain variable stays Nothing
     Set c = Nothing
     Print c Is Nothing; c.Count                                    ' expect: False 0
