@@ -128,6 +128,18 @@ void Compiler::NameExpr() {
     }
     if (SameText(t.text, "empty")) { Emit(Op::PushEmpty); Advance(); return; }
     if (SameText(t.text, "nothing") && !FindVar(t.text)) { PushValue(Value::Nothing()); Advance(); return; }
+    if (SameText(t.text, "typeof") && !FindVar(t.text) && !procIndex_.count(t.text) && !constMode_) {
+        // TypeOf obj Is Collection | Object: the object's class
+        Advance();
+        Primary();
+        Expect("is", "Is");
+        if (Cur().kind != Tok::Name || (ObjClassOf(Cur().text) < 0 && !SameText(Cur().text, "object")))
+            Fail(Err::UnknownClass, Cur().spelling);
+        PushValue(Value::Str(Cur().text));
+        Advance();
+        Emit(Op::CallBuiltin, {FindBuiltin("typeof.is"), 2});
+        return;
+    }
     if (SameText(t.text, "new") && !constMode_) {
         Advance();
         const int cls = Cur().kind == Tok::Name ? ObjClassOf(Cur().text) : -1;

@@ -3,6 +3,10 @@
 // that they fold in constant expressions.
 #include "lib/Lib.h"
 
+#include <cctype>
+
+#include "Objects.h"
+
 namespace basic {
 namespace {
 
@@ -12,6 +16,17 @@ Err NullFn(BuiltinEnv&, Args, int, Value& out) { out = NullValue(); return Err::
 Err IsNull(BuiltinEnv&, Args a, int, Value& out) { out = Value::Bool(IsNullArg(a[0])); return Err::None; }
 Err False(BuiltinEnv&, Args, int, Value& out) { out = Value::Bool(false); return Err::None; }
 Err IsObject(BuiltinEnv&, Args a, int, Value& out) { out = Value::Bool(Deref(a[0]).t == VT::Object); return Err::None; }
+
+// TypeOf obj Is Class: the class name comes in lower case; Object is every object.
+Err TypeOfIs(BuiltinEnv&, Args a, int, Value& out) {
+    const Value& v = Deref(a[0]);
+    if (v.t != VT::Object) return Err::ObjectRequired;
+    const std::string& cls = Deref(a[1]).AsStr();
+    std::string name = ObjectTypeName(v);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    out = Value::Bool(v.o && (cls == "object" || name == cls));
+    return Err::None;
+}
 
 // IIf(condition, whenTrue, whenFalse): both parts are evaluated before the choice (they are
 // arguments); a Null condition chooses whenFalse.
@@ -66,6 +81,7 @@ const Builtin kTable[] = {
     {"null", 0, 0, false, NullFn},
     {"isnull", 1, 1, false, IsNull},
     {"isobject", 1, 1, false, IsObject},
+    {"typeof.is", 2, 2, false, TypeOfIs},
     {"iserror", 1, 1, false, False},
     {"array", 0, 64, false, ArrayFn},
     {"iif", 3, 3, false, IIf},

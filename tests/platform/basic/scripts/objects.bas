@@ -43,6 +43,7 @@ Sub Main
     ' objects: Nothing, Is, TypeName, VarType, IsObject
     Dim o As Object, d As Collection, v
     Print TypeName(o); o Is Nothing; TypeName(c); VarType(c); IsObject(c); IsObject(5); VarType(o)   ' expect: NothingTrueCollection 9 TrueFalse 9
+    Print TypeOf c Is Collection; TypeOf o Is Object; Not TypeOf c Is Object   ' expect: TrueFalseFalse
     Set o = c
     Set v = o
     Print o Is c; v Is c; TypeName(v); o.Count; v(1)              ' expect: TrueTrueCollection 4 x
