@@ -188,6 +188,19 @@ Err CDbl(BuiltinEnv&, Args a, int, Value& out) { return Convert(a, out, VT::Doub
 Err CStr(BuiltinEnv&, Args a, int, Value& out) { return Convert(a, out, VT::String); }
 Err CBool(BuiltinEnv&, Args a, int, Value& out) { return Convert(a, out, VT::Boolean); }
 Err CDec(BuiltinEnv&, Args a, int, Value& out) { return Convert(a, out, VT::Decimal); }
+// CByte: 0..255 (a Byte is held as an Integer).
+Err CByte(BuiltinEnv&, Args a, int, Value& out) {
+    if (Err e = Convert(a, out, VT::Integer); e != Err::None) return e;
+    if (out.i < 0 || out.i > 255) return Err::Overflow;
+    return Err::None;
+}
+// CCur: four decimal places, rounded half to even, within Currency's range (held as a Double).
+Err CCur(BuiltinEnv&, Args a, int, Value& out) {
+    if (Err e = Convert(a, out, VT::Double); e != Err::None) return e;
+    if (!(std::fabs(out.d) <= 922337203685477.5807)) return Err::Overflow;
+    out = Value::Dbl(RoundEven(out.d * 10000) / 10000);
+    return Err::None;
+}
 Err CVar(BuiltinEnv&, Args a, int, Value& out) { out = Deref(a[0]); return Err::None; }
 
 // Numeric functions that keep the argument's type where Basic does.
@@ -397,7 +410,7 @@ const Builtin kBuiltins[] = {
     {"trim", 1, 1, true, Trim},      {"space", 1, 1, true, Space},      {"string", 2, 2, true, String},
     {"chr", 1, 1, true, Chr},        {"asc", 1, 1, false, Asc},         {"str", 1, 1, true, Str},
     {"val", 1, 1, false, Val},       {"cint", 1, 1, false, CInt},       {"clng", 1, 1, false, CLng},
-    {"csng", 1, 1, false, CSng},     {"cdbl", 1, 1, false, CDbl},       {"cdec", 1, 1, false, CDec},       {"cstr", 1, 1, false, CStr},
+    {"csng", 1, 1, false, CSng},     {"cdbl", 1, 1, false, CDbl},       {"cdec", 1, 1, false, CDec},       {"cbyte", 1, 1, false, CByte},     {"ccur", 1, 1, false, CCur},       {"cstr", 1, 1, false, CStr},
     {"cbool", 1, 1, false, CBool},   {"cvar", 1, 1, false, CVar},       {"abs", 1, 1, false, Abs},
     {"int", 1, 1, false, Int},       {"fix", 1, 1, false, Fix},         {"sgn", 1, 1, false, Sgn},
     {"sqr", 1, 1, false, Sqr},       {"exp", 1, 1, false, Exp},         {"log", 1, 1, false, Log},

@@ -17,7 +17,7 @@ constexpr size_t kMaxText = 240;
 // Built-ins that only compute (no output, no files, no random state, no clock).
 const std::set<std::string> kPure = {
     "len", "left", "right", "mid", "instr", "instrrev", "lcase", "ucase", "ltrim", "rtrim", "trim", "space",
-    "string", "chr", "chrw", "asc", "ascw", "str", "val", "cint", "clng", "csng", "cdbl", "cdec", "cstr", "cbool",
+    "string", "chr", "chrw", "asc", "ascw", "str", "val", "cint", "clng", "csng", "cdbl", "cdec", "cbyte", "ccur", "cstr", "cbool", "choose", "switch", "rgb", "qbcolor",
     "cvar", "abs", "int", "fix", "sgn", "sqr", "exp", "log", "sin", "cos", "tan", "atn", "round", "hex", "oct",
     "lbound", "ubound", "isnumeric", "isempty", "isnull", "ismissing", "isarray", "vartype", "typename",
     "strcomp", "strreverse", "replace", "strconv", "format", "error", "cdate", "cvdate", "isdate", "datevalue",
