@@ -57,6 +57,12 @@ void Compiler::Statement() {
         return NameStatement();
     }
     if (SameText(w, "close") && !FindVar(w) && !procIndex_.count(w)) return CloseStatement();
+    if (SameText(w, "reset") && !FindVar(w) && !procIndex_.count(w) && IsStmtEndToken(Ahead(1))) {  // closes every file
+        BeginStatement();
+        Advance();
+        Emit(Op::FileClose, {1});
+        return EndStatement();
+    }
     if (AtFileStatement("write")) return WriteStatement();
     if (AtFileStatement("input")) return InputStatement(false);
     if (SameText(w, "line") && IsWord(Ahead(1), "input") && !FindVar(w)) return InputStatement(true);
@@ -100,7 +106,7 @@ void Compiler::Statement() {
         Advance(); Advance(); Advance();
         Expression();
         const int holds = EmitJump(Op::JumpIfTrue);
-        Emit(Op::AssertStop);
+        Emit(Op::AssertStop, {0});
         Patch(holds, Here());
         return EndStatement();
     }
@@ -114,7 +120,12 @@ void Compiler::Statement() {
         Emit(Op::End);
         return EndStatement();
     }
-    if (SameText(w, "stop")) { BeginStatement(); Advance(); Emit(Op::End); return EndStatement(); }
+    if (SameText(w, "stop")) {  // a debugged program pauses here; a plain run ends
+        BeginStatement();
+        Advance();
+        Emit(Op::AssertStop, {1});
+        return EndStatement();
+    }
     static const char* kStrays[] = {"next", "loop", "wend", "else", "elseif", "case"};
     for (const char* s : kStrays)
         if (w == s) Fail(Err::NoBlock, Cur().spelling);

@@ -94,8 +94,8 @@ constexpr int kVar = 100;
                                     /*    value; var 1: x is an object variable (Nothing: 91)   */ \
     X(AutoNew, 2, 0, Work)          /* scope slot: Dim x As New: make the object when Nothing  */ \
     X(Is, 0, -1, Work)              /* a Is b: the same object                                 */ \
-    X(AssertStop, 0, 0, Work)       /* a Debug.Assert found false: a step stops here (a plain  */ \
-                                    /*    run goes on)                                          */ \
+    X(AssertStop, 1, 0, Work)       /* end: a Debug.Assert found false, or Stop: a step stops   */ \
+                                    /*    here; a plain run goes on (end 0) or ends (end 1)     */ \
     X(Halt, 0, 0, Work)
 
 // Fused instructions, never emitted by the compiler: the machine's quickening pass writes

@@ -1271,6 +1271,7 @@ resume:  // after an error was trapped by On Error
                     NEXT;
                 }
                 case Op::End: case Op::Halt: {
+                end_program:
                     frames_.clear();
                     gosubs_.clear();
                     curFile_ = nullptr;
@@ -1449,6 +1450,10 @@ resume:  // after an error was trapped by On Error
                         }
                     }
                     assertPc_ = -1;
+                    if (o[0] && !step) {  // Stop in a plain run: End
+                        op = Op::End;
+                        goto end_program;
+                    }
                     break;
                 }
                 case Op::NewObject: {

@@ -89,6 +89,7 @@ const StepCase kCases[] = {
     // a false Debug.Assert stops on its line once more, as a breakpoint would; a true one does not,
     // and one in a called procedure stops there even when the step runs over the call
     {"assert", "Sub Main\n  Debug.Assert 1 = 1\n  Debug.Assert 1 = 2\n  Print 1\nEnd Sub\n", true, {2, 3, 3, 4, 5, -1}},
+    {"stop_pauses_then_goes_on", "Sub Main\n  Stop\n  Print 1\nEnd Sub\n", true, {2, 2, 3, 4, -1}},
     {"assert_in_a_call_over", "Sub S\n  Debug.Assert False\nEnd Sub\nSub Main\n  S\n  Print 1\nEnd Sub\n", false, {5, 2, 3, 6, 7, -1}},
 };
 
