@@ -362,10 +362,22 @@ Err ErrClearFn(BuiltinEnv& env, Args, int, Value& out) {
     env.errNumber = 0;
     env.errDescription.clear();
     env.errSource.clear();
+    env.errHelpFile.clear();
+    env.errHelpContext = 0;
     out = Value();
     return Err::None;
 }
 Err ErrSourceFn(BuiltinEnv& env, Args, int, Value& out) { return StrResult(env.errSource, out); }
+Err ErrHelpFileFn(BuiltinEnv& env, Args, int, Value& out) { return StrResult(env.errHelpFile, out); }
+Err ErrHelpContextFn(BuiltinEnv& env, Args, int, Value& out) {
+    out = Value::Lng(env.errHelpContext);
+    return Err::None;
+}
+// No foreign code is called, so no system error is ever left behind.
+Err ErrLastDllErrorFn(BuiltinEnv&, Args, int, Value& out) {
+    out = Value::Lng(0);
+    return Err::None;
+}
 // Error[$]([number]): the text of a run-time error number, or of the current error.
 Err ErrorTextFn(BuiltinEnv& env, Args a, int argc, Value& out) {
     if (!Given(a, argc, 0)) return StrResult(env.errDescription, out);
@@ -374,7 +386,7 @@ Err ErrorTextFn(BuiltinEnv& env, Args a, int argc, Value& out) {
     if (n < 0 || n > 65535) return Err::InvalidCall;
     return StrResult(n == 0 ? std::string() : ErrTextOfNumber(n), out);
 }
-// Err.Raise number [, source [, description]]
+// Err.Raise number [, source [, description [, helpfile [, helpcontext]]]]
 Err ErrRaiseFn(BuiltinEnv& env, Args a, int argc, Value& out) {
     int32_t n;
     if (Err e = ToLong(a[0], n); e != Err::None) return e;
@@ -386,6 +398,12 @@ Err ErrRaiseFn(BuiltinEnv& env, Args a, int argc, Value& out) {
         if (Err e = Text(a[1], env.raiseSource); e != Err::None) return e;
     if (Given(a, argc, 2))
         if (Err e = Text(a[2], env.raiseText); e != Err::None) return e;
+    env.raiseHelpFile.clear();
+    env.raiseHelpContext = 0;
+    if (Given(a, argc, 3))
+        if (Err e = Text(a[3], env.raiseHelpFile); e != Err::None) return e;
+    if (Given(a, argc, 4))
+        if (Err e = ToLong(a[4], env.raiseHelpContext); e != Err::None) return e;
     out = Value();
     return Err::UserError;
 }
@@ -424,8 +442,9 @@ const Builtin kBuiltins[] = {
     {"msgbox", 1, 3, false, MsgBox},
     // The Err object's members; the compiler maps Err.Number and friends to these.
     {"err", 0, 0, false, ErrNumberFn},   {"err.description", 0, 0, false, ErrDescriptionFn},
-    {"err.clear", 0, 0, false, ErrClearFn}, {"err.raise", 1, 3, false, ErrRaiseFn},
-    {"err.source", 0, 0, false, ErrSourceFn}, {"error", 0, 1, true, ErrorTextFn},
+    {"err.clear", 0, 0, false, ErrClearFn}, {"err.raise", 1, 5, false, ErrRaiseFn},
+    {"err.source", 0, 0, false, ErrSourceFn}, {"err.helpfile", 0, 0, false, ErrHelpFileFn},
+    {"err.helpcontext", 0, 0, false, ErrHelpContextFn}, {"err.lastdllerror", 0, 0, false, ErrLastDllErrorFn}, {"error", 0, 1, true, ErrorTextFn},
 };
 
 }  // namespace

@@ -24,6 +24,8 @@ struct BuiltinEnv {
     std::string errSource;
     int32_t raiseNumber = 0;
     std::string raiseText;
+    std::string errHelpFile, raiseHelpFile;  // Err.HelpFile, Err.HelpContext: what Err.Raise gave
+    int32_t errHelpContext = 0, raiseHelpContext = 0;
     // What the library functions keep between calls (Dir's matches), made on first use.
     std::shared_ptr<LibState> lib;
     std::string raiseSource;

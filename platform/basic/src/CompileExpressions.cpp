@@ -10,7 +10,8 @@ int Compiler::ErrMember() {
     if (Cur().kind != Tok::Name) Fail(Err::Expected, "Number, Description, Source, Clear or Raise");
     static const std::map<std::string, const char*> kMembers = {
         {"number", "err"}, {"description", "err.description"}, {"clear", "err.clear"}, {"raise", "err.raise"},
-        {"source", "err.source"}};
+        {"source", "err.source"}, {"helpfile", "err.helpfile"}, {"helpcontext", "err.helpcontext"},
+        {"lastdllerror", "err.lastdllerror"}};
     auto it = kMembers.find(Cur().text);
     if (it == kMembers.end()) Fail(Err::NoMember, Cur().spelling, "Err");
     return FindBuiltin(it->second);

@@ -565,6 +565,8 @@ bool Vm::TrapError(Err e, int at, const std::string& detail) {
     env_.errNumber = e == Err::UserError ? env_.raiseNumber : ErrNumber(e);
     env_.errDescription = e == Err::UserError ? env_.raiseText : ErrText(e, detail);
     env_.errSource = e == Err::UserError ? env_.raiseSource : std::string();
+    env_.errHelpFile = e == Err::UserError ? env_.raiseHelpFile : std::string();
+    env_.errHelpContext = e == Err::UserError ? env_.raiseHelpContext : 0;
     // Resume retries the line's first statement (a one-line If is one statement there).
     int start = failPc;
     while (start > P.entry && !prog_.stmt[start]) --start;
@@ -1057,6 +1059,8 @@ resume:  // after an error was trapped by On Error
                     env_.errNumber = 0;
                     env_.errDescription.clear();
                     env_.errSource.clear();
+                    env_.errHelpFile.clear();
+                    env_.errHelpContext = 0;
                     break;
                 }
                 case Op::Resume: {
@@ -1068,6 +1072,8 @@ resume:  // after an error was trapped by On Error
                     env_.errNumber = 0;
                     env_.errDescription.clear();
                     env_.errSource.clear();
+                    env_.errHelpFile.clear();
+                    env_.errHelpContext = 0;
                     break;
                 }
                 case Op::Neg: {
