@@ -85,6 +85,10 @@ void Compiler::AssignOrCall() {
         }
     }
     Target target = ParseTarget();
+    if (target.isMember && target.chain.type == VT::Object && !target.chain.isArray && AtOp(".")) {
+        FinishRef(target);  // h.Items.Add x: the member of the object in a field
+        return MemberChainStatement();
+    }
     ExpectOp("=");
     if (target.isMember || target.isElem || !TryAppend(target)) {
         const int from = Here();

@@ -185,12 +185,19 @@ void Compiler::NameExpr() {
             int n = Indices();
             Emit(Op::LoadElem, {sym->scope, sym->slot, n});
             if (sym->record < 0) return Postfix(-1);
-            valueRecord_ = FieldChain(sym->record, false).record;
+            const Chain ch = FieldChain(sym->record, false);
+            valueRecord_ = ch.record;
+            if (ch.type == VT::Object && !ch.isArray) Postfix(-1);
             return;
         }
         LoadVar(*sym);
-        if (!sym->isArray && sym->record >= 0) valueRecord_ = FieldChain(sym->record, false).record;
-        else if (!sym->isArray) Postfix(-1);
+        if (!sym->isArray && sym->record >= 0) {
+            const Chain ch = FieldChain(sym->record, false);
+            valueRecord_ = ch.record;
+            if (ch.type == VT::Object && !ch.isArray) Postfix(-1);  // h.Items.Count, h.Items(2)
+        } else if (!sym->isArray) {
+            Postfix(-1);
+        }
         return;
     }
     if (isResult && !(Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, "("))) {

@@ -276,6 +276,7 @@ Compiler::Chain Compiler::FieldChain(int record, bool asRef, bool deferLast, boo
             }
             Emit(asRef ? Op::RefElemInd : Op::LoadElemInd, {n});
         }
+        if (type == VT::Object && !c.isArray) break;  // an object's members follow: h.Items.Count
     }
     return c;
 }

@@ -8,6 +8,11 @@ Function Tens(ByVal n As Long) As Collection
     Set Tens = c
 End Function
 
+Type Holder
+    Items As Collection
+    Name As String
+End Type
+
 Function Squares(ByVal n As Long) As Collection
     Set Squares = New Collection
     Dim k As Long
@@ -77,6 +82,13 @@ Sub Main
     Print Joined(cs(1))                                            ' expect: 49101112
     Erase cs
     Print cs(1) Is Nothing                                         ' expect: True
+    Dim h As Holder, hs(1 To 2) As Holder
+    Print h.Items Is Nothing                                       ' expect: True
+    Set h.Items = New Collection
+    h.Items.Add "f"
+    Set hs(2).Items = h.Items
+    hs(2).Items.Add "g"
+    Print h.Items.Count; h.Items(2); hs(2).Items.Item(1)          ' expect:  2 gf
     ' As New makes its object again after Nothing; a plain variable stays Nothing
     Set c = Nothing
     Print c Is Nothing; c.Count                                    ' expect: False 0
