@@ -159,7 +159,8 @@ Compiler::Target Compiler::ParseTarget() {
     tg.slot = sym->slot;
     tg.type = sym->type;
     if (AtOp("(")) {
-        if (sym->type != VT::Empty && !sym->isArray) Fail(Err::NotAssignable, t.spelling);
+        if (sym->type != VT::Empty && sym->type != VT::Object && !sym->isArray) Fail(Err::NotAssignable, t.spelling);
+        if (sym->autoNew >= 0) Emit(Op::AutoNew, {sym->scope, sym->slot, sym->autoNew});
         tg.isElem = true;
         tg.nidx = Indices();
     }

@@ -115,12 +115,13 @@ void Compiler::DimList(bool module, bool isStatic) {
             bounds = Bounds();
         }
         int record = -1;
-        bool autoNew = false;
+        int autoNew = -1;
         if (Accept("as")) {
             if (Accept("new")) {
-                if (Cur().kind != Tok::Name || ObjClassOf(Cur().text) < 0) Fail(Err::UnknownClass, Cur().spelling);
                 if (isArray) Fail(Err::UnexpectedToken, "'New'");
-                autoNew = true;
+                size_t at = p_;
+                autoNew = ClassName();
+                p_ = at;
             }
             VT t = TypeName();
             record = lastRecord_;

@@ -134,19 +134,19 @@ void Compiler::NameExpr() {
         Advance();
         Primary();
         Expect("is", "Is");
-        if (Cur().kind != Tok::Name || (ObjClassOf(Cur().text) < 0 && !SameText(Cur().text, "object")))
-            Fail(Err::UnknownClass, Cur().spelling);
-        PushValue(Value::Str(Cur().text));
-        Advance();
+        if (SameText(Cur().text, "object")) {
+            PushValue(Value::Str("object"));
+            Advance();
+        } else {
+            const int cls = ClassName();
+            PushValue(Value::Str(cls == static_cast<int>(ObjClass::Dictionary) ? "dictionary" : "collection"));
+        }
         Emit(Op::CallBuiltin, {FindBuiltin("typeof.is"), 2});
         return;
     }
     if (SameText(t.text, "new") && !constMode_) {
         Advance();
-        const int cls = Cur().kind == Tok::Name ? ObjClassOf(Cur().text) : -1;
-        if (cls < 0) Fail(Err::UnknownClass, Cur().spelling);
-        Advance();
-        Emit(Op::NewObject, {cls});
+        Emit(Op::NewObject, {ClassName()});
         return Postfix(-1);
     }
     if (t.keyword && t.text != "print") {
@@ -181,7 +181,7 @@ void Compiler::NameExpr() {
         Advance();
         if (AtOp("(")) {
             if (!sym->isArray && sym->type != VT::Empty && sym->type != VT::Object) Fail(Err::NotDefined, t.spelling);
-            if (sym->autoNew) Emit(Op::AutoNew, {sym->scope, sym->slot});
+            if (sym->autoNew >= 0) Emit(Op::AutoNew, {sym->scope, sym->slot, sym->autoNew});
             int n = Indices();
             Emit(Op::LoadElem, {sym->scope, sym->slot, n});
             if (sym->record < 0) return Postfix(-1);

@@ -320,11 +320,15 @@ Param Compiler::ParamDecl(bool declare) {
 
 VT Compiler::TypeName() {
     if (Cur().kind != Tok::Name) Fail(Err::Expected, "type name");
+    if (IsWord(Cur(), "scripting") && Ahead(1).kind == Tok::Op && Ahead(1).text == "." && IsWord(Ahead(2), "dictionary")) {
+        Advance();
+        Advance();
+    }
     static const std::map<std::string, VT> kTypes = {
         {"integer", VT::Integer}, {"long", VT::Long}, {"single", VT::Single},
         {"double", VT::Double}, {"string", VT::String}, {"boolean", VT::Boolean},
         {"variant", VT::Empty}, {"currency", VT::Double}, {"byte", VT::Integer},
-        {"date", VT::Date}, {"object", VT::Object}, {"collection", VT::Object}, {"any", VT::Empty}};
+        {"date", VT::Date}, {"object", VT::Object}, {"collection", VT::Object}, {"dictionary", VT::Object}, {"any", VT::Empty}};
     lastRecord_ = -1;
     auto it = kTypes.find(Cur().text);
     if (it == kTypes.end() && enumNames_.count(Cur().text)) {

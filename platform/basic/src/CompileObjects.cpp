@@ -4,17 +4,32 @@
 
 namespace basic::compiler {
 
+// A class name after New, As New or TypeOf ... Is: Collection, Dictionary or
+// Scripting.Dictionary, passed over.
+int Compiler::ClassName() {
+    if (IsWord(Cur(), "scripting") && Ahead(1).kind == Tok::Op && Ahead(1).text == "." && IsWord(Ahead(2), "dictionary")) {
+        Advance();
+        Advance();
+    }
+    const int cls = Cur().kind == Tok::Name ? ObjClassOf(Cur().text) : -1;
+    if (cls < 0) Fail(Err::UnknownClass, Cur().spelling);
+    Advance();
+    return cls;
+}
+
 // A variable's value; one declared As New gets its object first if it has none.
 void Compiler::LoadVar(const Sym& sym) {
-    if (sym.autoNew) Emit(Op::AutoNew, {sym.scope, sym.slot});
+    if (sym.autoNew >= 0) Emit(Op::AutoNew, {sym.scope, sym.slot, sym.autoNew});
     Emit(Op::Load, {sym.scope, sym.slot});
 }
 
 // The arguments of a member: in parentheses or up to the statement's end, by position or
-// named (Key:="k"). Answers the count pushed; `map` the constant of their places, or -1.
+// named (Key:="k"). Answers the count pushed; `map` the constant naming each one ("" for one
+// by position, lines apart), or -1 when all are by position: the object's class places them.
 int Compiler::MemberArgs(const std::string& member, bool parens, int& map) {
     map = -1;
-    std::string places;
+    std::string names;
+    std::set<std::string> seen;
     bool named = false;
     int argc = 0;
     if (AtArgEnd(parens)) return 0;
@@ -22,26 +37,25 @@ int Compiler::MemberArgs(const std::string& member, bool parens, int& map) {
         const bool isNamed = Cur().kind == Tok::Name && Ahead(1).kind == Tok::Op && Ahead(1).text == ":" &&
                              Ahead(2).kind == Tok::Op && Ahead(2).text == "=";
         if (isNamed) {
-            const int at = NamedParamPosition(member, Cur().text);
-            if (at < 0) Fail(Err::NamedArgNotFound, Cur().spelling);
-            if (places.find(static_cast<char>(at)) != std::string::npos) Fail(Err::Duplicate, Cur().spelling);
+            if (!KnownParam(member, Cur().text)) Fail(Err::NamedArgNotFound, Cur().spelling);
+            if (!seen.insert(Cur().text).second) Fail(Err::Duplicate, Cur().spelling);
+            names += Cur().text;
             Advance();
             Advance();
             Advance();
             Expression();
-            places += static_cast<char>(at);
             named = true;
         } else {
             if (named) Fail(Err::Expected, "named argument");
             if (AtOp(",") || AtArgEnd(parens)) Emit(Op::PushMissing);
             else Expression();
-            places += static_cast<char>(argc);
         }
+        names += '\n';
         if (++argc > kMaxArgs) Fail(Err::ArgCount, member);
         if (AtArgEnd(parens)) break;
         ExpectOp(",");
     }
-    if (named) map = Constant(Value::Str(places));
+    if (named) map = Constant(Value::Str(names));
     return argc;
 }
 
@@ -59,11 +73,20 @@ void Compiler::MemberCall(bool statement) {
         // In a statement, "(" may open the first argument instead: c.Add (1), "k".
         const size_t close = MatchingParen(p_);
         const Token& after = close ? toks_[close + 1] : Cur();
-        const bool parens = !statement || (close && (IsStmtEndToken(after) || (after.kind == Tok::Op && (after.text == "." || after.text == "("))));
+        const bool assigned = statement && close && after.kind == Tok::Op && after.text == "=";  // d.Item("k") = v
+        const bool parens = !statement || assigned ||
+                            (close && (IsStmtEndToken(after) || (after.kind == Tok::Op && (after.text == "." || after.text == "("))));
         if (parens) {
             Advance();
             argc = MemberArgs(member, true, map);
             ExpectOp(")");
+            if (assigned) {
+                Advance();
+                Expression();
+                ++argc;
+                let = true;
+                if (map >= 0) map = Constant(Value::Str(prog_.consts[map].AsStr() + "\n"));  // the value: by position
+            }
         } else {
             argc = MemberArgs(member, false, map);
         }
@@ -83,7 +106,7 @@ void Compiler::MemberCall(bool statement) {
 void Compiler::MemberStatement(const Sym& sym) {
     Advance();
     if (AtOp("(")) {
-        if (sym.autoNew) Emit(Op::AutoNew, {sym.scope, sym.slot});
+        if (sym.autoNew >= 0) Emit(Op::AutoNew, {sym.scope, sym.slot, sym.autoNew});
         int n = Indices();
         Emit(Op::LoadElem, {sym.scope, sym.slot, n});
     } else {

@@ -47,7 +47,7 @@ struct Sym {
     VT type = VT::Empty;
     bool isArray = false;
     int record = -1;  // type Record: which one
-    bool autoNew = false;  // Dim x As New Collection: made when first used while Nothing
+    int autoNew = -1;  // Dim x As New Collection: the class made when first used while Nothing
     Value constVal;
 };
 
@@ -481,6 +481,8 @@ class Compiler {
     void MemberChainStatement();
 
     void SetStatement();
+
+    int ClassName();
 
     void StoreTarget(const Target& target, int letFrom);
 };

@@ -37,6 +37,8 @@ namespace basic {
     X(ArgumentNotOptional, 449, "Argument not optional")                                   \
     X(WrongArgCount, 450, "Wrong number of arguments or invalid property assignment")      \
     X(ObjectRequired, 424, "Object required")                                              \
+    X(CantCreateObject, 429, "ActiveX component can't create object")                      \
+    X(NamedArgMissing, 448, "Named argument not found")                                    \
     X(NoSuchMember, 438, "Object doesn't support this property or method")                 \
     X(DuplicateKey, 457, "This key is already associated with an element of this collection") \
     X(UserError, 0, "%s")           /* Err.Raise: number and text from the script */         \

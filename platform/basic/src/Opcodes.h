@@ -92,7 +92,7 @@ constexpr int kVar = 100;
     X(SetCheck, 0, 0, Work)         /* Set x = value: the value must be an object or Nothing   */ \
     X(LetCheck, 3, 0, Work)         /* var scope slot: x = value: an object there has no default */ \
                                     /*    value; var 1: x is an object variable (Nothing: 91)   */ \
-    X(AutoNew, 2, 0, Work)          /* scope slot: Dim x As New: make the object when Nothing  */ \
+    X(AutoNew, 3, 0, Work)          /* scope slot class: Dim x As New: the object when Nothing */ \
     X(Is, 0, -1, Work)              /* a Is b: the same object                                 */ \
     X(AssertStop, 1, 0, Work)       /* end: a Debug.Assert found false, or Stop: a step stops   */ \
                                     /*    here; a plain run goes on (end 0) or ends (end 1)     */ \

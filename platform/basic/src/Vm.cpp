@@ -241,6 +241,7 @@ inline bool IntOp(VT ta, int32_t x, bool va, VT tb, int32_t y, bool vb, Out& out
 
 Vm::Vm(const Program& prog, VmHost& host, void* ownerWindow) : prog_(prog), host_(host), code_(Quicken(prog)) {
     env_.ownerWindow = ownerWindow;
+    env_.objects = &objects_;
     env_.compareText = prog.compareText;
     env_.optionBase = prog.optionBase;
     appAddr_.resize(prog.procs.size());
@@ -1163,7 +1164,7 @@ resume:  // after an error was trapped by On Error
                     Value& idx = fp[o[2] + 1];
                     if (arr.t == VT::Object) {  // a collection: its items as they are now
                         Value item;
-                        if (!CollectionItemAt(arr, static_cast<size_t>(idx.i), item)) {
+                        if (!EnumItemAt(arr, static_cast<size_t>(idx.i), item)) {
                             arr = Value();
                             ip = code + o[3];
                             break;
@@ -1469,23 +1470,35 @@ resume:  // after an error was trapped by On Error
                     break;
                 }
                 case Op::CallMember: {
-                    // o: the member's name (a constant), the values pushed, where each goes
-                    // (a constant of positions; -1: in order), and whether it is assigned.
+                    // o: the member's name (a constant), the values pushed, the names of the
+                    // named ones (a constant, a line each, "" for one by position; -1: none),
+                    // and whether it is assigned.
                     const int n = o[1];
                     if (top - n - 1 < fp) FAIL(Err::InvalidCall);
                     sp_ = static_cast<int>(top - st);
+                    const std::string& member = prog_.consts[o[0]].AsStr();
                     Value* args = top - n;
                     std::vector<Value> placed;
                     int argc = n;
-                    if (o[2] >= 0) {
-                        const std::string& map = prog_.consts[o[2]].AsStr();
-                        for (int k = 0; k < n; ++k) argc = std::max(argc, static_cast<int>(map[k]) + 1);
+                    if (o[2] >= 0) {  // the object's class says where a named argument goes
+                        const std::string& names = prog_.consts[o[2]].AsStr();
+                        std::vector<int> at(static_cast<size_t>(n));
+                        size_t from = 0;
+                        argc = 0;
+                        for (int k = 0; k < n; ++k) {
+                            const size_t end = names.find('\n', from);
+                            const std::string name = names.substr(from, end - from);
+                            from = end + 1;
+                            at[k] = name.empty() ? k : ParamPosition(top[-n - 1], member, name);
+                            if (at[k] < 0) FAIL(Deref(top[-n - 1]).t != VT::Object ? Err::ObjectRequired : Err::NamedArgMissing);
+                            argc = std::max(argc, at[k] + 1);
+                        }
                         placed.assign(static_cast<size_t>(argc), Value::MissingArg());
-                        for (int k = 0; k < n; ++k) placed[static_cast<unsigned char>(map[k])] = std::move(args[k]);
+                        for (int k = 0; k < n; ++k) placed[at[k]] = std::move(args[k]);
                         args = placed.data();
                     }
                     Value r;
-                    CHECK(CallMember(top[-n - 1], prog_.consts[o[0]].AsStr(), args, argc, o[3] != 0, r));
+                    CHECK(CallMember(top[-n - 1], member, args, argc, o[3] != 0, r));
                     for (int k = 0; k < n; ++k) Drop(*--top);
                     top[-1] = std::move(r);
                     break;
@@ -1504,7 +1517,7 @@ resume:  // after an error was trapped by On Error
                 }
                 case Op::AutoNew: {
                     Value& cell = VAR(o[0], o[1]);
-                    if (cell.t == VT::Object && !cell.o) cell.o = objects_.Make(ObjClass::Collection);
+                    if (cell.t == VT::Object && !cell.o) cell.o = objects_.Make(static_cast<ObjClass>(o[2]));
                     break;
                 }
                 case Op::Is: {

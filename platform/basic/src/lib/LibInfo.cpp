@@ -17,6 +17,17 @@ Err IsNull(BuiltinEnv&, Args a, int, Value& out) { out = Value::Bool(IsNullArg(a
 Err False(BuiltinEnv&, Args, int, Value& out) { out = Value::Bool(false); return Err::None; }
 Err IsObject(BuiltinEnv&, Args a, int, Value& out) { out = Value::Bool(Deref(a[0]).t == VT::Object); return Err::None; }
 
+// CreateObject(progId): the objects the library has ("Scripting.Dictionary"); nothing else
+// is created (no COM runtime is hosted).
+Err CreateObject(BuiltinEnv& env, Args a, int, Value& out) {
+    std::string id;
+    if (Err e = Text(a[0], id); e != Err::None) return e;
+    const int cls = ObjClassOfProgId(id);
+    if (cls < 0 || !env.objects) return Err::CantCreateObject;
+    out = Value::Object(env.objects->Make(static_cast<ObjClass>(cls)));
+    return Err::None;
+}
+
 // TypeOf obj Is Class: the class name comes in lower case; Object is every object.
 Err TypeOfIs(BuiltinEnv&, Args a, int, Value& out) {
     const Value& v = Deref(a[0]);
@@ -136,6 +147,7 @@ const Builtin kTable[] = {
     {"isnull", 1, 1, false, IsNull},
     {"isobject", 1, 1, false, IsObject},
     {"typeof.is", 2, 2, false, TypeOfIs},
+    {"createobject", 1, 2, false, CreateObject},
     {"iserror", 1, 1, false, False},
     {"array", 0, 64, false, ArrayFn},
     {"iif", 3, 3, false, IIf},
