@@ -7,6 +7,10 @@ Sub Main
     Print d * 10; CDec(1) / 3; CDec(2) / 3                         ' expect:  123456789012345678901.23456789  0.3333333333333333333333333333  0.6666666666666666666666666667
     Print CDec("79228162514264337593543950335"); CDec("-0.0000000000000000000000000001")   ' expect:  79228162514264337593543950335 -0.0000000000000000000000000001
     Print CDec(0.1) + CDec(0.2) = CDec(0.3); 0.1 + 0.2 = 0.3; CDec("1.50"); CStr(CDec(-2.5)) & "|"   ' expect: TrueFalse 1.5 -2.5|
+    ' rounding half to even at the 28th place, and to the digits 96 bits hold
+    Print CDec("0.00000000000000000000000000005"); CDec("0.00000000000000000000000000015"); CDec("0.00000000000000000000000000025")   ' expect:  0  0.0000000000000000000000000002  0.0000000000000000000000000002
+    Print CDec("1.23456789012345678901234567890123"); CDec("12345678901234567890.12345678901234"); CDec("9.99999999999999999999999999999")   ' expect:  1.2345678901234567890123456789  12345678901234567890.123456789  10
+    Print CDec("79228162514264337593543950335") / 10; CDec(1) / 3 * 3; CDec("-0"); CDec("1E-5"); CDec(" 2.5E3 ")   ' expect:  7922816251426433759354395033.5  0.9999999999999999999999999999  0  0.00001  2500
     ' result types: whole numbers keep Decimal, Single and Double make Double
     Print TypeName(d + 1); TypeName(d * 2&); TypeName(d + True); TypeName(d + 1.5); TypeName(d / 2!); TypeName(-d)   ' expect: DecimalDecimalDecimalDoubleDoubleDecimal
     Print TypeName(CDec(7) \ 2); CDec(7) \ 2; CDec(7) Mod 4; TypeName(CDec(2) ^ 3); CDec(1) & "x"   ' expect: Long 3  3 Double1x
