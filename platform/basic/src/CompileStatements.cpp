@@ -69,6 +69,10 @@ void Compiler::Statement() {
     if (AtFileStatement("get")) return GetPutStatement(false);
     if (AtFileStatement("put")) return GetPutStatement(true);
     if (AtFileStatement("seek")) return SeekStatement();
+    if (AtFileStatement("width")) return LockStatement(true);
+    if ((SameText(w, "lock") || SameText(w, "unlock")) && !FindVar(w) && !procIndex_.count(w) &&
+        !(Ahead(1).kind == Tok::Op && (Ahead(1).text == "=" || Ahead(1).text == "(")))
+        return LockStatement(false);
     if (SameText(w, "return")) {
         BeginStatement();
         Advance();

@@ -399,6 +399,8 @@ class Compiler {
 
     void SeekStatement();
 
+    void LockStatement(bool width);
+
     void NameStatement();
 
     bool FileFunction();

@@ -18,6 +18,7 @@ Sub Main()
     SetAttr "a.txt", vbNormal
     Print GetAttr("a.txt") And vbReadOnly
     Open "a.txt" For Input As #3
+    Lock #3: Lock 3, 2: Lock #3, 1 To 2: Unlock #3, 1 To 2: Unlock #3   ' accepted: nothing shares the file
     Reset                                              ' closes every file
     Print FreeFile                                     ' expect:  1
     ' Dir: the first match, then the next ones, "" at the end; names without their folder
