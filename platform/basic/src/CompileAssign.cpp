@@ -187,7 +187,7 @@ Sym* Compiler::FindVar(const std::string& name) {
 // A name used without declaration: an error under Option Explicit, else a new local.
 Sym& Compiler::Implicit(const Token& t, int line) {
     if (explicit_ || constMode_) Fail(constMode_ ? Err::ConstRequired : Err::VariableNotDefined, t.spelling);
-    VT type = SuffixType(t.suffix);
+    VT type = DefaultType(t.text, t.suffix);
     return Declare(t.text, t.spelling, type, false, Value::Default(type), false, false, line);
 }
 

@@ -105,7 +105,7 @@ void Compiler::DimList(bool module, bool isStatic) {
         if (Cur().kind != Tok::Name || Cur().keyword) Fail(Err::Expected, "variable name");
         int line = Cur().line;
         std::string name = Cur().text, spelling = Cur().spelling;
-        VT type = SuffixType(Cur().suffix);
+        VT type = DefaultType(Cur().text, Cur().suffix);
         bool typed = Cur().suffix != 0;
         Advance();
         bool isArray = false;

@@ -37,6 +37,10 @@ void Compiler::Statement() {
     if (SameText(w, "const")) { Advance(); return ConstStatement(false); }
     if (SameText(w, "public") || SameText(w, "private") || SameText(w, "global") || SameText(w, "option") || SameText(w, "declare") || SameText(w, "sub") || SameText(w, "function") || SameText(w, "type") || SameText(w, "enum"))
         Fail(Err::InvalidInsideProc, Cur().spelling);
+    static const std::set<std::string> kDefWords = {"defbool", "defbyte", "defint", "deflng", "defcur", "defsng",
+                                                    "defdbl", "defdate", "defstr", "defobj", "defvar"};
+    if (kDefWords.count(w) && !FindVar(w) && !procIndex_.count(w) && Ahead(1).kind == Tok::Name)
+        Fail(Err::InvalidInsideProc, Cur().spelling);
     if (SameText(w, "if")) return IfStatement();
     if (SameText(w, "with")) return WithStatement();
     if (SameText(w, "gosub")) return GoSubStatement();

@@ -129,6 +129,7 @@ class Compiler {
     std::set<std::string> enumNames_;
     int stmtNesting_ = 0;
     bool compareText_ = false;
+    VT defTypes_[26] = {};  // DefInt A-Z ...: the type of names declared without one, by first letter
     int valueRecord_ = -1;  // the record type of the value NameExpr left, or -1
     // Operators applied in the expression being read, outside its parentheses and
     // arguments; lastOperators_ of the last whole expression (0: a single operand).
@@ -199,6 +200,10 @@ class Compiler {
     // ---- pass 1: procedure headers ------------------------------------------------------
 
     void CollectHeaders();
+
+    bool DefTypeStatement(bool apply);
+
+    VT DefaultType(const std::string& name, char suffix) const;
 
     void Header();
 
