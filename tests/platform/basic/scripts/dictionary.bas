@@ -39,7 +39,7 @@ Sub Main
     f.CompareMode = 0
     Print Err.Number                                               ' expect:  5
     Err.Clear
-    Set d = CreateObject("Excel.Application")
+    Set d = CreateObject("Some.Other.Thing")
     Print Err.Number; Err.Description                              ' expect:  429 ActiveX component can't create object
     Err.Clear
     e.Add Item:=1
