@@ -44,24 +44,33 @@ struct CollectionObj final : Obj {
         bool keyed = false;
     };
     std::vector<Entry> items;
+    std::unordered_map<std::string, size_t> keys;  // the position of each key
 
     const char* ClassName() const override { return "Collection"; }
     void TakeContents(std::vector<Value>& out) override {
         for (Entry& e : items) out.push_back(std::move(e.item));
         items.clear();
+        keys.clear();
+    }
+    void Reindex() {
+        keys.clear();
+        for (size_t k = 0; k < items.size(); ++k)
+            if (items[k].keyed) keys[items[k].key] = k;
+    }
+    void Remove(size_t at) {
+        Value gone = std::move(items[at].item);  // freed after the list is whole again
+        items.erase(items.begin() + static_cast<std::ptrdiff_t>(at));
+        Reindex();
     }
 
     // The position of an index or key argument: a number from 1, or a key.
     Err Find(const Value& which, size_t& at) const {
         const Value& w = Deref(which);
         if (w.t == VT::String) {
-            const std::string k = Lower(w.s->s);
-            for (size_t i = 0; i < items.size(); ++i)
-                if (items[i].keyed && items[i].key == k) {
-                    at = i;
-                    return Err::None;
-                }
-            return Err::InvalidCall;
+            auto it = keys.find(Lower(w.s->s));
+            if (it == keys.end()) return Err::InvalidCall;
+            at = it->second;
+            return Err::None;
         }
         if (w.t == VT::Missing || w.t == VT::Object || w.t == VT::Array || w.t == VT::Record) return Err::TypeMismatch;
         int32_t n;
@@ -81,8 +90,7 @@ struct CollectionObj final : Obj {
             if (key.t != VT::String) return Err::TypeMismatch;
             e.key = Lower(key.s->s);
             e.keyed = true;
-            for (const Entry& x : items)
-                if (x.keyed && x.key == e.key) return Err::DuplicateKey;
+            if (keys.count(e.key)) return Err::DuplicateKey;
         }
         size_t at = items.size();
         if (given(2) && given(3)) return Err::InvalidCall;
@@ -95,7 +103,10 @@ struct CollectionObj final : Obj {
         }
         if (Err x = Assign(e.item, a[0]); x != Err::None) return x;
         e.item.fixed = false;
+        const bool last = at == items.size();
         items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), std::move(e));
+        if (!last) Reindex();
+        else if (items.back().keyed) keys[items.back().key] = at;
         return Err::None;
     }
 };
@@ -368,8 +379,7 @@ Err CallMember(const Value& self, const std::string& member, Value* args, int ar
             out = c->items[at].item;
             out.fixed = false;
         } else {
-            Value gone = std::move(c->items[at].item);  // freed after the list is whole again
-            c->items.erase(c->items.begin() + static_cast<std::ptrdiff_t>(at));
+            c->Remove(at);
         }
         return Err::None;
     }
