@@ -301,9 +301,12 @@ void Compiler::Postfix(int record) {
         if (AtOp("(") && !(Ahead(1).kind == Tok::Op && Ahead(1).text == ")")) {
             int n = Indices();
             Emit(Op::LoadElemInd, {n});
-            valueRecord_ = FieldChain(record, false).record;
+            if (record >= 0) {  // an element of an array of records: its fields
+                const Chain ch = FieldChain(record, false);
+                valueRecord_ = ch.record;
+                if (!(ch.type == VT::Object && !ch.isArray)) return;
+            }
             record = -1;
-            if (valueRecord_ >= 0) return;
         } else if (AtOp(".") && Ahead(1).kind == Tok::Name && record < 0) {
             MemberCall(false);
         } else {

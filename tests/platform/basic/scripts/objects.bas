@@ -61,6 +61,7 @@ Sub Main
     outer(2).Add "deep"
     outer.Item(2).Add Tens(1), "one"
     Print outer("tens")(1); outer(2)(1); outer(2)("one")("k1"); outer.Item(1).Count   ' expect:  10 deep 10  3
+    Print outer(2)(2).Count; Squares(3)(3); TypeName(outer(2)(2))  ' expect:  1  9 Collection
     Dim inner
     For Each inner In outer
         Print TypeName(inner); inner.Count;                          ' expect: Collection 3 Collection 2
