@@ -896,15 +896,14 @@ resume:  // after an error was trapped by On Error
                     }
                     if (Deref(cell).t == VT::Object) {  // c(1), c("key"): the object's default member
                         sp_ = static_cast<int>(top - st);
-                        Value r;
-                        if (store) CHECK(CallMember(cell, "item", top - n - 1, n + 1, true, r));
-                        else CHECK(CallMember(cell, "item", top - n, n, false, r));
-                        if (store) {
-                            for (int k = 0; k <= n + held; ++k) Drop(*--top);
-                            NEXT;
+                        {
+                            Value r;
+                            if (store) CHECK(CallMember(cell, "item", top - n - 1, n + 1, true, r));
+                            else CHECK(CallMember(cell, "item", top - n, n, false, r));
+                            if (!store) top[-n - held] = std::move(r);
                         }
-                        top[-n - held] = std::move(r);
-                        for (int k = 1; k < n + held; ++k) Drop(*--top);
+                        // A store leaves nothing; a read leaves the answer where the lowest cell was.
+                        for (int k = store ? 0 : 1; k <= n + held - (store ? 0 : 1); ++k) Drop(*--top);
                         NEXT;
                     }
                     ArrObj* arr = nullptr;
