@@ -6,6 +6,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "Objects.h"
 #include "lib/Lib.h"
 #include "platform/os/OsMessageBox.h"
 
@@ -186,6 +187,20 @@ Err CSng(BuiltinEnv&, Args a, int, Value& out) { return Convert(a, out, VT::Sing
 Err CDbl(BuiltinEnv&, Args a, int, Value& out) { return Convert(a, out, VT::Double); }
 Err CStr(BuiltinEnv&, Args a, int, Value& out) { return Convert(a, out, VT::String); }
 Err CBool(BuiltinEnv&, Args a, int, Value& out) { return Convert(a, out, VT::Boolean); }
+Err CDec(BuiltinEnv&, Args a, int, Value& out) { return Convert(a, out, VT::Decimal); }
+// CByte: 0..255 (a Byte is held as an Integer).
+Err CByte(BuiltinEnv&, Args a, int, Value& out) {
+    if (Err e = Convert(a, out, VT::Integer); e != Err::None) return e;
+    if (out.i < 0 || out.i > 255) return Err::Overflow;
+    return Err::None;
+}
+// CCur: four decimal places, rounded half to even, within Currency's range (held as a Double).
+Err CCur(BuiltinEnv&, Args a, int, Value& out) {
+    if (Err e = Convert(a, out, VT::Double); e != Err::None) return e;
+    if (!(std::fabs(out.d) <= 922337203685477.5807)) return Err::Overflow;
+    out = Value::Dbl(RoundEven(out.d * 10000) / 10000);
+    return Err::None;
+}
 Err CVar(BuiltinEnv&, Args a, int, Value& out) { out = Deref(a[0]); return Err::None; }
 
 // Numeric functions that keep the argument's type where Basic does.
@@ -209,6 +224,12 @@ Err Abs(BuiltinEnv&, Args a, int, Value& out) {
         case VT::Integer: if (v.i == -32768) return Err::Overflow; out = Value::Int(std::abs(v.i)); break;
         case VT::Long: if (v.i == INT32_MIN) return Err::Overflow; out = Value::Lng(std::abs(v.i)); break;
         case VT::Single: out = Value::Sng(std::fabs(v.f)); break;
+        case VT::Decimal: {
+            DecimalNum d = v.dec->v;
+            d.negative = false;
+            out = Value::Dec(d);
+            break;
+        }
         default: out = Value::Dbl(std::fabs(v.d)); break;
     }
     return Err::None;
@@ -220,6 +241,7 @@ Err Rounded(Args a, Value& out, bool toward0) {
     if (v.t == VT::Single) out = Value::Sng(toward0 ? std::trunc(v.f) : std::floor(v.f));
     else if (v.t == VT::Double) out = Value::Dbl(toward0 ? std::trunc(v.d) : std::floor(v.d));
     else if (v.t == VT::Date) out = Value::Date(toward0 ? std::trunc(v.d) : std::floor(v.d));  // Int(Now) is today
+    else if (v.t == VT::Decimal) out = Value::Dec(DecimalRound(v.dec->v, 0, toward0 ? 1 : 2));
     else out = v;
     return Err::None;
 }
@@ -263,6 +285,10 @@ Err Round(BuiltinEnv&, Args a, int argc, Value& out) {
     if (Err e = ToDouble(a[0], d); e != Err::None) return e;
     if (Given(a, argc, 1))
         if (Err e = Count(a[1], places, 0); e != Err::None) return e;
+    if (Deref(a[0]).t == VT::Decimal) {  // a Decimal rounds exactly and stays one
+        out = Value::Dec(DecimalRound(Deref(a[0]).dec->v, places > kMaxDecimalScale ? kMaxDecimalScale : places));
+        return Err::None;
+    }
     if (places > 15) places = 15;
     double scale = std::pow(10.0, places);
     out = Value::Dbl(RoundEven(d * scale) / scale);
@@ -314,7 +340,9 @@ Err VarType(BuiltinEnv&, Args a, int, Value& out) {
 
 Err TypeNameFn(BuiltinEnv&, Args a, int, Value& out) {
     const Value& v = Deref(a[0]);
-    std::string n = v.t == VT::Array ? std::string(v.a && v.a->elem != VT::Empty ? TypeName(v.a->elem) : "Variant") + "()" : TypeName(v.t);
+    std::string n = v.t == VT::Array    ? std::string(v.a && v.a->elem != VT::Empty ? TypeName(v.a->elem) : "Variant") + "()"
+                    : v.t == VT::Object ? ObjectTypeName(v)
+                                        : TypeName(v.t);
     return StrResult(n, out);
 }
 
@@ -334,10 +362,22 @@ Err ErrClearFn(BuiltinEnv& env, Args, int, Value& out) {
     env.errNumber = 0;
     env.errDescription.clear();
     env.errSource.clear();
+    env.errHelpFile.clear();
+    env.errHelpContext = 0;
     out = Value();
     return Err::None;
 }
 Err ErrSourceFn(BuiltinEnv& env, Args, int, Value& out) { return StrResult(env.errSource, out); }
+Err ErrHelpFileFn(BuiltinEnv& env, Args, int, Value& out) { return StrResult(env.errHelpFile, out); }
+Err ErrHelpContextFn(BuiltinEnv& env, Args, int, Value& out) {
+    out = Value::Lng(env.errHelpContext);
+    return Err::None;
+}
+// No foreign code is called, so no system error is ever left behind.
+Err ErrLastDllErrorFn(BuiltinEnv&, Args, int, Value& out) {
+    out = Value::Lng(0);
+    return Err::None;
+}
 // Error[$]([number]): the text of a run-time error number, or of the current error.
 Err ErrorTextFn(BuiltinEnv& env, Args a, int argc, Value& out) {
     if (!Given(a, argc, 0)) return StrResult(env.errDescription, out);
@@ -346,7 +386,7 @@ Err ErrorTextFn(BuiltinEnv& env, Args a, int argc, Value& out) {
     if (n < 0 || n > 65535) return Err::InvalidCall;
     return StrResult(n == 0 ? std::string() : ErrTextOfNumber(n), out);
 }
-// Err.Raise number [, source [, description]]
+// Err.Raise number [, source [, description [, helpfile [, helpcontext]]]]
 Err ErrRaiseFn(BuiltinEnv& env, Args a, int argc, Value& out) {
     int32_t n;
     if (Err e = ToLong(a[0], n); e != Err::None) return e;
@@ -358,6 +398,12 @@ Err ErrRaiseFn(BuiltinEnv& env, Args a, int argc, Value& out) {
         if (Err e = Text(a[1], env.raiseSource); e != Err::None) return e;
     if (Given(a, argc, 2))
         if (Err e = Text(a[2], env.raiseText); e != Err::None) return e;
+    env.raiseHelpFile.clear();
+    env.raiseHelpContext = 0;
+    if (Given(a, argc, 3))
+        if (Err e = Text(a[3], env.raiseHelpFile); e != Err::None) return e;
+    if (Given(a, argc, 4))
+        if (Err e = ToLong(a[4], env.raiseHelpContext); e != Err::None) return e;
     out = Value();
     return Err::UserError;
 }
@@ -382,7 +428,7 @@ const Builtin kBuiltins[] = {
     {"trim", 1, 1, true, Trim},      {"space", 1, 1, true, Space},      {"string", 2, 2, true, String},
     {"chr", 1, 1, true, Chr},        {"asc", 1, 1, false, Asc},         {"str", 1, 1, true, Str},
     {"val", 1, 1, false, Val},       {"cint", 1, 1, false, CInt},       {"clng", 1, 1, false, CLng},
-    {"csng", 1, 1, false, CSng},     {"cdbl", 1, 1, false, CDbl},       {"cstr", 1, 1, false, CStr},
+    {"csng", 1, 1, false, CSng},     {"cdbl", 1, 1, false, CDbl},       {"cdec", 1, 1, false, CDec},       {"cbyte", 1, 1, false, CByte},     {"ccur", 1, 1, false, CCur},       {"cstr", 1, 1, false, CStr},
     {"cbool", 1, 1, false, CBool},   {"cvar", 1, 1, false, CVar},       {"abs", 1, 1, false, Abs},
     {"int", 1, 1, false, Int},       {"fix", 1, 1, false, Fix},         {"sgn", 1, 1, false, Sgn},
     {"sqr", 1, 1, false, Sqr},       {"exp", 1, 1, false, Exp},         {"log", 1, 1, false, Log},
@@ -396,8 +442,9 @@ const Builtin kBuiltins[] = {
     {"msgbox", 1, 3, false, MsgBox},
     // The Err object's members; the compiler maps Err.Number and friends to these.
     {"err", 0, 0, false, ErrNumberFn},   {"err.description", 0, 0, false, ErrDescriptionFn},
-    {"err.clear", 0, 0, false, ErrClearFn}, {"err.raise", 1, 3, false, ErrRaiseFn},
-    {"err.source", 0, 0, false, ErrSourceFn}, {"error", 0, 1, true, ErrorTextFn},
+    {"err.clear", 0, 0, false, ErrClearFn}, {"err.raise", 1, 5, false, ErrRaiseFn},
+    {"err.source", 0, 0, false, ErrSourceFn}, {"err.helpfile", 0, 0, false, ErrHelpFileFn},
+    {"err.helpcontext", 0, 0, false, ErrHelpContextFn}, {"err.lastdllerror", 0, 0, false, ErrLastDllErrorFn}, {"error", 0, 1, true, ErrorTextFn},
 };
 
 }  // namespace
@@ -418,6 +465,8 @@ int VarTypeCode(VT t) {
         case VT::Missing: return 10;
         case VT::Boolean: return 11;
         case VT::Record: return 36;
+        case VT::Object: return 9;
+        case VT::Decimal: return 14;
         default: return 12;
     }
 }

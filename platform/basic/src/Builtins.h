@@ -11,6 +11,7 @@
 namespace basic {
 
 struct LibState;  // lib/Lib.h
+class ObjectHeap;  // Objects.h
 
 // What a built-in may need from its surroundings.
 struct BuiltinEnv {
@@ -24,6 +25,9 @@ struct BuiltinEnv {
     std::string errSource;
     int32_t raiseNumber = 0;
     std::string raiseText;
+    ObjectHeap* objects = nullptr;  // where CreateObject makes its objects
+    std::string errHelpFile, raiseHelpFile;  // Err.HelpFile, Err.HelpContext: what Err.Raise gave
+    int32_t errHelpContext = 0, raiseHelpContext = 0;
     // What the library functions keep between calls (Dir's matches), made on first use.
     std::shared_ptr<LibState> lib;
     std::string raiseSource;

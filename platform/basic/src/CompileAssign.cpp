@@ -52,6 +52,24 @@ void Compiler::AssignOrCall() {
     Sym* sym = FindVar(name);
     bool result = proc_->isFunction && name == proc_->name && !sym;
     bool member = IsWithName(t);
+    if (member && WithOf(t).record < 0 && Ahead(1).kind == Tok::Op && Ahead(1).text == ".") {  // .Add x inside With obj
+        EmitWithObject(WithOf(t), false);
+        Advance();
+        return MemberChainStatement();
+    }
+    if (result && proc_->retType == VT::Object && Ahead(1).kind == Tok::Op && Ahead(1).text == ".") {  // F.Add x inside F
+        Sym answer;
+        answer.slot = proc_->resultSlot;
+        answer.type = VT::Object;
+        return MemberStatement(answer);
+    }
+    if (!member && sym && sym->kind == SymKind::Var && sym->record < 0 && Ahead(1).kind == Tok::Op) {
+        // obj.Member ... or obj(i).Member ...: a call of the object's member
+        size_t k = p_ + 1;
+        if (Ahead(1).text == "(") k = MatchingParen(k) + 1;
+        if (k > p_ + 1 || Ahead(1).text == ".")
+            if (toks_[k].kind == Tok::Op && toks_[k].text == ".") return MemberStatement(*sym);
+    }
     if (!member && Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, ".") && !(sym && sym->record >= 0) && !(result && proc_->retRecord >= 0))
         Fail(Err::UnexpectedToken, "'.' (objects are not supported)");
     bool isProc = !member && !sym && !(proc_->isFunction && name == proc_->name) && procIndex_.count(name);
@@ -67,17 +85,15 @@ void Compiler::AssignOrCall() {
         }
     }
     Target target = ParseTarget();
+    if (target.isMember && target.chain.type == VT::Object && !target.chain.isArray && AtOp(".")) {
+        FinishRef(target);  // h.Items.Add x: the member of the object in a field
+        return MemberChainStatement();
+    }
     ExpectOp("=");
-    if (target.isMember) {
+    if (target.isMember || target.isElem || !TryAppend(target)) {
+        const int from = Here();
         Expression();
-        if (target.chain.pendingIndices >= 0) Emit(Op::StoreElemInd, {target.chain.pendingIndices});
-        else Emit(Op::StoreRef);
-    } else if (target.isElem) {
-        Expression();
-        Emit(Op::StoreElem, {target.scope, target.slot, target.nidx});
-    } else if (!TryAppend(target)) {
-        Expression();
-        Emit(Op::Store, {target.scope, target.slot});
+        StoreTarget(target, from);
     }
     EndStatement();
 }
@@ -143,7 +159,8 @@ Compiler::Target Compiler::ParseTarget() {
     tg.slot = sym->slot;
     tg.type = sym->type;
     if (AtOp("(")) {
-        if (sym->type != VT::Empty && !sym->isArray) Fail(Err::NotAssignable, t.spelling);
+        if (sym->type != VT::Empty && sym->type != VT::Object && !sym->isArray) Fail(Err::NotAssignable, t.spelling);
+        if (sym->autoNew >= 0) Emit(Op::AutoNew, {sym->scope, sym->slot, sym->autoNew});
         tg.isElem = true;
         tg.nidx = Indices();
     }
@@ -170,7 +187,7 @@ Sym* Compiler::FindVar(const std::string& name) {
 // A name used without declaration: an error under Option Explicit, else a new local.
 Sym& Compiler::Implicit(const Token& t, int line) {
     if (explicit_ || constMode_) Fail(constMode_ ? Err::ConstRequired : Err::VariableNotDefined, t.spelling);
-    VT type = SuffixType(t.suffix);
+    VT type = DefaultType(t.text, t.suffix);
     return Declare(t.text, t.spelling, type, false, Value::Default(type), false, false, line);
 }
 

@@ -8,6 +8,14 @@ void Compiler::CallStatement(bool withCall) {
     const Token& t = Cur();
     if (t.kind != Tok::Name) Fail(Err::Expected, "procedure name");
     std::string name = t.text;
+    if (Sym* obj = FindVar(name); obj && obj->kind == SymKind::Var && obj->record < 0 && Ahead(1).kind == Tok::Op &&
+                                  (Ahead(1).text == "." || Ahead(1).text == "("))
+        return MemberStatement(*obj);  // Call c.Add(1)
+    if (IsWithName(t) && WithOf(t).record < 0 && Ahead(1).kind == Tok::Op && Ahead(1).text == ".") {  // Call .Add(1)
+        EmitWithObject(WithOf(t), false);
+        Advance();
+        return MemberChainStatement();
+    }
     auto it = procIndex_.find(name);
     int builtin = it == procIndex_.end() ? FindBuiltin(name) : -1;
     if (it == procIndex_.end() && builtin < 0) Fail(Err::NotDefined, t.spelling);
@@ -198,17 +206,82 @@ bool Compiler::AtFieldArgument() const {
     return dot && ((end.kind == Tok::Op && (end.text == "," || end.text == ")")) || IsStmtEndToken(end));
 }
 
+namespace {
+
+// The parameter names of the library functions that scripts call with named arguments
+// (MsgBox Prompt:="x", Title:="t"): the position of `param`, or -1.
+int BuiltinParamPosition(const std::string& fn, const std::string& param) {
+    static const std::map<std::string, std::vector<const char*>> kParams = {
+        {"err.raise", {"number", "source", "description", "helpfile", "helpcontext"}},
+        {"msgbox", {"prompt", "buttons", "title", "helpfile", "context"}},
+        {"inputbox", {"prompt", "title", "default", "xpos", "ypos", "helpfile", "context"}},
+        {"format", {"expression", "format", "firstdayofweek", "firstweekofyear"}},
+        {"replace", {"expression", "find", "replace", "start", "count", "compare"}},
+        {"split", {"expression", "delimiter", "limit", "compare"}},
+        {"join", {"sourcearray", "delimiter"}},
+        {"filter", {"sourcearray", "match", "include", "compare"}},
+        {"strcomp", {"string1", "string2", "compare"}},
+        {"instrrev", {"stringcheck", "stringmatch", "start", "compare"}},
+        {"round", {"number", "numdigitsafterdecimal"}},
+        {"dateadd", {"interval", "number", "date"}},
+        {"datediff", {"interval", "date1", "date2", "firstdayofweek", "firstweekofyear"}},
+        {"datepart", {"interval", "date", "firstdayofweek", "firstweekofyear"}},
+        {"dateserial", {"year", "month", "day"}},
+        {"timeserial", {"hour", "minute", "second"}},
+        {"weekday", {"date", "firstdayofweek"}},
+        {"monthname", {"month", "abbreviate"}},
+        {"weekdayname", {"weekday", "abbreviate", "firstdayofweek"}},
+        {"formatnumber", {"expression", "numdigitsafterdecimal", "includeleadingdigit", "useparensfornegativenumbers", "groupdigits"}},
+        {"formatcurrency", {"expression", "numdigitsafterdecimal", "includeleadingdigit", "useparensfornegativenumbers", "groupdigits"}},
+        {"formatpercent", {"expression", "numdigitsafterdecimal", "includeleadingdigit", "useparensfornegativenumbers", "groupdigits"}},
+        {"formatdatetime", {"date", "namedformat"}},
+        {"strconv", {"string", "conversion"}},
+        {"shell", {"pathname", "windowstyle"}},
+    };
+    auto it = kParams.find(fn);
+    if (it == kParams.end()) return -1;
+    for (size_t k = 0; k < it->second.size(); ++k)
+        if (param == it->second[k]) return static_cast<int>(k);
+    return -1;
+}
+
+}  // namespace
+
+// A library function's arguments: by position, then any named ones (Title:="t"), which are
+// computed in the order written into temporaries and passed in their places.
 int Compiler::BuiltinArgs(int builtin, bool parens) {
     int argc = 0;
     if (AtArgEnd(parens)) return 0;
+    std::vector<int> named;  // by position from argc on: the temporary holding it, or -1
     for (;;) {
-        if (AtOp(",") || AtArgEnd(parens)) Emit(Op::PushMissing);
-        else Expression();
-        if (++argc > kMaxArgs) Fail(Err::ArgCount, GetBuiltin(builtin).name);
+        if (Cur().kind == Tok::Name && Ahead(1).kind == Tok::Op && Ahead(1).text == ":" && Ahead(2).kind == Tok::Op &&
+            Ahead(2).text == "=") {
+            const int at = BuiltinParamPosition(GetBuiltin(builtin).name, Cur().text);
+            if (at < 0) Fail(Err::NamedArgNotFound, Cur().spelling);
+            if (constMode_ || !proc_) Fail(Err::ConstRequired);
+            if (at < argc || (at < static_cast<int>(named.size()) && named[at] >= 0)) Fail(Err::Duplicate, Cur().spelling);
+            Advance();
+            Advance();
+            Advance();
+            Expression();
+            if (static_cast<int>(named.size()) <= at) named.resize(static_cast<size_t>(at) + 1, -1);
+            named[at] = NewLocalSlot(Value());
+            Emit(Op::Store, {0, named[at]});
+        } else {
+            if (!named.empty()) Fail(Err::Expected, "named argument");
+            if (AtOp(",") || AtArgEnd(parens)) Emit(Op::PushMissing);
+            else Expression();
+            ++argc;
+        }
+        if (argc + static_cast<int>(named.size()) > kMaxArgs) Fail(Err::ArgCount, GetBuiltin(builtin).name);
         if (AtArgEnd(parens)) break;
         ExpectOp(",");
     }
-    return argc;
+    for (int k = argc; k < static_cast<int>(named.size()); ++k) {
+        if (named[k] >= 0) Emit(Op::Load, {0, named[k]});
+        else Emit(Op::PushMissing);
+    }
+    return std::max(argc, static_cast<int>(named.size()));
 }
 
 void Compiler::CheckBuiltinArgs(int builtin, int argc, const std::string& shown) {

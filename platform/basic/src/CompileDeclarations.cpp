@@ -105,7 +105,7 @@ void Compiler::DimList(bool module, bool isStatic) {
         if (Cur().kind != Tok::Name || Cur().keyword) Fail(Err::Expected, "variable name");
         int line = Cur().line;
         std::string name = Cur().text, spelling = Cur().spelling;
-        VT type = SuffixType(Cur().suffix);
+        VT type = DefaultType(Cur().text, Cur().suffix);
         bool typed = Cur().suffix != 0;
         Advance();
         bool isArray = false;
@@ -115,14 +115,22 @@ void Compiler::DimList(bool module, bool isStatic) {
             bounds = Bounds();
         }
         int record = -1;
+        int autoNew = -1;
         if (Accept("as")) {
-            if (Accept("new")) Fail(Err::UnexpectedToken, "'New'");
+            if (Accept("new")) {
+                if (isArray) Fail(Err::UnexpectedToken, "'New'");
+                size_t at = p_;
+                autoNew = ClassName();
+                p_ = at;
+            }
             VT t = TypeName();
             record = lastRecord_;
             if (typed && t != type) Fail(Err::SuffixConflict, spelling);
             type = t;
         }
-        Declare(name, spelling, type, isArray, InitialValue(type, isArray, bounds, record), module, isStatic, line).record = record;
+        Sym& declared = Declare(name, spelling, type, isArray, InitialValue(type, isArray, bounds, record), module, isStatic, line);
+        declared.record = record;
+        declared.autoNew = autoNew;
         if (!AcceptOp(",")) break;
     }
 }

@@ -37,6 +37,7 @@ void Compiler::Emit(Op op, std::initializer_list<int32_t> operands) {
             case Op::StoreElemInd: effect = -o[0] - 2; break;
             case Op::FileClose: effect = o[0] ? 0 : -1; break;
             case Op::FileFunc: effect = 1 - o[1]; break;
+            case Op::CallMember: effect = -o[1]; break;
             default: effect = 0; break;
         }
     }

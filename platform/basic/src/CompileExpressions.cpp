@@ -10,7 +10,8 @@ int Compiler::ErrMember() {
     if (Cur().kind != Tok::Name) Fail(Err::Expected, "Number, Description, Source, Clear or Raise");
     static const std::map<std::string, const char*> kMembers = {
         {"number", "err"}, {"description", "err.description"}, {"clear", "err.clear"}, {"raise", "err.raise"},
-        {"source", "err.source"}};
+        {"source", "err.source"}, {"helpfile", "err.helpfile"}, {"helpcontext", "err.helpcontext"},
+        {"lastdllerror", "err.lastdllerror"}};
     auto it = kMembers.find(Cur().text);
     if (it == kMembers.end()) Fail(Err::NoMember, Cur().spelling, "Err");
     return FindBuiltin(it->second);
@@ -18,7 +19,11 @@ int Compiler::ErrMember() {
 
 void Compiler::Expression() {
     DepthGuard guard(*this);
+    const int outer = operators_;
+    operators_ = 0;
     Operators(1);
+    lastOperators_ = operators_;
+    operators_ = outer;
 }
 
 // An operand, then the binary operators of precedence `min` and above (Operators.h):
@@ -29,6 +34,7 @@ void Compiler::Operators(int min) {
         DepthGuard guard(*this);
         Operators(kNotPrecedence);
         Emit(Op::Not);
+        ++operators_;
     } else {
         Unary();
     }
@@ -37,7 +43,9 @@ void Compiler::Operators(int min) {
         if (!b || b->precedence < min) return;
         Advance();
         Operators(b->precedence + 1);
+        ++operators_;
         if (b->op == Op::Like) Emit(Op::Like, {compareText_ ? 1 : 0});
+        else if (b->op == Op::Is) Emit(Op::Is);
         else if (b->precedence == kComparePrecedence) EmitCompare(b->op);
         else Emit(b->op);
     }
@@ -54,11 +62,13 @@ void Compiler::Unary() {
         DepthGuard guard(*this);
         Unary();
         Emit(Op::Neg);
+        ++operators_;
         return;
     }
     if (AcceptOp("+")) {
         DepthGuard guard(*this);
         Unary();
+        ++operators_;
         return;
     }
     Power();
@@ -77,6 +87,7 @@ void Compiler::Power() {
             Primary();
         }
         Emit(Op::Pow);
+        ++operators_;
     }
 }
 
@@ -107,6 +118,7 @@ void Compiler::NameExpr() {
         const WithObject& w = WithOf(t);
         Advance();
         EmitWithObject(w, false);
+        if (w.record < 0) return Postfix(-1);  // an object's members: .Count, .Item(1)
         valueRecord_ = FieldChain(w.record, false).record;
         return;
     }
@@ -116,6 +128,27 @@ void Compiler::NameExpr() {
         return;
     }
     if (SameText(t.text, "empty")) { Emit(Op::PushEmpty); Advance(); return; }
+    if (SameText(t.text, "nothing") && !FindVar(t.text)) { PushValue(Value::Nothing()); Advance(); return; }
+    if (SameText(t.text, "typeof") && !FindVar(t.text) && !procIndex_.count(t.text) && !constMode_) {
+        // TypeOf obj Is Collection | Object: the object's class
+        Advance();
+        Primary();
+        Expect("is", "Is");
+        if (SameText(Cur().text, "object")) {
+            PushValue(Value::Str("object"));
+            Advance();
+        } else {
+            const int cls = ClassName();
+            PushValue(Value::Str(cls == static_cast<int>(ObjClass::Dictionary) ? "dictionary" : "collection"));
+        }
+        Emit(Op::CallBuiltin, {FindBuiltin("typeof.is"), 2});
+        return;
+    }
+    if (SameText(t.text, "new") && !constMode_) {
+        Advance();
+        Emit(Op::NewObject, {ClassName()});
+        return Postfix(-1);
+    }
     if (t.keyword && t.text != "print") {
         if (AtStmtEnd()) Fail(Err::ExpectedExpression);
         Unexpected();
@@ -147,20 +180,31 @@ void Compiler::NameExpr() {
         }
         Advance();
         if (AtOp("(")) {
-            if (!sym->isArray && sym->type != VT::Empty) Fail(Err::NotDefined, t.spelling);
+            if (!sym->isArray && sym->type != VT::Empty && sym->type != VT::Object) Fail(Err::NotDefined, t.spelling);
+            if (sym->autoNew >= 0) Emit(Op::AutoNew, {sym->scope, sym->slot, sym->autoNew});
             int n = Indices();
             Emit(Op::LoadElem, {sym->scope, sym->slot, n});
-            valueRecord_ = FieldChain(sym->record, false).record;
+            if (sym->record < 0) return Postfix(-1);
+            const Chain ch = FieldChain(sym->record, false);
+            valueRecord_ = ch.record;
+            if (ch.type == VT::Object && !ch.isArray) Postfix(-1);
             return;
         }
-        Emit(Op::Load, {sym->scope, sym->slot});
-        if (!sym->isArray) valueRecord_ = FieldChain(sym->record, false).record;
+        LoadVar(*sym);
+        if (!sym->isArray && sym->record >= 0) {
+            const Chain ch = FieldChain(sym->record, false);
+            valueRecord_ = ch.record;
+            if (ch.type == VT::Object && !ch.isArray) Postfix(-1);  // h.Items.Count, h.Items(2)
+        } else if (!sym->isArray) {
+            Postfix(-1);
+        }
         return;
     }
     if (isResult && !(Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, "("))) {
         CheckSuffix(t, proc_->retType);
         Advance();
         Emit(Op::Load, {0, proc_->resultSlot});
+        if (proc_->retType == VT::Object) return Postfix(-1);
         valueRecord_ = FieldChain(proc_->retRecord, false).record;
         return;
     }
@@ -171,14 +215,21 @@ void Compiler::NameExpr() {
         if (!P.isFunction) Fail(Err::FunctionNotValue, shown);
         Advance();
         int argc = 0;
-        if (AcceptOp("(")) {
+        // F(1) of a Function without parameters that answers an array (or a Variant)
+        // indexes its answer, as F()(1) does.
+        const bool indexesAnswer = P.params.empty() && (P.retIsArray || P.retType == VT::Empty) && AtOp("(") &&
+                                   !(Ahead(1).kind == Tok::Op && Ahead(1).text == ")");
+        if (!indexesAnswer && AcceptOp("(")) {
             argc = ProcArgs(it->second, true, false);
             ExpectOp(")");
         } else {
             argc = FillMissing(it->second, 0);
         }
         Emit(P.isApp ? Op::CallApp : Op::Call, {it->second, argc});
-        valueRecord_ = FieldChain(prog_.procs[it->second].retRecord, false).record;
+        const Proc& called = prog_.procs[it->second];
+        if (called.retIsArray && AtOp("(")) return Postfix(called.retRecord);
+        if (called.retRecord < 0 && !called.retIsArray) return Postfix(-1);
+        valueRecord_ = FieldChain(called.retRecord, false).record;
         return;
     }
     if (SameText(t.text, "dialog") && Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, "(") && !procIndex_.count("dialog")) {
@@ -239,6 +290,29 @@ void Compiler::BuiltinCall(int b) {
     }
     CheckBuiltinArgs(b, argc, shown);
     Emit(Op::CallBuiltin, {b, argc});
+    if (!constMode_) Postfix(-1);
+}
+
+// Indices and members after a value that is no variable: F()(2), Split(s)(1),
+// Squares(3)(1).X, c.Item(1).Count, c(2)("key"); the elements of an array of records
+// (`record`) take their fields after the indices.
+void Compiler::Postfix(int record) {
+    for (;;) {
+        if (AtOp("(") && !(Ahead(1).kind == Tok::Op && Ahead(1).text == ")")) {
+            int n = Indices();
+            Emit(Op::LoadElemInd, {n});
+            if (record >= 0) {  // an element of an array of records: its fields
+                const Chain ch = FieldChain(record, false);
+                valueRecord_ = ch.record;
+                if (!(ch.type == VT::Object && !ch.isArray)) return;
+            }
+            record = -1;
+        } else if (AtOp(".") && Ahead(1).kind == Tok::Name && record < 0) {
+            MemberCall(false);
+        } else {
+            return;
+        }
+    }
 }
 
 }  // namespace basic::compiler

@@ -169,6 +169,32 @@ void Compiler::SeekStatement() {
     EndStatement();
 }
 
+// Lock [#]n [, record | [start] To end], Unlock the same, Width #n, width: the file must be
+// open; nothing else happens (no other program shares a script's files, and lines are not
+// wrapped).
+void Compiler::LockStatement(bool width) {
+    BeginStatement();
+    Advance();
+    if (!AcceptOp("#") && width) Fail(Err::Expected, "#");
+    FileNumber(3);
+    if (width) {
+        ExpectOp(",");
+        Expression();
+        Emit(Op::Pop);
+    } else if (AcceptOp(",")) {
+        if (!At("to")) {
+            Expression();
+            Emit(Op::Pop);
+        }
+        if (Accept("to")) {
+            Expression();
+            Emit(Op::Pop);
+        }
+    }
+    Emit(Op::FileDeselect);
+    EndStatement();
+}
+
 // Name old As new
 void Compiler::NameStatement() {
     BeginStatement();

@@ -23,6 +23,18 @@ void Compiler::CollectHeaders() {
                 lineStart = true;
                 continue;
             }
+            if (Cur().kind == Tok::Name && Cur().text.rfind("def", 0) == 0) {
+                try {
+                    if (DefTypeStatement(true)) {
+                        lineStart = true;
+                        continue;
+                    }
+                } catch (const SyntaxError&) {
+                    SkipLine();
+                    lineStart = true;
+                    continue;
+                }
+            }
             if (At("sub") || At("function") || At("declare")) {
                 size_t before = headers_.size();
                 try {
@@ -43,6 +55,41 @@ void Compiler::CollectHeaders() {
     }
 }
 
+// DefInt A-Z, DefStr S, T-V ...: names declared without a type (and without a suffix) take
+// the type of their first letter. Read in the first pass (apply), passed over in the second.
+// False when the word here is none of them.
+bool Compiler::DefTypeStatement(bool apply) {
+    static const std::map<std::string, VT> kDefs = {
+        {"defbool", VT::Boolean}, {"defbyte", VT::Integer}, {"defint", VT::Integer}, {"deflng", VT::Long},
+        {"defcur", VT::Double},   {"defsng", VT::Single},   {"defdbl", VT::Double},  {"defdate", VT::Date},
+        {"defstr", VT::String},   {"defobj", VT::Object},   {"defvar", VT::Empty}};
+    auto it = Cur().kind == Tok::Name ? kDefs.find(Cur().text) : kDefs.end();
+    if (it == kDefs.end()) return false;
+    Advance();
+    auto letter = [&]() {
+        if (Cur().kind != Tok::Name || Cur().text.size() != 1 || Cur().text[0] < 'a' || Cur().text[0] > 'z')
+            Fail(Err::Expected, "letter");
+        const int k = Cur().text[0] - 'a';
+        Advance();
+        return k;
+    };
+    for (;;) {
+        const int from = letter();
+        const int to = AcceptOp("-") ? letter() : from;
+        if (to < from) Fail(Err::Expected, "letter range");
+        if (apply)
+            for (int k = from; k <= to; ++k) defTypes_[k] = it->second;
+        if (!AcceptOp(",")) break;
+    }
+    EndStatement();
+    return true;
+}
+
+VT Compiler::DefaultType(const std::string& name, char suffix) const {
+    if (suffix || name.empty() || name[0] < 'a' || name[0] > 'z') return SuffixType(suffix);
+    return defTypes_[name[0] - 'a'];
+}
+
 void Compiler::Header() {
     int line = Cur().line;
     Proc proc;
@@ -54,6 +101,7 @@ void Compiler::Header() {
     proc.name = Cur().text;
     proc.spelling = Cur().spelling;
     proc.retType = SuffixType(Cur().suffix);
+    const char nameSuffix = Cur().suffix;
     if (Cur().suffix && !proc.isFunction) Fail(Err::UnexpectedToken, Describe(Cur()));
     Advance();
     int index = static_cast<int>(prog_.procs.size());
@@ -78,6 +126,7 @@ void Compiler::Header() {
             }
         }
     }
+    if (P.isFunction && !At("as")) P.retType = DefaultType(P.name, nameSuffix);
     if (Accept("as")) {
         VT t = TypeName();
         if (!P.isFunction) Fail(Err::UnexpectedToken, "'As'");
@@ -276,6 +325,7 @@ Compiler::Chain Compiler::FieldChain(int record, bool asRef, bool deferLast, boo
             }
             Emit(asRef ? Op::RefElemInd : Op::LoadElemInd, {n});
         }
+        if (type == VT::Object && !c.isArray) break;  // an object's members follow: h.Items.Count
     }
     return c;
 }
@@ -292,6 +342,7 @@ Param Compiler::ParamDecl(bool declare) {
     if (Cur().kind != Tok::Name || Cur().keyword) Fail(Err::Expected, "parameter name");
     prm.name = Cur().text;
     prm.type = SuffixType(Cur().suffix);
+    const char suffix = Cur().suffix;
     Advance();
     if (AcceptOp("(")) {
         ExpectOp(")");
@@ -299,6 +350,7 @@ Param Compiler::ParamDecl(bool declare) {
         if (declare) Fail(Err::UnexpectedToken, "array parameter");
     }
     if (prm.paramArray && !prm.isArray) Fail(Err::Expected, "(");
+    if (!prm.paramArray && !At("as")) prm.type = DefaultType(prm.name, suffix);
     if (Accept("as")) {
         VT t = TypeName();
         prm.type = t;
@@ -319,11 +371,15 @@ Param Compiler::ParamDecl(bool declare) {
 
 VT Compiler::TypeName() {
     if (Cur().kind != Tok::Name) Fail(Err::Expected, "type name");
+    if (IsWord(Cur(), "scripting") && Ahead(1).kind == Tok::Op && Ahead(1).text == "." && IsWord(Ahead(2), "dictionary")) {
+        Advance();
+        Advance();
+    }
     static const std::map<std::string, VT> kTypes = {
         {"integer", VT::Integer}, {"long", VT::Long}, {"single", VT::Single},
         {"double", VT::Double}, {"string", VT::String}, {"boolean", VT::Boolean},
         {"variant", VT::Empty}, {"currency", VT::Double}, {"byte", VT::Integer},
-        {"date", VT::Date}, {"object", VT::Empty}, {"any", VT::Empty}};
+        {"date", VT::Date}, {"object", VT::Object}, {"collection", VT::Object}, {"dictionary", VT::Object}, {"any", VT::Empty}};
     lastRecord_ = -1;
     auto it = kTypes.find(Cur().text);
     if (it == kTypes.end() && enumNames_.count(Cur().text)) {

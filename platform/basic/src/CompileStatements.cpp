@@ -37,6 +37,10 @@ void Compiler::Statement() {
     if (SameText(w, "const")) { Advance(); return ConstStatement(false); }
     if (SameText(w, "public") || SameText(w, "private") || SameText(w, "global") || SameText(w, "option") || SameText(w, "declare") || SameText(w, "sub") || SameText(w, "function") || SameText(w, "type") || SameText(w, "enum"))
         Fail(Err::InvalidInsideProc, Cur().spelling);
+    static const std::set<std::string> kDefWords = {"defbool", "defbyte", "defint", "deflng", "defcur", "defsng",
+                                                    "defdbl", "defdate", "defstr", "defobj", "defvar"};
+    if (kDefWords.count(w) && !FindVar(w) && !procIndex_.count(w) && Ahead(1).kind == Tok::Name)
+        Fail(Err::InvalidInsideProc, Cur().spelling);
     if (SameText(w, "if")) return IfStatement();
     if (SameText(w, "with")) return WithStatement();
     if (SameText(w, "gosub")) return GoSubStatement();
@@ -57,12 +61,22 @@ void Compiler::Statement() {
         return NameStatement();
     }
     if (SameText(w, "close") && !FindVar(w) && !procIndex_.count(w)) return CloseStatement();
+    if (SameText(w, "reset") && !FindVar(w) && !procIndex_.count(w) && IsStmtEndToken(Ahead(1))) {  // closes every file
+        BeginStatement();
+        Advance();
+        Emit(Op::FileClose, {1});
+        return EndStatement();
+    }
     if (AtFileStatement("write")) return WriteStatement();
     if (AtFileStatement("input")) return InputStatement(false);
     if (SameText(w, "line") && IsWord(Ahead(1), "input") && !FindVar(w)) return InputStatement(true);
     if (AtFileStatement("get")) return GetPutStatement(false);
     if (AtFileStatement("put")) return GetPutStatement(true);
     if (AtFileStatement("seek")) return SeekStatement();
+    if (AtFileStatement("width")) return LockStatement(true);
+    if ((SameText(w, "lock") || SameText(w, "unlock")) && !FindVar(w) && !procIndex_.count(w) &&
+        !(Ahead(1).kind == Tok::Op && (Ahead(1).text == "=" || Ahead(1).text == "(")))
+        return LockStatement(false);
     if (SameText(w, "return")) {
         BeginStatement();
         Advance();
@@ -94,6 +108,16 @@ void Compiler::Statement() {
         Advance(); Advance(); Advance();
         return PrintStatement();
     }
+    if (SameText(w, "debug") && Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, ".") && IsWord(Ahead(2), "assert")) {
+        // Debug.Assert condition: when it is false a debugged program stops on this line.
+        BeginStatement();
+        Advance(); Advance(); Advance();
+        Expression();
+        const int holds = EmitJump(Op::JumpIfTrue);
+        Emit(Op::AssertStop, {0});
+        Patch(holds, Here());
+        return EndStatement();
+    }
     if (SameText(w, "call")) { BeginStatement(); Advance(); return CallStatement(true); }
     if (SameText(w, "end")) {
         static const char* kClosers[] = {"if", "select", "sub", "function", "type"};
@@ -104,7 +128,12 @@ void Compiler::Statement() {
         Emit(Op::End);
         return EndStatement();
     }
-    if (SameText(w, "stop")) { BeginStatement(); Advance(); Emit(Op::End); return EndStatement(); }
+    if (SameText(w, "stop")) {  // a debugged program pauses here; a plain run ends
+        BeginStatement();
+        Advance();
+        Emit(Op::AssertStop, {1});
+        return EndStatement();
+    }
     static const char* kStrays[] = {"next", "loop", "wend", "else", "elseif", "case"};
     for (const char* s : kStrays)
         if (w == s) Fail(Err::NoBlock, Cur().spelling);
@@ -113,7 +142,7 @@ void Compiler::Statement() {
         BeginStatement();
         return CallStatement(false);
     }
-    if (SameText(w, "set")) Fail(Err::UnexpectedToken, "'Set' (objects are not supported)");
+    if (SameText(w, "set")) return SetStatement();
     if (SameText(w, "on")) return OnErrorStatement();
     if (SameText(w, "resume")) return ResumeStatement();
     if (Cur().keyword) Unexpected();

@@ -96,6 +96,7 @@ void Compiler::ModuleStatement() {
         Advance();
         return;
     }
+    if (DefTypeStatement(false)) return;
     if (Accept("option")) {
         if (seenCode_) FailAt(line_, Err::OptionExplicitLate);
         if (Accept("explicit")) explicit_ = true;

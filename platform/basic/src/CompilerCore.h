@@ -17,6 +17,7 @@
 #include "Builtins.h"
 #include "Dialog.h"
 #include "Lexer.h"
+#include "Objects.h"
 #include "Operators.h"
 
 namespace basic::compiler {
@@ -46,6 +47,7 @@ struct Sym {
     VT type = VT::Empty;
     bool isArray = false;
     int record = -1;  // type Record: which one
+    int autoNew = -1;  // Dim x As New Collection: the class made when first used while Nothing
     Value constVal;
 };
 
@@ -127,7 +129,12 @@ class Compiler {
     std::set<std::string> enumNames_;
     int stmtNesting_ = 0;
     bool compareText_ = false;
+    VT defTypes_[26] = {};  // DefInt A-Z ...: the type of names declared without one, by first letter
     int valueRecord_ = -1;  // the record type of the value NameExpr left, or -1
+    // Operators applied in the expression being read, outside its parentheses and
+    // arguments; lastOperators_ of the last whole expression (0: a single operand).
+    int operators_ = 0;
+    int lastOperators_ = 0;
 
     // The object of a With block, computed once at its With statement: a variable, an
     // element whose indices wait in temporaries, or a value kept in a temporary; then the
@@ -193,6 +200,10 @@ class Compiler {
     // ---- pass 1: procedure headers ------------------------------------------------------
 
     void CollectHeaders();
+
+    bool DefTypeStatement(bool apply);
+
+    VT DefaultType(const std::string& name, char suffix) const;
 
     void Header();
 
@@ -393,6 +404,8 @@ class Compiler {
 
     void SeekStatement();
 
+    void LockStatement(bool width);
+
     void NameStatement();
 
     bool FileFunction();
@@ -459,6 +472,26 @@ class Compiler {
     int BuiltinOf(const Token& t);
 
     void BuiltinCall(int b);
+
+    void Postfix(int record);
+
+    // ---- objects ------------------------------------------------------------------------
+
+    void LoadVar(const Sym& sym);
+
+    void MemberCall(bool statement);
+
+    int MemberArgs(const std::string& member, bool parens, int& map);
+
+    void MemberStatement(const Sym& sym);
+
+    void MemberChainStatement();
+
+    void SetStatement();
+
+    int ClassName();
+
+    void StoreTarget(const Target& target, int letFrom);
 };
 
 }  // namespace basic::compiler

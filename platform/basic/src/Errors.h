@@ -36,6 +36,11 @@ namespace basic {
     X(InvalidUseOfNull, 94, "Invalid use of Null")                                         \
     X(ArgumentNotOptional, 449, "Argument not optional")                                   \
     X(WrongArgCount, 450, "Wrong number of arguments or invalid property assignment")      \
+    X(ObjectRequired, 424, "Object required")                                              \
+    X(CantCreateObject, 429, "ActiveX component can't create object")                      \
+    X(NamedArgMissing, 448, "Named argument not found")                                    \
+    X(NoSuchMember, 438, "Object doesn't support this property or method")                 \
+    X(DuplicateKey, 457, "This key is already associated with an element of this collection") \
     X(UserError, 0, "%s")           /* Err.Raise: number and text from the script */         \
     X(AppDefined, 0, "Application-defined or object-defined error")                         \
     X(InvalidCall, 5, "Invalid procedure call or argument")                                \
@@ -93,6 +98,8 @@ namespace basic {
     X(NoMember, 0, "Method or data member not found: %s (in Type %s)")                     \
     X(ForVarMismatch, 0, "Invalid Next control variable reference: %s")                    \
     X(BadDate, 0, "Invalid date: %s")                                                      \
+    X(NamedArgNotFound, 0, "Named argument not found: %s")                                 \
+    X(UnknownClass, 0, "User-defined type not defined: %s")                                \
     X(TypeUsedEarly, 0, "Type %s must be declared before its use (its array fields take their bounds there)")
 
 enum class Err : uint16_t {

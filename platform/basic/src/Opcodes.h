@@ -86,6 +86,16 @@ constexpr int kVar = 100;
     X(ReDimInd, 3, kVar, Work)      /* n preserve type: pop 2n bounds, then a reference to the */ \
                                     /*    array (a field's) and ReDim it                        */ \
     X(EraseInd, 0, -1, Work)        /* pop a reference to an array (a field's) and Erase it    */ \
+    X(NewObject, 1, 1, Work)        /* class: push a new object (New Collection)               */ \
+    X(CallMember, 4, kVar, Work)    /* name argc map let: pop argc values and an object, push  */ \
+                                    /*    the member's answer (map: named arguments' places)   */ \
+    X(SetCheck, 0, 0, Work)         /* Set x = value: the value must be an object or Nothing   */ \
+    X(LetCheck, 3, 0, Work)         /* var scope slot: x = value: an object there has no default */ \
+                                    /*    value; var 1: x is an object variable (Nothing: 91)   */ \
+    X(AutoNew, 3, 0, Work)          /* scope slot class: Dim x As New: the object when Nothing */ \
+    X(Is, 0, -1, Work)              /* a Is b: the same object                                 */ \
+    X(AssertStop, 1, 0, Work)       /* end: a Debug.Assert found false, or Stop: a step stops   */ \
+                                    /*    here; a plain run goes on (end 0) or ends (end 1)     */ \
     X(Halt, 0, 0, Work)
 
 // Fused instructions, never emitted by the compiler: the machine's quickening pass writes

@@ -21,6 +21,7 @@ const BinaryOperator kOperators[] = {
     {">", kComparePrecedence, Op::Gt, BinOp::Gt},
     {">=", kComparePrecedence, Op::Ge, BinOp::Ge},
     {"like", kComparePrecedence, Op::Like, BinOp::Eq},
+    {"is", kComparePrecedence, Op::Is, BinOp::Is},
     {"&", kConcatPrecedence, Op::Concat, BinOp::Concat},
     {"+", kAddPrecedence, Op::Add, BinOp::Add},
     {"-", kAddPrecedence, Op::Sub, BinOp::Sub},

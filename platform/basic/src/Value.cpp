@@ -29,6 +29,8 @@ const char* TypeName(VT t) {
         case VT::Array: return "Array";
         case VT::Record: return "Record";
         case VT::Missing: return "Error";
+        case VT::Object: return "Object";
+        case VT::Decimal: return "Decimal";
         default: return "Variant";
     }
 }
@@ -122,6 +124,7 @@ Value Value::Str(std::string v) {
 Value Value::Default(VT type) {
     Value x;
     switch (type) {
+        case VT::Object: x = Nothing(); break;
         case VT::Integer: case VT::Long: case VT::Boolean: x.t = type; x.i = 0; break;
         case VT::Single: x.t = type; x.f = 0; break;
         case VT::Double: case VT::Date: x.t = type; x.d = 0; break;
@@ -153,6 +156,12 @@ void Value::ReleaseSlow() {
                 if (--e->owner->refs == 0) delete e->owner;
                 delete e;
             }
+            break;
+        case VT::Object:
+            if (o && --o->refs == 0) FreeObject(o);
+            break;
+        case VT::Decimal:
+            if (--dec->refs == 0) delete dec;
             break;
         default: break;
     }
@@ -282,6 +291,7 @@ Err ToDouble(const Value& vin, double& out) {
         case VT::Integer: case VT::Long: case VT::Boolean: out = v.i; return Err::None;
         case VT::Single: out = v.f; return Err::None;
         case VT::Double: case VT::Date: out = v.d; return Err::None;
+        case VT::Decimal: out = DecimalToDouble(v.dec->v); return Err::None;
         case VT::String:
             if (Err e = ReadNumber(v.s->s, out); e != Err::TypeMismatch) return e;
             if (v.s->s == "True" || v.s->s == "true") { out = -1; return Err::None; }
@@ -345,6 +355,33 @@ Err ToStr(const Value& vin, std::string& out) {
         case VT::String: out = v.s->s; return Err::None;
         case VT::Boolean: out = v.i ? "True" : "False"; return Err::None;
         case VT::Date: out = lib::GeneralDate(v.d); return Err::None;
+        case VT::Decimal: out = DecimalToText(v.dec->v); return Err::None;
+        case VT::Null: return Err::InvalidUseOfNull;
+        default: return Err::TypeMismatch;
+    }
+}
+
+Err ToDecimal(const Value& vin, DecimalNum& out) {
+    const Value& v = Deref(vin);
+    switch (v.t) {
+        case VT::Empty: out = DecimalNum(); return Err::None;
+        case VT::Integer: case VT::Long: case VT::Boolean: out = DecimalFromInt(v.i); return Err::None;
+        case VT::Single: {
+            Err e;
+            DecimalFromText(FormatSingle(v.f), out, e);  // the 7 digits a Single shows
+            return e;
+        }
+        case VT::Double: case VT::Date: return DecimalFromDouble(v.d, out);
+        case VT::Decimal: out = v.dec->v; return Err::None;
+        case VT::String: {
+            Err e;
+            if (!DecimalFromText(v.s->s, out, e)) {
+                double d;
+                if (Err f = ToDouble(v, d); f != Err::None) return f;  // &H10, True ...
+                return DecimalFromDouble(d, out);
+            }
+            return e;
+        }
         case VT::Null: return Err::InvalidUseOfNull;
         default: return Err::TypeMismatch;
     }
@@ -373,6 +410,7 @@ Err Coerce(Value& v, VT type) {
         case VT::Boolean: { bool x; if (Err e = ToBool(v, x); e != Err::None) return e; v = Value::Bool(x); return Err::None; }
         case VT::Date: { double x; if (Err e = ToDate(v, x); e != Err::None) return e; v = Value::Date(x); return Err::None; }
         case VT::String: { std::string x; if (Err e = ToStr(v, x); e != Err::None) return e; v = Value::Str(std::move(x)); return Err::None; }
+        case VT::Decimal: { DecimalNum x; if (Err e = ToDecimal(v, x); e != Err::None) return e; v = Value::Dec(x); return Err::None; }
         default: return Err::None;
     }
 }
@@ -432,8 +470,10 @@ Err Assign(Value& cellIn, Value&& vin) {
             cell.Swap(copy);
             return Err::None;
         }
+        if (cell.t == VT::Object && vin.t != VT::Object)  // a value stored without Set
+            return cell.o ? Err::WrongArgCount : Err::WithNotSet;
         if (vin.t != cell.t) {
-            if (vin.t == VT::Array || vin.t == VT::Missing) return Err::TypeMismatch;
+            if (vin.t == VT::Array || vin.t == VT::Missing || vin.t == VT::Object) return Err::TypeMismatch;
             if (Err e = Coerce(vin, cell.t); e != Err::None) return e;
         }
         cell.Swap(vin);
@@ -461,6 +501,11 @@ Err Assign(Value& cell, const Value& v) { return Assign(cell, Value(v)); }
 
 namespace {
 
+// The operands that keep Decimal arithmetic Decimal: whole numbers and Decimals.
+bool DecimalOperand(VT t) {
+    return t == VT::Decimal || t == VT::Integer || t == VT::Long || t == VT::Boolean || t == VT::Empty;
+}
+
 // The numeric rank of a value in arithmetic: Integer < Long < Single < Double.
 int Rank(VT t) {
     switch (t) {
@@ -482,6 +527,7 @@ Err Numeric(const Value& v, Value& out) {
     if (v.t == VT::Empty) { out = Value::Int(0); return Err::None; }
     if (v.t == VT::Boolean) { out = Value::Int(v.i); return Err::None; }
     if (v.t == VT::Date) { out = Value::Dbl(v.d); return Err::None; }
+    if (v.t == VT::Decimal) { out = Value::Dbl(DecimalToDouble(v.dec->v)); return Err::None; }
     if (!v.IsNumeric()) return Err::TypeMismatch;
     out = v;
     return Err::None;
@@ -562,6 +608,13 @@ Err Compare(const Value& ain, const Value& bin, int& out) {
         out = a.i < b.i ? -1 : a.i > b.i ? 1 : 0;
         return Err::None;
     }
+    if ((a.t == VT::Decimal || b.t == VT::Decimal) && DecimalOperand(a.t) && DecimalOperand(b.t)) {
+        DecimalNum x, y;
+        if (Err e = ToDecimal(a, x); e != Err::None) return e;
+        if (Err e = ToDecimal(b, y); e != Err::None) return e;
+        out = DecimalCompare(x, y);
+        return Err::None;
+    }
     double x, y;
     if (Err e = ToDouble(a, x); e != Err::None) return e;
     if (Err e = ToDouble(b, y); e != Err::None) return e;
@@ -602,6 +655,12 @@ Err NullBinary(BinOp op, const Value& a, const Value& b, Value& out) {
 Err Binary(BinOp op, const Value& ain, const Value& bin, Value& out) {
     const Value& a = Deref(ain);
     const Value& b = Deref(bin);
+    if (op == BinOp::Is) {
+        if (a.t != VT::Object || b.t != VT::Object) return Err::ObjectRequired;
+        out = Value::Bool(a.o == b.o);
+        return Err::None;
+    }
+    if (a.t == VT::Object || b.t == VT::Object) return a.t == VT::Object && !a.o ? Err::WithNotSet : Err::TypeMismatch;
     if (a.t == VT::Null || b.t == VT::Null) return NullBinary(op, a, b, out);
     if (a.t == VT::Array || b.t == VT::Array || a.t == VT::Missing || b.t == VT::Missing || a.t == VT::Record || b.t == VT::Record)
         return Err::TypeMismatch;
@@ -629,6 +688,20 @@ Err Binary(BinOp op, const Value& ain, const Value& bin, Value& out) {
             if (b.t == VT::String && a.t == VT::Empty) return Binary(BinOp::Concat, a, b, out);
             break;
         default: break;
+    }
+    if ((a.t == VT::Decimal || b.t == VT::Decimal) && DecimalOperand(a.t) && DecimalOperand(b.t) &&
+        (op == BinOp::Add || op == BinOp::Sub || op == BinOp::Mul || op == BinOp::Div)) {
+        // Decimal with whole numbers (or Decimal) stays Decimal; with Single, Double, Date or
+        // text it is Double, below.
+        DecimalNum x, y, r;
+        if (Err e = ToDecimal(a, x); e != Err::None) return e;
+        if (Err e = ToDecimal(b, y); e != Err::None) return e;
+        Err e = op == BinOp::Add ? DecimalAdd(x, y, r) : op == BinOp::Sub ? DecimalSub(x, y, r)
+              : op == BinOp::Mul ? DecimalMul(x, y, r) : DecimalDiv(x, y, r);
+        if (e == Err::DivisionByZero && x.IsZero()) e = Err::Overflow;  // 0 / 0, as Double's rule
+        if (e != Err::None) return e;
+        out = Value::Dec(r);
+        return Err::None;
     }
     Value x, y;
     if (Err e = Numeric(a, x); e != Err::None) return e;
@@ -689,6 +762,12 @@ Err Binary(BinOp op, const Value& ain, const Value& bin, Value& out) {
 Err Negate(const Value& ain, Value& out) {
     const Value& a = Deref(ain);
     if (a.t == VT::Null) { out = NullValue(); return Err::None; }
+    if (a.t == VT::Decimal) {
+        DecimalNum d = a.dec->v;
+        d.negative = !d.negative && !d.IsZero();
+        out = Value::Dec(d);
+        return Err::None;
+    }
     Value x;
     if (Err e = Numeric(a, x); e != Err::None) return e;
     switch (x.t) {
@@ -725,7 +804,7 @@ int CompareNoCase(const std::string& a, const std::string& b) {
 Err CompareTextOp(BinOp op, const Value& ain, const Value& bin, Value& out) {
     const Value& a = Deref(ain);
     const Value& b = Deref(bin);
-    if (a.t != VT::String || b.t != VT::String) return Binary(op, a, b, out);
+    if (op == BinOp::Is || a.t != VT::String || b.t != VT::String) return Binary(op, a, b, out);
     int c = CompareNoCase(a.s->s, b.s->s);
     bool r = op == BinOp::Eq ? c == 0 : op == BinOp::Ne ? c != 0 : op == BinOp::Lt ? c < 0
            : op == BinOp::Le ? c <= 0 : op == BinOp::Gt ? c > 0 : c >= 0;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Decimal.h"
 #include "Errors.h"
 
 namespace basic {
@@ -20,6 +21,8 @@ enum class VT : uint8_t {
     Ref,      // internal: a by-reference argument, pointing at the caller's cell
     ElemRef,  // internal: a by-reference array element, keeps its array locked
     Missing,  // internal: an Optional argument that was left out
+    Object,   // an object (a Collection), or Nothing (no object)
+    Decimal,  // a 96-bit integer with a power-of-ten scale 0..28 (only in Variants)
 };
 
 const char* TypeName(VT t);
@@ -41,6 +44,28 @@ struct Limits {
 Limits& GetLimits();
 
 struct ElemRefObj;
+class ObjectHeap;
+
+// An object: reference counted, kept in the list of the heap that made it so that the heap
+// can empty every object it made when it ends (objects holding each other are freed too).
+struct Obj {
+    Obj() = default;
+    Obj(const Obj&) = delete;
+    Obj& operator=(const Obj&) = delete;
+    virtual ~Obj();
+    // The class name TypeName answers ("Collection").
+    virtual const char* ClassName() const = 0;
+    // Moves every value the object holds into `out`, leaving it empty.
+    virtual void TakeContents(std::vector<Value>& out) = 0;
+
+    int32_t refs = 1;
+    ObjectHeap* heap = nullptr;
+    Obj* prev = nullptr;
+    Obj* next = nullptr;
+};
+// Frees an object whose last reference ended; a chain of objects holding each other is
+// freed one after another, not by recursion.
+void FreeObject(Obj* o);
 
 // Bytes an element of this type takes in an array of that fixed element type, where it is
 // stored unboxed; 0: the element is a full cell (Variant, String, record, ...).
@@ -113,6 +138,8 @@ struct Value {
         ArrObj* a;
         Value* r;
         ElemRefObj* e;
+        Obj* o;      // Object: null for Nothing
+        DecObj* dec;
     };
 
     Value() : bits(0) {}
@@ -147,12 +174,18 @@ struct Value {
     static Value Date(double serial) { Value x; x.t = VT::Date; x.d = serial; return x; }
     static Value Str(std::string v);
     static Value MissingArg() { Value x; x.t = VT::Missing; return x; }
+    static Value Nothing() { Value x; x.t = VT::Object; x.o = nullptr; return x; }
+    // Takes over the reference the caller holds.
+    static Value Object(Obj* o) { Value x; x.t = VT::Object; x.o = o; return x; }
+    static Value Dec(const DecimalNum& d) { Value x; x.t = VT::Decimal; x.dec = new DecObj; x.dec->v = d; return x; }
     // The initial content of a variable of this type (0, "", False, Empty), fixed unless
     // Variant.
     static Value Default(VT type);
 
     // Date is not among them: Print writes a date without the blanks around numbers.
-    bool IsNumeric() const { return t == VT::Integer || t == VT::Long || t == VT::Single || t == VT::Double || t == VT::Boolean; }
+    bool IsNumeric() const {
+        return t == VT::Integer || t == VT::Long || t == VT::Single || t == VT::Double || t == VT::Boolean || t == VT::Decimal;
+    }
     const std::string& AsStr() const;  // t must be String
 
     // Payload swap; `fixed` stays with each cell.
@@ -164,7 +197,8 @@ struct Value {
    private:
     void Retain();
     void Release() {
-        if (t == VT::String || t == VT::Array || t == VT::Record || t == VT::ElemRef) ReleaseSlow();
+        if (t == VT::String || t == VT::Array || t == VT::Record || t == VT::ElemRef || t == VT::Object || t == VT::Decimal)
+            ReleaseSlow();
     }
     void ReleaseSlow();
 };
@@ -187,6 +221,8 @@ inline void Value::Retain() {
     if (t == VT::String) ++s->refs;
     else if ((t == VT::Array || t == VT::Record) && a) ++a->refs;
     else if (t == VT::ElemRef) ++e->refs;
+    else if (t == VT::Object && o) ++o->refs;
+    else if (t == VT::Decimal) ++dec->refs;
 }
 
 // An unboxed element into a cell's tag and payload (any cell with t and bits).
@@ -237,6 +273,8 @@ Err ToDouble(const Value& v, double& out);
 Err ToSingle(const Value& v, float& out);
 Err ToBool(const Value& v, bool& out);
 Err ToStr(const Value& v, std::string& out);
+// CDec: numbers, numeric text (Type mismatch otherwise), Overflow beyond Decimal's range.
+Err ToDecimal(const Value& v, DecimalNum& out);
 // A date serial: a Date, a number within the years 100..9999 (Overflow outside), or text
 // that reads as a date (Type mismatch when it does not).
 Err ToDate(const Value& v, double& out);
@@ -262,6 +300,7 @@ enum class BinOp : uint8_t {
     Add, Sub, Mul, Div, IntDiv, Mod, Pow, Concat,
     Eq, Ne, Lt, Le, Gt, Ge,
     And, Or, Xor, Eqv, Imp,
+    Is,  // the same object (both Nothing, or one object)
 };
 Err Binary(BinOp op, const Value& a, const Value& b, Value& out);
 Err Negate(const Value& a, Value& out);

@@ -18,8 +18,9 @@ constexpr size_t kFirstStack = 256;      // values (4 KB): what a first run star
 // Cells above the stack top never hold a string, array, record or element reference, so a
 // scalar can be written into one without releasing what was there.
 constexpr uint32_t kHeapKinds = 1u << static_cast<int>(VT::String) | 1u << static_cast<int>(VT::Array) |
-                                1u << static_cast<int>(VT::Record) | 1u << static_cast<int>(VT::ElemRef);
-static_assert(static_cast<int>(VT::Missing) < 32, "the kinds of value fit one mask");
+                                1u << static_cast<int>(VT::Record) | 1u << static_cast<int>(VT::ElemRef) |
+                                1u << static_cast<int>(VT::Object) | 1u << static_cast<int>(VT::Decimal);
+static_assert(static_cast<int>(VT::Decimal) < 32, "the kinds of value fit one mask");
 inline bool IsHeap(VT t) { return (kHeapKinds >> static_cast<int>(t)) & 1u; }
 inline bool IsIntLike(VT t) { return t == VT::Long || t == VT::Integer; }
 inline bool IsPlainNumber(VT t) { return t >= VT::Integer && t <= VT::Double; }
@@ -240,6 +241,7 @@ inline bool IntOp(VT ta, int32_t x, bool va, VT tb, int32_t y, bool vb, Out& out
 
 Vm::Vm(const Program& prog, VmHost& host, void* ownerWindow) : prog_(prog), host_(host), code_(Quicken(prog)) {
     env_.ownerWindow = ownerWindow;
+    env_.objects = &objects_;
     env_.compareText = prog.compareText;
     env_.optionBase = prog.optionBase;
     appAddr_.resize(prog.procs.size());
@@ -258,6 +260,9 @@ void Vm::Reset() {
     env_.files.CloseAll();
     error_ = RunError();
     env_.rndState = 0x2545F491u;
+    lastResult_ = Value();
+    assertPc_ = -1;
+    objects_.Sweep();  // objects of the last run that held each other
 }
 
 Err Vm::Enter(int proc) {
@@ -561,6 +566,8 @@ bool Vm::TrapError(Err e, int at, const std::string& detail) {
     env_.errNumber = e == Err::UserError ? env_.raiseNumber : ErrNumber(e);
     env_.errDescription = e == Err::UserError ? env_.raiseText : ErrText(e, detail);
     env_.errSource = e == Err::UserError ? env_.raiseSource : std::string();
+    env_.errHelpFile = e == Err::UserError ? env_.raiseHelpFile : std::string();
+    env_.errHelpContext = e == Err::UserError ? env_.raiseHelpContext : 0;
     // Resume retries the line's first statement (a one-line If is one statement there).
     int start = failPc;
     while (start > P.entry && !prog_.stmt[start]) --start;
@@ -887,6 +894,18 @@ resume:  // after an error was trapped by On Error
                             }
                         }
                     }
+                    if (Deref(cell).t == VT::Object) {  // c(1), c("key"): the object's default member
+                        sp_ = static_cast<int>(top - st);
+                        {
+                            Value r;
+                            if (store) CHECK(CallMember(cell, "item", top - n - 1, n + 1, true, r));
+                            else CHECK(CallMember(cell, "item", top - n, n, false, r));
+                            if (!store) top[-n - held] = std::move(r);
+                        }
+                        // A store leaves nothing; a read leaves the answer where the lowest cell was.
+                        for (int k = store ? 0 : 1; k <= n + held - (store ? 0 : 1); ++k) Drop(*--top);
+                        NEXT;
+                    }
                     ArrObj* arr = nullptr;
                     size_t at = 0;
                     if (store) {
@@ -905,8 +924,9 @@ resume:  // after an error was trapped by On Error
                             dst = arr->At(at);
                             dst.variant = false;
                         } else {
+                            const bool fromVariant = !arr->data[at].fixed;  // dst may hold the last reference to arr
                             dst = arr->data[at];
-                            dst.variant = !arr->data[at].fixed;
+                            dst.variant = fromVariant;
                         }
                     } else {
                         ElemRefObj* ref = arr->RefTo(at);
@@ -1039,6 +1059,8 @@ resume:  // after an error was trapped by On Error
                     env_.errNumber = 0;
                     env_.errDescription.clear();
                     env_.errSource.clear();
+                    env_.errHelpFile.clear();
+                    env_.errHelpContext = 0;
                     break;
                 }
                 case Op::Resume: {
@@ -1050,6 +1072,8 @@ resume:  // after an error was trapped by On Error
                     env_.errNumber = 0;
                     env_.errDescription.clear();
                     env_.errSource.clear();
+                    env_.errHelpFile.clear();
+                    env_.errHelpContext = 0;
                     break;
                 }
                 case Op::Neg: {
@@ -1126,7 +1150,8 @@ resume:  // after an error was trapped by On Error
                 case Op::ForEachInit: {
                     Value& arr = top[-1];
                     const Value& d = Deref(arr);
-                    if (d.t != VT::Array) FAIL(Err::TypeMismatch);
+                    if (d.t == VT::Object && !d.o) FAIL(Err::WithNotSet);
+                    if (d.t != VT::Array && d.t != VT::Object) FAIL(Err::TypeMismatch);
                     fp[o[0]] = d;
                     fp[o[0]].fixed = false;
                     fp[o[0] + 1] = Value::Lng(0);
@@ -1136,6 +1161,17 @@ resume:  // after an error was trapped by On Error
                 case Op::ForEachNext: {
                     Value& arr = fp[o[2]];
                     Value& idx = fp[o[2] + 1];
+                    if (arr.t == VT::Object) {  // a collection: its items as they are now
+                        Value item;
+                        if (!EnumItemAt(arr, static_cast<size_t>(idx.i), item)) {
+                            arr = Value();
+                            ip = code + o[3];
+                            break;
+                        }
+                        CHECK(Assign(o[0] == 0 ? fp[o[1]] : gl[o[1]], std::move(item)));
+                        ++idx.i;
+                        break;
+                    }
                     if (!arr.a || static_cast<size_t>(idx.i) >= arr.a->Size()) {
                         arr = Value();
                         ip = code + o[3];
@@ -1241,6 +1277,7 @@ resume:  // after an error was trapped by On Error
                     NEXT;
                 }
                 case Op::End: case Op::Halt: {
+                end_program:
                     frames_.clear();
                     gosubs_.clear();
                     curFile_ = nullptr;
@@ -1405,6 +1442,88 @@ resume:  // after an error was trapped by On Error
                     CHECK(FileFunction(o[0], top - n, n, r));
                     for (int k = 0; k < n; ++k) Drop(*--top);
                     Push(top) = std::move(r);
+                    break;
+                }
+                case Op::AssertStop: {
+                    // A step stops here once (with this pc remembered, the resumed step goes on).
+                    if constexpr (kHooks) {
+                        const int at = static_cast<int>(o - 1 - code);
+                        if (step && assertPc_ != at) {
+                            assertPc_ = at;
+                            pc_ = at;
+                            sp_ = static_cast<int>(top - st);
+                            return RunStatus::Paused;
+                        }
+                    }
+                    assertPc_ = -1;
+                    if (o[0] && !step) {  // Stop in a plain run: End
+                        op = Op::End;
+                        goto end_program;
+                    }
+                    break;
+                }
+                case Op::NewObject: {
+                    Obj* made = objects_.Make(static_cast<ObjClass>(o[0]));
+                    if (!made) FAIL(Err::InvalidCall);
+                    Push(top) = Value::Object(made);
+                    break;
+                }
+                case Op::CallMember: {
+                    // o: the member's name (a constant), the values pushed, the names of the
+                    // named ones (a constant, a line each, "" for one by position; -1: none),
+                    // and whether it is assigned.
+                    const int n = o[1];
+                    if (top - n - 1 < fp) FAIL(Err::InvalidCall);
+                    sp_ = static_cast<int>(top - st);
+                    const std::string& member = prog_.consts[o[0]].AsStr();
+                    Value* args = top - n;
+                    std::vector<Value> placed;
+                    int argc = n;
+                    if (o[2] >= 0) {  // the object's class says where a named argument goes
+                        const std::string& names = prog_.consts[o[2]].AsStr();
+                        std::vector<int> at(static_cast<size_t>(n));
+                        size_t from = 0;
+                        argc = 0;
+                        for (int k = 0; k < n; ++k) {
+                            const size_t end = names.find('\n', from);
+                            const std::string name = names.substr(from, end - from);
+                            from = end + 1;
+                            at[k] = name.empty() ? k : ParamPosition(top[-n - 1], member, name);
+                            if (at[k] < 0) FAIL(Deref(top[-n - 1]).t != VT::Object ? Err::ObjectRequired : Err::NamedArgMissing);
+                            argc = std::max(argc, at[k] + 1);
+                        }
+                        placed.assign(static_cast<size_t>(argc), Value::MissingArg());
+                        for (int k = 0; k < n; ++k) placed[at[k]] = std::move(args[k]);
+                        args = placed.data();
+                    }
+                    Value r;
+                    CHECK(CallMember(top[-n - 1], member, args, argc, o[3] != 0, r));
+                    for (int k = 0; k < n; ++k) Drop(*--top);
+                    top[-1] = std::move(r);
+                    break;
+                }
+                case Op::SetCheck:
+                    if (Deref(top[-1]).t != VT::Object) FAIL(Err::ObjectRequired);
+                    break;
+                case Op::LetCheck: {
+                    if (o[0]) {  // = into an object variable: its default member would take the value
+                        const Value& target = VAR(o[1], o[2]);
+                        FAIL(target.t == VT::Object && !target.o ? Err::WithNotSet : Err::WrongArgCount);
+                    }
+                    const Value& v = Deref(top[-1]);
+                    if (v.t == VT::Object) FAIL(v.o ? Err::WrongArgCount : Err::WithNotSet);
+                    break;
+                }
+                case Op::AutoNew: {
+                    Value& cell = VAR(o[0], o[1]);
+                    if (cell.t == VT::Object && !cell.o) cell.o = objects_.Make(static_cast<ObjClass>(o[2]));
+                    break;
+                }
+                case Op::Is: {
+                    Value r;
+                    CHECK(Binary(BinOp::Is, top[-2], top[-1], r));
+                    top[-2] = std::move(r);
+                    Drop(*--top);
                     break;
                 }
                 case Op::ShowDialog: {

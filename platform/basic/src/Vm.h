@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Builtins.h"
+#include "Objects.h"
 #include "Program.h"
 #include "Step.h"
 
@@ -82,6 +83,8 @@ class Vm {
 
     const Program& prog_;
     VmHost& host_;
+    // First, so that it ends last: every value holding an object has ended before it.
+    ObjectHeap objects_;
     std::vector<int32_t> code_;  // the program's code with fused instructions (Quicken.h)
     BuiltinEnv env_;
     std::vector<Value> stack_;
@@ -117,6 +120,7 @@ class Vm {
     int curFileNo_ = 0;
     int sp_ = 0;
     int pc_ = 0;
+    int assertPc_ = -1;  // the Debug.Assert a step stopped at, which the resumed step passes
     RunError error_;
     Value lastResult_;
     std::string printLine_;

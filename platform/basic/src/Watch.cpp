@@ -4,6 +4,7 @@
 
 #include "Builtins.h"
 #include "Lexer.h"
+#include "Objects.h"
 #include "Operators.h"
 
 namespace basic {
@@ -16,7 +17,7 @@ constexpr size_t kMaxText = 240;
 // Built-ins that only compute (no output, no files, no random state, no clock).
 const std::set<std::string> kPure = {
     "len", "left", "right", "mid", "instr", "instrrev", "lcase", "ucase", "ltrim", "rtrim", "trim", "space",
-    "string", "chr", "chrw", "asc", "ascw", "str", "val", "cint", "clng", "csng", "cdbl", "cstr", "cbool",
+    "string", "chr", "chrw", "asc", "ascw", "str", "val", "cint", "clng", "csng", "cdbl", "cdec", "cbyte", "ccur", "cstr", "cbool", "choose", "switch", "rgb", "qbcolor",
     "cvar", "abs", "int", "fix", "sgn", "sqr", "exp", "log", "sin", "cos", "tan", "atn", "round", "hex", "oct",
     "lbound", "ubound", "isnumeric", "isempty", "isnull", "ismissing", "isarray", "vartype", "typename",
     "strcomp", "strreverse", "replace", "strconv", "format", "error", "cdate", "cvdate", "isdate", "datevalue",
@@ -173,6 +174,7 @@ class Evaluator {
         Advance();
         if (t.text == "true" || t.text == "false") return Value::Bool(t.text == "true");
         if (t.text == "empty") return Value();
+        if (t.text == "nothing") return Value::Nothing();
         if (const Value* cell = frame_ == 0 ? vm_.Lookup(t.text) : vm_.LookupIn(frame_, t.text)) {
             Value v = Deref(*cell);
             if (AtOp("(")) v = Element(v, Args());
@@ -223,6 +225,10 @@ void Describe(const Program& prog, const Value& vin, std::string& out, int depth
             else Describe(prog, f, out, depth + 1);
         }
         Append(out, "}");
+        return;
+    }
+    if (v.t == VT::Object) {  // as the Locals show an object: its class, or Nothing
+        Append(out, ObjectTypeName(v));
         return;
     }
     std::string s;

@@ -86,6 +86,11 @@ const StepCase kCases[] = {
     // a With line is a step when it computes its object (an element's index), not for a variable
     {"with_lines", "Type P\n  X As Long\nEnd Type\nSub Main\n  Dim p As P, q(1) As P\n  With p\n    .X = 1\n  End With\n"
                    "  With q(1)\n    .X = 2\n  End With\nEnd Sub\n", true, {7, 9, 10, 12, -1}},
+    // a false Debug.Assert stops on its line once more, as a breakpoint would; a true one does not,
+    // and one in a called procedure stops there even when the step runs over the call
+    {"assert", "Sub Main\n  Debug.Assert 1 = 1\n  Debug.Assert 1 = 2\n  Print 1\nEnd Sub\n", true, {2, 3, 3, 4, 5, -1}},
+    {"stop_pauses_then_goes_on", "Sub Main\n  Stop\n  Print 1\nEnd Sub\n", true, {2, 2, 3, 4, -1}},
+    {"assert_in_a_call_over", "Sub S\n  Debug.Assert False\nEnd Sub\nSub Main\n  S\n  Print 1\nEnd Sub\n", false, {5, 2, 3, 6, 7, -1}},
 };
 
 class StepTable : public testing::TestWithParam<StepCase> {};

@@ -34,6 +34,7 @@ LibTable LibMathTable();
 LibTable LibInfoTable();
 LibTable LibSystemTable();
 LibTable LibFilesTable();
+LibTable LibFinanceTable();
 
 // The built-ins of all library tables, numbered from 0 in one index.
 int LibBuiltinCount();

@@ -177,6 +177,24 @@ Err GetAttr(BuiltinEnv& env, Args a, int, Value& out) {
     return Err::None;
 }
 
+// SetAttr path, attributes: read-only on or off (vbReadOnly); vbNormal, vbHidden, vbSystem
+// and vbArchive are accepted, the folder and volume bits are not.
+Err SetAttr(BuiltinEnv& env, Args a, int, Value& out) {
+    std::string s;
+    if (Err e = PathArg(env, a[0], s); e != Err::None) return e;
+    int32_t attrs;
+    if (Err e = Long(a[1], attrs); e != Err::None) return e;
+    if (attrs & ~(kReadOnly | kHidden | 4 | kArchive)) return Err::InvalidCall;
+    if (HasWildcards(s)) return Raise(env, 52);
+    fs::path p = Native(s);
+    std::error_code ec;
+    if (!fs::exists(p, ec)) return Raise(env, kNotFound);
+    fs::permissions(p, fs::perms::owner_write, (attrs & kReadOnly) ? fs::perm_options::remove : fs::perm_options::add, ec);
+    if (ec) return Raise(env, kAccess);
+    out = Value();
+    return Err::None;
+}
+
 // Kill pattern: deletes the matching files.
 Err Kill(BuiltinEnv& env, Args a, int, Value& out) {
     std::string s, folder, name;
@@ -274,7 +292,7 @@ Err FileCopy(BuiltinEnv& env, Args a, int, Value& out) {
 
 const Builtin kTable[] = {
     {"dir", 0, 2, true, Dir},         {"filelen", 1, 1, false, FileLen}, {"filedatetime", 1, 1, false, FileDateTime},
-    {"getattr", 1, 1, false, GetAttr}, {"kill", 1, 1, false, Kill},     {"mkdir", 1, 1, false, MkDir},
+    {"getattr", 1, 1, false, GetAttr}, {"setattr", 2, 2, false, SetAttr}, {"kill", 1, 1, false, Kill},     {"mkdir", 1, 1, false, MkDir},
     {"rmdir", 1, 1, false, RmDir},    {"chdir", 1, 1, false, ChDir},     {"chdrive", 1, 1, false, ChDrive},
     {"curdir", 0, 1, true, CurDir},   {"filecopy", 2, 2, false, FileCopy},
 };

@@ -3,6 +3,10 @@
 // that they fold in constant expressions.
 #include "lib/Lib.h"
 
+#include <cctype>
+
+#include "Objects.h"
+
 namespace basic {
 namespace {
 
@@ -11,6 +15,29 @@ using namespace lib;
 Err NullFn(BuiltinEnv&, Args, int, Value& out) { out = NullValue(); return Err::None; }
 Err IsNull(BuiltinEnv&, Args a, int, Value& out) { out = Value::Bool(IsNullArg(a[0])); return Err::None; }
 Err False(BuiltinEnv&, Args, int, Value& out) { out = Value::Bool(false); return Err::None; }
+Err IsObject(BuiltinEnv&, Args a, int, Value& out) { out = Value::Bool(Deref(a[0]).t == VT::Object); return Err::None; }
+
+// CreateObject(progId): the objects the library has ("Scripting.Dictionary"); nothing else
+// is created (no COM runtime is hosted).
+Err CreateObject(BuiltinEnv& env, Args a, int, Value& out) {
+    std::string id;
+    if (Err e = Text(a[0], id); e != Err::None) return e;
+    const int cls = ObjClassOfProgId(id);
+    if (cls < 0 || !env.objects) return Err::CantCreateObject;
+    out = Value::Object(env.objects->Make(static_cast<ObjClass>(cls)));
+    return Err::None;
+}
+
+// TypeOf obj Is Class: the class name comes in lower case; Object is every object.
+Err TypeOfIs(BuiltinEnv&, Args a, int, Value& out) {
+    const Value& v = Deref(a[0]);
+    if (v.t != VT::Object) return Err::ObjectRequired;
+    const std::string& cls = Deref(a[1]).AsStr();
+    std::string name = ObjectTypeName(v);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    out = Value::Bool(v.o && (cls == "object" || name == cls));
+    return Err::None;
+}
 
 // IIf(condition, whenTrue, whenFalse): both parts are evaluated before the choice (they are
 // arguments); a Null condition chooses whenFalse.
@@ -23,6 +50,60 @@ Err IIf(BuiltinEnv&, Args a, int, Value& out) {
     if (v.t == VT::Missing) return Err::InvalidCall;
     out = v;
     out.fixed = false;
+    return Err::None;
+}
+
+// Choose(index, choices...): the index-th choice (index rounded), Null outside the list.
+Err Choose(BuiltinEnv&, Args a, int argc, Value& out) {
+    if (IsNullArg(a[0])) { out = NullValue(); return Err::None; }
+    double d;
+    if (Err e = Number(a[0], d); e != Err::None) return e;
+    d = RoundEven(d);
+    if (!(d >= 1 && d <= argc - 1)) { out = NullValue(); return Err::None; }
+    out = Deref(a[static_cast<int>(d)]);
+    out.fixed = false;
+    if (out.t == VT::Missing) return Err::InvalidCall;
+    return Err::None;
+}
+
+// Switch(condition, value, ...): the value after the first true condition, else Null.
+Err Switch(BuiltinEnv&, Args a, int argc, Value& out) {
+    if (argc % 2) return Err::InvalidCall;
+    for (int k = 0; k < argc; k += 2) {
+        bool yes = false;
+        if (!IsNullArg(a[k]))
+            if (Err e = ToBool(a[k], yes); e != Err::None) return e;
+        if (yes) {
+            out = Deref(a[k + 1]);
+            out.fixed = false;
+            return Err::None;
+        }
+    }
+    out = NullValue();
+    return Err::None;
+}
+
+// RGB(red, green, blue): the colour as a Long (red in the low byte); parts above 255 are
+// 255, below 0 an error.
+Err Rgb(BuiltinEnv&, Args a, int, Value& out) {
+    int32_t part[3];
+    for (int k = 0; k < 3; ++k) {
+        if (Err e = Long(a[k], part[k]); e != Err::None) return e;
+        if (part[k] < 0) return Err::InvalidCall;
+        if (part[k] > 255) part[k] = 255;
+    }
+    out = Value::Lng(part[0] | part[1] << 8 | part[2] << 16);
+    return Err::None;
+}
+
+// QBColor(n): the RGB value of the 16 classic colours 0..15.
+Err QBColor(BuiltinEnv&, Args a, int, Value& out) {
+    static const int32_t kColors[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+                                        0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+    int32_t n;
+    if (Err e = Long(a[0], n); e != Err::None) return e;
+    if (n < 0 || n > 15) return Err::InvalidCall;
+    out = Value::Lng(kColors[n]);
     return Err::None;
 }
 
@@ -64,10 +145,16 @@ Err TextConst(BuiltinEnv&, Args, int, Value& out) {
 const Builtin kTable[] = {
     {"null", 0, 0, false, NullFn},
     {"isnull", 1, 1, false, IsNull},
-    {"isobject", 1, 1, false, False},
+    {"isobject", 1, 1, false, IsObject},
+    {"typeof.is", 2, 2, false, TypeOfIs},
+    {"createobject", 1, 2, false, CreateObject},
     {"iserror", 1, 1, false, False},
     {"array", 0, 64, false, ArrayFn},
     {"iif", 3, 3, false, IIf},
+    {"choose", 2, 64, false, Choose},
+    {"switch", 2, 64, false, Switch},
+    {"rgb", 3, 3, false, Rgb},
+    {"qbcolor", 1, 1, false, QBColor},
     // text
     {"vbcrlf", 0, 0, false, TextConst<0>}, {"vbnewline", 0, 0, false, TextConst<0>},
     {"vbcr", 0, 0, false, TextConst<1>},   {"vblf", 0, 0, false, TextConst<2>},

@@ -18,7 +18,7 @@ struct Index {
     std::vector<const Builtin*> all;
     Index() {
         for (LibTable t : {LibStringsTable(), LibFormatTable(), LibDatesTable(), LibMathTable(), LibInfoTable(),
-                           LibSystemTable(), LibFilesTable()})
+                           LibSystemTable(), LibFilesTable(), LibFinanceTable()})
             for (size_t k = 0; k < t.count; ++k) all.push_back(&t.entries[k]);
     }
 };

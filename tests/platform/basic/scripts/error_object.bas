@@ -22,6 +22,16 @@ Sub Main
     Err.Clear
     On -1 GoTo done
     Print Err.Number                        ' expect:  5
+    Err.Clear
+    ' Err.Raise with named arguments, and the help members
+    Err.Raise Number:=1000, Description:="custom", HelpFile:="h.chm", HelpContext:=7
+    Print Err.Number; Err.Description; " "; Err.HelpFile; Err.HelpContext; Err.LastDllError   ' expect:  1000 custom h.chm 7  0
+    Err.Clear
+    Print Err.HelpFile; Err.HelpContext     ' expect:  0
+    x = 1 / 0
+    Print Err.Number; Len(Err.HelpFile)     ' expect:  11  0
+    ' library functions take named arguments too
+    Print Format(Format:="0.00", Expression:=3.14159); " "; Replace("aXbXc", "X", Replace:="-", Count:=1)   ' expect: 3.14 a-bXc
     On Error GoTo 0
 done:
     Return                                  ' expect error: Return without GoSub

@@ -21,9 +21,14 @@ Sub Main
     Get #1, , 5                             ' expect compile error: Expected: variable
     Line Input #1                           ' expect compile error: Expected: ,
     Print EOF()                             ' expect compile error: Wrong number of arguments: EOF
+    Dim w As New Widget                     ' expect compile error: User-defined type not defined: Widget
+    Print MsgBox(Colour:=1)                 ' expect compile error: Named argument not found: Colour
+    Dim c As New Collection
+    c.Add Item:=1, Keys:="k"                ' expect compile error: Named argument not found: Keys
+    Set c = New Widget                      ' expect compile error: User-defined type not defined: Widget
 End Sub
 
 Sub Open1()
     Dim t
-    With t                                  ' expect compile error: Expected: End With (to close 'With' at line 28)
+    With t                                  ' expect compile error: Expected: End With (to close 'With' at line 33)
 End Sub

@@ -29,6 +29,30 @@ Sub Steps(ByVal step As Integer, text As String, ByVal binary, ByVal compare, By
     Print step; text; binary + compare + base + explicit + database
 End Sub
 
+Type Pair
+    A As Long
+    B As String
+End Type
+
+Function Squares(ByVal n As Long) As Long()
+    Dim r() As Long, k As Long
+    ReDim r(1 To n)
+    For k = 1 To n
+        r(k) = k * k
+    Next
+    Squares = r
+End Function
+
+Function Pairs() As Pair()
+    Dim r(1 To 2) As Pair
+    r(2).A = 7: r(2).B = "seven"
+    Pairs = r
+End Function
+
+Function Listed()
+    Listed = Array("x", "y", "z")
+End Function
+
 Sub Main
     ' IIf: both parts are evaluated, then one is chosen; Null chooses the second
     Print IIf(1 < 2, Noted("yes"), Noted("no")); calls            ' expect: yes 2
@@ -64,4 +88,12 @@ Sub Main
     Print Sum(a()); UBound(a()); LBound(a(), 1)                     ' expect:  6  3  1
     b = a()
     Print b(3); IsArray(a())                                        ' expect:  3 True
+    ' functions that answer arrays: assigned, indexed directly, measured
+    Dim q() As Long, ps() As Pair, v
+    q = Squares(3)
+    ps = Pairs()
+    v = Squares(2)
+    Print UBound(q); q(3); ps(2).B; v(2); TypeName(v)              ' expect:  3  9 seven 4 Long()
+    Print Squares(4)(2); UBound(Squares(5)); Pairs()(2).A; Pairs()(2).B   ' expect:  4  5  7 seven
+    Print Listed()(1); Listed(2); UBound(Listed); Split("a b c")(2)   ' expect: yz 2 c
 End Sub

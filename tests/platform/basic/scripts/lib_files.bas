@@ -13,6 +13,14 @@ Sub Main()
     FileCopy "b.txt", "c.dat"
     Print FileLen("a.txt") = FileLen("b.txt"); FileLen("a.txt") >= 13; FileLen("Sub/c.dat") >= 13   ' expect: TrueTrueTrue
     Print Abs(FileDateTime("a.txt") - Now) < 1; GetAttr("Sub") And vbDirectory; GetAttr("a.txt") And vbDirectory   ' expect: True 16  0
+    SetAttr "a.txt", vbReadOnly + vbArchive
+    Print GetAttr("a.txt") And vbReadOnly;             ' expect:  1  0
+    SetAttr "a.txt", vbNormal
+    Print GetAttr("a.txt") And vbReadOnly
+    Open "a.txt" For Input As #3
+    Lock #3: Lock 3, 2: Lock #3, 1 To 2: Unlock #3, 1 To 2: Unlock #3   ' accepted: nothing shares the file
+    Reset                                              ' closes every file
+    Print FreeFile                                     ' expect:  1
     ' Dir: the first match, then the next ones, "" at the end; names without their folder
     f = Dir("*.txt")
     Do While f <> ""

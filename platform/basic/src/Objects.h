@@ -1,0 +1,56 @@
+// Objects of the library: the Collection and the Dictionary, the heap that owns every object
+// a run made, and the late-bound calls of their members (c.Add x, c(1), c.Count).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Value.h"
+
+namespace basic {
+
+// The classes `New` can make.
+enum class ObjClass : int32_t { Collection = 0, Dictionary = 1 };
+
+// Every object one machine made. When it ends it empties them all, which frees objects that
+// hold each other (nothing else holds them by then).
+class ObjectHeap {
+   public:
+    ObjectHeap() = default;
+    ObjectHeap(const ObjectHeap&) = delete;
+    ObjectHeap& operator=(const ObjectHeap&) = delete;
+    ~ObjectHeap();
+    // A new object of the class (one reference, the caller's), null for an unknown class.
+    Obj* Make(ObjClass c);
+    // Empties every object and frees those only objects held; the heap stays usable.
+    void Sweep();
+    void Unlink(Obj* o);
+    size_t Live() const { return live_; }
+
+   private:
+    Obj* first_ = nullptr;
+    size_t live_ = 0;
+};
+
+// The class a name in `New` or `As` means ("collection", "dictionary"), or -1.
+int ObjClassOf(const std::string& lowerName);
+// The class CreateObject makes for a program identifier ("Scripting.Dictionary"), or -1.
+int ObjClassOfProgId(const std::string& progId);
+
+// Whether some class's member has a parameter of that name (a named argument, Key:=).
+bool KnownParam(const std::string& member, const std::string& param);
+// The position of the named parameter in the member of the object's class, or -1.
+int ParamPosition(const Value& self, const std::string& member, const std::string& param);
+
+// Calls `member` of the object in `self` with argc arguments (Missing where left out): the
+// answer in out. let: assigns args[argc - 1] to the property instead.
+Err CallMember(const Value& self, const std::string& member, Value* args, int argc, bool let, Value& out);
+
+// For Each over an object: a collection's item k (from 0), a dictionary's key k; false past
+// the last.
+bool EnumItemAt(const Value& self, size_t k, Value& out);
+// The object's own text for watches and TypeName: "Collection", "Nothing".
+std::string ObjectTypeName(const Value& v);
+
+
+}  // namespace basic
