@@ -154,7 +154,7 @@ TEST_F(DebugView, BadInputAnswersWithTerminatedBuffers) {
         EXPECT_STREQ(name, "");
         EXPECT_STREQ(value, "");
     }
-    EXPECT_EQ(enaGetVarCountA(s.handle(), 1, "nothing", &count), 2);
+    EXPECT_EQ(enaGetVarCountA(s.handle(), 1, "undeclared", &count), 2);
     EXPECT_EQ(enaGetVarCountA(s.handle(), 1, "p +", &count), 2);
     // Small buffers: cut, terminated, never overrun.
     char small[4] = {'x', 'x', 'x', 'x'};
