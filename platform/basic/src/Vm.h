@@ -59,6 +59,7 @@ class Vm {
 
    private:
     static constexpr int kMaxCallDepth = 20000;
+    static constexpr int32_t kBreakPoll = 1 << 15;  // taken jumps between questions for Ctrl+Break
     struct Frame {
         int proc;
         int returnPc;
