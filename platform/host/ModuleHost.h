@@ -28,12 +28,13 @@ namespace host {
 
 class TModuleHost {
 public:
-    TModuleHost() {
+    // The library from the folder given (ending in a separator), by default this program's.
+    explicit TModuleHost(const std::string& libraryFolder = ProgramFolder()) {
         router.AddServer("Client", &clientServer);
         router.AddServer("TextEdit", &textEdit);
         SetExportedClient(&client);
         SetObservedScreen(&screen);
-        if (library.Load(ProgramFolder() + LibraryName(), &client)) {
+        if (library.Load(libraryFolder + LibraryName(), &client)) {
             moduleServer = std::make_unique<TModuleProcessServer>(library.Module(), library.FileName());
             router.AddServer("Macro", moduleServer.get());
         }

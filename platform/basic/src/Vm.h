@@ -59,7 +59,11 @@ class Vm {
 
    private:
     static constexpr int kMaxCallDepth = 20000;
-    static constexpr int32_t kBreakPoll = 1 << 15;  // taken jumps between questions for Ctrl+Break
+    // Taken jumps between questions for Ctrl+Break (a fuzzing build asks more often).
+#ifndef BASIC_BREAK_POLL
+#define BASIC_BREAK_POLL (1 << 15)
+#endif
+    static constexpr int32_t kBreakPoll = BASIC_BREAK_POLL;
     struct Frame {
         int proc;
         int returnPc;
