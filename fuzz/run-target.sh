@@ -11,12 +11,16 @@
 # UBSan (which stops at the first undefined behaviour), in build/fuzz-libs; the target's
 # harness (fuzz_NAME.cpp in its folder) is linked against the ones it names.
 #
-# Set by the caller: FUZZ_NAME, FUZZ_LIBS (CMake targets), FUZZ_MAX_LEN.
+# Set by the caller: FUZZ_NAME, FUZZ_LIBS (CMake targets), FUZZ_MAX_LEN; optionally
+# FUZZ_SOURCES (more sources of the harness, from the tree's root) and FUZZ_MODULE=1: the
+# harness loads the module as the host does, so the module (Macro.so, linked from the same
+# libraries) and the interpreter library go beside it, and the harness exports its symbols
+# to them (the host's functions, the sanitizers' and libFuzzer's own).
 # Environment: FUZZ_OUT (default build/fuzz-NAME), FUZZ_LIBS_OUT (default build/fuzz-libs),
 # FUZZ_NO_BUILD=1 (use the target built before).
 #
-# The sandbox (bubblewrap): the whole file system read-only, a fresh 1 GB /tmp holding a
-# 256 MB scratch folder (FUZZ_SCRATCH) for the files a harness writes, no network, its own
+# The sandbox (fuzz/sandbox.sh): the whole file system read-only, a fresh 1 GB /tmp holding
+# a 256 MB scratch folder (FUZZ_SCRATCH) for the files a harness writes, no network, its own
 # processes. Output: corpus/, artifacts/ (crash-*, leak-*, oom-*, timeout-*) and fuzz.log.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -43,54 +47,40 @@ else
       "-DMS_SKIP_TESTS=os;basic;designer;forms;host;hostaccess;server;ui;engine;runtime;debugger;dialogs;module" >/dev/null
   fi
   read -ra targets <<<"$FUZZ_LIBS"
-  cmake --build "$libs" -j"$(nproc)" --target "${targets[@]}" >/dev/null
+  module_targets=()
+  [ "${FUZZ_MODULE:-}" = 1 ] && module_targets=(ms_server ms_hostaccess ms_ui ms_engine ms_runtime ms_debugger
+    ms_dialogs ms_forms ms_os ENABLE32)
+  cmake --build "$libs" -j"$(nproc)" --target "${targets[@]}" "${module_targets[@]}" >/dev/null
   # The static libraries, in one group: the linker resolves their references among them.
+  archive_of() { find "$libs" -name "lib$1.a" | head -n 1; }
   archives=()
-  for t in "${targets[@]}"; do archives+=("$(find "$libs" -name "lib$t.a" | head -n 1)"); done
+  for t in "${targets[@]}"; do archives+=("$(archive_of "$t")"); done
+  sources=()
+  for s in ${FUZZ_SOURCES:-}; do sources+=("$root/$s"); done
+  exports=()
+  if [ "${FUZZ_MODULE:-}" = 1 ]; then
+    # The shipped module's link, without its check for undefined symbols: the sanitizer
+    # and coverage runtimes are the harness's.
+    module_archives=()
+    for t in "${module_targets[@]}"; do [ "$t" = ENABLE32 ] || module_archives+=("$(archive_of "$t")"); done
+    clang++ -std=c++20 "${flags[@]}" -fsanitize=fuzzer-no-link -fPIC -shared -I"$root" -I"$root/include" \
+      "$root/src/server/ServerFactory.cpp" -Wl,--version-script="$root/src/Macro.map" \
+      -Wl,--start-group "${module_archives[@]}" -Wl,--end-group -ldl -lpthread -o "$out/Macro.so"
+    cp "$libs/bin/ENABLE32.so" "$out/ENABLE32.so"
+    exports=(-rdynamic -Wl,--undefined=MsProcessMessageQueue -Wl,--undefined=MsProcessClipboard)
+  fi
   clang++ -std=c++20 "${flags[@]}" -fsanitize=fuzzer -I"$root" -I"$root/include" \
     -I"$root/platform/basic/src" -I"$root/platform/designer" \
-    "$here/fuzz_$FUZZ_NAME.cpp" -Wl,--start-group "${archives[@]}" -Wl,--end-group -ldl -lpthread -o "$exe"
+    "$here/fuzz_$FUZZ_NAME.cpp" "${sources[@]}" -Wl,--start-group "${archives[@]}" -Wl,--end-group \
+    "${exports[@]}" -ldl -lpthread -o "$exe"
   cp "$here"/seeds/* "$out/corpus/" 2>/dev/null || true
   echo "built $exe"
 fi
 
-sandboxed() {
-  command -v bwrap >/dev/null || { echo "bubblewrap is missing: apt-get install -y bubblewrap" >&2; exit 1; }
-  bwrap --ro-bind / / --dev /dev --proc /proc \
-    --size $((1 << 30)) --tmpfs /tmp \
-    --size $((256 << 20)) --tmpfs /tmp/scratch \
-    "${extra_binds[@]}" \
-    --unshare-all --die-with-parent --new-session \
-    --setenv FUZZ_SCRATCH /tmp/scratch --setenv TMPDIR /tmp --setenv HOME /tmp/scratch \
-    --setenv ASAN_OPTIONS "detect_leaks=1:abort_on_error=1:symbolize=1:detect_stack_use_after_return=1" \
-    --setenv UBSAN_OPTIONS "halt_on_error=1:abort_on_error=1:print_stacktrace=1" \
-    --chdir /tmp "$@"
-}
-extra_binds=()
+. "$root/fuzz/sandbox.sh"
+sandbox_env=(--setenv FUZZ_SCRATCH /tmp/scratch --setenv HOME /tmp/scratch)
 
 case "${1:-}" in
-  run)
-    seconds=${2:-300}
-    jobs=${3:-4}
-    # The corpus goes into the sandbox; the grown corpus and the crash files come back as a
-    # tar stream on standard output (the log is on standard error).
-    sandboxed /bin/sh -c '
-      exe=$1 out=$2 seconds=$3 jobs=$4 maxlen=$5
-      mkdir -p /tmp/run/corpus /tmp/run/artifacts
-      cp -r "$out/corpus/." /tmp/run/corpus/
-      "$exe" -fork="$jobs" -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1 \
-        -max_total_time="$seconds" -max_len="$maxlen" -timeout=10 -rss_limit_mb=2048 \
-        -artifact_prefix=/tmp/run/artifacts/ -print_final_stats=1 /tmp/run/corpus >&2
-      tar -C /tmp/run -cf - corpus artifacts' sh "$exe" "$out" "$seconds" "$jobs" "${FUZZ_MAX_LEN:-4096}" \
-      2> >(tee "$out/fuzz.log" >&2) | tar -C "$out" -xf -
-    echo "corpus: $(ls "$out/corpus" | wc -l) files; crash files in $out/artifacts: $(ls "$out/artifacts" | wc -l)"
-    ;;
-  repro)
-    shift
-    for f in "$@"; do
-      echo "== $f"
-      extra_binds=(--ro-bind "$(cd "$(dirname "$f")" && pwd)/$(basename "$f")" /tmp/input)
-      sandboxed "$exe" -runs=1 /tmp/input || true
-    done
-    ;;
+  run) fuzz_run "$exe" "$out" "${2:-300}" "${3:-4}" "${FUZZ_MAX_LEN:-4096}" ;;
+  repro) shift; fuzz_repro "$exe" "$@" ;;
 esac

@@ -41,8 +41,9 @@ if ! clang++ -fsanitize=fuzzer -x c++ -o /dev/null - <<<'extern "C" int LLVMFuzz
   exit 1
 fi
 
+# The interpreter asks for Ctrl+Break every 64 jumps: the harness answers it to bound a step.
 common=(-std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined
-  -I"$src" -I"$src/include" -I"$src/platform/basic/src")
+  -DBASIC_BREAK_POLL=64 -I"$src" -I"$src/include" -I"$src/platform/basic/src")
 sources=("$src"/platform/basic/src/*.cpp "$src"/platform/basic/src/lib/*.cpp
   "$src"/platform/os/*.cpp "$src"/platform/os/posix/*.cpp "$here/fuzz_basic.cpp")
 # One object per source, compiled in parallel; the Exports file is the shared library's.
@@ -66,7 +67,8 @@ export out src
 export common_flags="${common[*]}"
 printf '%s\n' "${sources[@]}" | grep -v '/Exports\.cpp$' |
   xargs -P "$(nproc)" -I{} bash -c 'read -ra common <<<"$common_flags"; compile_one "$1"' _ {}
-clang++ -fsanitize=fuzzer,address,undefined "${objects[@]}" -ldl -o "$out/fuzz_basic"
+# The host's observer is looked up in the program by name, as the libraries look it up.
+clang++ -fsanitize=fuzzer,address,undefined "${objects[@]}" -Wl,--export-dynamic-symbol=MsHostObserver -ldl -o "$out/fuzz_basic"
 cp "$here/basic.dict" "$out/basic.dict"
 
 # Seeds: our own scripts per language area, the interpreter's test scripts and examples.
@@ -76,49 +78,14 @@ cp "$src"/platform/basic/examples/*.bas "$out/corpus/" 2>/dev/null || true
 echo "built $out/fuzz_basic from $src"
 fi
 
-# Runs a command in the sandbox. Nothing of the machine is writable in it: /tmp is a
-# fresh 1 GB tmpfs (the run's corpus, crash files and libFuzzer's own temporary folders),
-# with the scripts' 256 MB scratch folder inside.
-sandboxed() {
-  command -v bwrap >/dev/null || { echo "bubblewrap is missing: apt-get install -y bubblewrap" >&2; exit 1; }
-  bwrap --ro-bind / / --dev /dev --proc /proc \
-    --size $((1 << 30)) --tmpfs /tmp \
-    --size $((256 << 20)) --tmpfs /tmp/scratch \
-    "${extra_binds[@]}" \
-    --unshare-all --die-with-parent --new-session \
-    --setenv FUZZ_BASIC_SCRATCH /tmp/scratch --setenv MACROSERVER_FORMS headless --setenv TMPDIR /tmp \
-    ${FUZZ_BASIC_VERBOSE:+--setenv FUZZ_BASIC_VERBOSE 1} \
-    --setenv ASAN_OPTIONS "detect_leaks=1:abort_on_error=1:symbolize=1:detect_stack_use_after_return=1" \
-    --setenv UBSAN_OPTIONS "halt_on_error=1:abort_on_error=1:print_stacktrace=1" \
-    --chdir /tmp "$@"
-}
-extra_binds=()
+# The sandbox (fuzz/sandbox.sh): nothing of the machine is writable in it; /tmp is a fresh
+# 1 GB tmpfs (the run's corpus, crash files and libFuzzer's own temporary folders), with
+# the scripts' 256 MB scratch folder inside.
+. "$here/../sandbox.sh"
+sandbox_env=(--setenv FUZZ_BASIC_SCRATCH /tmp/scratch --setenv MACROSERVER_FORMS headless
+  ${FUZZ_BASIC_VERBOSE:+--setenv FUZZ_BASIC_VERBOSE 1})
 
 case "${1:-}" in
-  run)
-    seconds=${2:-300}
-    jobs=${3:-6}
-    # The corpus is copied into the sandbox and, when the run ends, the grown corpus and
-    # the crash files come back out as a tar stream on standard output (the log is on
-    # standard error), so no script ever has a folder of the machine to write into.
-    sandboxed /bin/sh -c '
-      out=$1 seconds=$2 jobs=$3
-      mkdir -p /tmp/run/corpus /tmp/run/artifacts
-      cp -r "$out/corpus/." /tmp/run/corpus/
-      "$out/fuzz_basic" -fork="$jobs" -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1 \
-        -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
-        -dict="$out/basic.dict" -artifact_prefix=/tmp/run/artifacts/ -print_final_stats=1 \
-        /tmp/run/corpus >&2
-      tar -C /tmp/run -cf - corpus artifacts' sh "$out" "$seconds" "$jobs" \
-      2> >(tee "$out/fuzz.log" >&2) | tar -C "$out" -xf -
-    echo "corpus: $(ls "$out/corpus" | wc -l) files; crash files in $out/artifacts: $(ls "$out/artifacts" | wc -l)"
-    ;;
-  repro)
-    shift
-    for f in "$@"; do
-      echo "== $f"
-      extra_binds=(--ro-bind "$(cd "$(dirname "$f")" && pwd)/$(basename "$f")" /tmp/input)
-      sandboxed "$out/fuzz_basic" -runs=1 /tmp/input || true
-    done
-    ;;
+  run) fuzz_run "$out/fuzz_basic" "$out" "${2:-300}" "${3:-6}" 4096 -dict="$out/basic.dict" ;;
+  repro) shift; fuzz_repro "$out/fuzz_basic" "$@" ;;
 esac

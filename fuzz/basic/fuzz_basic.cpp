@@ -1,6 +1,8 @@
 // libFuzzer target: arbitrary text is appended after a header of host declarations,
 // compiled, and (when it compiles) stepped a bounded number of times, into and over by
-// turns, reading variables and watch expressions on the way; then run to the end under an
+// turns, through the library's entry points as a host debugs: at every pause the entry
+// points that read variables and module globals are called, and the watch expressions
+// evaluated, into buffers of many sizes. Then the text is run to the end under an
 // instruction budget, and a few of its procedures called by name. Any crash, leak or
 // sanitizer report is a fault; errors reported through the callback are the expected
 // outcome for bad text.
@@ -11,7 +13,9 @@
 // Host side: App functions of a fixed header answer through the address callback; the
 // dialog, input and message responders answer from bytes of the input; the output
 // callback reads watches while a statement runs; module variables are read and written
-// at pauses, as the enaGetGlobal / enaSetGlobal entry points do.
+// at pauses with enaGetGlobal* / enaSetGlobal*. A step is bounded as a user bounds it:
+// the host answers Ctrl+Break after a few questions (build.sh has the interpreter ask
+// every few jumps).
 //
 // Files: run by build.sh inside an OS sandbox (FUZZ_BASIC_SCRATCH set), scripts reach the
 // real file system, which is read-only there apart from the scratch folder, and no
@@ -50,6 +54,7 @@
 #include "Files.h"
 #include "Value.h"
 #include "platform/os/OsDialogBox.h"
+#include "platform/os/OsHostObserver.h"
 #include "platform/os/OsInput.h"
 #include "platform/os/OsMessageBox.h"
 
@@ -74,6 +79,8 @@ std::string gText;  // the input as text, for the input responder
 // The context running now and the input's watch expressions: the output callback reads
 // watches and globals while the program is inside a statement, as a host may.
 basic::Context* gRunning = nullptr;
+TEnContext gStepping = 0;  // the context stepped through the entry points
+int gBreakQuestions = 0;  // questions for Ctrl+Break during the step in progress
 std::vector<std::string> gWatches;
 std::vector<std::string> gGlobals;
 
@@ -88,6 +95,11 @@ int32_t MS_STDCALL Output(TEnOutputInfo* info) {
         std::string value;
         gRunning->ValueText(gWatches[n % gWatches.size()], value);
         if (!gGlobals.empty()) gRunning->ValueText(gGlobals[n % gGlobals.size()], value);
+    }
+    if (gStepping && !gWatches.empty()) {
+        char value[32];
+        enaGetVarValueStringA(gStepping, gWatches[n % gWatches.size()].c_str(), value, sizeof value);
+        if (!gGlobals.empty()) enaGetGlobalStringVarA(gStepping, gGlobals[n % gGlobals.size()].c_str(), value, 7);
     }
     if (gVerbose)
         std::fprintf(stderr, "[%d] %d: %s\n", static_cast<int>(info->ContextHandle), static_cast<int>(info->Kind == 0 ? 0 : info->ErrorLine),
@@ -287,19 +299,53 @@ std::vector<std::string> Declared(const std::string& text) {
     return out;
 }
 
-// What a host does to a module variable while the program is paused: enaSetGlobal*Var
-// and enaGetGlobal*Var, on the context's cells as those entry points do.
-void TouchGlobal(basic::Context& ctx, const std::string& name, int k) {
-    basic::Value* cell = ctx.GlobalCell(name);
-    if (!cell) return;
-    int32_t n = 0;
-    std::string text;
-    switch (k % 4) {
-        case 0: basic::Assign(*cell, basic::Value::Lng(k * 1000003)); break;
-        case 1: basic::Assign(*cell, basic::Value::Str(std::string(static_cast<size_t>(k % 7), 'g'))); break;
-        case 2: basic::Assign(*cell, basic::Value::Int(static_cast<int16_t>(-k))); break;
-        default: basic::ToLong(*cell, n); basic::ToStr(*cell, text); break;
+// What a host does to a module variable while the program is paused.
+void TouchGlobal(TEnContext context, const std::string& name, int k) {
+    const char* n = name.c_str();
+    switch (k % 6) {
+        case 0: enaSetGlobalLongVarA(context, n, k * 1000003); break;
+        case 1: enaSetGlobalStringVarA(context, n, std::string(static_cast<size_t>(k % 7), 'g').c_str()); break;
+        case 2: enaSetGlobalIntegerVarA(context, n, static_cast<int16_t>(-k)); break;
+        case 3: {
+            int16_t i = 0;
+            int32_t l = 0;
+            enaGetGlobalIntegerVarA(context, n, &i);
+            enaGetGlobalLongVarA(context, n, &l);
+            break;
+        }
+        default: {
+            // A buffer of exactly the size given, so a write past it is seen.
+            std::vector<char> text(static_cast<size_t>(k % 5));
+            enaGetGlobalStringVarA(context, n, text.empty() ? nullptr : text.data(), static_cast<int32_t>(text.size()));
+            break;
+        }
     }
+}
+
+// The value of a name or expression as a debugger asks it, into a buffer of exactly the
+// size given (0 to 300 bytes).
+void ReadValue(TEnContext context, const std::string& name, size_t size) {
+    std::vector<char> buffer(size);
+    enaGetVarValueStringA(context, name.c_str(), size ? buffer.data() : nullptr, static_cast<int32_t>(size));
+    if (size && !std::memchr(buffer.data(), '\0', size)) std::abort();  // always terminated
+}
+
+// What a debugger reads at a pause: the entry points for names, watches and globals.
+void ReadAtPause(TEnContext context, const std::string& text, const std::vector<std::string>& watches, int k,
+                 int32_t line) {
+    static const char* kNames[] = {"i", "x", "s", "a", "n", "main", "a(1)", "r", "Err", "d"};
+    ReadValue(context, kNames[k % 10], static_cast<size_t>(k * 13 % 40));
+    for (size_t w = 0; w < watches.size(); ++w) {
+        std::vector<char> value(256);
+        const bool known = enaGetVarValueStringA(context, watches[w].c_str(), value.data(), 256) == 0;
+        if (gVerbose) std::fprintf(stderr, "[watch at %d] %s = %s%s\n", static_cast<int>(line), watches[w].c_str(), value.data(), known ? "" : " (none)");
+        ReadValue(context, watches[w], (w * 7 + static_cast<size_t>(k)) % 9);
+    }
+    // The input's own lines as watch expressions.
+    const size_t from = (static_cast<size_t>(k) * 37) % (text.size() + 1), to = text.find('\n', from);
+    ReadValue(context, text.substr(from, to == std::string::npos ? 80 : std::min<size_t>(to - from, 80)), 300);
+    if (!gGlobals.empty()) TouchGlobal(context, gGlobals[static_cast<size_t>(k) % gGlobals.size()], k);
+    // The call stack and the variables of each frame, once the library has entry points for them.
 }
 
 // Names of the input's procedures (Sub X / Function X), for calls by name.
@@ -317,7 +363,14 @@ std::vector<std::string> Procedures(const std::string& text) {
     return out;
 }
 
+// The host's side of Ctrl+Break: a step that has asked a few times is stopped.
+int BreakPressed() { return gStepping && ++gBreakQuestions > 4 ? 1 : 0; }
+const os::THostObserverTable kObserver = {sizeof(os::THostObserverTable), nullptr, nullptr, nullptr, nullptr,
+                                          BreakPressed};
+
 }  // namespace
+
+extern "C" __attribute__((visibility("default"))) const os::THostObserverTable* MsHostObserver() { return &kObserver; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Setup();
@@ -329,31 +382,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gWatches = watches;
     gGlobals = Declared(text);
     {
-        basic::Context ctx(1, "fuzz", nullptr);
-        ctx.SetOutputCallback(Output);
-        ctx.SetProcCallback(ProcAddress);
-        ctx.SetInstructionBudget(3000);
-        ctx.AppendText(kHeader);
-        ctx.AppendText(text.c_str());
-        if (ctx.Compile() != 0) return 0;
-        gRunning = &ctx;
-        static const char* kNames[] = {"i", "x", "s", "a", "n", "main", "a(1)", "r", "Err", "d"};
+        TEnContext context = 0;
+        if (enaCreateContextA("fuzz", nullptr, nullptr, &context) != 0) std::abort();
+        enaRegisterOutputCallbackA(context, Output);
+        enaRegisterGetProcAddrCallbackA(context, ProcAddress);
+        enaAppendTextA(context, kHeader);
+        enaAppendTextA(context, text.c_str());
+        if (enaCompile(context) != 0) {
+            enaFreeContext(context);
+            return 0;
+        }
+        gStepping = context;
         for (int k = 0; k < 40; ++k) {
             int32_t line = 0;
-            basic::StepMode mode = (k + size) % 3 == 0 ? basic::StepMode::Over : basic::StepMode::Into;
-            if (ctx.Step(mode, &line) != 0 || line == -1) break;
-            std::string value;
-            ctx.ValueText(kNames[k % 10], value);
-            for (const std::string& w : watches) {
-                bool known = ctx.ValueText(w, value);
-                if (gVerbose) std::fprintf(stderr, "[watch at %d] %s = %s%s\n", static_cast<int>(line), w.c_str(), value.substr(0, 60).c_str(), known ? "" : " (none)");
-            }
-            // The input's own lines as watch expressions.
-            size_t from = (k * 37) % (text.size() + 1), to = text.find('\n', from);
-            ctx.ValueText(text.substr(from, to == std::string::npos ? 80 : std::min<size_t>(to - from, 80)), value);
-            if (!gGlobals.empty()) TouchGlobal(ctx, gGlobals[k % gGlobals.size()], k);
+            gBreakQuestions = 0;
+            const bool over = (k + size) % 3 == 0;
+            if ((over ? enaDebugStep(context, nullptr, &line) : enaDebugStepInto(context, nullptr, &line)) != 0 ||
+                line == -1)
+                break;
+            ReadAtPause(context, text, watches, k, line);
         }
-        gRunning = nullptr;
+        gStepping = 0;
+        enaFreeContext(context);
     }
     ResetScratch();
     {

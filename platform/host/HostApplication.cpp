@@ -17,10 +17,12 @@
 #include "platform/host/HostClient.h"
 #include "platform/host/HostEnvironment.h"
 #include "platform/host/HostExportState.h"
+#include "platform/host/HostScreen.h"
 #include "platform/host/ParameterText.h"
 #include "platform/host/ProcessServers.h"
 #include "platform/host/ServerModuleLibrary.h"
 #include "platform/host/StandardOutputCapture.h"
+#include "platform/host/TerminalInput.h"
 #include "platform/host/TextEditServer.h"
 #include "platform/host/dap/Session.h"
 #include "platform/os/OsFileSystem.h"
@@ -39,6 +41,21 @@ struct TExportScope {
         SetExportedClient(nullptr);
         SetExportedDesignDatabases(nullptr);
     }
+};
+
+// While a script runs, Ctrl+C at the terminal is the Ctrl+Break that stops it: the
+// library's interpreter asks the screen, and the screen takes the catcher's press.
+struct TBreakKeyScope {
+    TBreakKeyScope() {
+        screen.onBreakQuestion = [] { return TInterruptCatcher::Take(); };
+        SetObservedScreen(&screen);
+    }
+    ~TBreakKeyScope() { SetObservedScreen(nullptr); }
+    TBreakKeyScope(const TBreakKeyScope&) = delete;
+    TBreakKeyScope& operator=(const TBreakKeyScope&) = delete;
+
+    TInterruptCatcher catcher;
+    THostScreen screen;
 };
 
 // Everything of the host but the library: made first, torn down last.
@@ -118,6 +135,7 @@ int RunScript(THostParts& host, const std::string& moduleName, const TCommandLin
     {
         TStandardOutputCapture capture;
         TBoxAnswerer answerer(line.answer);
+        TBreakKeyScope breakKey;
         delivered = host.router.Send(process.c_str(), buffer.data(), static_cast<int32_t>(buffer.size()), nullptr);
         capture.Stop();
         errorShown = capture.ErrorShown() || ErrorOpenedInEditor(host.clientServer);

@@ -34,7 +34,14 @@ void WindowGone(const void* window) {
     ToScreen([window](THostScreen& screen) { screen.WindowGone(window); });
 }
 
-const os::THostObserverTable Table = {sizeof(os::THostObserverTable), Beep, Pumped, ListWindow, WindowGone};
+int BreakPressed() {
+    bool pressed = false;
+    ToScreen([&pressed](THostScreen& screen) { pressed = screen.BreakQuestion(); });
+    return pressed ? 1 : 0;
+}
+
+const os::THostObserverTable Table = {sizeof(os::THostObserverTable), Beep, Pumped, ListWindow, WindowGone,
+                                      BreakPressed};
 
 }  // namespace
 

@@ -12,6 +12,8 @@ void THostScreen::Pumped() {
     if (onPumped) onPumped();
 }
 
+bool THostScreen::BreakQuestion() { return onBreakQuestion && onBreakQuestion(); }
+
 void THostScreen::ListWindow(const void* window, const char* caption, bool visible, const char* items, int selected) {
     auto found = std::find_if(windows_.begin(), windows_.end(),
                               [window](const TListWindow& shown) { return shown.window == window; });

@@ -24,9 +24,12 @@ public:
     // Called for each beep and after each message pump; either may be empty.
     std::function<void()> onBeep;
     std::function<void()> onPumped;
+    // Asked while a script runs whether the user pressed Ctrl+Break; empty: no.
+    std::function<bool()> onBreakQuestion;
 
     void Beep();
     void Pumped();
+    bool BreakQuestion();
     // items: each item ended by a line feed (null: none).
     void ListWindow(const void* window, const char* caption, bool visible, const char* items, int selected);
     void WindowGone(const void* window);

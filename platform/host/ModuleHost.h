@@ -28,8 +28,8 @@ namespace host {
 
 class TModuleHost {
 public:
-    // folder: where the server library is loaded from (a test's copy beside another
-    // interpreter library); empty: this program's own.
+    // folder (ending in a separator): where the server library is loaded from (a test's
+    // copy beside another interpreter library, or without one); empty: this program's own.
     explicit TModuleHost(const std::string& folder = std::string()) {
         router.AddServer("Client", &clientServer);
         router.AddServer("TextEdit", &textEdit);

@@ -5,6 +5,8 @@
 #include <io.h>
 #else
 #include <unistd.h>
+
+#include <cerrno>
 #endif
 
 namespace host {
@@ -21,9 +23,19 @@ void SetBinaryMode(int descriptor) { _setmode(descriptor, _O_BINARY); }
 int DuplicateDescriptor(int descriptor) { return ::dup(descriptor); }
 int RedirectDescriptor(int source, int target) { return ::dup2(source, target); }
 void CloseDescriptor(int descriptor) { ::close(descriptor); }
-long ReadDescriptor(int descriptor, char* buffer, unsigned size) { return static_cast<long>(::read(descriptor, buffer, size)); }
+// A signal caught meanwhile (Ctrl+C stopping a script) interrupts the call: it is made
+// again, or the capture would end and the run's next output die of a broken pipe.
+long ReadDescriptor(int descriptor, char* buffer, unsigned size) {
+    ssize_t got;
+    do got = ::read(descriptor, buffer, size);
+    while (got < 0 && errno == EINTR);
+    return static_cast<long>(got);
+}
 static long WriteDescriptor(int descriptor, const char* data, unsigned size) {
-    return static_cast<long>(::write(descriptor, data, size));
+    ssize_t written;
+    do written = ::write(descriptor, data, size);
+    while (written < 0 && errno == EINTR);
+    return static_cast<long>(written);
 }
 bool MakePipe(int ends[2]) { return ::pipe(ends) == 0; }
 void SetBinaryMode(int) {}

@@ -76,6 +76,12 @@ bool KeyDown(uint16_t virtualKey) {
     return std::find(keys.begin(), keys.end(), virtualKey) != keys.end();
 }
 
+bool BreakKeyPressed() {
+    if (const THostObserverTable* observer = HostObserver(); observer && observer->breakPressed && observer->breakPressed())
+        return true;
+    return !installedFake && sys::BreakKeyPressed();
+}
+
 void SystemVersion(uint32_t* major, uint32_t* minor) {
     uint32_t a = 0, b = 0;
     if (installedFake) {

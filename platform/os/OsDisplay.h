@@ -100,6 +100,11 @@ std::vector<THelpCall>& HelpLog();
 TPoint CursorPos();
 // Whether a key is down as of the last input message.
 bool KeyDown(uint16_t virtualKey);
+// Whether the user asked to stop the running script since the last question: Ctrl+Break
+// (on Windows the key is down or was pressed since the last look), or the host program's
+// observer answers yes (a console's Ctrl+C, a test). Asked by the interpreter while a
+// script runs, so it must be cheap; the fake never answers yes.
+bool BreakKeyPressed();
 
 // The system's version.
 void SystemVersion(uint32_t* major, uint32_t* minor);

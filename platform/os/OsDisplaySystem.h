@@ -15,6 +15,7 @@ bool MoveWindowTo(WindowHandle window, int left, int top);
 bool ShowHelp(WindowHandle window, const std::string& file, uint32_t command, uintptr_t data);
 TPoint CursorPos();
 bool KeyDown(uint16_t virtualKey);
+bool BreakKeyPressed();
 void SystemVersion(uint32_t* major, uint32_t* minor);
 bool MessageFont(TMessageFont* font);
 void MessageBeep(uint32_t type);

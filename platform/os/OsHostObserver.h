@@ -1,6 +1,7 @@
 // What a stand-in host can see of the libraries it loads, in the form a person sees it on
 // a screen: each beep, each message pump, and the windows that show lists (their caption,
-// whether they are shown, their items and selection). A host program that wants to watch
+// whether they are shown, their items and selection); and the one thing it tells them: that
+// the user pressed the key that stops a script. A host program that wants to watch
 // exports MsHostObserver, answering this table; a real host exports nothing and every
 // report goes nowhere. The table is plain C, so binaries built apart can share it.
 #pragma once
@@ -20,6 +21,9 @@ struct THostObserverTable {
     void (*listWindow)(const void* window, const char* caption, int visible, const char* items, int selected);
     // The window is gone.
     void (*windowGone)(const void* window);
+    // Non-zero when the user asked to stop the running script (Ctrl+Break, or what the
+    // host maps to it) since the last question; asked often while a script runs.
+    int (*breakPressed)();
 };
 
 // The host program's table, or null when it exports none (looked up once).

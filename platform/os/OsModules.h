@@ -30,6 +30,12 @@ void UnloadModule(ModuleHandle module);
 // Windows, where the loader's notification forbids it).
 bool ModulesCanBeReleasedAtUnload();
 
+// The step that stops this library as it unloads (null: none). It runs before any of the
+// library's static objects is destroyed, however late they were made: on Windows from the
+// library's entry point at its detach, elsewhere as the first of its unload steps. Where
+// the process's exit destroys the statics first (POSIX), the step is left out then.
+void SetLibraryStop(void (*stop)());
+
 // Owns one load of a library, or refers to one loaded by someone else without owning it.
 class TLoadedModule {
 public:

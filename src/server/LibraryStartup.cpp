@@ -14,10 +14,6 @@ namespace {
 
 bool Started = false;
 
-struct TLibraryShutdown {
-    ~TLibraryShutdown() { StopLibrary(); }
-};
-
 }  // namespace
 
 void StartLibrary() {
@@ -34,9 +30,9 @@ void StartLibrary() {
     LoadRunMacroSettings();
     // An error that would escape a process handler is shown, never thrown into the host.
     SetEscapedErrorReporter([](const char* text) { ShowError(text ? text : ""); });
-    // Made after every step, whose function-local state it undoes: statics are destroyed
-    // in reverse order of construction, so the unload runs this before their destructors.
-    static TLibraryShutdown shutdown;
+    // The unload stops the library before any of its statics goes: a debug session still
+    // open then frees windows and wrappers whose lists were made at their first use.
+    os::SetLibraryStop(&StopLibrary);
 }
 
 void StopLibrary() {

@@ -63,6 +63,14 @@ void Context::Notify(int32_t code) {
 
 int32_t Context::AppendText(const char* text) {
     if (!text || busy_) return 1;
+    try {
+        return AppendNow(text);
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory();
+    }
+}
+
+int32_t Context::AppendNow(const char* text) {
     if (state_ != State::Editing) {
         // New text after a compile: back to editing, the program is compiled again.
         vm_.reset();

@@ -73,6 +73,7 @@ class Context : public VmHost {
     template <typename F>
     int32_t Guarded(F&& f);
     int32_t OutOfMemory();
+    int32_t AppendNow(const char* text);
     int32_t CompileNow();
     int32_t ExecuteNow();
     int32_t StepNow(StepMode mode, int32_t* line);

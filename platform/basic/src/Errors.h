@@ -60,6 +60,7 @@ namespace basic {
     X(NotCompiled, 0, "Program not compiled")                                              \
     X(StepBudget, 0, "Instruction budget exhausted")                                       \
     X(Stopped, 0, "Execution stopped")                                                     \
+    X(Interrupted, 18, "Execution interrupted")  /* Ctrl+Break; On Error cannot trap it */   \
     /* compile errors */                                                                   \
     X(Expected, 0, "Expected: %s")                                                         \
     X(ExpectedExpression, 0, "Expected: expression")                                       \

@@ -115,8 +115,8 @@ size_t ArrObj::Elements() const {
 
 Value Value::Str(std::string v) {
     Value x;
+    x.s = new StrObj;  // before the tag: when memory runs out here, x releases nothing
     x.t = VT::String;
-    x.s = new StrObj;
     x.s->s = std::move(v);
     return x;
 }

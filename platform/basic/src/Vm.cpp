@@ -1,6 +1,7 @@
 #include "Vm.h"
 
 #include "Quicken.h"
+#include "platform/os/OsDisplay.h"
 
 #include <algorithm>
 #include <cstring>
@@ -545,7 +546,7 @@ Value* Vm::Global(const std::string& name) {
 // On Error: finds the innermost procedure with an active handler (unwinding the calls
 // above it), records the error in Err and continues there. False: nobody traps it.
 bool Vm::TrapError(Err e, int at, const std::string& detail) {
-    if (e == Err::StepBudget || e == Err::Stopped || e == Err::None) return false;
+    if (e == Err::StepBudget || e == Err::Stopped || e == Err::Interrupted || e == Err::None) return false;
     int k = static_cast<int>(frames_.size()) - 1;
     while (k >= 0 && (frames_[k].onError == 0 || frames_[k].inHandler)) --k;
     if (k < 0) return false;
@@ -616,6 +617,7 @@ RunStatus Vm::RunLoop(const StepRequest* step, int64_t budget, bool skipFirst) {
     Err e = Err::None;
     Value* top = st + sp_;  // the first free cell of the stack
     Op op = Op::Nop;
+    int32_t breakPoll = kBreakPoll;
 
 resume:  // after an error was trapped by On Error
 
@@ -632,6 +634,15 @@ resume:  // after an error was trapped by On Error
         }                                                                      \
     } while (0)
 #define VAR(s, k) Deref((s) == 0 ? fp[(k)] : gl[k])
+// Ctrl+Break stops a runaway script: every loop goes through a taken jump, and every
+// kBreakPoll-th one asks the system, so a tight loop pays one decrement per turn.
+#define POLL_BREAK()                                                       \
+    do {                                                                   \
+        if (--breakPoll == 0) {                                            \
+            breakPoll = kBreakPoll;                                        \
+            if (os::BreakKeyPressed()) FAIL(Err::Interrupted);             \
+        }                                                                  \
+    } while (0)
 #define KTYPE(w) (static_cast<Op>(w) == Op::PushLng ? VT::Long : VT::Integer)
 // The fused instructions (Opcodes.h): the fast path, else `unfuse` runs the first instruction.
 #define VM_FUSED_ARITH_CASES(X, b)                                                                    \
@@ -667,21 +678,21 @@ resume:  // after an error was trapped by On Error
     case Op::VKJ_##b: L_VKJ_##b: {                                                                             \
         const Value& x = VAR(o[0], o[1]);                                                                      \
         if (!IsIntLike(x.t)) goto unfuse;                                                                      \
-        if (IntCompare<Op::b>(x.i, o[3]) == (o[5] == static_cast<int32_t>(Op::JumpIfTrue))) ip = code + o[6];  \
+        if (IntCompare<Op::b>(x.i, o[3]) == (o[5] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[6]; POLL_BREAK(); } \
         NEXT;                                                                                                  \
     }                                                                                                          \
     case Op::VVJ_##b: L_VVJ_##b: {                                                                             \
         const Value& x = VAR(o[0], o[1]);                                                                      \
         const Value& y = VAR(o[3], o[4]);                                                                      \
         if (!IsIntLike(x.t) || !IsIntLike(y.t)) goto unfuse;                                                   \
-        if (IntCompare<Op::b>(x.i, y.i) == (o[6] == static_cast<int32_t>(Op::JumpIfTrue))) ip = code + o[7];   \
+        if (IntCompare<Op::b>(x.i, y.i) == (o[6] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[7]; POLL_BREAK(); } \
         NEXT;                                                                                                  \
     }                                                                                                          \
     case Op::SKJ_##b: L_SKJ_##b: {                                                                             \
         const Value& x = top[-1];                                                                              \
         if (!IsIntLike(x.t)) goto unfuse;                                                                      \
         --top;                                                                                                 \
-        if (IntCompare<Op::b>(x.i, o[0]) == (o[2] == static_cast<int32_t>(Op::JumpIfTrue))) ip = code + o[3];  \
+        if (IntCompare<Op::b>(x.i, o[0]) == (o[2] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[3]; POLL_BREAK(); } \
         NEXT;                                                                                                  \
     }                                                                                                          \
     case Op::SVJ_##b: L_SVJ_##b: {                                                                             \
@@ -689,7 +700,7 @@ resume:  // after an error was trapped by On Error
         const Value& y = VAR(o[0], o[1]);                                                                      \
         if (!IsIntLike(x.t) || !IsIntLike(y.t)) goto unfuse;                                                   \
         --top;                                                                                                 \
-        if (IntCompare<Op::b>(x.i, y.i) == (o[3] == static_cast<int32_t>(Op::JumpIfTrue))) ip = code + o[4];   \
+        if (IntCompare<Op::b>(x.i, y.i) == (o[3] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[4]; POLL_BREAK(); } \
         NEXT;                                                                                                  \
     }                                                                                                          \
     case Op::SSJ_##b: L_SSJ_##b: {                                                                             \
@@ -697,7 +708,7 @@ resume:  // after an error was trapped by On Error
         const Value& y = top[-1];                                                                              \
         if (!IsIntLike(x.t) || !IsIntLike(y.t)) goto unfuse;                                                   \
         top -= 2;                                                                                              \
-        if (IntCompare<Op::b>(x.i, y.i) == (o[0] == static_cast<int32_t>(Op::JumpIfTrue))) ip = code + o[1];   \
+        if (IntCompare<Op::b>(x.i, y.i) == (o[0] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[1]; POLL_BREAK(); } \
         NEXT;                                                                                                  \
     }
 #define VM_FUSED_STORE_CASES(X, b)                                                                             \
@@ -1067,6 +1078,7 @@ resume:  // after an error was trapped by On Error
                     Frame& f = frames_.back();
                     if (f.resumePc < 0) FAIL(Err::ResumeWithoutError);
                     ip = code + (o[0] == 0 ? f.resumePc : o[0] == 1 ? f.resumeNextPc : o[1]);
+                    POLL_BREAK();  // Resume retrying a line that fails again is a loop too
                     f.inHandler = false;
                     f.resumePc = f.resumeNextPc = -1;
                     env_.errNumber = 0;
@@ -1088,7 +1100,7 @@ resume:  // after an error was trapped by On Error
                     top[-1] = std::move(r);
                     break;
                 }
-                case Op::Jump: L_Jump: ip = code + o[0]; NEXT;
+                case Op::Jump: L_Jump: ip = code + o[0]; POLL_BREAK(); NEXT;
                 case Op::JumpIfFalse: case Op::JumpIfTrue: { L_JumpIfFalse: L_JumpIfTrue:
                     Value& c = top[-1];
                     bool truth;
@@ -1096,7 +1108,10 @@ resume:  // after an error was trapped by On Error
                     else if (Deref(c).t == VT::Null) truth = false;  // If Null: the condition is not met
                     else CHECK(ToBool(c, truth));
                     Drop(*--top);
-                    if (truth == (op == Op::JumpIfTrue)) ip = code + o[0];
+                    if (truth == (op == Op::JumpIfTrue)) {
+                        ip = code + o[0];
+                        POLL_BREAK();
+                    }
                     NEXT;
                 }
                 case Op::ForInit: case Op::ForNext: { L_ForNext:
@@ -1109,7 +1124,10 @@ resume:  // after an error was trapped by On Error
                             const bool in32 = r >= INT32_MIN && r <= INT32_MAX;
                             if (var.t == VT::Long ? in32 : (r >= -32768 && r <= 32767)) {
                                 var.i = static_cast<int32_t>(r);
-                                if (stepv.i >= 0 ? var.i <= end.i : var.i >= end.i) ip = code + o[3];
+                                if (stepv.i >= 0 ? var.i <= end.i : var.i >= end.i) {
+                                    ip = code + o[3];
+                                    POLL_BREAK();
+                                }
                                 NEXT;
                             }
                             if (var.fixed) FAIL(Err::Overflow);
@@ -1144,7 +1162,10 @@ resume:  // after an error was trapped by On Error
                         CHECK(Compare(stepv, zero, s));
                     }
                     bool inside = s >= 0 ? c <= 0 : c >= 0;
-                    if (op == Op::ForNext ? inside : !inside) ip = code + o[3];
+                    if (op == Op::ForNext ? inside : !inside) {
+                        ip = code + o[3];
+                        POLL_BREAK();
+                    }
                     NEXT;
                 }
                 case Op::ForEachInit: {
@@ -1568,6 +1589,7 @@ fail:
 #undef FAIL
 #undef CHECK
 #undef VAR
+#undef POLL_BREAK
 #undef NEXT
 #undef KTYPE
 #undef VM_FUSED_ARITH_CASES

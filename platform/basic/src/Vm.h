@@ -67,6 +67,11 @@ class Vm {
 
    private:
     static constexpr int kMaxCallDepth = 20000;
+    // Taken jumps between questions for Ctrl+Break (a fuzzing build asks more often).
+#ifndef BASIC_BREAK_POLL
+#define BASIC_BREAK_POLL (1 << 15)
+#endif
+    static constexpr int32_t kBreakPoll = BASIC_BREAK_POLL;
     struct Frame {
         int proc;
         int returnPc;

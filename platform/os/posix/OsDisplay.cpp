@@ -34,6 +34,8 @@ bool ShowHelp(WindowHandle window, const std::string& file, uint32_t command, ui
 
 TPoint CursorPos() { return {}; }
 bool KeyDown(uint16_t) { return false; }
+// No such key here: the host program answers for it (macrohost maps Ctrl+C).
+bool BreakKeyPressed() { return false; }
 
 void SystemVersion(uint32_t* major, uint32_t* minor) {
     // A POSIX system counts as a current one: the native visual style applies.

@@ -60,6 +60,10 @@ TPoint CursorPos() {
 
 bool KeyDown(uint16_t virtualKey) { return GetKeyState(virtualKey) < 0; }
 
+// The key's state now, not as of the last message: the script runs without reading its
+// queue. The low bit catches a press released since the last look.
+bool BreakKeyPressed() { return (GetAsyncKeyState(VK_CANCEL) & 0x8001) != 0; }
+
 void SystemVersion(uint32_t* major, uint32_t* minor) {
     // GetVersion answers the real numbers to a program without a manifest up to 6.2.
     DWORD version = GetVersion();
