@@ -330,6 +330,53 @@ void ReadValue(TEnContext context, const std::string& name, size_t size) {
     if (size && !std::memchr(buffer.data(), '\0', size)) std::abort();  // always terminated
 }
 
+bool Terminated(const std::vector<char>& buffer) {
+    return buffer.empty() || std::memchr(buffer.data(), '\0', buffer.size()) != nullptr;
+}
+
+// A frame's variables and, for the first few that have items, their first items, with
+// buffers of the sizes k picks (the items named by their expressions, as a front pages them).
+void ReadItems(TEnContext context, int32_t frame, const std::string& parent, int k, int depth) {
+    int32_t count = -1;
+    if (enaGetVarCountA(context, frame, parent.c_str(), &count) != 0) return;
+    if (count < 0) std::abort();
+    for (int32_t i = 0; i < std::min<int32_t>(count, 6) + 1; ++i) {  // one past the end too
+        std::vector<char> name(static_cast<size_t>((k + i) % 40)), type(static_cast<size_t>((k * 3 + i) % 20)),
+            value(static_cast<size_t>((k * 7 + i) % 300));
+        int32_t children = -1;
+        const int32_t got = enaGetVarA(context, frame, parent.c_str(), i, name.empty() ? nullptr : name.data(),
+                                       static_cast<int32_t>(name.size()), type.empty() ? nullptr : type.data(),
+                                       static_cast<int32_t>(type.size()), value.empty() ? nullptr : value.data(),
+                                       static_cast<int32_t>(value.size()), &children);
+        if (!Terminated(name) || !Terminated(type) || !Terminated(value)) std::abort();
+        if (got != 0 || children <= 0 || depth >= 2) continue;
+        std::vector<char> full(64), ignored(8);
+        if (enaGetVarA(context, frame, parent.c_str(), i, full.data(), 64, ignored.data(), 8, ignored.data(), 8,
+                       &children) == 0)
+            ReadItems(context, frame, parent + full.data(), k + 1, depth + 1);
+    }
+}
+
+// The call stack at a pause, each frame's variables, and the watches in each frame.
+void ReadFrames(TEnContext context, const std::vector<std::string>& watches, int k) {
+    int32_t depth = -1;
+    if (enaGetCallDepth(context, &depth) != 0) return;
+    if (depth < 0) std::abort();
+    for (int32_t frame = -1; frame <= std::min<int32_t>(depth, 4); ++frame) {  // one past the innermost
+        std::vector<char> name(static_cast<size_t>((k + frame + 1) % 33));
+        int32_t line = 0;
+        enaGetCallFrameA(context, frame, name.empty() ? nullptr : name.data(), static_cast<int32_t>(name.size()), &line);
+        if (!Terminated(name)) std::abort();
+        ReadItems(context, frame, std::string(), k, 0);
+        for (size_t w = 0; w < watches.size(); ++w) {
+            std::vector<char> value((w * 5 + static_cast<size_t>(k)) % 40);
+            enaGetFrameVarValueStringA(context, frame, watches[w].c_str(), value.empty() ? nullptr : value.data(),
+                                       static_cast<int32_t>(value.size()));
+            if (!Terminated(value)) std::abort();
+        }
+    }
+}
+
 // What a debugger reads at a pause: the entry points for names, watches and globals.
 void ReadAtPause(TEnContext context, const std::string& text, const std::vector<std::string>& watches, int k,
                  int32_t line) {
@@ -345,7 +392,7 @@ void ReadAtPause(TEnContext context, const std::string& text, const std::vector<
     const size_t from = (static_cast<size_t>(k) * 37) % (text.size() + 1), to = text.find('\n', from);
     ReadValue(context, text.substr(from, to == std::string::npos ? 80 : std::min<size_t>(to - from, 80)), 300);
     if (!gGlobals.empty()) TouchGlobal(context, gGlobals[static_cast<size_t>(k) % gGlobals.size()], k);
-    // The call stack and the variables of each frame, once the library has entry points for them.
+    ReadFrames(context, watches, k);
 }
 
 // Names of the input's procedures (Sub X / Function X), for calls by name.
