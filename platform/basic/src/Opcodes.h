@@ -139,4 +139,14 @@ extern const OpInfo kOpInfo[];
 
 inline const OpInfo& Info(Op op) { return kOpInfo[static_cast<int>(op)]; }
 
+// Operand counts known while compiling: a handler that knows its instruction steps past it
+// by a constant, which keeps the next dispatch off the table lookup.
+constexpr int8_t kOperandCount[] = {
+#define BASIC_OP_OPERANDS(name, operands, effect, kind) operands,
+    BASIC_OPCODES(BASIC_OP_OPERANDS)
+    BASIC_FUSED_OPCODES(BASIC_OP_OPERANDS)
+#undef BASIC_OP_OPERANDS
+};
+constexpr int Operands(Op op) { return kOperandCount[static_cast<int>(op)]; }
+
 }  // namespace basic

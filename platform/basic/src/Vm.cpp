@@ -614,21 +614,25 @@ resume:  // after an error was trapped by On Error
 
 #define FAIL(err) do { e = (err); goto fail; } while (0)
 #define CHECK(expr) do { if (Err e_ = (expr); e_ != Err::None) FAIL(e_); } while (0)
+// Threaded: the next handler steps past its own instruction (ENTRY), the others go
+// through `dispatch`.
 #define NEXT                                                                   \
     do {                                                                       \
         if constexpr (kHooks) goto top;                                        \
         else {                                                                 \
             op = static_cast<Op>(*ip);                                         \
             o = ip + 1;                                                        \
-            ip += 1 + Info(op).operands;                                       \
             goto* handler[static_cast<int>(op)];                               \
         }                                                                      \
     } while (0)
+// Where the threaded dispatch enters the handler of `name`: ip past the instruction by its
+// constant length. The switch comes in above it with ip already set.
+#define ENTRY(name) if (false) { L_##name: ip = o + Operands(Op::name); }
 #define VAR(s, k) Deref((s) == 0 ? fp[(k)] : gl[k])
 #define KTYPE(w) (static_cast<Op>(w) == Op::PushLng ? VT::Long : VT::Integer)
 // The fused instructions (Opcodes.h): the fast path, else `unfuse` runs the first instruction.
 #define VM_FUSED_ARITH_CASES(X, b)                                                                    \
-    case Op::VK_##b: L_VK_##b: {                                                                                \
+    case Op::VK_##b: { ENTRY(VK_##b)                                                                                \
         const Value& x = VAR(o[0], o[1]);                                                             \
         if (IsIntLike(x.t) && IntOp<Op::b>(x.t, x.i, !x.fixed, KTYPE(o[2]), o[3], false, top[0])) {   \
             ++top;                                                                                     \
@@ -636,7 +640,7 @@ resume:  // after an error was trapped by On Error
         }                                                                                             \
         goto unfuse;                                                                                  \
     }                                                                                                 \
-    case Op::VV_##b: L_VV_##b: {                                                                                \
+    case Op::VV_##b: { ENTRY(VV_##b)                                                                                \
         const Value& x = VAR(o[0], o[1]);                                                             \
         const Value& y = VAR(o[3], o[4]);                                                             \
         if (IsIntLike(x.t) && IsIntLike(y.t) && IntOp<Op::b>(x.t, x.i, !x.fixed, y.t, y.i, !y.fixed, top[0])) { \
@@ -645,39 +649,39 @@ resume:  // after an error was trapped by On Error
         }                                                                                             \
         goto unfuse;                                                                                  \
     }                                                                                                 \
-    case Op::SK_##b: L_SK_##b: {                                                                                \
+    case Op::SK_##b: { ENTRY(SK_##b)                                                                                \
         Value& x = top[-1];                                                                        \
         if (IsIntLike(x.t) && IntOp<Op::b>(x.t, x.i, x.variant, KTYPE(orig[o - 1 - code]), o[0], false, x)) NEXT; \
         goto unfuse;                                                                                  \
     }                                                                                                 \
-    case Op::SV_##b: L_SV_##b: {                                                                                \
+    case Op::SV_##b: { ENTRY(SV_##b)                                                                                \
         Value& x = top[-1];                                                                        \
         const Value& y = VAR(o[0], o[1]);                                                             \
         if (IsIntLike(x.t) && IsIntLike(y.t) && IntOp<Op::b>(x.t, x.i, x.variant, y.t, y.i, !y.fixed, x)) NEXT; \
         goto unfuse;                                                                                  \
     }
 #define VM_FUSED_JUMP_CASES(X, b)                                                                              \
-    case Op::VKJ_##b: L_VKJ_##b: {                                                                             \
+    case Op::VKJ_##b: { ENTRY(VKJ_##b)                                                                             \
         const Value& x = VAR(o[0], o[1]);                                                                      \
         if (!IsIntLike(x.t)) goto unfuse;                                                                      \
         if (IntCompare<Op::b>(x.i, o[3]) == (o[5] == static_cast<int32_t>(Op::JumpIfTrue))) ip = code + o[6];  \
         NEXT;                                                                                                  \
     }                                                                                                          \
-    case Op::VVJ_##b: L_VVJ_##b: {                                                                             \
+    case Op::VVJ_##b: { ENTRY(VVJ_##b)                                                                             \
         const Value& x = VAR(o[0], o[1]);                                                                      \
         const Value& y = VAR(o[3], o[4]);                                                                      \
         if (!IsIntLike(x.t) || !IsIntLike(y.t)) goto unfuse;                                                   \
         if (IntCompare<Op::b>(x.i, y.i) == (o[6] == static_cast<int32_t>(Op::JumpIfTrue))) ip = code + o[7];   \
         NEXT;                                                                                                  \
     }                                                                                                          \
-    case Op::SKJ_##b: L_SKJ_##b: {                                                                             \
+    case Op::SKJ_##b: { ENTRY(SKJ_##b)                                                                             \
         const Value& x = top[-1];                                                                              \
         if (!IsIntLike(x.t)) goto unfuse;                                                                      \
         --top;                                                                                                 \
         if (IntCompare<Op::b>(x.i, o[0]) == (o[2] == static_cast<int32_t>(Op::JumpIfTrue))) ip = code + o[3];  \
         NEXT;                                                                                                  \
     }                                                                                                          \
-    case Op::SVJ_##b: L_SVJ_##b: {                                                                             \
+    case Op::SVJ_##b: { ENTRY(SVJ_##b)                                                                             \
         const Value& x = top[-1];                                                                              \
         const Value& y = VAR(o[0], o[1]);                                                                      \
         if (!IsIntLike(x.t) || !IsIntLike(y.t)) goto unfuse;                                                   \
@@ -685,7 +689,7 @@ resume:  // after an error was trapped by On Error
         if (IntCompare<Op::b>(x.i, y.i) == (o[3] == static_cast<int32_t>(Op::JumpIfTrue))) ip = code + o[4];   \
         NEXT;                                                                                                  \
     }                                                                                                          \
-    case Op::SSJ_##b: L_SSJ_##b: {                                                                             \
+    case Op::SSJ_##b: { ENTRY(SSJ_##b)                                                                             \
         const Value& x = top[-2];                                                                              \
         const Value& y = top[-1];                                                                              \
         if (!IsIntLike(x.t) || !IsIntLike(y.t)) goto unfuse;                                                   \
@@ -694,7 +698,7 @@ resume:  // after an error was trapped by On Error
         NEXT;                                                                                                  \
     }
 #define VM_FUSED_STORE_CASES(X, b)                                                                             \
-    case Op::VKS_##b: L_VKS_##b: {                                                                             \
+    case Op::VKS_##b: { ENTRY(VKS_##b)                                                                             \
         const Value& x = VAR(o[0], o[1]);                                                                      \
         Number r;                                                                                                \
         if (IsIntLike(x.t) && IntOp<Op::b>(x.t, x.i, !x.fixed, KTYPE(o[2]), o[3], false, r) &&                 \
@@ -702,7 +706,7 @@ resume:  // after an error was trapped by On Error
             NEXT;                                                                                              \
         goto unfuse;                                                                                           \
     }                                                                                                          \
-    case Op::VVS_##b: L_VVS_##b: {                                                                             \
+    case Op::VVS_##b: { ENTRY(VVS_##b)                                                                             \
         const Value& x = VAR(o[0], o[1]);                                                                      \
         const Value& y = VAR(o[3], o[4]);                                                                      \
         Number r;                                                                                                \
@@ -711,7 +715,7 @@ resume:  // after an error was trapped by On Error
             NEXT;                                                                                              \
         goto unfuse;                                                                                           \
     }                                                                                                          \
-    case Op::SKS_##b: L_SKS_##b: {                                                                             \
+    case Op::SKS_##b: { ENTRY(SKS_##b)                                                                             \
         const Value& x = top[-1];                                                                              \
         Number r;                                                                                                \
         if (IsIntLike(x.t) && IntOp<Op::b>(x.t, x.i, x.variant, KTYPE(orig[o - 1 - code]), o[0], false, r) &&  \
@@ -721,7 +725,7 @@ resume:  // after an error was trapped by On Error
         }                                                                                                      \
         goto unfuse;                                                                                           \
     }                                                                                                          \
-    case Op::SVS_##b: L_SVS_##b: {                                                                             \
+    case Op::SVS_##b: { ENTRY(SVS_##b)                                                                             \
         const Value& x = top[-1];                                                                              \
         const Value& y = VAR(o[0], o[1]);                                                                      \
         Number r;                                                                                                \
@@ -732,7 +736,7 @@ resume:  // after an error was trapped by On Error
         }                                                                                                      \
         goto unfuse;                                                                                           \
     }                                                                                                          \
-    case Op::SSS_##b: L_SSS_##b: {                                                                             \
+    case Op::SSS_##b: { ENTRY(SSS_##b)                                                                             \
         const Value& x = top[-2];                                                                              \
         const Value& y = top[-1];                                                                              \
         Number r;                                                                                                \
@@ -748,7 +752,7 @@ resume:  // after an error was trapped by On Error
     // code (one indirect jump per handler predicts far better than one shared switch).
     // A step or budget run checks every instruction at the loop's top and needs no table.
     const void* handler[static_cast<int>(Op::Count_)];
-    if constexpr (!kHooks) for (auto& h : handler) h = &&generic;
+    if constexpr (!kHooks) for (auto& h : handler) h = &&dispatch;
 #define VM_HOT(name) if constexpr (!kHooks) handler[static_cast<int>(Op::name)] = &&L_##name;
 #define VM_HOT_FUSED(X, b) VM_HOT(VK_##b) VM_HOT(VV_##b) VM_HOT(SK_##b) VM_HOT(SV_##b)
 #define VM_HOT_FUSED_JUMP(X, b) VM_HOT(VKJ_##b) VM_HOT(VVJ_##b) VM_HOT(SKJ_##b) VM_HOT(SVJ_##b) VM_HOT(SSJ_##b)
@@ -783,17 +787,16 @@ resume:  // after an error was trapped by On Error
         dispatch:  // a fused instruction whose operands are not for it runs its first one here
             o = ip + 1;
             ip += 1 + Info(op).operands;
-        generic:
             switch (op) {
                 case Op::Nop: break;
-                case Op::PushConst: L_PushConst: Push(top) = prog_.consts[o[0]]; NEXT;
-                case Op::PushInt: L_PushInt: PushInt32(top, VT::Integer, o[0]); NEXT;
-                case Op::PushLng: L_PushLng: PushInt32(top, VT::Long, o[0]); NEXT;
+                case Op::PushConst: ENTRY(PushConst) Push(top) = prog_.consts[o[0]]; NEXT;
+                case Op::PushInt: ENTRY(PushInt) PushInt32(top, VT::Integer, o[0]); NEXT;
+                case Op::PushLng: ENTRY(PushLng) PushInt32(top, VT::Long, o[0]); NEXT;
                 case Op::PushEmpty: Push(top) = Value(); break;
                 case Op::PushMissing: Push(top) = Value::MissingArg(); break;
-                case Op::Pop: L_Pop: Drop(*--top); NEXT;
-                case Op::Load: L_Load: PushCopy(top, VAR(o[0], o[1])); NEXT;
-                case Op::Store: { L_Store:
+                case Op::Pop: ENTRY(Pop) Drop(*--top); NEXT;
+                case Op::Load: ENTRY(Load) PushCopy(top, VAR(o[0], o[1])); NEXT;
+                case Op::Store: { ENTRY(Store)
                     Value& target = VAR(o[0], o[1]);
                     Value& v = top[-1];
                     if (StoreNumber(target, v)) {
@@ -809,7 +812,7 @@ resume:  // after an error was trapped by On Error
                 BASIC_FUSED_OPS(VM_FUSED_ARITH_CASES, _)
                 BASIC_FUSED_COMPARES(VM_FUSED_JUMP_CASES, _)
                 BASIC_FUSED_ARITHMETIC(VM_FUSED_STORE_CASES, _)
-                case Op::VKAdd_LoadElem1: { L_VKAdd_LoadElem1:
+                case Op::VKAdd_LoadElem1: { ENTRY(VKAdd_LoadElem1)
                     const Value& x = VAR(o[0], o[1]);
                     if (IsIntLike(x.t)) {
                         const int64_t index = static_cast<int64_t>(x.i) + o[3];
@@ -819,7 +822,7 @@ resume:  // after an error was trapped by On Error
                     }
                     goto unfuse;
                 }
-                case Op::VK_StoreElem1: case Op::V_StoreElem1: { L_VK_StoreElem1: L_V_StoreElem1:
+                case Op::VK_StoreElem1: case Op::V_StoreElem1: { ENTRY(VK_StoreElem1) ENTRY(V_StoreElem1)
                     // VK: a(var) = constant; V: a(index on the stack) = var.
                     const bool constant = op == Op::VK_StoreElem1;
                     const Value& ix = constant ? VAR(o[0], o[1]) : top[-1];
@@ -836,12 +839,12 @@ resume:  // after an error was trapped by On Error
                     }
                     goto unfuse;
                 }
-                case Op::V_LoadElem1: { L_V_LoadElem1:
+                case Op::V_LoadElem1: { ENTRY(V_LoadElem1)
                     const Value& ix = VAR(o[0], o[1]);
                     if (IsIntLike(ix.t) && PushElement(top, VAR(o[3], o[4]), ix.i)) NEXT;
                     goto unfuse;
                 }
-                case Op::Ref: { L_Ref:
+                case Op::Ref: { ENTRY(Ref)
                     Value& cell = o[0] == 0 ? fp[o[1]] : gl[o[1]];
                     Value& c = Push(top);
                     if (cell.t == VT::Ref || cell.t == VT::ElemRef) c = cell;
@@ -853,7 +856,7 @@ resume:  // after an error was trapped by On Error
                     NEXT;
                 }
                 case Op::LoadElem: case Op::StoreElem: case Op::RefElem:
-                case Op::LoadElemInd: case Op::StoreElemInd: case Op::RefElemInd: { L_LoadElem: L_StoreElem:
+                case Op::LoadElemInd: case Op::StoreElemInd: case Op::RefElemInd: { ENTRY(LoadElem) ENTRY(StoreElem)
                     const bool direct = op == Op::LoadElem || op == Op::StoreElem || op == Op::RefElem;
                     const bool store = op == Op::StoreElem || op == Op::StoreElemInd;
                     const int n = direct ? o[2] : o[0];
@@ -919,7 +922,7 @@ resume:  // after an error was trapped by On Error
                     for (int k = 1; k < n + held; ++k) Drop(*--top);  // the lowest cell holds the answer
                     NEXT;
                 }
-                case Op::Append: { L_Append:
+                case Op::Append: { ENTRY(Append)
                     Value& cell = Deref(o[0] == 0 ? fp[o[1]] : gl[o[1]]);
                     Value& v = top[-1];
                     if (cell.t == VT::String && cell.s->refs == 1) {
@@ -941,7 +944,7 @@ resume:  // after an error was trapped by On Error
                     Drop(*--top);
                     NEXT;
                 }
-                case Op::Add: case Op::Sub: case Op::Mul: { L_Add: L_Sub: L_Mul:
+                case Op::Add: case Op::Sub: case Op::Mul: { ENTRY(Add) ENTRY(Sub) ENTRY(Mul)
                     Value& a = top[-2];
                     Value& b = top[-1];
                     if (BothInt(a, b)) {
@@ -972,7 +975,7 @@ resume:  // after an error was trapped by On Error
                 }
                 case Op::Div: case Op::IntDiv: case Op::Mod: case Op::Pow: case Op::Concat:
                 case Op::Eq: case Op::Ne: case Op::Lt: case Op::Le: case Op::Gt: case Op::Ge:
-                case Op::And: case Op::Or: case Op::Xor: case Op::Eqv: case Op::Imp: { L_Mod: L_IntDiv: L_Eq: L_Ne: L_Lt: L_Le: L_Gt: L_Ge: L_Concat:
+                case Op::And: case Op::Or: case Op::Xor: case Op::Eqv: case Op::Imp: { ENTRY(Mod) ENTRY(IntDiv) ENTRY(Eq) ENTRY(Ne) ENTRY(Lt) ENTRY(Le) ENTRY(Gt) ENTRY(Ge) ENTRY(Concat)
                     Value& a = top[-2];
                     Value& b = top[-1];
                     if (op >= Op::Eq && op <= Op::Ge && BothInt(a, b)) {
@@ -1001,7 +1004,7 @@ resume:  // after an error was trapped by On Error
                     Drop(*--top);
                     NEXT;
                 }
-                case Op::GetField: { L_GetField:
+                case Op::GetField: { ENTRY(GetField)
                     Value& tv = top[-1];
                     const Value& rec = Deref(tv);
                     if (rec.t != VT::Record || !rec.a || o[0] >= static_cast<int>(rec.a->data.size())) FAIL(Err::TypeMismatch);
@@ -1064,8 +1067,8 @@ resume:  // after an error was trapped by On Error
                     top[-1] = std::move(r);
                     break;
                 }
-                case Op::Jump: L_Jump: ip = code + o[0]; NEXT;
-                case Op::JumpIfFalse: case Op::JumpIfTrue: { L_JumpIfFalse: L_JumpIfTrue:
+                case Op::Jump: ENTRY(Jump) ip = code + o[0]; NEXT;
+                case Op::JumpIfFalse: case Op::JumpIfTrue: { ENTRY(JumpIfFalse) ENTRY(JumpIfTrue)
                     Value& c = top[-1];
                     bool truth;
                     if (c.t == VT::Boolean) truth = c.i != 0;
@@ -1075,7 +1078,7 @@ resume:  // after an error was trapped by On Error
                     if (truth == (op == Op::JumpIfTrue)) ip = code + o[0];
                     NEXT;
                 }
-                case Op::ForInit: case Op::ForNext: { L_ForNext:
+                case Op::ForInit: case Op::ForNext: { ENTRY(ForNext)
                     Value& var = Deref(o[0] == 0 ? fp[o[1]] : gl[o[1]]);
                     const Value& end = fp[o[2]];
                     const Value& stepv = fp[o[2] + 1];
@@ -1145,7 +1148,7 @@ resume:  // after an error was trapped by On Error
                     ++idx.i;
                     break;
                 }
-                case Op::Call: { L_Call:
+                case Op::Call: { ENTRY(Call)
                     if (!curFile_) {
                         // The usual call: arguments by reference or numbers, done here.
                         const Proc& P = prog_.procs[o[0]];
@@ -1182,7 +1185,7 @@ resume:  // after an error was trapped by On Error
                     CHECK(CallApp(o[0], o[1]));
                     top = st + sp_;
                     break;
-                case Op::CallBuiltin: { L_CallBuiltin:
+                case Op::CallBuiltin: { ENTRY(CallBuiltin)
                     {
                         int n = o[1];
                         Value r;
@@ -1192,7 +1195,7 @@ resume:  // after an error was trapped by On Error
                     }
                     NEXT;
                 }
-                case Op::Return: { L_Return:
+                case Op::Return: { ENTRY(Return)
                     const Frame& last = frames_.back();
                     if (frames_.size() > 1 && last.savedFile == 0 && static_cast<int>(gosubs_.size()) == last.gosubBase) {
                         // The usual return: a number or nothing back to a caller.
@@ -1450,6 +1453,7 @@ fail:
 #undef CHECK
 #undef VAR
 #undef NEXT
+#undef ENTRY
 #undef KTYPE
 #undef VM_FUSED_ARITH_CASES
 #undef VM_FUSED_JUMP_CASES
