@@ -116,10 +116,41 @@ constexpr int kVar = 100;
     X(VK_StoreElem1, 8, 0, Work)     /* Load var, Push constant, StoreElem array 1: a(i) = k */ \
     X(V_StoreElem1, 6, 0, Work)      /* Load var, StoreElem array 1: a(index on the stack) = v */
 
+// Typed forms of fused runs and of single instructions, also written by the quickening
+// pass: where every variable of the run is declared Long (L) or Integer (I) and a constant
+// has that width (a Long run takes either), VBA's rules fix the result's type (Long + Long
+// is Long, with its overflow check), so the handler reads the variables' payloads without
+// dispatching on their tags. A guard on the variable's cell (a typed cell, or a reference
+// to one) sends anything else down the untyped path, as an operand of another kind does.
+#define BASIC_TYPED_ARITH(X, w, b) X(w##VK_##b, 5, 0, Work) X(w##VV_##b, 6, 0, Work)
+#define BASIC_TYPED_JUMP(X, w, b) X(w##VKJ_##b, 7, 0, Work) X(w##VVJ_##b, 8, 0, Work)
+#define BASIC_TYPED_STORE(X, w, b) X(w##VKS_##b, 8, 0, Work) X(w##VVS_##b, 9, 0, Work)
+#define BASIC_TYPED_ARITH_L(X, b) BASIC_TYPED_ARITH(X, L, b)
+#define BASIC_TYPED_JUMP_L(X, b) BASIC_TYPED_JUMP(X, L, b)
+#define BASIC_TYPED_STORE_L(X, b) BASIC_TYPED_STORE(X, L, b)
+#define BASIC_TYPED_ARITH_I(X, b) BASIC_TYPED_ARITH(X, I, b)
+#define BASIC_TYPED_JUMP_I(X, b) BASIC_TYPED_JUMP(X, I, b)
+#define BASIC_TYPED_STORE_I(X, b) BASIC_TYPED_STORE(X, I, b)
+#define BASIC_TYPED_OPCODES(X)                      \
+    BASIC_FUSED_OPS(BASIC_TYPED_ARITH_L, X)         \
+    BASIC_FUSED_COMPARES(BASIC_TYPED_JUMP_L, X)     \
+    BASIC_FUSED_ARITHMETIC(BASIC_TYPED_STORE_L, X)  \
+    BASIC_FUSED_OPS(BASIC_TYPED_ARITH_I, X)         \
+    BASIC_FUSED_COMPARES(BASIC_TYPED_JUMP_I, X)     \
+    BASIC_FUSED_ARITHMETIC(BASIC_TYPED_STORE_I, X)  \
+    X(LLoad, 2, 1, Work)            /* Load of a Long variable */                            \
+    X(LStore, 2, -1, Tidy)          /* Store into a Long variable */                         \
+    X(LForNext, 4, 0, Work)         /* ForNext over a Long counter */                        \
+    X(LV_LoadElem1, 6, 0, Work)     /* V_LoadElem1 with a Long or Integer index variable */  \
+    X(LVKAdd_LoadElem1, 9, 0, Work) /* VKAdd_LoadElem1 with a Long index variable */         \
+    X(LVK_StoreElem1, 8, 0, Work)   /* VK_StoreElem1 with a Long or Integer index variable */ \
+    X(LV_StoreElem1, 6, 0, Work)    /* V_StoreElem1 with a Long value variable */
+
 enum class Op : int32_t {
 #define BASIC_OP_ENUM(name, operands, effect, kind) name,
     BASIC_OPCODES(BASIC_OP_ENUM)
     BASIC_FUSED_OPCODES(BASIC_OP_ENUM)
+    BASIC_TYPED_OPCODES(BASIC_OP_ENUM)
 #undef BASIC_OP_ENUM
     Count_
 };
@@ -145,6 +176,7 @@ constexpr int8_t kOperandCount[] = {
 #define BASIC_OP_OPERANDS(name, operands, effect, kind) operands,
     BASIC_OPCODES(BASIC_OP_OPERANDS)
     BASIC_FUSED_OPCODES(BASIC_OP_OPERANDS)
+    BASIC_TYPED_OPCODES(BASIC_OP_OPERANDS)
 #undef BASIC_OP_OPERANDS
 };
 constexpr int Operands(Op op) { return kOperandCount[static_cast<int>(op)]; }

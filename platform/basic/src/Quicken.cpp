@@ -1,5 +1,8 @@
 #include "Quicken.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace basic {
 
 namespace {
@@ -15,6 +18,31 @@ const Op kStore[][5] = {BASIC_FUSED_ARITHMETIC(BASIC_STORE_ROW, _)};
 #undef BASIC_ARITH_ROW
 #undef BASIC_JUMP_ROW
 #undef BASIC_STORE_ROW
+
+// The typed forms by width (0 Long, 1 Integer), row and form (VK, VV).
+#define BASIC_TYPED_ARITH_ROW(X, w, b) {Op::w##VK_##b, Op::w##VV_##b},
+#define BASIC_TYPED_JUMP_ROW(X, w, b) {Op::w##VKJ_##b, Op::w##VVJ_##b},
+#define BASIC_TYPED_STORE_ROW(X, w, b) {Op::w##VKS_##b, Op::w##VVS_##b},
+#define BASIC_TYPED_ROWS_L(M, X, b) M(X, L, b)
+#define BASIC_ARITH_L(X, b) BASIC_TYPED_ARITH_ROW(X, L, b)
+#define BASIC_ARITH_I(X, b) BASIC_TYPED_ARITH_ROW(X, I, b)
+#define BASIC_JUMP_L(X, b) BASIC_TYPED_JUMP_ROW(X, L, b)
+#define BASIC_JUMP_I(X, b) BASIC_TYPED_JUMP_ROW(X, I, b)
+#define BASIC_STORE_L(X, b) BASIC_TYPED_STORE_ROW(X, L, b)
+#define BASIC_STORE_I(X, b) BASIC_TYPED_STORE_ROW(X, I, b)
+const Op kTypedArith[2][11][2] = {{BASIC_FUSED_OPS(BASIC_ARITH_L, _)}, {BASIC_FUSED_OPS(BASIC_ARITH_I, _)}};
+const Op kTypedJump[2][6][2] = {{BASIC_FUSED_COMPARES(BASIC_JUMP_L, _)}, {BASIC_FUSED_COMPARES(BASIC_JUMP_I, _)}};
+const Op kTypedStore[2][5][2] = {{BASIC_FUSED_ARITHMETIC(BASIC_STORE_L, _)}, {BASIC_FUSED_ARITHMETIC(BASIC_STORE_I, _)}};
+#undef BASIC_TYPED_ARITH_ROW
+#undef BASIC_TYPED_JUMP_ROW
+#undef BASIC_TYPED_STORE_ROW
+#undef BASIC_TYPED_ROWS_L
+#undef BASIC_ARITH_L
+#undef BASIC_ARITH_I
+#undef BASIC_JUMP_L
+#undef BASIC_JUMP_I
+#undef BASIC_STORE_L
+#undef BASIC_STORE_I
 
 // The row of an operator in the fused tables (comparisons from 5 on), or -1.
 int OperatorRow(Op op) {
@@ -43,9 +71,16 @@ class Quickener {
 
     std::vector<int32_t> Run() {
         if (!Scan()) return prog_.code;
+        for (const Proc& p : prog_.procs)
+            if (p.entry >= 0 && !p.isApp) entries_.push_back({p.entry, static_cast<int>(&p - prog_.procs.data())});
+        std::sort(entries_.begin(), entries_.end());
         for (size_t pc = 0; pc < code_.size();) {
             int len = Fuse(pc);
-            pc += len > 0 ? len : Length(pc);
+            if (len == 0) {
+                Retype(pc);
+                len = Length(pc);
+            }
+            pc += len;
         }
         return code_;
     }
@@ -54,6 +89,53 @@ class Quickener {
     const Program& prog_;
     std::vector<int32_t> code_;
     std::vector<uint8_t> start_, target_;
+    std::vector<std::pair<int, int>> entries_;  // (entry, procedure) in code order
+
+    // The declared type of a variable operand (scope, slot) of the instruction at pc when
+    // its cell always holds that type (or a reference to a cell of it): Long or Integer;
+    // Empty for anything else. A guess that does not hold only costs the typed handler's
+    // guard, never a wrong answer.
+    VT SlotType(size_t pc, int32_t scope, int32_t slot) const {
+        auto scalar = [](const Value& init) {
+            return init.fixed && (init.t == VT::Long || init.t == VT::Integer) ? init.t : VT::Empty;
+        };
+        if (scope == 1) return slot >= 0 && static_cast<size_t>(slot) < prog_.globalInit.size() ? scalar(prog_.globalInit[slot]) : VT::Empty;
+        if (scope != 0 || slot < 0) return VT::Empty;
+        auto it = std::upper_bound(entries_.begin(), entries_.end(), std::make_pair(static_cast<int>(pc), INT32_MAX));
+        if (it == entries_.begin()) return VT::Empty;
+        const Proc& P = prog_.procs[std::prev(it)->second];
+        const size_t np = P.params.size();
+        if (static_cast<size_t>(slot) < np) {
+            const Param& prm = P.params[slot];
+            if (prm.optional || prm.isArray || prm.paramArray) return VT::Empty;
+            return prm.type == VT::Long || prm.type == VT::Integer ? prm.type : VT::Empty;
+        }
+        const size_t k = static_cast<size_t>(slot) - np;
+        return k < P.slotInit.size() ? scalar(P.slotInit[k]) : VT::Empty;
+    }
+    VT VarType(size_t pc, size_t at) const { return SlotType(pc, code_[at], code_[at + 1]); }
+
+    // The width of a fused run's typed form: 0 Long (every variable Long), 1 Integer (every
+    // variable Integer and the constant too), -1 none. A comparison has no result width:
+    // its constant may be either.
+    int Width(size_t pc, std::initializer_list<size_t> vars, size_t constantAt, bool compare) const {
+        VT w = VT::Empty;
+        for (size_t at : vars) {
+            const VT t = VarType(pc, at);
+            if (t == VT::Empty || (w != VT::Empty && t != w)) return -1;
+            w = t;
+        }
+        if (w == VT::Long) return 0;
+        if (constantAt && !compare && At(constantAt) != Op::PushInt) return -1;
+        return 1;
+    }
+
+    // A single instruction on a Long variable: its typed form.
+    void Retype(size_t pc) {
+        const Op op = At(pc);
+        if ((op == Op::Load || op == Op::Store || op == Op::ForNext) && VarType(pc, pc + 1) == VT::Long)
+            code_[pc] = static_cast<int32_t>(op == Op::Load ? Op::LLoad : op == Op::Store ? Op::LStore : Op::LForNext);
+    }
 
     Op At(size_t pc) const { return static_cast<Op>(code_[pc]); }
     int Length(size_t pc) const { return 1 + Info(At(pc)).operands; }
@@ -98,18 +180,27 @@ class Quickener {
         auto operatorAt = [&](size_t k) { return Inside(k, pc) ? OperatorRow(At(k)) : -1; };
         auto elementAt = [&](size_t k, Op op) { return Inside(k, pc) && At(k) == op && code_[k + 3] == 1; };
         // The operator at opAt ends the run, or takes the jump or the Store after it.
+        // The variables of a VK or VV run (and the Store after it) decide its typed form.
+        auto width = [&](Form form, size_t storeAt, bool compare) {
+            if (form == kVK) return storeAt ? Width(pc, {pc + 1, storeAt + 1}, pc + 3, compare) : Width(pc, {pc + 1}, pc + 3, compare);
+            if (form == kVV) return storeAt ? Width(pc, {pc + 1, pc + 4, storeAt + 1}, 0, compare) : Width(pc, {pc + 1, pc + 4}, 0, compare);
+            return -1;
+        };
         auto write = [&](int row, Form form, size_t opAt) {
             const size_t next = opAt + 1;
             if (row >= 5 && Inside(next, pc) && IsCondJump(At(next))) {
-                code_[pc] = static_cast<int32_t>(kJump[row - 5][form]);
+                const int w = width(form, 0, true);
+                code_[pc] = static_cast<int32_t>(w >= 0 ? kTypedJump[w][row - 5][form] : kJump[row - 5][form]);
                 return static_cast<int>(next + 2 - pc);
             }
             if (row < 5 && Inside(next, pc) && At(next) == Op::Store) {
-                code_[pc] = static_cast<int32_t>(kStore[row][form]);
+                const int w = width(form, next, false);
+                code_[pc] = static_cast<int32_t>(w >= 0 ? kTypedStore[w][row][form] : kStore[row][form]);
                 return static_cast<int>(next + 3 - pc);
             }
             if (form == kSS) return 0;  // a lone operator is an instruction already
-            code_[pc] = static_cast<int32_t>(kArith[row][form]);
+            const int w = row < 5 ? width(form, 0, false) : width(form, 0, true);
+            code_[pc] = static_cast<int32_t>(w >= 0 && form <= kVV ? kTypedArith[w][row][form] : kArith[row][form]);
             return static_cast<int>(next - pc);
         };
         auto fuseAs = [&](Op op, int length) {
@@ -120,10 +211,13 @@ class Quickener {
             const size_t k1 = pc + 3;
             if (!Inside(k1, pc)) return 0;
             const Op op1 = At(k1);
+            const bool longVar = VarType(pc, pc + 1) == VT::Long;
+            const bool intVar = longVar || VarType(pc, pc + 1) == VT::Integer;
             if (IsPushConstant(op1)) {
                 const size_t k2 = k1 + 2;
-                if (Inside(k2, pc) && At(k2) == Op::Add && elementAt(k2 + 1, Op::LoadElem)) return fuseAs(Op::VKAdd_LoadElem1, 10);
-                if (elementAt(k2, Op::StoreElem)) return fuseAs(Op::VK_StoreElem1, 9);
+                if (Inside(k2, pc) && At(k2) == Op::Add && elementAt(k2 + 1, Op::LoadElem))
+                    return fuseAs(longVar ? Op::LVKAdd_LoadElem1 : Op::VKAdd_LoadElem1, 10);
+                if (elementAt(k2, Op::StoreElem)) return fuseAs(intVar ? Op::LVK_StoreElem1 : Op::VK_StoreElem1, 9);
                 int row = operatorAt(k2);
                 return row >= 0 ? write(row, kVK, k2) : 0;
             }
@@ -131,8 +225,8 @@ class Quickener {
                 int row = operatorAt(k1 + 3);
                 return row >= 0 ? write(row, kVV, k1 + 3) : 0;
             }
-            if (elementAt(k1, Op::LoadElem)) return fuseAs(Op::V_LoadElem1, 7);
-            if (elementAt(k1, Op::StoreElem)) return fuseAs(Op::V_StoreElem1, 7);
+            if (elementAt(k1, Op::LoadElem)) return fuseAs(intVar ? Op::LV_LoadElem1 : Op::V_LoadElem1, 7);
+            if (elementAt(k1, Op::StoreElem)) return fuseAs(longVar ? Op::LV_StoreElem1 : Op::V_StoreElem1, 7);
             int row = OperatorRow(op1);
             return row >= 0 ? write(row, kSV, k1) : 0;
         }

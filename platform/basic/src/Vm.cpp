@@ -218,6 +218,49 @@ inline bool IntOp(VT ta, int32_t x, bool va, VT tb, int32_t y, bool vb, Out& out
     }
 }
 
+// The cell of a variable declared with the whole-number type W: the cell itself or the one
+// its reference points at; null when it holds anything else (the untyped path decides).
+template <VT W, class C>
+[[gnu::always_inline]] inline C* TypedCell(C& c) {
+    if (c.t == W) return &c;
+    C& d = Deref(c);
+    return d.t == W ? &d : nullptr;
+}
+
+// An operator on two whole numbers whose type VBA's rules fix to W (Integer or Long): the
+// result into out, a W or for a comparison a Boolean. False on overflow and division by
+// zero: the untyped path reports them.
+template <Op OP, VT W, class Out>
+[[gnu::always_inline]] inline bool TypedIntOp(int32_t x, int32_t y, Out& out) {
+    out.fixed = false;
+    out.variant = false;
+    if constexpr (OP == Op::Eq || OP == Op::Ne || OP == Op::Lt || OP == Op::Le || OP == Op::Gt || OP == Op::Ge) {
+        out.t = VT::Boolean;
+        out.bits = IntCompare<OP>(x, y) ? 0xffffffffu : 0u;
+        return true;
+    } else {
+        int64_t r;
+        if constexpr (OP == Op::Add) r = static_cast<int64_t>(x) + y;
+        else if constexpr (OP == Op::Sub) r = static_cast<int64_t>(x) - y;
+        else if constexpr (OP == Op::Mul) r = static_cast<int64_t>(x) * y;
+        else {
+            if (y == 0) return false;
+            if (y == -1) r = OP == Op::Mod ? 0 : -static_cast<int64_t>(x);
+            else r = OP == Op::Mod ? x % y : x / y;
+        }
+        if (W == VT::Long ? (r < INT32_MIN || r > INT32_MAX) : (r < -32768 || r > 32767)) return false;
+        out.t = W;
+        out.bits = static_cast<uint32_t>(static_cast<int32_t>(r));
+        return true;
+    }
+}
+
+// A one-dimensional array of unboxed Longs holding element `index` (as OneDim), or null.
+[[gnu::always_inline]] inline ArrObj* LongElement(const Value& arr, int64_t index, size_t& at) {
+    ArrObj* a = OneDim(arr, index, at);
+    return a && a->elem == VT::Long && a->width == 4 ? a : nullptr;
+}
+
 // Copies a slot's initial value into a frame cell; fixed arrays are allocated anew.
 [[gnu::always_inline]] inline void InitCell(Value& cell, const Value& tmpl) {
     if (!IsHeap(tmpl.t) && !IsHeap(cell.t)) {
@@ -748,6 +791,71 @@ resume:  // after an error was trapped by On Error
         goto unfuse;                                                                                           \
     }
 
+// The typed forms (Opcodes.h): the variables' payloads read directly, W their type.
+#define CELL(s, k) ((s) == 0 ? fp[(k)] : gl[k])
+#define WIDTH_L VT::Long
+#define WIDTH_I VT::Integer
+#define VM_TYPED_ARITH_CASES(X, w, b)                                                       \
+    case Op::w##VK_##b: { ENTRY(w##VK_##b)                                                  \
+        const Value* x = TypedCell<WIDTH_##w>(CELL(o[0], o[1]));                             \
+        if (x && TypedIntOp<Op::b, WIDTH_##w>(x->i, o[3], top[0])) {                         \
+            ++top;                                                                          \
+            NEXT;                                                                           \
+        }                                                                                   \
+        goto unfuse;                                                                        \
+    }                                                                                       \
+    case Op::w##VV_##b: { ENTRY(w##VV_##b)                                                  \
+        const Value* x = TypedCell<WIDTH_##w>(CELL(o[0], o[1]));                             \
+        const Value* y = TypedCell<WIDTH_##w>(CELL(o[3], o[4]));                             \
+        if (x && y && TypedIntOp<Op::b, WIDTH_##w>(x->i, y->i, top[0])) {                    \
+            ++top;                                                                          \
+            NEXT;                                                                           \
+        }                                                                                   \
+        goto unfuse;                                                                        \
+    }
+#define VM_TYPED_JUMP_CASES(X, w, b)                                                                           \
+    case Op::w##VKJ_##b: { ENTRY(w##VKJ_##b)                                                                   \
+        const Value* x = TypedCell<WIDTH_##w>(CELL(o[0], o[1]));                                                \
+        if (!x) goto unfuse;                                                                                   \
+        if (IntCompare<Op::b>(x->i, o[3]) == (o[5] == static_cast<int32_t>(Op::JumpIfTrue))) ip = code + o[6]; \
+        NEXT;                                                                                                  \
+    }                                                                                                          \
+    case Op::w##VVJ_##b: { ENTRY(w##VVJ_##b)                                                                   \
+        const Value* x = TypedCell<WIDTH_##w>(CELL(o[0], o[1]));                                                \
+        const Value* y = TypedCell<WIDTH_##w>(CELL(o[3], o[4]));                                                \
+        if (!x || !y) goto unfuse;                                                                             \
+        if (IntCompare<Op::b>(x->i, y->i) == (o[6] == static_cast<int32_t>(Op::JumpIfTrue))) ip = code + o[7]; \
+        NEXT;                                                                                                  \
+    }
+#define VM_TYPED_STORE_CASES(X, w, b)                                                       \
+    case Op::w##VKS_##b: { ENTRY(w##VKS_##b)                                                \
+        const Value* x = TypedCell<WIDTH_##w>(CELL(o[0], o[1]));                             \
+        Value* to = TypedCell<WIDTH_##w>(CELL(o[6], o[7]));                                  \
+        Number r;                                                                           \
+        if (x && to && TypedIntOp<Op::b, WIDTH_##w>(x->i, o[3], r)) {                        \
+            to->bits = r.bits;                                                              \
+            NEXT;                                                                           \
+        }                                                                                   \
+        goto unfuse;                                                                        \
+    }                                                                                       \
+    case Op::w##VVS_##b: { ENTRY(w##VVS_##b)                                                \
+        const Value* x = TypedCell<WIDTH_##w>(CELL(o[0], o[1]));                             \
+        const Value* y = TypedCell<WIDTH_##w>(CELL(o[3], o[4]));                             \
+        Value* to = TypedCell<WIDTH_##w>(CELL(o[7], o[8]));                                  \
+        Number r;                                                                           \
+        if (x && y && to && TypedIntOp<Op::b, WIDTH_##w>(x->i, y->i, r)) {                   \
+            to->bits = r.bits;                                                              \
+            NEXT;                                                                           \
+        }                                                                                   \
+        goto unfuse;                                                                        \
+    }
+#define VM_TYPED_ARITH_L(X, b) VM_TYPED_ARITH_CASES(X, L, b)
+#define VM_TYPED_ARITH_I(X, b) VM_TYPED_ARITH_CASES(X, I, b)
+#define VM_TYPED_JUMP_L(X, b) VM_TYPED_JUMP_CASES(X, L, b)
+#define VM_TYPED_JUMP_I(X, b) VM_TYPED_JUMP_CASES(X, I, b)
+#define VM_TYPED_STORE_L(X, b) VM_TYPED_STORE_CASES(X, L, b)
+#define VM_TYPED_STORE_I(X, b) VM_TYPED_STORE_CASES(X, I, b)
+
     // Threaded dispatch: each common instruction ends by jumping straight to the next one's
     // code (one indirect jump per handler predicts far better than one shared switch).
     // A step or budget run checks every instruction at the loop's top and needs no table.
@@ -758,6 +866,9 @@ resume:  // after an error was trapped by On Error
 #define VM_HOT_FUSED_JUMP(X, b) VM_HOT(VKJ_##b) VM_HOT(VVJ_##b) VM_HOT(SKJ_##b) VM_HOT(SVJ_##b) VM_HOT(SSJ_##b)
 #define VM_HOT_FUSED_STORE(X, b) VM_HOT(VKS_##b) VM_HOT(VVS_##b) VM_HOT(SKS_##b) VM_HOT(SVS_##b) VM_HOT(SSS_##b)
     VM_HOT_LIST(VM_HOT)
+#define VM_HOT_TYPED(name, operands, effect, kind) VM_HOT(name)
+    BASIC_TYPED_OPCODES(VM_HOT_TYPED)
+#undef VM_HOT_TYPED
     BASIC_FUSED_OPS(VM_HOT_FUSED, _)
     BASIC_FUSED_COMPARES(VM_HOT_FUSED_JUMP, _)
     BASIC_FUSED_ARITHMETIC(VM_HOT_FUSED_STORE, _)
@@ -812,6 +923,100 @@ resume:  // after an error was trapped by On Error
                 BASIC_FUSED_OPS(VM_FUSED_ARITH_CASES, _)
                 BASIC_FUSED_COMPARES(VM_FUSED_JUMP_CASES, _)
                 BASIC_FUSED_ARITHMETIC(VM_FUSED_STORE_CASES, _)
+                BASIC_FUSED_OPS(VM_TYPED_ARITH_L, _)
+                BASIC_FUSED_OPS(VM_TYPED_ARITH_I, _)
+                BASIC_FUSED_COMPARES(VM_TYPED_JUMP_L, _)
+                BASIC_FUSED_COMPARES(VM_TYPED_JUMP_I, _)
+                BASIC_FUSED_ARITHMETIC(VM_TYPED_STORE_L, _)
+                BASIC_FUSED_ARITHMETIC(VM_TYPED_STORE_I, _)
+                case Op::LLoad: { ENTRY(LLoad)
+                    const Value* x = TypedCell<VT::Long>(CELL(o[0], o[1]));
+                    if (!x) goto unfuse;
+                    PushInt32(top, VT::Long, x->i);
+                    NEXT;
+                }
+                case Op::LStore: { ENTRY(LStore)
+                    Value* to = TypedCell<VT::Long>(CELL(o[0], o[1]));
+                    const Value& v = top[-1];
+                    if (!to || !IsIntLike(v.t)) goto unfuse;
+                    to->bits = static_cast<uint32_t>(v.i);  // an Integer or a Long into a Long
+                    --top;
+                    NEXT;
+                }
+                case Op::LForNext: { ENTRY(LForNext)
+                    Value* var = TypedCell<VT::Long>(CELL(o[0], o[1]));
+                    const Value& end = fp[o[2]];
+                    const Value& stepv = fp[o[2] + 1];
+                    if (var && BothInt(end, stepv)) {
+                        const int64_t r = static_cast<int64_t>(var->i) + stepv.i;
+                        if (r >= INT32_MIN && r <= INT32_MAX) {
+                            var->bits = static_cast<uint32_t>(static_cast<int32_t>(r));
+                            if (stepv.i >= 0 ? var->i <= end.i : var->i >= end.i) ip = code + o[3];
+                            NEXT;
+                        }
+                    }
+                    goto unfuse;
+                }
+                case Op::LV_LoadElem1: { ENTRY(LV_LoadElem1)
+                    const Value& ix = VAR(o[0], o[1]);
+                    size_t at;
+                    if (IsIntLike(ix.t)) {
+                        if (const ArrObj* a = LongElement(VAR(o[3], o[4]), ix.i, at)) {
+                            Value& c = *top++;
+                            c.t = VT::Long;
+                            c.fixed = false;
+                            c.variant = false;
+                            c.bits = 0;
+                            std::memcpy(&c.bits, a->raw.data() + at * 4, 4);
+                            NEXT;
+                        }
+                    }
+                    goto unfuse;
+                }
+                case Op::LVKAdd_LoadElem1: { ENTRY(LVKAdd_LoadElem1)
+                    const Value* x = TypedCell<VT::Long>(CELL(o[0], o[1]));
+                    size_t at;
+                    if (x) {
+                        const int64_t index = static_cast<int64_t>(x->i) + o[3];
+                        if (index >= INT32_MIN && index <= INT32_MAX) {
+                            if (const ArrObj* a = LongElement(VAR(o[6], o[7]), index, at)) {
+                                Value& c = *top++;
+                                c.t = VT::Long;
+                                c.fixed = false;
+                                c.variant = false;
+                                c.bits = 0;
+                                std::memcpy(&c.bits, a->raw.data() + at * 4, 4);
+                                NEXT;
+                            }
+                        }
+                    }
+                    goto unfuse;
+                }
+                case Op::LVK_StoreElem1: { ENTRY(LVK_StoreElem1)
+                    const Value& ix = VAR(o[0], o[1]);
+                    size_t at;
+                    if (IsIntLike(ix.t)) {
+                        if (ArrObj* a = LongElement(VAR(o[5], o[6]), ix.i, at)) {
+                            const int32_t k = o[3];  // an Integer or Long constant into a Long
+                            std::memcpy(a->raw.data() + at * 4, &k, 4);
+                            NEXT;
+                        }
+                    }
+                    goto unfuse;
+                }
+                case Op::LV_StoreElem1: { ENTRY(LV_StoreElem1)
+                    const Value* v = TypedCell<VT::Long>(CELL(o[0], o[1]));
+                    const Value& ix = top[-1];
+                    size_t at;
+                    if (v && IsIntLike(ix.t)) {
+                        if (ArrObj* a = LongElement(VAR(o[3], o[4]), ix.i, at)) {
+                            std::memcpy(a->raw.data() + at * 4, &v->i, 4);
+                            --top;
+                            NEXT;
+                        }
+                    }
+                    goto unfuse;
+                }
                 case Op::VKAdd_LoadElem1: { ENTRY(VKAdd_LoadElem1)
                     const Value& x = VAR(o[0], o[1]);
                     if (IsIntLike(x.t)) {
@@ -1458,6 +1663,18 @@ fail:
 #undef VM_FUSED_ARITH_CASES
 #undef VM_FUSED_JUMP_CASES
 #undef VM_FUSED_STORE_CASES
+#undef CELL
+#undef WIDTH_L
+#undef WIDTH_I
+#undef VM_TYPED_ARITH_CASES
+#undef VM_TYPED_JUMP_CASES
+#undef VM_TYPED_STORE_CASES
+#undef VM_TYPED_ARITH_L
+#undef VM_TYPED_ARITH_I
+#undef VM_TYPED_JUMP_L
+#undef VM_TYPED_JUMP_I
+#undef VM_TYPED_STORE_L
+#undef VM_TYPED_STORE_I
 }
 #pragma GCC diagnostic pop
 

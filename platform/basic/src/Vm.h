@@ -83,8 +83,8 @@ class Vm {
     // room, so a call or a return is an index step and a short script pays for few frames.
     class FrameStack {
        public:
-        Frame& emplace_back() {
-            if (n_ == cap_) Grow();
+        [[gnu::always_inline]] Frame& emplace_back() {
+            if (n_ == cap_) [[unlikely]] Grow();
             cells_[n_] = Frame{};
             return cells_[n_++];
         }
@@ -97,7 +97,7 @@ class Vm {
         bool empty() const { return n_ == 0; }
 
        private:
-        void Grow();
+        [[gnu::noinline]] void Grow();
         std::unique_ptr<Frame[]> cells_;
         size_t n_ = 0;
         size_t cap_ = 0;
