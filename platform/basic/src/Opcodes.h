@@ -131,7 +131,17 @@ constexpr int kVar = 100;
 #define BASIC_TYPED_ARITH_I(X, b) BASIC_TYPED_ARITH(X, I, b)
 #define BASIC_TYPED_JUMP_I(X, b) BASIC_TYPED_JUMP(X, I, b)
 #define BASIC_TYPED_STORE_I(X, b) BASIC_TYPED_STORE(X, I, b)
+// Long forms whose operands include the stack's top: the quickening pass follows the types
+// of the values a statement pushes (typed variables, constants, typed results, calls of
+// Long functions) and chooses them where both operands are Long; the guard there is the
+// top cell's tag (a Long that did not come from a Variant).
+#define BASIC_TYPED_STACK_ARITH(X, b) X(LSK_##b, 2, 0, Work) X(LSV_##b, 3, 0, Work) X(LSS_##b, 0, 0, Work)
+#define BASIC_TYPED_STACK_JUMP(X, b) X(LSKJ_##b, 4, 0, Work) X(LSVJ_##b, 5, 0, Work) X(LSSJ_##b, 2, 0, Work)
+#define BASIC_TYPED_STACK_STORE(X, b) X(LSKS_##b, 5, 0, Work) X(LSVS_##b, 6, 0, Work) X(LSSS_##b, 3, 0, Work)
 #define BASIC_TYPED_OPCODES(X)                      \
+    BASIC_FUSED_OPS(BASIC_TYPED_STACK_ARITH, X)     \
+    BASIC_FUSED_COMPARES(BASIC_TYPED_STACK_JUMP, X) \
+    BASIC_FUSED_ARITHMETIC(BASIC_TYPED_STACK_STORE, X) \
     BASIC_FUSED_OPS(BASIC_TYPED_ARITH_L, X)         \
     BASIC_FUSED_COMPARES(BASIC_TYPED_JUMP_L, X)     \
     BASIC_FUSED_ARITHMETIC(BASIC_TYPED_STORE_L, X)  \

@@ -32,6 +32,16 @@ const Op kStore[][5] = {BASIC_FUSED_ARITHMETIC(BASIC_STORE_ROW, _)};
 #define BASIC_STORE_I(X, b) BASIC_TYPED_STORE_ROW(X, I, b)
 const Op kTypedArith[2][11][2] = {{BASIC_FUSED_OPS(BASIC_ARITH_L, _)}, {BASIC_FUSED_OPS(BASIC_ARITH_I, _)}};
 const Op kTypedJump[2][6][2] = {{BASIC_FUSED_COMPARES(BASIC_JUMP_L, _)}, {BASIC_FUSED_COMPARES(BASIC_JUMP_I, _)}};
+#define BASIC_STACK_ARITH_ROW(X, b) {Op::LSK_##b, Op::LSV_##b, Op::LSS_##b},
+#define BASIC_STACK_JUMP_ROW(X, b) {Op::LSKJ_##b, Op::LSVJ_##b, Op::LSSJ_##b},
+#define BASIC_STACK_STORE_ROW(X, b) {Op::LSKS_##b, Op::LSVS_##b, Op::LSSS_##b},
+// The Long forms with the stack's top by row and form (SK, SV, SS).
+const Op kStackArith[][3] = {BASIC_FUSED_OPS(BASIC_STACK_ARITH_ROW, _)};
+const Op kStackJump[][3] = {BASIC_FUSED_COMPARES(BASIC_STACK_JUMP_ROW, _)};
+const Op kStackStore[][3] = {BASIC_FUSED_ARITHMETIC(BASIC_STACK_STORE_ROW, _)};
+#undef BASIC_STACK_ARITH_ROW
+#undef BASIC_STACK_JUMP_ROW
+#undef BASIC_STACK_STORE_ROW
 const Op kTypedStore[2][5][2] = {{BASIC_FUSED_ARITHMETIC(BASIC_STORE_L, _)}, {BASIC_FUSED_ARITHMETIC(BASIC_STORE_I, _)}};
 #undef BASIC_TYPED_ARITH_ROW
 #undef BASIC_TYPED_JUMP_ROW
@@ -75,11 +85,13 @@ class Quickener {
             if (p.entry >= 0 && !p.isApp) entries_.push_back({p.entry, static_cast<int>(&p - prog_.procs.data())});
         std::sort(entries_.begin(), entries_.end());
         for (size_t pc = 0; pc < code_.size();) {
+            if (target_[pc]) types_.clear();  // reached from elsewhere: nothing known of the stack
             int len = Fuse(pc);
             if (len == 0) {
                 Retype(pc);
                 len = Length(pc);
             }
+            Follow(pc, pc + len);
             pc += len;
         }
         return code_;
@@ -114,6 +126,62 @@ class Quickener {
         return k < P.slotInit.size() ? scalar(P.slotInit[k]) : VT::Empty;
     }
     VT VarType(size_t pc, size_t at) const { return SlotType(pc, code_[at], code_[at + 1]); }
+
+    // The element type of an array variable, as declared (Empty: Variant or not known).
+    VT ElementType(size_t pc, int32_t scope, int32_t slot) const {
+        const Value* init = nullptr;
+        if (scope == 1 && slot >= 0 && static_cast<size_t>(slot) < prog_.globalInit.size()) init = &prog_.globalInit[slot];
+        auto it = std::upper_bound(entries_.begin(), entries_.end(), std::make_pair(static_cast<int>(pc), INT32_MAX));
+        if (scope == 0 && slot >= 0 && it != entries_.begin()) {
+            const Proc& P = prog_.procs[std::prev(it)->second];
+            const size_t np = P.params.size();
+            if (static_cast<size_t>(slot) < np) return P.params[slot].isArray ? P.params[slot].type : VT::Empty;
+            if (static_cast<size_t>(slot) - np < P.slotInit.size()) init = &P.slotInit[slot - np];
+        }
+        return init && init->t == VT::Array && init->a ? init->a->elem : VT::Empty;
+    }
+
+    // The types of the values the code so far has left on the stack, as far as they are
+    // known: a Long here is one that did not come from a Variant (Empty: not known). Only
+    // what was pushed since the model was last cleared is in it; below is not known.
+    std::vector<VT> types_;
+    void Pop(size_t n) { types_.resize(types_.size() > n ? types_.size() - n : 0); }
+    VT TopType(size_t k) const { return types_.size() > k ? types_[types_.size() - 1 - k] : VT::Empty; }
+
+    // The stack model after the instructions from pc to end, as the compiler wrote them.
+    void Follow(size_t pc, size_t end) {
+        for (size_t k = pc; k < end && k < code_.size(); k += 1 + Info(static_cast<Op>(prog_.code[k])).operands) {
+            const Op op = static_cast<Op>(prog_.code[k]);
+            const int32_t* o = &prog_.code[k + 1];
+            const int row = OperatorRow(op);
+            if (row >= 0) {
+                // Integer and Long give Long when either is Long, Integer when both are.
+                const VT a = TopType(1), b = TopType(0);
+                const bool whole = (a == VT::Long || a == VT::Integer) && (b == VT::Long || b == VT::Integer);
+                Pop(2);
+                types_.push_back(row >= 5 || !whole ? VT::Empty : a == VT::Long || b == VT::Long ? VT::Long : VT::Integer);
+                continue;
+            }
+            switch (op) {
+                case Op::PushInt: types_.push_back(VT::Integer); break;
+                case Op::PushLng: types_.push_back(VT::Long); break;
+                case Op::Load: types_.push_back(VarType(k, k + 1)); break;
+                case Op::Store: case Op::Pop: case Op::JumpIfFalse: case Op::JumpIfTrue: Pop(1); break;
+                case Op::LoadElem:
+                    Pop(static_cast<size_t>(o[2]));
+                    types_.push_back(ElementType(k, o[0], o[1]) == VT::Long ? VT::Long : VT::Empty);  // unboxed: not from a Variant
+                    break;
+                case Op::StoreElem: Pop(static_cast<size_t>(o[2]) + 1); break;
+                case Op::Call: {
+                    Pop(static_cast<size_t>(o[1]));
+                    const Proc& P = prog_.procs[o[0]];
+                    types_.push_back(!P.retIsArray && P.retType == VT::Long ? VT::Long : VT::Empty);
+                    break;
+                }
+                default: types_.clear(); break;  // anything else: nothing known from here
+            }
+        }
+    }
 
     // The width of a fused run's typed form: 0 Long (every variable Long), 1 Integer (every
     // variable Integer and the constant too), -1 none. A comparison has no result width:
@@ -186,17 +254,33 @@ class Quickener {
             if (form == kVV) return storeAt ? Width(pc, {pc + 1, pc + 4, storeAt + 1}, 0, compare) : Width(pc, {pc + 1, pc + 4}, 0, compare);
             return -1;
         };
+        // A run with the stack's top among its operands is Long when the stack model and its
+        // variables (with the Store's) say so.
+        auto stackLong = [&](Form form, size_t storeAt) {
+            if (form == kSS && (TopType(0) != VT::Long || TopType(1) != VT::Long)) return false;
+            if (form != kSS && TopType(0) != VT::Long) return false;
+            if (form == kSV && VarType(pc, pc + 1) != VT::Long) return false;
+            return !storeAt || VarType(pc, storeAt + 1) == VT::Long;
+        };
         auto write = [&](int row, Form form, size_t opAt) {
             const size_t next = opAt + 1;
             if (row >= 5 && Inside(next, pc) && IsCondJump(At(next))) {
                 const int w = width(form, 0, true);
-                code_[pc] = static_cast<int32_t>(w >= 0 ? kTypedJump[w][row - 5][form] : kJump[row - 5][form]);
+                Op fused = w >= 0 ? kTypedJump[w][row - 5][form] : kJump[row - 5][form];
+                if (form >= kSK && stackLong(form, 0)) fused = kStackJump[row - 5][form - kSK];
+                code_[pc] = static_cast<int32_t>(fused);
                 return static_cast<int>(next + 2 - pc);
             }
             if (row < 5 && Inside(next, pc) && At(next) == Op::Store) {
                 const int w = width(form, next, false);
-                code_[pc] = static_cast<int32_t>(w >= 0 ? kTypedStore[w][row][form] : kStore[row][form]);
+                Op fused = w >= 0 ? kTypedStore[w][row][form] : kStore[row][form];
+                if (form >= kSK && stackLong(form, next)) fused = kStackStore[row][form - kSK];
+                code_[pc] = static_cast<int32_t>(fused);
                 return static_cast<int>(next + 3 - pc);
+            }
+            if (form >= kSK && stackLong(form, 0)) {
+                code_[pc] = static_cast<int32_t>(kStackArith[row][form - kSK]);
+                return static_cast<int>(next - pc);
             }
             if (form == kSS) return 0;  // a lone operator is an instruction already
             const int w = row < 5 ? width(form, 0, false) : width(form, 0, true);

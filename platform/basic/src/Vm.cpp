@@ -849,6 +849,89 @@ resume:  // after an error was trapped by On Error
         }                                                                                   \
         goto unfuse;                                                                        \
     }
+// A stack operand of a Long form: a Long that did not come from a Variant.
+#define LONG_TOP(c) ((c).t == VT::Long && !(c).variant)
+#define VM_TYPED_STACK_ARITH_CASES(X, b)                                                   \
+    case Op::LSK_##b: { ENTRY(LSK_##b)                                                     \
+        Value& x = top[-1];                                                                \
+        if (LONG_TOP(x) && TypedIntOp<Op::b, VT::Long>(x.i, o[0], x)) NEXT;                \
+        goto unfuse;                                                                       \
+    }                                                                                      \
+    case Op::LSV_##b: { ENTRY(LSV_##b)                                                     \
+        Value& x = top[-1];                                                                \
+        const Value* y = TypedCell<VT::Long>(CELL(o[0], o[1]));                            \
+        if (y && LONG_TOP(x) && TypedIntOp<Op::b, VT::Long>(x.i, y->i, x)) NEXT;           \
+        goto unfuse;                                                                       \
+    }                                                                                      \
+    case Op::LSS_##b: { ENTRY(LSS_##b)                                                     \
+        Value& x = top[-2];                                                                \
+        const Value& y = top[-1];                                                          \
+        if (LONG_TOP(x) && LONG_TOP(y) && TypedIntOp<Op::b, VT::Long>(x.i, y.i, x)) {      \
+            --top;                                                                         \
+            NEXT;                                                                          \
+        }                                                                                  \
+        goto unfuse;                                                                       \
+    }
+#define VM_TYPED_STACK_JUMP_CASES(X, b)                                                                        \
+    case Op::LSKJ_##b: { ENTRY(LSKJ_##b)                                                                       \
+        const Value& x = top[-1];                                                                              \
+        if (!LONG_TOP(x)) goto unfuse;                                                                         \
+        --top;                                                                                                 \
+        if (IntCompare<Op::b>(x.i, o[0]) == (o[2] == static_cast<int32_t>(Op::JumpIfTrue))) ip = code + o[3];  \
+        NEXT;                                                                                                  \
+    }                                                                                                          \
+    case Op::LSVJ_##b: { ENTRY(LSVJ_##b)                                                                       \
+        const Value& x = top[-1];                                                                              \
+        const Value* y = TypedCell<VT::Long>(CELL(o[0], o[1]));                                                \
+        if (!y || !LONG_TOP(x)) goto unfuse;                                                                   \
+        --top;                                                                                                 \
+        if (IntCompare<Op::b>(x.i, y->i) == (o[3] == static_cast<int32_t>(Op::JumpIfTrue))) ip = code + o[4];  \
+        NEXT;                                                                                                  \
+    }                                                                                                          \
+    case Op::LSSJ_##b: { ENTRY(LSSJ_##b)                                                                       \
+        const Value& x = top[-2];                                                                              \
+        const Value& y = top[-1];                                                                              \
+        if (!LONG_TOP(x) || !LONG_TOP(y)) goto unfuse;                                                         \
+        top -= 2;                                                                                              \
+        if (IntCompare<Op::b>(x.i, y.i) == (o[0] == static_cast<int32_t>(Op::JumpIfTrue))) ip = code + o[1];   \
+        NEXT;                                                                                                  \
+    }
+#define VM_TYPED_STACK_STORE_CASES(X, b)                                                   \
+    case Op::LSKS_##b: { ENTRY(LSKS_##b)                                                   \
+        const Value& x = top[-1];                                                          \
+        Value* to = TypedCell<VT::Long>(CELL(o[3], o[4]));                                 \
+        Number r;                                                                          \
+        if (to && LONG_TOP(x) && TypedIntOp<Op::b, VT::Long>(x.i, o[0], r)) {              \
+            to->bits = r.bits;                                                             \
+            --top;                                                                         \
+            NEXT;                                                                          \
+        }                                                                                  \
+        goto unfuse;                                                                       \
+    }                                                                                      \
+    case Op::LSVS_##b: { ENTRY(LSVS_##b)                                                   \
+        const Value& x = top[-1];                                                          \
+        const Value* y = TypedCell<VT::Long>(CELL(o[0], o[1]));                            \
+        Value* to = TypedCell<VT::Long>(CELL(o[4], o[5]));                                 \
+        Number r;                                                                          \
+        if (y && to && LONG_TOP(x) && TypedIntOp<Op::b, VT::Long>(x.i, y->i, r)) {         \
+            to->bits = r.bits;                                                             \
+            --top;                                                                         \
+            NEXT;                                                                          \
+        }                                                                                  \
+        goto unfuse;                                                                       \
+    }                                                                                      \
+    case Op::LSSS_##b: { ENTRY(LSSS_##b)                                                   \
+        const Value& x = top[-2];                                                          \
+        const Value& y = top[-1];                                                          \
+        Value* to = TypedCell<VT::Long>(CELL(o[1], o[2]));                                 \
+        Number r;                                                                          \
+        if (to && LONG_TOP(x) && LONG_TOP(y) && TypedIntOp<Op::b, VT::Long>(x.i, y.i, r)) { \
+            to->bits = r.bits;                                                             \
+            top -= 2;                                                                      \
+            NEXT;                                                                          \
+        }                                                                                  \
+        goto unfuse;                                                                       \
+    }
 #define VM_TYPED_ARITH_L(X, b) VM_TYPED_ARITH_CASES(X, L, b)
 #define VM_TYPED_ARITH_I(X, b) VM_TYPED_ARITH_CASES(X, I, b)
 #define VM_TYPED_JUMP_L(X, b) VM_TYPED_JUMP_CASES(X, L, b)
@@ -923,6 +1006,9 @@ resume:  // after an error was trapped by On Error
                 BASIC_FUSED_OPS(VM_FUSED_ARITH_CASES, _)
                 BASIC_FUSED_COMPARES(VM_FUSED_JUMP_CASES, _)
                 BASIC_FUSED_ARITHMETIC(VM_FUSED_STORE_CASES, _)
+                BASIC_FUSED_OPS(VM_TYPED_STACK_ARITH_CASES, _)
+                BASIC_FUSED_COMPARES(VM_TYPED_STACK_JUMP_CASES, _)
+                BASIC_FUSED_ARITHMETIC(VM_TYPED_STACK_STORE_CASES, _)
                 BASIC_FUSED_OPS(VM_TYPED_ARITH_L, _)
                 BASIC_FUSED_OPS(VM_TYPED_ARITH_I, _)
                 BASIC_FUSED_COMPARES(VM_TYPED_JUMP_L, _)
@@ -1667,6 +1753,10 @@ fail:
 #undef WIDTH_L
 #undef WIDTH_I
 #undef VM_TYPED_ARITH_CASES
+#undef LONG_TOP
+#undef VM_TYPED_STACK_ARITH_CASES
+#undef VM_TYPED_STACK_JUMP_CASES
+#undef VM_TYPED_STACK_STORE_CASES
 #undef VM_TYPED_JUMP_CASES
 #undef VM_TYPED_STORE_CASES
 #undef VM_TYPED_ARITH_L
