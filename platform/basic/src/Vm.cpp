@@ -158,11 +158,15 @@ template <class V>
 // Arguments that need nothing but a plain conversion: references, numbers for numeric
 // parameters (converted here), and anything but arrays and records for Variant ones. False:
 // the general call decides (what was converted already stays right for it).
-[[gnu::always_inline]] inline bool PlainArguments(const Proc& P, Value* args, int argc) {
+[[gnu::always_inline]] inline bool PlainArguments(const VT* params, Value* args, int argc) {
     for (int k = 0; k < argc; ++k) {
         Value& a = args[k];
         if (a.t == VT::Ref || a.t == VT::ElemRef) continue;
-        const VT want = P.params[k].type;
+        const VT want = params[k];
+        if (a.t == want && IsPlainNumber(want)) {  // a number of the parameter's type: as it is
+            a.fixed = true;
+            continue;
+        }
         if (want == VT::Empty) {
             if (a.t == VT::Array || a.t == VT::Record) return false;
             continue;
@@ -261,6 +265,9 @@ template <Op OP, VT W, class Out>
     return a && a->elem == VT::Long && a->width == 4 ? a : nullptr;
 }
 
+// The stack cells a call whose frame starts at base needs below it and for itself.
+inline size_t FrameEnd(const Proc& P, int base) { return static_cast<size_t>(base) + P.nslots + P.maxStack + 8; }
+
 // Copies a slot's initial value into a frame cell; fixed arrays are allocated anew.
 [[gnu::always_inline]] inline void InitCell(Value& cell, const Value& tmpl) {
     if (!IsHeap(tmpl.t) && !IsHeap(cell.t)) {
@@ -287,6 +294,24 @@ Vm::Vm(const Program& prog, VmHost& host, void* ownerWindow) : prog_(prog), host
     env_.optionBase = prog.optionBase;
     appAddr_.resize(prog.procs.size());
     for (size_t k = 0; k < prog.procs.size(); ++k) appAddr_[k] = prog.procs[k].appAddress;
+    size_t nparams = 0;
+    for (const Proc& P : prog.procs) nparams += P.params.size();
+    paramTypes_.reserve(nparams);  // no reallocation below: the CallInfos point into it
+    callInfo_.resize(prog.procs.size());
+    for (size_t k = 0; k < prog.procs.size(); ++k) {
+        const Proc& P = prog.procs[k];
+        CallInfo& ci = callInfo_[k];
+        ci.entry = P.isApp ? -1 : P.entry;
+        ci.argc = static_cast<int>(P.params.size());
+        ci.nslots = P.nslots;
+        ci.reach = FrameEnd(P, 0);
+        ci.resultSlot = P.resultSlot;
+        ci.init = P.slotInit.data();
+        ci.ninit = static_cast<int>(P.slotInit.size());
+        for (const Value& v : P.slotInit) ci.scalarInit = ci.scalarInit && !IsHeap(v.t);
+        ci.params = paramTypes_.data() + paramTypes_.size();
+        for (const Param& prm : P.params) paramTypes_.push_back(prm.type);
+    }
 }
 
 void Vm::Reset() {
@@ -364,14 +389,6 @@ void Vm::PrintNewline() {
     host_.PrintLine(line);
 }
 
-// The stack cells a call whose frame starts at base needs below it and for itself.
-inline size_t FrameEnd(const Proc& P, int base) { return static_cast<size_t>(base) + P.nslots + P.maxStack + 8; }
-
-// Room for one more call whose frame starts at base, in the stack as it is now (the slow
-// path of a call grows it).
-bool Vm::RoomForCall(const Proc& P, int base) const {
-    return static_cast<int>(frames_.size()) < kMaxCallDepth && FrameEnd(P, base) <= stack_.size();
-}
 
 bool Vm::GrowStack(size_t cells) {
     if (cells <= stack_.size()) return true;
@@ -413,6 +430,27 @@ void Vm::FrameStack::Grow() {
     f.proc = procNo;
     f.returnPc = returnPc;
     f.base = base;
+    f.gosubBase = static_cast<int>(gosubs_.size());
+}
+
+// The usual call's frame: every slot past the arguments starts as a plain scalar (or is set
+// up by InitCell), written into cells above the stack top, which hold nothing to release.
+[[gnu::always_inline]] inline void Vm::OpenPlainFrame(const CallInfo& ci, int procNo, Value* b, int returnPc) {
+    Value* cell = b + ci.argc;
+    if (ci.scalarInit) {
+        for (int k = 0; k < ci.ninit; ++k, ++cell) {
+            cell->t = ci.init[k].t;
+            cell->fixed = ci.init[k].fixed;
+            cell->variant = false;
+            cell->bits = ci.init[k].bits;
+        }
+    } else {
+        for (int k = 0; k < ci.ninit; ++k) InitCell(*cell++, ci.init[k]);
+    }
+    Frame& f = frames_.emplace_back();
+    f.proc = procNo;
+    f.returnPc = returnPc;
+    f.base = static_cast<int>(b - stack_.data());
     f.gosubBase = static_cast<int>(gosubs_.size());
 }
 
@@ -644,6 +682,7 @@ RunStatus Vm::RunLoop(const StepRequest* step, int64_t budget, bool skipFirst) {
     const int32_t* code = code_.data();
     const int32_t* orig = prog_.code.data();  // without fused instructions
     Value* st = stack_.data();
+    size_t stCells = stack_.size();  // with st: refreshed where a call may grow the stack
     Value* gl = globals_.data();
     const int32_t* ip = code + pc_;  // the next instruction
     Value* fp = st + (frames_.empty() ? 0 : frames_.back().base);  // the running procedure's slots
@@ -1442,15 +1481,15 @@ resume:  // after an error was trapped by On Error
                 case Op::Call: { ENTRY(Call)
                     if (!curFile_) {
                         // The usual call: arguments by reference or numbers, done here.
-                        const Proc& P = prog_.procs[o[0]];
+                        const CallInfo& ci = callInfo_[o[0]];
                         const int argc = o[1];
                         Value* b = top - argc;
-                        if (argc == static_cast<int>(P.params.size()) && P.entry >= 0 &&
-                            RoomForCall(P, static_cast<int>(b - st)) && PlainArguments(P, b, argc)) {
-                            OpenFrame(o[0], static_cast<int>(b - st), argc, static_cast<int>(ip - code));
-                            top = b + P.nslots;
+                        if (argc == ci.argc && ci.entry >= 0 && frames_.size() < static_cast<size_t>(kMaxCallDepth) &&
+                            static_cast<size_t>(b - st) + ci.reach <= stCells && PlainArguments(ci.params, b, argc)) {
+                            OpenPlainFrame(ci, o[0], b, static_cast<int>(ip - code));
+                            top = b + ci.nslots;
                             fp = b;
-                            ip = code + P.entry;
+                            ip = code + ci.entry;
                             NEXT;
                         }
                     }
@@ -1459,6 +1498,7 @@ resume:  // after an error was trapped by On Error
                     {
                         const Err called = CallProc(o[0], o[1], pc_);
                         st = stack_.data();  // the call may have grown the stack
+                        stCells = stack_.size();
                         top = st + sp_;
                         CHECK(called);
                     }
@@ -1491,7 +1531,7 @@ resume:  // after an error was trapped by On Error
                     if (frames_.size() > 1 && last.savedFile == 0 && static_cast<int>(gosubs_.size()) == last.gosubBase) {
                         // The usual return: a number or nothing back to a caller.
                         Value* b = st + last.base;
-                        const int rs = prog_.procs[last.proc].resultSlot;
+                        const int rs = callInfo_[last.proc].resultSlot;
                         if (rs < 0 || !IsHeap(b[rs].t)) {
                             VT rt = rs >= 0 ? b[rs].t : VT::Empty;
                             uint64_t rbits = rs >= 0 ? b[rs].bits : 0;

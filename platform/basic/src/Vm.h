@@ -103,6 +103,21 @@ class Vm {
         size_t cap_ = 0;
     };
     FrameStack frames_;
+    // What the usual call and return read of a procedure, in one small block per procedure
+    // (the Proc itself is spread over strings and vectors).
+    struct CallInfo {
+        int entry = -1;
+        int argc = 0;        // its parameters
+        int nslots = 0;
+        size_t reach = 0;    // stack cells a frame needs from its base (FrameEnd)
+        int resultSlot = -1;
+        const Value* init = nullptr;  // the initial values of the slots past the parameters
+        int ninit = 0;
+        bool scalarInit = true;  // none of them holds a string, array or record
+        const VT* params = nullptr;  // the parameters' types (Empty: Variant)
+    };
+    std::vector<CallInfo> callInfo_;
+    std::vector<VT> paramTypes_;
     std::vector<void*> appAddr_;
     std::vector<int> gosubs_;  // return addresses of GoSub, for all frames
     OpenFile* curFile_ = nullptr;  // the file of the Print #, Write # ... being run
@@ -119,8 +134,8 @@ class Vm {
     RunStatus RunLoop(const StepRequest* step, int64_t budget, bool skipFirst);
     RunStatus Fail(Err e, int pc, const std::string& detail = {});
     Err CallProc(int proc, int argc, int returnPc);
-    bool RoomForCall(const Proc& P, int base) const;
     void OpenFrame(int procNo, int base, int argc, int returnPc);
+    void OpenPlainFrame(const CallInfo& ci, int procNo, Value* b, int returnPc);
     Err CallApp(int proc, int argc);
     // The element of the array in arrCell at the n indices on top of the stack: its array
     // and its position there.
