@@ -55,22 +55,7 @@ const Op kTypedStore[2][5][2] = {{BASIC_FUSED_ARITHMETIC(BASIC_STORE_L, _)}, {BA
 #undef BASIC_STORE_I
 
 // The row of an operator in the fused tables (comparisons from 5 on), or -1.
-int OperatorRow(Op op) {
-    switch (op) {
-        case Op::Add: return 0;
-        case Op::Sub: return 1;
-        case Op::Mul: return 2;
-        case Op::Mod: return 3;
-        case Op::IntDiv: return 4;
-        case Op::Eq: return 5;
-        case Op::Ne: return 6;
-        case Op::Lt: return 7;
-        case Op::Le: return 8;
-        case Op::Gt: return 9;
-        case Op::Ge: return 10;
-        default: return -1;
-    }
-}
+int OperatorRow(Op op) { return Info(op).row; }
 
 bool IsPushConstant(Op op) { return op == Op::PushInt || op == Op::PushLng; }
 bool IsCondJump(Op op) { return op == Op::JumpIfFalse || op == Op::JumpIfTrue; }
@@ -223,13 +208,7 @@ class Quickener {
             int len = Length(pc);
             if (pc + len > n) return false;
             start_[pc] = 1;
-            const int32_t* o = &code_[pc + 1];
-            switch (At(pc)) {
-                case Op::Jump: case Op::JumpIfFalse: case Op::JumpIfTrue: case Op::GoSub: mark(o[0]); break;
-                case Op::ForInit: case Op::ForNext: case Op::ForEachNext: mark(o[3]); break;
-                case Op::OnError: case Op::Resume: mark(o[1]); break;
-                default: break;
-            }
+            if (Info(At(pc)).jump >= 0) mark(code_[JumpWord(At(pc), static_cast<int>(pc))]);
             pc += len;
         }
         for (const Proc& p : prog_.procs) mark(p.entry);

@@ -632,7 +632,7 @@ bool Vm::TrapError(Err e, int at, const std::string& detail) {
         sp_ = f.base;
         gosubs_.resize(f.gosubBase);
         frames_.pop_back();
-        failPc = f.returnPc - 3;  // the Call instruction (opcode and two operands)
+        failPc = f.returnPc - 1 - Operands(Op::Call);  // the Call instruction
     }
     curFile_ = nullptr;
     Frame& f = frames_.back();
@@ -667,11 +667,6 @@ RunStatus Vm::Run(const StepRequest* step, int64_t budget, bool skipFirst) {
     return RunLoop<false>(step, budget, skipFirst);
 }
 
-// The instructions whose handlers the dispatch loop jumps to directly (with the fused ones).
-#define VM_HOT_LIST(X) X(PushConst) X(PushInt) X(PushLng) X(Pop) X(Load) X(Store) X(Ref) X(Jump)   \
-    X(V_LoadElem1) X(VKAdd_LoadElem1) X(VK_StoreElem1) X(V_StoreElem1) X(LoadElem) X(StoreElem) X(Append) X(Add) X(Sub) X(Mul) X(Mod) X(IntDiv) \
-    X(Eq) X(Ne) X(Lt) X(Le) X(Gt) X(Ge) X(Concat) X(GetField) X(JumpIfFalse) X(JumpIfTrue)  \
-    X(ForNext) X(Call) X(CallBuiltin) X(Return)
 
 // The dispatch loop. Hot state lives in locals; the slow paths are the functions above.
 // The stepping copy of the loop jumps through none of the handlers' labels.
@@ -983,21 +978,16 @@ resume:  // after an error was trapped by On Error
     // A step or budget run checks every instruction at the loop's top and needs no table.
     const void* handler[static_cast<int>(Op::Count_)];
     if constexpr (!kHooks) for (auto& h : handler) h = &&dispatch;
-#define VM_HOT(name) if constexpr (!kHooks) handler[static_cast<int>(Op::name)] = &&L_##name;
-#define VM_HOT_FUSED(X, b) VM_HOT(VK_##b) VM_HOT(VV_##b) VM_HOT(SK_##b) VM_HOT(SV_##b)
-#define VM_HOT_FUSED_JUMP(X, b) VM_HOT(VKJ_##b) VM_HOT(VVJ_##b) VM_HOT(SKJ_##b) VM_HOT(SVJ_##b) VM_HOT(SSJ_##b)
-#define VM_HOT_FUSED_STORE(X, b) VM_HOT(VKS_##b) VM_HOT(VVS_##b) VM_HOT(SKS_##b) VM_HOT(SVS_##b) VM_HOT(SSS_##b)
-    VM_HOT_LIST(VM_HOT)
-#define VM_HOT_TYPED(name, operands, effect, kind) VM_HOT(name)
-    BASIC_TYPED_OPCODES(VM_HOT_TYPED)
-#undef VM_HOT_TYPED
-    BASIC_FUSED_OPS(VM_HOT_FUSED, _)
-    BASIC_FUSED_COMPARES(VM_HOT_FUSED_JUMP, _)
-    BASIC_FUSED_ARITHMETIC(VM_HOT_FUSED_STORE, _)
+    // The table's Hot column: those instructions' handlers have an ENTRY label.
+#define VM_HOT_Hot(name) if constexpr (!kHooks) handler[static_cast<int>(Op::name)] = &&L_##name;
+#define VM_HOT_Cold(name)
+#define VM_HOT(name, operands, effect, kind, hot, ...) VM_HOT_##hot(name)
+    BASIC_OPCODES(VM_HOT)
+    BASIC_FUSED_OPCODES(VM_HOT)
+    BASIC_TYPED_OPCODES(VM_HOT)
 #undef VM_HOT
-#undef VM_HOT_FUSED
-#undef VM_HOT_FUSED_JUMP
-#undef VM_HOT_FUSED_STORE
+#undef VM_HOT_Hot
+#undef VM_HOT_Cold
     const int32_t* o = ip + 1;  // the running instruction's operands (it starts at o - 1)
 
     try {
