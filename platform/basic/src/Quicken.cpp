@@ -276,11 +276,13 @@ class Quickener {
             const Op op1 = At(k1);
             const bool longVar = VarType(pc, pc + 1) == VT::Long;
             const bool intVar = longVar || VarType(pc, pc + 1) == VT::Integer;
+            // The element forms are typed for arrays declared of Long (elements unboxed).
+            auto longArray = [&](size_t elemAt) { return ElementType(pc, code_[elemAt + 1], code_[elemAt + 2]) == VT::Long; };
             if (IsPushConstant(op1)) {
                 const size_t k2 = k1 + 2;
                 if (Inside(k2, pc) && At(k2) == Op::Add && elementAt(k2 + 1, Op::LoadElem))
-                    return fuseAs(longVar ? Op::LVKAdd_LoadElem1 : Op::VKAdd_LoadElem1, 10);
-                if (elementAt(k2, Op::StoreElem)) return fuseAs(intVar ? Op::LVK_StoreElem1 : Op::VK_StoreElem1, 9);
+                    return fuseAs(longVar && longArray(k2 + 1) ? Op::LVKAdd_LoadElem1 : Op::VKAdd_LoadElem1, 10);
+                if (elementAt(k2, Op::StoreElem)) return fuseAs(intVar && longArray(k2) ? Op::LVK_StoreElem1 : Op::VK_StoreElem1, 9);
                 int row = operatorAt(k2);
                 return row >= 0 ? write(row, kVK, k2) : 0;
             }
@@ -288,8 +290,8 @@ class Quickener {
                 int row = operatorAt(k1 + 3);
                 return row >= 0 ? write(row, kVV, k1 + 3) : 0;
             }
-            if (elementAt(k1, Op::LoadElem)) return fuseAs(intVar ? Op::LV_LoadElem1 : Op::V_LoadElem1, 7);
-            if (elementAt(k1, Op::StoreElem)) return fuseAs(longVar ? Op::LV_StoreElem1 : Op::V_StoreElem1, 7);
+            if (elementAt(k1, Op::LoadElem)) return fuseAs(intVar && longArray(k1) ? Op::LV_LoadElem1 : Op::V_LoadElem1, 7);
+            if (elementAt(k1, Op::StoreElem)) return fuseAs(longVar && longArray(k1) ? Op::LV_StoreElem1 : Op::V_StoreElem1, 7);
             int row = OperatorRow(op1);
             return row >= 0 ? write(row, kSV, k1) : 0;
         }
