@@ -194,6 +194,7 @@ namespace basic {
     BASIC_FUSED_ARITHMETIC(BASIC_TYPED_STORE_I, X)                                                          \
     X(LLoad, 2, (1), Work, Hot, -1, -1)         /* Load of a Long variable */                              \
     X(LStore, 2, (-1), Tidy, Hot, -1, -1)       /* Store into a Long variable */                           \
+    X(LVS, 5, (0), Work, Hot, -1, -1)           /* Load a Long variable, Store a Long one */               \
     X(LForNext, 4, (0), Work, Hot, -1, -1)      /* ForNext over a Long counter */                          \
     X(LV_LoadElem1, 6, (0), Work, Hot, -1, -1)  /* V_LoadElem1 with a Long or Integer index variable */    \
     X(LVKAdd_LoadElem1, 9, (0), Work, Hot, -1, -1) /* VKAdd_LoadElem1 with a Long index variable */        \

@@ -286,6 +286,7 @@ class Quickener {
                 int row = operatorAt(k2);
                 return row >= 0 ? write(row, kVK, k2) : 0;
             }
+            if (op1 == Op::Store && longVar && VarType(pc, k1 + 1) == VT::Long) return fuseAs(Op::LVS, 6);
             if (op1 == Op::Load) {
                 int row = operatorAt(k1 + 3);
                 return row >= 0 ? write(row, kVV, k1 + 3) : 0;

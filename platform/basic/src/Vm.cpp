@@ -431,6 +431,7 @@ void Vm::FrameStack::Grow() {
     f.returnPc = returnPc;
     f.base = base;
     f.gosubBase = static_cast<int>(gosubs_.size());
+    f.plain = frames_.size() > 1;
 }
 
 // The usual call's frame: every slot past the arguments starts as a plain scalar (or is set
@@ -452,6 +453,7 @@ void Vm::FrameStack::Grow() {
     f.returnPc = returnPc;
     f.base = static_cast<int>(b - stack_.data());
     f.gosubBase = static_cast<int>(gosubs_.size());
+    f.plain = frames_.size() > 1;
 }
 
 Err Vm::CallProc(int procNo, int argc, int returnPc) {
@@ -1058,6 +1060,13 @@ resume:  // after an error was trapped by On Error
                     --top;
                     NEXT;
                 }
+                case Op::LVS: { ENTRY(LVS)
+                    const Value* from = TypedCell<VT::Long>(CELL(o[0], o[1]));
+                    Value* to = TypedCell<VT::Long>(CELL(o[3], o[4]));
+                    if (!from || !to) goto unfuse;
+                    to->bits = from->bits;
+                    NEXT;
+                }
                 case Op::LForNext: { ENTRY(LForNext)
                     Value* var = TypedCell<VT::Long>(CELL(o[0], o[1]));
                     const Value& end = fp[o[2]];
@@ -1494,6 +1503,7 @@ resume:  // after an error was trapped by On Error
                     }
                     if (curFile_) {  // the callee prints to the screen, not into the caller's file
                         frames_.back().savedFile = curFileNo_;
+                        frames_.back().plain = false;
                         curFile_ = nullptr;
                     }
                     top = st + sp_;
@@ -1518,7 +1528,7 @@ resume:  // after an error was trapped by On Error
                 }
                 case Op::Return: { ENTRY(Return)
                     const Frame& last = frames_.back();
-                    if (frames_.size() > 1 && last.savedFile == 0 && static_cast<int>(gosubs_.size()) == last.gosubBase) {
+                    if (last.plain) {
                         // The usual return: a number or nothing back to a caller.
                         Value* b = st + last.base;
                         const int rs = callInfo_[last.proc].resultSlot;
@@ -1635,6 +1645,7 @@ resume:  // after an error was trapped by On Error
                 case Op::GoSub:
                     if (gosubs_.size() >= static_cast<size_t>(kMaxCallDepth) * 4) FAIL(Err::OutOfStack);
                     gosubs_.push_back(static_cast<int>(ip - code));
+                    frames_.back().plain = false;
                     ip = code + o[0];
                     break;
                 case Op::GoSubReturn:

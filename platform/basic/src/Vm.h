@@ -71,6 +71,9 @@ class Vm {
         int resumeNextPc = -1;  // the one after it
         int gosubBase = 0;      // its GoSub returns start here in gosubs_
         int savedFile = 0;      // the caller's file statement (Print #n, F()) resumes on return
+        // The usual return serves it: it has a caller, no file statement of the caller's to
+        // resume, and no GoSub of its own was made.
+        bool plain = false;
     };
 
     const Program& prog_;

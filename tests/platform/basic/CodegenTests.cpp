@@ -47,7 +47,7 @@ TEST(Codegen, TypedFormsWhereTheVariablesAreTyped) {
         {"a comparison and its jump; the results of a Long function",
          "Function Fib(n As Long) As Long\n  If n < 2 Then\n    Fib = n\n  Else\n    Fib = Fib(n - 1) + Fib(n - 2)\n  End If\nEnd Function\n",
          "fib",
-         "LVKJ_Lt\n  Load 0 0\n  PushInt 2\n  Lt\n  JumpIfFalse 16\nLLoad\n  Load 0 0\nLStore\n  Store 0 1\nJump 38\n"
+         "LVKJ_Lt\n  Load 0 0\n  PushInt 2\n  Lt\n  JumpIfFalse 16\nLVS\n  Load 0 0\n  Store 0 1\nJump 38\n"
          "LVK_Sub\n  Load 0 0\n  PushInt 1\n  Sub\nCall 0 1\nLVK_Sub\n  Load 0 0\n  PushInt 2\n  Sub\nCall 0 1\n"
          "LSSS_Add\n  Add\n  Store 0 1\nReturn\n"},
         {"elements of a Long array typed, of a Variant array not",
@@ -64,9 +64,9 @@ TEST(Codegen, TypedFormsWhereTheVariablesAreTyped) {
 }
 
 TEST(Codegen, RunsStayInsideTheirStatement) {
-    // a = b is a Load and a Store of its own (a statement starts at the next Load), on one
-    // line as on two; the loop's condition runs from the jump's target as one typed form.
-    const char* listing = "LLoad\n  Load 0 1\nLStore\n  Store 0 0\nLVKS_Add\n  Load 0 0\n  PushInt 1\n  Add\n  Store 0 1\nReturn\n";
+    // a = b is one typed form of its own (a statement starts at the next Load), on one line
+    // as on two; the loop's condition runs from the jump's target as one typed form.
+    const char* listing = "LVS\n  Load 0 1\n  Store 0 0\nLVKS_Add\n  Load 0 0\n  PushInt 1\n  Add\n  Store 0 1\nReturn\n";
     EXPECT_EQ(ListProc("Sub Main\n  Dim a As Long, b As Long\n  a = b\n  b = a + 1\nEnd Sub\n", "main", true), listing);
     EXPECT_EQ(ListProc("Sub Main\n  Dim a As Long, b As Long\n  a = b: b = a + 1\nEnd Sub\n", "main", true), listing);
     EXPECT_EQ(ListProc("Sub Main\n  Dim a As Long\n  Do\n    a = a + 1\n  Loop While a < 5\nEnd Sub\n", "main", true),
