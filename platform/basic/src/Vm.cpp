@@ -430,13 +430,14 @@ void Vm::FrameStack::Grow() {
     f.proc = procNo;
     f.returnPc = returnPc;
     f.base = base;
+    f.resultSlot = P.resultSlot;
     f.gosubBase = static_cast<int>(gosubs_.size());
-    f.plain = frames_.size() > 1;
+    f.plain = frames_.size() > 1 && returnPc >= 0;
 }
 
 // The usual call's frame: every slot past the arguments starts as a plain scalar (or is set
 // up by InitCell), written into cells above the stack top, which hold nothing to release.
-[[gnu::always_inline]] inline void Vm::OpenPlainFrame(const CallInfo& ci, int procNo, Value* b, int returnPc) {
+[[gnu::always_inline]] inline void Vm::OpenPlainFrame(const CallInfo& ci, int procNo, Value* b, int base, int returnPc) {
     Value* cell = b + ci.argc;
     if (ci.scalarInit) {
         for (int k = 0; k < ci.ninit; ++k, ++cell) {
@@ -451,9 +452,10 @@ void Vm::FrameStack::Grow() {
     Frame& f = frames_.emplace_back();
     f.proc = procNo;
     f.returnPc = returnPc;
-    f.base = static_cast<int>(b - stack_.data());
+    f.base = base;
+    f.resultSlot = ci.resultSlot;
     f.gosubBase = static_cast<int>(gosubs_.size());
-    f.plain = frames_.size() > 1;
+    f.plain = frames_.size() > 1 && returnPc >= 0;
 }
 
 Err Vm::CallProc(int procNo, int argc, int returnPc) {
@@ -1485,7 +1487,7 @@ resume:  // after an error was trapped by On Error
                         Value* b = top - argc;
                         if (argc == ci.argc && ci.entry >= 0 && frames_.size() < static_cast<size_t>(kMaxCallDepth) &&
                             static_cast<size_t>(b - st) + ci.reach <= stCells && PlainArguments(ci.params, b, argc)) {
-                            OpenPlainFrame(ci, o[0], b, static_cast<int>(ip - code));
+                            OpenPlainFrame(ci, o[0], b, static_cast<int>(b - st), static_cast<int>(ip - code));
                             top = b + ci.nslots;
                             fp = b;
                             ip = code + ci.entry;
@@ -1530,8 +1532,8 @@ resume:  // after an error was trapped by On Error
                     const Frame& last = frames_.back();
                     if (last.plain) {
                         // The usual return: a number or nothing back to a caller.
-                        Value* b = st + last.base;
-                        const int rs = callInfo_[last.proc].resultSlot;
+                        Value* b = fp;  // the frame's base
+                        const int rs = last.resultSlot;
                         if (rs < 0 || !IsHeap(b[rs].t)) {
                             VT rt = rs >= 0 ? b[rs].t : VT::Empty;
                             uint64_t rbits = rs >= 0 ? b[rs].bits : 0;

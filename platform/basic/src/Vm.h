@@ -63,6 +63,7 @@ class Vm {
         int proc;
         int returnPc;
         int base;
+        int resultSlot = -1;  // the procedure's, kept here for the usual return
         // On Error state of the procedure.
         int onError = 0;  // 0 none, 1 Resume Next, 2 GoTo handlerPc
         int handlerPc = 0;
@@ -138,7 +139,7 @@ class Vm {
     RunStatus Fail(Err e, int pc, const std::string& detail = {});
     Err CallProc(int proc, int argc, int returnPc);
     void OpenFrame(int procNo, int base, int argc, int returnPc);
-    void OpenPlainFrame(const CallInfo& ci, int procNo, Value* b, int returnPc);
+    void OpenPlainFrame(const CallInfo& ci, int procNo, Value* b, int base, int returnPc);
     Err CallApp(int proc, int argc);
     // The element of the array in arrCell at the n indices on top of the stack: its array
     // and its position there.
