@@ -146,7 +146,7 @@ namespace basic {
     X(V_StoreElem1, 6, (0), Work, Hot, -1, -1)  /* Load var, StoreElem array 1: a(index on the stack) = v */
 
 // Typed forms of fused runs and of single instructions, also written by the quickening
-// pass: where every variable of the run is declared Long (L) or Integer (I) and a constant
+// pass: where every variable of the run is declared Long (L), Integer (I) or Double (D, below) and a constant
 // has that width (a Long run takes either), VBA's rules fix the result's type (Long + Long
 // is Long, with its overflow check), so the handler reads the variables' payloads without
 // dispatching on their tags. A guard on the variable's cell (a typed cell, or a reference
@@ -182,6 +182,14 @@ namespace basic {
     X(LSKS_##b, 5, (0), Work, Hot, -1, -1) \
     X(LSVS_##b, 6, (0), Work, Hot, -1, -1) \
     X(LSSS_##b, 3, (0), Work, Hot, -1, -1)
+// Double forms: a Double variable with a Double variable or a whole-number constant is
+// Double, its overflow the result's leaving the finite range; addition, subtraction,
+// multiplication and the comparisons (Mod and \ of Doubles go through Long: untyped).
+#define BASIC_DOUBLE_ARITHMETIC(M, X) M(X, Add) M(X, Sub) M(X, Mul)
+#define BASIC_DOUBLE_OPS(M, X) BASIC_DOUBLE_ARITHMETIC(M, X) BASIC_FUSED_COMPARES(M, X)
+#define BASIC_TYPED_ARITH_D(X, b) BASIC_TYPED_ARITH(X, D, b)
+#define BASIC_TYPED_JUMP_D(X, b) BASIC_TYPED_JUMP(X, D, b)
+#define BASIC_TYPED_STORE_D(X, b) BASIC_TYPED_STORE(X, D, b)
 #define BASIC_TYPED_OPCODES(X)                                                                              \
     BASIC_FUSED_OPS(BASIC_TYPED_STACK_ARITH, X)                                                             \
     BASIC_FUSED_COMPARES(BASIC_TYPED_STACK_JUMP, X)                                                         \
@@ -192,6 +200,9 @@ namespace basic {
     BASIC_FUSED_OPS(BASIC_TYPED_ARITH_I, X)                                                                 \
     BASIC_FUSED_COMPARES(BASIC_TYPED_JUMP_I, X)                                                             \
     BASIC_FUSED_ARITHMETIC(BASIC_TYPED_STORE_I, X)                                                          \
+    BASIC_DOUBLE_OPS(BASIC_TYPED_ARITH_D, X)                                                                \
+    BASIC_FUSED_COMPARES(BASIC_TYPED_JUMP_D, X)                                                             \
+    BASIC_DOUBLE_ARITHMETIC(BASIC_TYPED_STORE_D, X)                                                         \
     X(LLoad, 2, (1), Work, Hot, -1, -1)         /* Load of a Long variable */                              \
     X(LStore, 2, (-1), Tidy, Hot, -1, -1)       /* Store into a Long variable */                           \
     X(LVS, 5, (0), Work, Hot, -1, -1)           /* Load a Long variable, Store a Long one */               \

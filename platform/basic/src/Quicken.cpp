@@ -43,6 +43,18 @@ const Op kStackStore[][3] = {BASIC_FUSED_ARITHMETIC(BASIC_STACK_STORE_ROW, _)};
 #undef BASIC_STACK_JUMP_ROW
 #undef BASIC_STACK_STORE_ROW
 const Op kTypedStore[2][5][2] = {{BASIC_FUSED_ARITHMETIC(BASIC_STORE_L, _)}, {BASIC_FUSED_ARITHMETIC(BASIC_STORE_I, _)}};
+// The Double forms by their own rows (Add, Sub, Mul, then the comparisons) and form.
+#define BASIC_ARITH_D(X, b) BASIC_TYPED_ARITH_ROW(X, D, b)
+#define BASIC_JUMP_D(X, b) BASIC_TYPED_JUMP_ROW(X, D, b)
+#define BASIC_STORE_D(X, b) BASIC_TYPED_STORE_ROW(X, D, b)
+const Op kDoubleArith[][2] = {BASIC_DOUBLE_OPS(BASIC_ARITH_D, _)};
+const Op kDoubleJump[][2] = {BASIC_FUSED_COMPARES(BASIC_JUMP_D, _)};
+const Op kDoubleStore[][2] = {BASIC_DOUBLE_ARITHMETIC(BASIC_STORE_D, _)};
+#undef BASIC_ARITH_D
+#undef BASIC_JUMP_D
+#undef BASIC_STORE_D
+// An operator's row among the Double forms (the fused row without Mod and \), or -1.
+int DoubleRow(int row) { return row < 3 ? row : row >= 5 ? row - 2 : -1; }
 #undef BASIC_TYPED_ARITH_ROW
 #undef BASIC_TYPED_JUMP_ROW
 #undef BASIC_TYPED_STORE_ROW
@@ -94,7 +106,7 @@ class Quickener {
     // guard, never a wrong answer.
     VT SlotType(size_t pc, int32_t scope, int32_t slot) const {
         auto scalar = [](const Value& init) {
-            return init.fixed && (init.t == VT::Long || init.t == VT::Integer) ? init.t : VT::Empty;
+            return init.fixed && (init.t == VT::Long || init.t == VT::Integer || init.t == VT::Double) ? init.t : VT::Empty;
         };
         if (scope == 1) return slot >= 0 && static_cast<size_t>(slot) < prog_.globalInit.size() ? scalar(prog_.globalInit[slot]) : VT::Empty;
         if (scope != 0 || slot < 0) return VT::Empty;
@@ -105,7 +117,7 @@ class Quickener {
         if (static_cast<size_t>(slot) < np) {
             const Param& prm = P.params[slot];
             if (prm.optional || prm.isArray || prm.paramArray) return VT::Empty;
-            return prm.type == VT::Long || prm.type == VT::Integer ? prm.type : VT::Empty;
+            return prm.type == VT::Long || prm.type == VT::Integer || prm.type == VT::Double ? prm.type : VT::Empty;
         }
         const size_t k = static_cast<size_t>(slot) - np;
         return k < P.slotInit.size() ? scalar(P.slotInit[k]) : VT::Empty;
@@ -169,8 +181,8 @@ class Quickener {
     }
 
     // The width of a fused run's typed form: 0 Long (every variable Long), 1 Integer (every
-    // variable Integer and the constant too), -1 none. A comparison has no result width:
-    // its constant may be either.
+    // variable Integer and the constant too), 2 Double (every variable Double), -1 none. A
+    // comparison has no result width: its constant may be either.
     int Width(size_t pc, std::initializer_list<size_t> vars, size_t constantAt, bool compare) const {
         VT w = VT::Empty;
         for (size_t at : vars) {
@@ -179,6 +191,7 @@ class Quickener {
             w = t;
         }
         if (w == VT::Long) return 0;
+        if (w == VT::Double) return 2;
         if (constantAt && !compare && At(constantAt) != Op::PushInt) return -1;
         return 1;
     }
@@ -245,14 +258,18 @@ class Quickener {
             const size_t next = opAt + 1;
             if (row >= 5 && Inside(next, pc) && IsCondJump(At(next))) {
                 const int w = width(form, 0, true);
-                Op fused = w >= 0 ? kTypedJump[w][row - 5][form] : kJump[row - 5][form];
+                Op fused = kJump[row - 5][form];
+                if (w == 2) fused = kDoubleJump[row - 5][form];
+                else if (w == 0 || w == 1) fused = kTypedJump[w][row - 5][form];
                 if (form >= kSK && stackLong(form, 0)) fused = kStackJump[row - 5][form - kSK];
                 code_[pc] = static_cast<int32_t>(fused);
                 return static_cast<int>(next + 2 - pc);
             }
             if (row < 5 && Inside(next, pc) && At(next) == Op::Store) {
                 const int w = width(form, next, false);
-                Op fused = w >= 0 ? kTypedStore[w][row][form] : kStore[row][form];
+                Op fused = kStore[row][form];
+                if (w == 2 && DoubleRow(row) >= 0) fused = kDoubleStore[DoubleRow(row)][form];
+                else if (w == 0 || w == 1) fused = kTypedStore[w][row][form];
                 if (form >= kSK && stackLong(form, next)) fused = kStackStore[row][form - kSK];
                 code_[pc] = static_cast<int32_t>(fused);
                 return static_cast<int>(next + 3 - pc);
@@ -262,8 +279,11 @@ class Quickener {
                 return static_cast<int>(next - pc);
             }
             if (form == kSS) return 0;  // a lone operator is an instruction already
-            const int w = row < 5 ? width(form, 0, false) : width(form, 0, true);
-            code_[pc] = static_cast<int32_t>(w >= 0 && form <= kVV ? kTypedArith[w][row][form] : kArith[row][form]);
+            const int w = form <= kVV ? width(form, 0, row >= 5) : -1;
+            Op fused = kArith[row][form];
+            if (w == 2 && DoubleRow(row) >= 0) fused = kDoubleArith[DoubleRow(row)][form];
+            else if (w == 0 || w == 1) fused = kTypedArith[w][row][form];
+            code_[pc] = static_cast<int32_t>(fused);
             return static_cast<int>(next - pc);
         };
         auto fuseAs = [&](Op op, int length) {

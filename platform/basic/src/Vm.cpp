@@ -3,6 +3,7 @@
 #include "Quicken.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -255,6 +256,27 @@ template <Op OP, VT W, class Out>
         if (W == VT::Long ? (r < INT32_MIN || r > INT32_MAX) : (r < -32768 || r > 32767)) return false;
         out.t = W;
         out.bits = static_cast<uint32_t>(static_cast<int32_t>(r));
+        return true;
+    }
+}
+
+// An operator on two Doubles: the Double result, or for a comparison a Boolean, into out.
+// False when the result leaves the finite range (Overflow, which the untyped path reports).
+template <Op OP, class Out>
+[[gnu::always_inline]] inline bool TypedDoubleOp(double x, double y, Out& out) {
+    out.fixed = false;
+    out.variant = false;
+    if constexpr (OP == Op::Eq || OP == Op::Ne || OP == Op::Lt || OP == Op::Le || OP == Op::Gt || OP == Op::Ge) {
+        const bool r = OP == Op::Eq ? x == y : OP == Op::Ne ? x != y : OP == Op::Lt ? x < y
+                     : OP == Op::Le ? x <= y : OP == Op::Gt ? x > y : x >= y;
+        out.t = VT::Boolean;
+        out.bits = r ? 0xffffffffu : 0u;
+        return true;
+    } else {
+        const double r = OP == Op::Add ? x + y : OP == Op::Sub ? x - y : x * y;
+        if (!std::isfinite(r)) return false;
+        out.t = VT::Double;
+        out.d = r;
         return true;
     }
 }
@@ -970,6 +992,64 @@ resume:  // after an error was trapped by On Error
         }                                                                                  \
         goto unfuse;                                                                       \
     }
+#define VM_DOUBLE_ARITH_CASES(X, b)                                                         \
+    case Op::DVK_##b: { ENTRY(DVK_##b)                                                      \
+        const Value* x = TypedCell<VT::Double>(CELL(o[0], o[1]));                            \
+        if (x && TypedDoubleOp<Op::b>(x->d, static_cast<double>(o[3]), top[0])) {           \
+            ++top;                                                                          \
+            NEXT;                                                                           \
+        }                                                                                   \
+        goto unfuse;                                                                        \
+    }                                                                                       \
+    case Op::DVV_##b: { ENTRY(DVV_##b)                                                      \
+        const Value* x = TypedCell<VT::Double>(CELL(o[0], o[1]));                            \
+        const Value* y = TypedCell<VT::Double>(CELL(o[3], o[4]));                            \
+        if (x && y && TypedDoubleOp<Op::b>(x->d, y->d, top[0])) {                            \
+            ++top;                                                                          \
+            NEXT;                                                                           \
+        }                                                                                   \
+        goto unfuse;                                                                        \
+    }
+#define VM_DOUBLE_JUMP_CASES(X, b)                                                          \
+    case Op::DVKJ_##b: { ENTRY(DVKJ_##b)                                                    \
+        const Value* x = TypedCell<VT::Double>(CELL(o[0], o[1]));                            \
+        Number r;                                                                           \
+        if (!x) goto unfuse;                                                                \
+        TypedDoubleOp<Op::b>(x->d, static_cast<double>(o[3]), r);                           \
+        if ((r.i != 0) == (o[5] == static_cast<int32_t>(Op::JumpIfTrue))) ip = code + o[6];  \
+        NEXT;                                                                               \
+    }                                                                                       \
+    case Op::DVVJ_##b: { ENTRY(DVVJ_##b)                                                    \
+        const Value* x = TypedCell<VT::Double>(CELL(o[0], o[1]));                            \
+        const Value* y = TypedCell<VT::Double>(CELL(o[3], o[4]));                            \
+        Number r;                                                                           \
+        if (!x || !y) goto unfuse;                                                          \
+        TypedDoubleOp<Op::b>(x->d, y->d, r);                                                \
+        if ((r.i != 0) == (o[6] == static_cast<int32_t>(Op::JumpIfTrue))) ip = code + o[7];  \
+        NEXT;                                                                               \
+    }
+#define VM_DOUBLE_STORE_CASES(X, b)                                                         \
+    case Op::DVKS_##b: { ENTRY(DVKS_##b)                                                    \
+        const Value* x = TypedCell<VT::Double>(CELL(o[0], o[1]));                            \
+        Value* to = TypedCell<VT::Double>(CELL(o[6], o[7]));                                 \
+        Number r;                                                                           \
+        if (x && to && TypedDoubleOp<Op::b>(x->d, static_cast<double>(o[3]), r)) {          \
+            to->bits = r.bits;                                                              \
+            NEXT;                                                                           \
+        }                                                                                   \
+        goto unfuse;                                                                        \
+    }                                                                                       \
+    case Op::DVVS_##b: { ENTRY(DVVS_##b)                                                    \
+        const Value* x = TypedCell<VT::Double>(CELL(o[0], o[1]));                            \
+        const Value* y = TypedCell<VT::Double>(CELL(o[3], o[4]));                            \
+        Value* to = TypedCell<VT::Double>(CELL(o[7], o[8]));                                 \
+        Number r;                                                                           \
+        if (x && y && to && TypedDoubleOp<Op::b>(x->d, y->d, r)) {                           \
+            to->bits = r.bits;                                                              \
+            NEXT;                                                                           \
+        }                                                                                   \
+        goto unfuse;                                                                        \
+    }
 #define VM_TYPED_ARITH_L(X, b) VM_TYPED_ARITH_CASES(X, L, b)
 #define VM_TYPED_ARITH_I(X, b) VM_TYPED_ARITH_CASES(X, I, b)
 #define VM_TYPED_JUMP_L(X, b) VM_TYPED_JUMP_CASES(X, L, b)
@@ -1048,6 +1128,9 @@ resume:  // after an error was trapped by On Error
                 BASIC_FUSED_COMPARES(VM_TYPED_JUMP_I, _)
                 BASIC_FUSED_ARITHMETIC(VM_TYPED_STORE_L, _)
                 BASIC_FUSED_ARITHMETIC(VM_TYPED_STORE_I, _)
+                BASIC_DOUBLE_OPS(VM_DOUBLE_ARITH_CASES, _)
+                BASIC_FUSED_COMPARES(VM_DOUBLE_JUMP_CASES, _)
+                BASIC_DOUBLE_ARITHMETIC(VM_DOUBLE_STORE_CASES, _)
                 case Op::LLoad: { ENTRY(LLoad)
                     const Value* x = TypedCell<VT::Long>(CELL(o[0], o[1]));
                     if (!x) goto unfuse;
@@ -1808,6 +1891,9 @@ fail:
 #undef VM_TYPED_JUMP_I
 #undef VM_TYPED_STORE_L
 #undef VM_TYPED_STORE_I
+#undef VM_DOUBLE_ARITH_CASES
+#undef VM_DOUBLE_JUMP_CASES
+#undef VM_DOUBLE_STORE_CASES
 }
 #pragma GCC diagnostic pop
 

@@ -41,6 +41,11 @@ TEST(Codegen, TypedFormsWhereTheVariablesAreTyped) {
          "Function Mix(a As Long, b As Long, c As Long) As Long\n  Mix = (a * 3 + b * 5 + c) Mod 10007\nEnd Function\n", "mix",
          "LVK_Mul\n  Load 0 0\n  PushInt 3\n  Mul\nLVK_Mul\n  Load 0 1\n  PushInt 5\n  Mul\nLSS_Add\n  Add\n"
          "LSV_Add\n  Load 0 2\n  Add\nLSKS_Mod\n  PushInt 10007\n  Mod\n  Store 0 3\nReturn\n"},
+        {"Double: typed products, sums and comparisons; Mod (which goes through Long) untyped",
+         "Sub Main\n  Dim d As Double, e As Double\n  d = d * 2\n  d = d + e\n  If d < e Then d = 1\n  d = d Mod 2\nEnd Sub\n", "main",
+         "DVKS_Mul\n  Load 0 0\n  PushInt 2\n  Mul\n  Store 0 0\nDVVS_Add\n  Load 0 0\n  Load 0 1\n  Add\n  Store 0 0\n"
+         "DVVJ_Lt\n  Load 0 0\n  Load 0 1\n  Lt\n  JumpIfFalse 33\nPushInt 1\nStore 0 0\n"
+         "VKS_Mod\n  Load 0 0\n  PushInt 2\n  Mod\n  Store 0 0\nReturn\n"},
         {"an Optional parameter may be Missing: untyped",
          "Function F(Optional n As Long) As Long\n  F = n + 1\nEnd Function\n", "f",
          "VKS_Add\n  Load 0 0\n  PushInt 1\n  Add\n  Store 0 1\nReturn\n"},

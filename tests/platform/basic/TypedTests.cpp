@@ -1,5 +1,5 @@
 // Typed variables through every form of code the quickening pass gives them: each operator
-// at each whole-number width, at the edges of the width, must answer what the generic
+// at each width (Integer, Long, Double), at the edges of the width, must answer what the generic
 // operator on the same two values answers (Overflow and Division by zero included), and a
 // Variant holding the same values must agree wherever nothing overflows.
 #include <gtest/gtest.h>
@@ -27,32 +27,43 @@ const Operator kCompares[] = {{"=", BinOp::Eq}, {"<>", BinOp::Ne}, {"<", BinOp::
 
 struct Width {
     const char* name;
-    bool isLong;
-    std::vector<std::pair<int32_t, int32_t>> pairs;  // the operands, at and around the edges
+    basic::VT type;
+    std::vector<std::pair<const char*, const char*>> pairs;  // the operands, at and around the edges
 };
 
 const Width kWidths[] = {
-    {"Long", true,
-     {{INT32_MAX, 1}, {INT32_MIN, 1}, {INT32_MIN, -1}, {INT32_MAX, -1}, {46341, 46341}, {46340, 46340}, {65536, 32768},
-      {INT32_MIN, INT32_MIN}, {-7, 2}, {7, -2}, {7, 0}, {0, 0}, {INT32_MAX, INT32_MAX}, {12, 12}}},
-    {"Integer", false,
-     {{32767, 1}, {-32768, 1}, {-32768, -1}, {32767, -1}, {182, 182}, {181, 181}, {256, 128}, {-32768, -32768},
-      {-7, 2}, {7, -2}, {7, 0}, {0, 0}, {32767, 32767}, {12, 12}}},
+    {"Long", basic::VT::Long,
+     {{"2147483647", "1"}, {"-2147483648", "1"}, {"-2147483648", "-1"}, {"2147483647", "-1"}, {"46341", "46341"},
+      {"46340", "46340"}, {"65536", "32768"}, {"-2147483648", "-2147483648"}, {"-7", "2"}, {"7", "-2"}, {"7", "0"},
+      {"0", "0"}, {"2147483647", "2147483647"}, {"12", "12"}}},
+    {"Integer", basic::VT::Integer,
+     {{"32767", "1"}, {"-32768", "1"}, {"-32768", "-1"}, {"32767", "-1"}, {"182", "182"}, {"181", "181"}, {"256", "128"},
+      {"-32768", "-32768"}, {"-7", "2"}, {"7", "-2"}, {"7", "0"}, {"0", "0"}, {"32767", "32767"}, {"12", "12"}}},
+    {"Double", basic::VT::Double,
+     {{"1E+308", "10"}, {"1.7976931348623157E+308", "1.7976931348623157E+308"}, {"-1.7976931348623157E+308", "1E+300"},
+      {"0.1", "0.2"}, {"2.5", "-0.5"}, {"1E-300", "1E-300"}, {"0", "0"}, {"-7", "2"}, {"7", "0"}, {"3", "3"},
+      {"2147483647.5", "1"}}},
 };
 
+Value Operand(basic::VT type, const char* text) {
+    if (type == basic::VT::Double) return Value::Dbl(std::stod(text));
+    const int32_t v = static_cast<int32_t>(std::stoll(text));
+    return type == basic::VT::Long ? Value::Lng(v) : Value::Int(v);
+}
+
 // What Print shows of the generic operator's answer, or "E<number>" for its error.
-std::string Expected(BinOp op, bool isLong, int32_t x, int32_t y) {
-    const Value a = isLong ? Value::Lng(x) : Value::Int(x);
-    const Value b = isLong ? Value::Lng(y) : Value::Int(y);
+std::string Expected(BinOp op, basic::VT type, const char* x, const char* y) {
     Value r;
-    const Err e = basic::Binary(op, a, b, r);
+    const Err e = basic::Binary(op, Operand(type, x), Operand(type, y), r);
     if (e != Err::None) return "E" + std::to_string(basic::ErrNumber(e));
-    if (r.t == basic::VT::Boolean) return r.i ? "True" : "False";
-    return (r.i < 0 ? "" : " ") + std::to_string(r.i) + " ";
+    std::string text;
+    EXPECT_EQ(basic::ToStr(r, text), Err::None);
+    if (r.t == basic::VT::Boolean) return text;
+    return (text[0] == '-' ? "" : " ") + text + " ";
 }
 
 // One Sub per form of `a OP b`; each prints the answer or its error number.
-std::string Script(const Width& w, const Operator& o, int32_t x, int32_t y, bool compare, std::vector<std::string>& forms) {
+std::string Script(const Width& w, const Operator& o, const char* x, const char* y, bool compare, std::vector<std::string>& forms) {
     const std::string t = w.name, op = std::string(" ") + o.text + " ";
     std::vector<std::pair<std::string, std::string>> bodies = {
         {"var var", "Print a" + op + "b"},
@@ -75,7 +86,7 @@ std::string Script(const Width& w, const Operator& o, int32_t x, int32_t y, bool
             bodies.push_back({std::string("store ") + shape, "r = " + e + "\n    Print r"});
         }
     }
-    std::string text = "Const KA As " + t + " = " + std::to_string(x) + "\nConst KB As " + t + " = " + std::to_string(y) + "\n";
+    std::string text = "Const KA As " + t + " = " + x + "\nConst KB As " + t + " = " + y + "\n";
     std::string main = "Sub Main\n";
     for (size_t k = 0; k < bodies.size(); ++k) {
         const std::string name = "F" + std::to_string(k);
@@ -96,7 +107,7 @@ TEST(TypedPaths, EveryOperatorAtEveryWidthAnswersAsTheGenericOperator) {
                                                  : std::vector<Operator>(std::begin(kArithmetic), std::end(kArithmetic))) {
                     std::vector<std::string> forms;
                     const std::string src = Script(w, o, x, y, compare, forms);
-                    const std::string want = Expected(o.op, w.isLong, x, y);
+                    const std::string want = Expected(o.op, w.type, x, y);
                     basictest::Session s;
                     ASSERT_EQ(s.Run(src), 0) << src << (s.errors.empty() ? "" : s.errors[0].text);
                     ASSERT_EQ(s.prints.size(), forms.size()) << src;
@@ -114,12 +125,12 @@ TEST(TypedPaths, VariantsAgreeWithTypedVariablesWithinRange) {
     for (const Width& w : kWidths) {
         for (const auto& [x, y] : w.pairs) {
             for (const Operator& o : kArithmetic) {
-                const std::string want = Expected(o.op, w.isLong, x, y);
+                const std::string want = Expected(o.op, w.type, x, y);
                 if (want[0] == 'E') continue;
                 const std::string t = w.name;
                 basictest::Session s;
-                const std::string src = "Sub Main\n    Dim a As " + t + ", b As " + t + ", va, vb\n    a = " + std::to_string(x) +
-                                        "\n    b = " + std::to_string(y) + "\n    va = a\n    vb = b\n    Print va " + o.text +
+                const std::string src = "Sub Main\n    Dim a As " + t + ", b As " + t + ", va, vb\n    a = " + x + "\n    b = " + y +
+                                        "\n    va = a\n    vb = b\n    Print va " + o.text +
                                         " vb\nEnd Sub\n";
                 ASSERT_EQ(s.Run(src), 0) << src;
                 ASSERT_EQ(s.prints.size(), 1u) << src;
