@@ -81,7 +81,10 @@ class Quickener {
         for (const Proc& p : prog_.procs)
             if (p.entry >= 0 && !p.isApp) entries_.push_back({p.entry, static_cast<int>(&p - prog_.procs.data())});
         std::sort(entries_.begin(), entries_.end());
+        size_t nextEntry = 0;  // entries_[nextEntry] is the next procedure to start
         for (size_t pc = 0; pc < code_.size();) {
+            while (nextEntry < entries_.size() && static_cast<size_t>(entries_[nextEntry].first) <= pc)
+                proc_ = &prog_.procs[entries_[nextEntry++].second];
             if (target_[pc]) types_.clear();  // reached from elsewhere: nothing known of the stack
             int len = Fuse(pc);
             if (len == 0) {
@@ -99,20 +102,20 @@ class Quickener {
     std::vector<int32_t> code_;
     std::vector<uint8_t> start_, target_;
     std::vector<std::pair<int, int>> entries_;  // (entry, procedure) in code order
+    const Proc* proc_ = nullptr;                // the procedure the pass is in (null: before any)
 
-    // The declared type of a variable operand (scope, slot) of the instruction at pc when
-    // its cell always holds that type (or a reference to a cell of it): Long or Integer;
+    // The declared type of a variable operand (scope, slot) in the procedure being passed when
+    // its cell always holds that type (or a reference to a cell of it): Long, Integer or Double;
     // Empty for anything else. A guess that does not hold only costs the typed handler's
     // guard, never a wrong answer.
-    VT SlotType(size_t pc, int32_t scope, int32_t slot) const {
+    VT SlotType(int32_t scope, int32_t slot) const {
         auto scalar = [](const Value& init) {
             return init.fixed && (init.t == VT::Long || init.t == VT::Integer || init.t == VT::Double) ? init.t : VT::Empty;
         };
         if (scope == 1) return slot >= 0 && static_cast<size_t>(slot) < prog_.globalInit.size() ? scalar(prog_.globalInit[slot]) : VT::Empty;
         if (scope != 0 || slot < 0) return VT::Empty;
-        auto it = std::upper_bound(entries_.begin(), entries_.end(), std::make_pair(static_cast<int>(pc), INT32_MAX));
-        if (it == entries_.begin()) return VT::Empty;
-        const Proc& P = prog_.procs[std::prev(it)->second];
+        if (!proc_) return VT::Empty;
+        const Proc& P = *proc_;
         const size_t np = P.params.size();
         if (static_cast<size_t>(slot) < np) {
             const Param& prm = P.params[slot];
@@ -122,15 +125,14 @@ class Quickener {
         const size_t k = static_cast<size_t>(slot) - np;
         return k < P.slotInit.size() ? scalar(P.slotInit[k]) : VT::Empty;
     }
-    VT VarType(size_t pc, size_t at) const { return SlotType(pc, code_[at], code_[at + 1]); }
+    VT VarType(size_t at) const { return SlotType(code_[at], code_[at + 1]); }
 
     // The element type of an array variable, as declared (Empty: Variant or not known).
-    VT ElementType(size_t pc, int32_t scope, int32_t slot) const {
+    VT ElementType(int32_t scope, int32_t slot) const {
         const Value* init = nullptr;
         if (scope == 1 && slot >= 0 && static_cast<size_t>(slot) < prog_.globalInit.size()) init = &prog_.globalInit[slot];
-        auto it = std::upper_bound(entries_.begin(), entries_.end(), std::make_pair(static_cast<int>(pc), INT32_MAX));
-        if (scope == 0 && slot >= 0 && it != entries_.begin()) {
-            const Proc& P = prog_.procs[std::prev(it)->second];
+        if (scope == 0 && slot >= 0 && proc_) {
+            const Proc& P = *proc_;
             const size_t np = P.params.size();
             if (static_cast<size_t>(slot) < np) return P.params[slot].isArray ? P.params[slot].type : VT::Empty;
             if (static_cast<size_t>(slot) - np < P.slotInit.size()) init = &P.slotInit[slot - np];
@@ -162,11 +164,11 @@ class Quickener {
             switch (op) {
                 case Op::PushInt: types_.push_back(VT::Integer); break;
                 case Op::PushLng: types_.push_back(VT::Long); break;
-                case Op::Load: types_.push_back(VarType(k, k + 1)); break;
+                case Op::Load: types_.push_back(VarType(k + 1)); break;
                 case Op::Store: case Op::Pop: case Op::JumpIfFalse: case Op::JumpIfTrue: Pop(1); break;
                 case Op::LoadElem:
                     Pop(static_cast<size_t>(o[2]));
-                    types_.push_back(ElementType(k, o[0], o[1]) == VT::Long ? VT::Long : VT::Empty);  // unboxed: not from a Variant
+                    types_.push_back(ElementType(o[0], o[1]) == VT::Long ? VT::Long : VT::Empty);  // unboxed: not from a Variant
                     break;
                 case Op::StoreElem: Pop(static_cast<size_t>(o[2]) + 1); break;
                 case Op::Call: {
@@ -183,10 +185,10 @@ class Quickener {
     // The width of a fused run's typed form: 0 Long (every variable Long), 1 Integer (every
     // variable Integer and the constant too), 2 Double (every variable Double), -1 none. A
     // comparison has no result width: its constant may be either.
-    int Width(size_t pc, std::initializer_list<size_t> vars, size_t constantAt, bool compare) const {
+    int Width(std::initializer_list<size_t> vars, size_t constantAt, bool compare) const {
         VT w = VT::Empty;
         for (size_t at : vars) {
-            const VT t = VarType(pc, at);
+            const VT t = VarType(at);
             if (t == VT::Empty || (w != VT::Empty && t != w)) return -1;
             w = t;
         }
@@ -199,7 +201,7 @@ class Quickener {
     // A single instruction on a Long variable: its typed form.
     void Retype(size_t pc) {
         const Op op = At(pc);
-        if ((op == Op::Load || op == Op::Store || op == Op::ForNext) && VarType(pc, pc + 1) == VT::Long)
+        if ((op == Op::Load || op == Op::Store || op == Op::ForNext) && VarType(pc + 1) == VT::Long)
             code_[pc] = static_cast<int32_t>(op == Op::Load ? Op::LLoad : op == Op::Store ? Op::LStore : Op::LForNext);
     }
 
@@ -242,8 +244,8 @@ class Quickener {
         // The operator at opAt ends the run, or takes the jump or the Store after it.
         // The variables of a VK or VV run (and the Store after it) decide its typed form.
         auto width = [&](Form form, size_t storeAt, bool compare) {
-            if (form == kVK) return storeAt ? Width(pc, {pc + 1, storeAt + 1}, pc + 3, compare) : Width(pc, {pc + 1}, pc + 3, compare);
-            if (form == kVV) return storeAt ? Width(pc, {pc + 1, pc + 4, storeAt + 1}, 0, compare) : Width(pc, {pc + 1, pc + 4}, 0, compare);
+            if (form == kVK) return storeAt ? Width({pc + 1, storeAt + 1}, pc + 3, compare) : Width({pc + 1}, pc + 3, compare);
+            if (form == kVV) return storeAt ? Width({pc + 1, pc + 4, storeAt + 1}, 0, compare) : Width({pc + 1, pc + 4}, 0, compare);
             return -1;
         };
         // A run with the stack's top among its operands is Long when the stack model and its
@@ -251,8 +253,8 @@ class Quickener {
         auto stackLong = [&](Form form, size_t storeAt) {
             if (form == kSS && (TopType(0) != VT::Long || TopType(1) != VT::Long)) return false;
             if (form != kSS && TopType(0) != VT::Long) return false;
-            if (form == kSV && VarType(pc, pc + 1) != VT::Long) return false;
-            return !storeAt || VarType(pc, storeAt + 1) == VT::Long;
+            if (form == kSV && VarType(pc + 1) != VT::Long) return false;
+            return !storeAt || VarType(storeAt + 1) == VT::Long;
         };
         auto write = [&](int row, Form form, size_t opAt) {
             const size_t next = opAt + 1;
@@ -294,10 +296,10 @@ class Quickener {
             const size_t k1 = pc + 3;
             if (!Inside(k1, pc)) return 0;
             const Op op1 = At(k1);
-            const bool longVar = VarType(pc, pc + 1) == VT::Long;
-            const bool intVar = longVar || VarType(pc, pc + 1) == VT::Integer;
+            const bool longVar = VarType(pc + 1) == VT::Long;
+            const bool intVar = longVar || VarType(pc + 1) == VT::Integer;
             // The element forms are typed for arrays declared of Long (elements unboxed).
-            auto longArray = [&](size_t elemAt) { return ElementType(pc, code_[elemAt + 1], code_[elemAt + 2]) == VT::Long; };
+            auto longArray = [&](size_t elemAt) { return ElementType(code_[elemAt + 1], code_[elemAt + 2]) == VT::Long; };
             if (IsPushConstant(op1)) {
                 const size_t k2 = k1 + 2;
                 if (Inside(k2, pc) && At(k2) == Op::Add && elementAt(k2 + 1, Op::LoadElem))
@@ -306,7 +308,7 @@ class Quickener {
                 int row = operatorAt(k2);
                 return row >= 0 ? write(row, kVK, k2) : 0;
             }
-            if (op1 == Op::Store && longVar && VarType(pc, k1 + 1) == VT::Long) return fuseAs(Op::LVS, 6);
+            if (op1 == Op::Store && longVar && VarType(k1 + 1) == VT::Long) return fuseAs(Op::LVS, 6);
             if (op1 == Op::Load) {
                 int row = operatorAt(k1 + 3);
                 return row >= 0 ? write(row, kVV, k1 + 3) : 0;
