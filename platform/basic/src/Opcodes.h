@@ -190,19 +190,19 @@ namespace basic {
 #define BASIC_TYPED_ARITH_D(X, b) BASIC_TYPED_ARITH(X, D, b)
 #define BASIC_TYPED_JUMP_D(X, b) BASIC_TYPED_JUMP(X, D, b)
 #define BASIC_TYPED_STORE_D(X, b) BASIC_TYPED_STORE(X, D, b)
-#define BASIC_TYPED_OPCODES(X)                                                                              \
-    BASIC_FUSED_OPS(BASIC_TYPED_STACK_ARITH, X)                                                             \
-    BASIC_FUSED_COMPARES(BASIC_TYPED_STACK_JUMP, X)                                                         \
-    BASIC_FUSED_ARITHMETIC(BASIC_TYPED_STACK_STORE, X)                                                      \
-    BASIC_FUSED_OPS(BASIC_TYPED_ARITH_L, X)                                                                 \
-    BASIC_FUSED_COMPARES(BASIC_TYPED_JUMP_L, X)                                                             \
-    BASIC_FUSED_ARITHMETIC(BASIC_TYPED_STORE_L, X)                                                          \
-    BASIC_FUSED_OPS(BASIC_TYPED_ARITH_I, X)                                                                 \
-    BASIC_FUSED_COMPARES(BASIC_TYPED_JUMP_I, X)                                                             \
-    BASIC_FUSED_ARITHMETIC(BASIC_TYPED_STORE_I, X)                                                          \
-    BASIC_DOUBLE_OPS(BASIC_TYPED_ARITH_D, X)                                                                \
-    BASIC_FUSED_COMPARES(BASIC_TYPED_JUMP_D, X)                                                             \
-    BASIC_DOUBLE_ARITHMETIC(BASIC_TYPED_STORE_D, X)                                                         \
+#define BASIC_TYPED_OPCODES(X)                                                                             \
+    BASIC_FUSED_OPS(BASIC_TYPED_STACK_ARITH, X)                                                            \
+    BASIC_FUSED_COMPARES(BASIC_TYPED_STACK_JUMP, X)                                                        \
+    BASIC_FUSED_ARITHMETIC(BASIC_TYPED_STACK_STORE, X)                                                     \
+    BASIC_FUSED_OPS(BASIC_TYPED_ARITH_L, X)                                                                \
+    BASIC_FUSED_COMPARES(BASIC_TYPED_JUMP_L, X)                                                            \
+    BASIC_FUSED_ARITHMETIC(BASIC_TYPED_STORE_L, X)                                                         \
+    BASIC_FUSED_OPS(BASIC_TYPED_ARITH_I, X)                                                                \
+    BASIC_FUSED_COMPARES(BASIC_TYPED_JUMP_I, X)                                                            \
+    BASIC_FUSED_ARITHMETIC(BASIC_TYPED_STORE_I, X)                                                         \
+    BASIC_DOUBLE_OPS(BASIC_TYPED_ARITH_D, X)                                                               \
+    BASIC_FUSED_COMPARES(BASIC_TYPED_JUMP_D, X)                                                            \
+    BASIC_DOUBLE_ARITHMETIC(BASIC_TYPED_STORE_D, X)                                                        \
     X(LLoad, 2, (1), Work, Hot, -1, -1)         /* Load of a Long variable */                              \
     X(LStore, 2, (-1), Tidy, Hot, -1, -1)       /* Store into a Long variable */                           \
     X(LVS, 5, (0), Work, Hot, -1, -1)           /* Load a Long variable, Store a Long one */               \
@@ -210,7 +210,9 @@ namespace basic {
     X(LV_LoadElem1, 6, (0), Work, Hot, -1, -1)  /* V_LoadElem1 with a Long or Integer index variable */    \
     X(LVKAdd_LoadElem1, 9, (0), Work, Hot, -1, -1) /* VKAdd_LoadElem1 with a Long index variable */        \
     X(LVK_StoreElem1, 8, (0), Work, Hot, -1, -1) /* VK_StoreElem1 with a Long or Integer index variable */ \
-    X(LV_StoreElem1, 6, (0), Work, Hot, -1, -1) /* V_StoreElem1 with a Long value variable */
+    X(LV_StoreElem1, 6, (0), Work, Hot, -1, -1) /* V_StoreElem1 with a Long value variable */              \
+    X(LStoreElem1, 3, (-2), Tidy, Hot, -1, -1)  /* StoreElem into a Long array, one index */               \
+    X(LLoadElem1, 3, (0), Work, Hot, -1, -1)    /* LoadElem of a Long array, one index */
 
 enum class Op : int32_t {
 #define BASIC_OP_ENUM(name, ...) name,

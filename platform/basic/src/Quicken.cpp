@@ -198,11 +198,13 @@ class Quickener {
         return 1;
     }
 
-    // A single instruction on a Long variable: its typed form.
+    // A single instruction on a Long variable or into a Long array: its typed form.
     void Retype(size_t pc) {
         const Op op = At(pc);
         if ((op == Op::Load || op == Op::Store || op == Op::ForNext) && VarType(pc + 1) == VT::Long)
             code_[pc] = static_cast<int32_t>(op == Op::Load ? Op::LLoad : op == Op::Store ? Op::LStore : Op::LForNext);
+        if ((op == Op::StoreElem || op == Op::LoadElem) && code_[pc + 3] == 1 && ElementType(code_[pc + 1], code_[pc + 2]) == VT::Long)
+            code_[pc] = static_cast<int32_t>(op == Op::StoreElem ? Op::LStoreElem1 : Op::LLoadElem1);
     }
 
     Op At(size_t pc) const { return static_cast<Op>(code_[pc]); }

@@ -1213,6 +1213,33 @@ resume:  // after an error was trapped by On Error
                     }
                     goto unfuse;
                 }
+                case Op::LLoadElem1: { ENTRY(LLoadElem1)
+                    Value& ix = top[-1];  // holds a number: overwritten by the element
+                    size_t at;
+                    if (IsIntLike(ix.t)) {
+                        if (const ArrObj* a = LongElement(VAR(o[0], o[1]), ix.i, at)) {
+                            ix.t = VT::Long;
+                            ix.variant = false;
+                            ix.bits = 0;
+                            std::memcpy(&ix.bits, a->raw.data() + at * 4, 4);
+                            NEXT;
+                        }
+                    }
+                    goto unfuse;
+                }
+                case Op::LStoreElem1: { ENTRY(LStoreElem1)
+                    const Value& ix = top[-2];
+                    const Value& v = top[-1];
+                    size_t at;
+                    if (IsIntLike(ix.t) && IsIntLike(v.t)) {
+                        if (ArrObj* a = LongElement(VAR(o[0], o[1]), ix.i, at)) {
+                            std::memcpy(a->raw.data() + at * 4, &v.i, 4);  // an Integer or a Long into a Long
+                            top -= 2;
+                            NEXT;
+                        }
+                    }
+                    goto unfuse;
+                }
                 case Op::LV_StoreElem1: { ENTRY(LV_StoreElem1)
                     const Value* v = TypedCell<VT::Long>(CELL(o[0], o[1]));
                     const Value& ix = top[-1];

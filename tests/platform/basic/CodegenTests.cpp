@@ -64,6 +64,12 @@ TEST(Codegen, TypedFormsWhereTheVariablesAreTyped) {
          "LSSJ_Gt\n  Gt\n  JumpIfFalse 34\nLVK_StoreElem1\n  Load 0 2\n  PushInt 1\n  StoreElem 0 0 1\n"
          "V_LoadElem1\n  Load 0 2\n  LoadElem 0 1 1\nVKAdd_LoadElem1\n  Load 0 2\n  PushInt 1\n  Add\n  LoadElem 0 1 1\n"
          "SSJ_Gt\n  Gt\n  JumpIfFalse 63\nVK_StoreElem1\n  Load 0 2\n  PushInt 1\n  StoreElem 0 1 1\nReturn\n"},
+        {"an element by a computed index: typed for a Long array, not for a Variant one",
+         "Sub Main\n  Dim a(1 To 9) As Long, v(1 To 9), i As Long, j As Long\n  a(i + j) = a(i - j)\n  v(i + j) = v(i - j)\nEnd Sub\n",
+         "main",
+         "LVV_Add\n  Load 0 2\n  Load 0 3\n  Add\nLVV_Sub\n  Load 0 2\n  Load 0 3\n  Sub\nLLoadElem1\n  LoadElem 0 0 1\n"
+         "LStoreElem1\n  StoreElem 0 0 1\n"
+         "LVV_Add\n  Load 0 2\n  Load 0 3\n  Add\nLVV_Sub\n  Load 0 2\n  Load 0 3\n  Sub\nLoadElem 0 1 1\nStoreElem 0 1 1\nReturn\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(ListProc(c.source, c.proc, true), c.listing) << c.what;
 }

@@ -161,6 +161,8 @@ TEST(TypedPaths, ErrorsKeepTheirTextAndLine) {
         {"Sub Main\n  Dim i As Long\n  For i = -2147483647 To -2147483648 Step -1\n  Next i\nEnd Sub\n", 4, "Overflow"},
         {"Sub Main\n  Dim a(1 To 3) As Long, i As Long\n  i = 4\n  a(i) = 1\nEnd Sub\n", 4, "Subscript out of range"},
         {"Sub Main\n  Dim a(1 To 3) As Long, i As Long\n  i = 3\n  Print a(i + 1)\nEnd Sub\n", 4, "Subscript out of range"},
+        {"Sub Main\n  Dim a(1 To 3) As Long, i As Long\n  i = 3\n  a(i + i) = a(i)\nEnd Sub\n", 4, "Subscript out of range"},
+        {"Sub Main\n  Dim a(1 To 3) As Long, i As Long, d As Double\n  i = 1\n  d = 3E+09\n  a(i + 0) = d\nEnd Sub\n", 5, "Overflow"},
     };
     for (const Case& c : cases) {
         basictest::Session s;
@@ -185,6 +187,7 @@ TEST(TypedPaths, LoopsArraysAndArgumentsAtTheEdges) {
         {"Dim i As Integer, s As Long\nFor i = -32768 To -32766\n s = s + i\nNext\nPrint s; i", "-98301 -32765 "},
         {"Dim a(1 To 3) As Long, i As Long, v\nFor i = 1 To 3\n a(i) = i * 1000000\nNext\nv = 2\nPrint a(v) + a(i - 1)", " 5000000 "},
         {"Dim a(1 To 3) As Long, i As Long\ni = 1\na(i) = 2147483647\nPrint a(i) - a(i + 1)", " 2147483647 "},
+        {"Dim a(1 To 3) As Long, i As Long, j As Long\ni = 1\nj = 1\na(i + j) = 32767\na(i + j + 1) = a(i + j) + 1\nPrint a(3)", " 32768 "},
         {"Dim x As Long\nx = 2147483647\nPrint Twice(x - 2147483647 + 1); x", " 2  2147483647 "},
         {"Dim d As Double, l As Long\nl = 2147483647\nd = l + 0.5\nPrint d", " 2147483647.5 "},
     };
