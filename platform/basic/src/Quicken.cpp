@@ -205,6 +205,16 @@ class Quickener {
             code_[pc] = static_cast<int32_t>(op == Op::Load ? Op::LLoad : op == Op::Store ? Op::LStore : Op::LForNext);
         if ((op == Op::StoreElem || op == Op::LoadElem) && code_[pc + 3] == 1 && ElementType(code_[pc + 1], code_[pc + 2]) == VT::Long)
             code_[pc] = static_cast<int32_t>(op == Op::StoreElem ? Op::LStoreElem1 : Op::LLoadElem1);
+        // An Integer constant as the last argument of a Long parameter: pushed as the Long it
+        // becomes there, so the call passes it as it is.
+        if (op == Op::PushInt && Inside(pc + 2, pc) && At(pc + 2) == Op::Call) {
+            const int32_t proc = code_[pc + 3], argc = code_[pc + 4];
+            if (proc >= 0 && static_cast<size_t>(proc) < prog_.procs.size() && argc >= 1 &&
+                prog_.procs[proc].params.size() == static_cast<size_t>(argc)) {
+                const Param& prm = prog_.procs[proc].params[argc - 1];
+                if (prm.type == VT::Long && !prm.isArray && !prm.paramArray) code_[pc] = static_cast<int32_t>(Op::PushLng);
+            }
+        }
     }
 
     Op At(size_t pc) const { return static_cast<Op>(code_[pc]); }

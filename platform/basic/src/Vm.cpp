@@ -162,12 +162,12 @@ template <class V>
 [[gnu::always_inline]] inline bool PlainArguments(const VT* params, Value* args, int argc) {
     for (int k = 0; k < argc; ++k) {
         Value& a = args[k];
-        if (a.t == VT::Ref || a.t == VT::ElemRef) continue;
         const VT want = params[k];
         if (a.t == want && IsPlainNumber(want)) {  // a number of the parameter's type: as it is
             a.fixed = true;
             continue;
         }
+        if (a.t == VT::Ref || a.t == VT::ElemRef) continue;
         if (want == VT::Empty) {
             if (a.t == VT::Array || a.t == VT::Record) return false;
             continue;
@@ -477,7 +477,7 @@ void Vm::FrameStack::Grow() {
     f.base = base;
     f.resultSlot = ci.resultSlot;
     f.gosubBase = static_cast<int>(gosubs_.size());
-    f.plain = frames_.size() > 1 && returnPc >= 0;
+    f.plain = true;  // called by a running procedure
 }
 
 Err Vm::CallProc(int procNo, int argc, int returnPc) {

@@ -64,6 +64,11 @@ TEST(Codegen, TypedFormsWhereTheVariablesAreTyped) {
          "LSSJ_Gt\n  Gt\n  JumpIfFalse 34\nLVK_StoreElem1\n  Load 0 2\n  PushInt 1\n  StoreElem 0 0 1\n"
          "V_LoadElem1\n  Load 0 2\n  LoadElem 0 1 1\nVKAdd_LoadElem1\n  Load 0 2\n  PushInt 1\n  Add\n  LoadElem 0 1 1\n"
          "SSJ_Gt\n  Gt\n  JumpIfFalse 63\nVK_StoreElem1\n  Load 0 2\n  PushInt 1\n  StoreElem 0 1 1\nReturn\n"},
+        {"an Integer constant as the last argument of a Long parameter is pushed as a Long, not for others",
+         "Function F(a As Long, b As Long) As Long\n  F = a\nEnd Function\nFunction G(a As Integer, b)\nEnd Function\n"
+         "Sub Main\n  Dim x As Long\n  x = F(x, 7)\n  x = G(7, 7)\nEnd Sub\n",
+         "main",
+         "Ref 0 0\nPushLng 7\nCall 0 2\nLStore\n  Store 0 0\nPushInt 7\nPushInt 7\nCall 1 2\nLStore\n  Store 0 0\nReturn\n"},
         {"an element by a computed index: typed for a Long array, not for a Variant one",
          "Sub Main\n  Dim a(1 To 9) As Long, v(1 To 9), i As Long, j As Long\n  a(i + j) = a(i - j)\n  v(i + j) = v(i - j)\nEnd Sub\n",
          "main",
