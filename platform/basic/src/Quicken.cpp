@@ -1,7 +1,6 @@
 #include "Quicken.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace basic {
 
@@ -19,52 +18,51 @@ const Op kStore[][5] = {BASIC_FUSED_ARITHMETIC(BASIC_STORE_ROW, _)};
 #undef BASIC_JUMP_ROW
 #undef BASIC_STORE_ROW
 
-// The typed forms by width (0 Long, 1 Integer), row and form (VK, VV).
+// The typed forms of VK and VV runs by width (0 Long, 1 Integer), row and form.
 #define BASIC_TYPED_ARITH_ROW(X, w, b) {Op::w##VK_##b, Op::w##VV_##b},
 #define BASIC_TYPED_JUMP_ROW(X, w, b) {Op::w##VKJ_##b, Op::w##VVJ_##b},
 #define BASIC_TYPED_STORE_ROW(X, w, b) {Op::w##VKS_##b, Op::w##VVS_##b},
-#define BASIC_TYPED_ROWS_L(M, X, b) M(X, L, b)
 #define BASIC_ARITH_L(X, b) BASIC_TYPED_ARITH_ROW(X, L, b)
 #define BASIC_ARITH_I(X, b) BASIC_TYPED_ARITH_ROW(X, I, b)
+#define BASIC_ARITH_D(X, b) BASIC_TYPED_ARITH_ROW(X, D, b)
 #define BASIC_JUMP_L(X, b) BASIC_TYPED_JUMP_ROW(X, L, b)
 #define BASIC_JUMP_I(X, b) BASIC_TYPED_JUMP_ROW(X, I, b)
+#define BASIC_JUMP_D(X, b) BASIC_TYPED_JUMP_ROW(X, D, b)
 #define BASIC_STORE_L(X, b) BASIC_TYPED_STORE_ROW(X, L, b)
 #define BASIC_STORE_I(X, b) BASIC_TYPED_STORE_ROW(X, I, b)
+#define BASIC_STORE_D(X, b) BASIC_TYPED_STORE_ROW(X, D, b)
 const Op kTypedArith[2][11][2] = {{BASIC_FUSED_OPS(BASIC_ARITH_L, _)}, {BASIC_FUSED_OPS(BASIC_ARITH_I, _)}};
 const Op kTypedJump[2][6][2] = {{BASIC_FUSED_COMPARES(BASIC_JUMP_L, _)}, {BASIC_FUSED_COMPARES(BASIC_JUMP_I, _)}};
+const Op kTypedStore[2][5][2] = {{BASIC_FUSED_ARITHMETIC(BASIC_STORE_L, _)}, {BASIC_FUSED_ARITHMETIC(BASIC_STORE_I, _)}};
+// The Double forms by their own rows (Add, Sub, Mul, then the comparisons) and form.
+const Op kDoubleArith[][2] = {BASIC_DOUBLE_OPS(BASIC_ARITH_D, _)};
+const Op kDoubleJump[][2] = {BASIC_FUSED_COMPARES(BASIC_JUMP_D, _)};
+const Op kDoubleStore[][2] = {BASIC_DOUBLE_ARITHMETIC(BASIC_STORE_D, _)};
+#undef BASIC_TYPED_ARITH_ROW
+#undef BASIC_TYPED_JUMP_ROW
+#undef BASIC_TYPED_STORE_ROW
+#undef BASIC_ARITH_L
+#undef BASIC_ARITH_I
+#undef BASIC_ARITH_D
+#undef BASIC_JUMP_L
+#undef BASIC_JUMP_I
+#undef BASIC_JUMP_D
+#undef BASIC_STORE_L
+#undef BASIC_STORE_I
+#undef BASIC_STORE_D
+// An operator's row among the Double forms (the fused row without Mod and \), or -1.
+int DoubleRow(int row) { return row < 3 ? row : row >= 5 ? row - 2 : -1; }
+
+// The Long forms with the stack's top by row and form (SK, SV, SS).
 #define BASIC_STACK_ARITH_ROW(X, b) {Op::LSK_##b, Op::LSV_##b, Op::LSS_##b},
 #define BASIC_STACK_JUMP_ROW(X, b) {Op::LSKJ_##b, Op::LSVJ_##b, Op::LSSJ_##b},
 #define BASIC_STACK_STORE_ROW(X, b) {Op::LSKS_##b, Op::LSVS_##b, Op::LSSS_##b},
-// The Long forms with the stack's top by row and form (SK, SV, SS).
 const Op kStackArith[][3] = {BASIC_FUSED_OPS(BASIC_STACK_ARITH_ROW, _)};
 const Op kStackJump[][3] = {BASIC_FUSED_COMPARES(BASIC_STACK_JUMP_ROW, _)};
 const Op kStackStore[][3] = {BASIC_FUSED_ARITHMETIC(BASIC_STACK_STORE_ROW, _)};
 #undef BASIC_STACK_ARITH_ROW
 #undef BASIC_STACK_JUMP_ROW
 #undef BASIC_STACK_STORE_ROW
-const Op kTypedStore[2][5][2] = {{BASIC_FUSED_ARITHMETIC(BASIC_STORE_L, _)}, {BASIC_FUSED_ARITHMETIC(BASIC_STORE_I, _)}};
-// The Double forms by their own rows (Add, Sub, Mul, then the comparisons) and form.
-#define BASIC_ARITH_D(X, b) BASIC_TYPED_ARITH_ROW(X, D, b)
-#define BASIC_JUMP_D(X, b) BASIC_TYPED_JUMP_ROW(X, D, b)
-#define BASIC_STORE_D(X, b) BASIC_TYPED_STORE_ROW(X, D, b)
-const Op kDoubleArith[][2] = {BASIC_DOUBLE_OPS(BASIC_ARITH_D, _)};
-const Op kDoubleJump[][2] = {BASIC_FUSED_COMPARES(BASIC_JUMP_D, _)};
-const Op kDoubleStore[][2] = {BASIC_DOUBLE_ARITHMETIC(BASIC_STORE_D, _)};
-#undef BASIC_ARITH_D
-#undef BASIC_JUMP_D
-#undef BASIC_STORE_D
-// An operator's row among the Double forms (the fused row without Mod and \), or -1.
-int DoubleRow(int row) { return row < 3 ? row : row >= 5 ? row - 2 : -1; }
-#undef BASIC_TYPED_ARITH_ROW
-#undef BASIC_TYPED_JUMP_ROW
-#undef BASIC_TYPED_STORE_ROW
-#undef BASIC_TYPED_ROWS_L
-#undef BASIC_ARITH_L
-#undef BASIC_ARITH_I
-#undef BASIC_JUMP_L
-#undef BASIC_JUMP_I
-#undef BASIC_STORE_L
-#undef BASIC_STORE_I
 
 // The row of an operator in the fused tables (comparisons from 5 on), or -1.
 int OperatorRow(Op op) { return Info(op).row; }
@@ -173,8 +171,9 @@ class Quickener {
                 case Op::StoreElem: Pop(static_cast<size_t>(o[2]) + 1); break;
                 case Op::Call: {
                     Pop(static_cast<size_t>(o[1]));
-                    const Proc& P = prog_.procs[o[0]];
-                    types_.push_back(!P.retIsArray && P.retType == VT::Long ? VT::Long : VT::Empty);
+                    const bool known = o[0] >= 0 && static_cast<size_t>(o[0]) < prog_.procs.size();
+                    const bool isLong = known && !prog_.procs[o[0]].retIsArray && prog_.procs[o[0]].retType == VT::Long;
+                    types_.push_back(isLong ? VT::Long : VT::Empty);
                     break;
                 }
                 default: types_.clear(); break;  // anything else: nothing known from here
@@ -253,7 +252,6 @@ class Quickener {
         const Op op0 = At(pc);
         auto operatorAt = [&](size_t k) { return Inside(k, pc) ? OperatorRow(At(k)) : -1; };
         auto elementAt = [&](size_t k, Op op) { return Inside(k, pc) && At(k) == op && code_[k + 3] == 1; };
-        // The operator at opAt ends the run, or takes the jump or the Store after it.
         // The variables of a VK or VV run (and the Store after it) decide its typed form.
         auto width = [&](Form form, size_t storeAt, bool compare) {
             if (form == kVK) return storeAt ? Width({pc + 1, storeAt + 1}, pc + 3, compare) : Width({pc + 1}, pc + 3, compare);
@@ -268,6 +266,7 @@ class Quickener {
             if (form == kSV && VarType(pc + 1) != VT::Long) return false;
             return !storeAt || VarType(storeAt + 1) == VT::Long;
         };
+        // The operator at opAt ends the run, or takes the jump or the Store after it.
         auto write = [&](int row, Form form, size_t opAt) {
             const size_t next = opAt + 1;
             if (row >= 5 && Inside(next, pc) && IsCondJump(At(next))) {

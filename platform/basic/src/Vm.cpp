@@ -223,7 +223,7 @@ inline bool IntOp(VT ta, int32_t x, bool va, VT tb, int32_t y, bool vb, Out& out
     }
 }
 
-// The cell of a variable declared with the whole-number type W: the cell itself or the one
+// The cell of a variable declared with the scalar type W: the cell itself or the one
 // its reference points at; null when it holds anything else (the untyped path decides).
 template <VT W, class C>
 [[gnu::always_inline]] inline C* TypedCell(C& c) {
