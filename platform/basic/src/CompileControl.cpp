@@ -236,7 +236,7 @@ void Compiler::ForStatement() {
     BeginStatement();
     bool more = NextClause(v.name);
     Emit(Op::ForNext, {v.scope, v.slot, temp, body});
-    Patch(init + 4, Here());
+    Patch(JumpWord(Op::ForInit, init), Here());
     for (int at : blocks_.back().exits) Patch(at, Here());
     blocks_.pop_back();
     if (!more) EndStatement();
@@ -278,7 +278,7 @@ void Compiler::ForEachStatement(int line) {
     BeginStatement();
     bool more = NextClause(v.name);
     Emit(Op::Jump, {top});
-    Patch(top + 4, Here());
+    Patch(JumpWord(Op::ForEachNext, top), Here());
     for (int at : blocks_.back().exits) Patch(at, Here());
     blocks_.pop_back();
     if (!more) EndStatement();

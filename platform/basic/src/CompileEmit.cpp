@@ -23,32 +23,16 @@ void Compiler::Emit(Op op, std::initializer_list<int32_t> operands) {
         pendingStmt_ = false;
     }
     for (int32_t w : operands) Word(w);
-    const int32_t* o = operands.begin();
-    int effect = Info(op).effect;
-    if (effect == kVar) {
-        switch (op) {
-            case Op::LoadElem: case Op::RefElem: effect = 1 - o[2]; break;
-            case Op::StoreElem: effect = -o[2] - 1; break;
-            case Op::Call: case Op::CallApp: case Op::CallBuiltin: effect = 1 - o[1]; break;
-            case Op::ReDim: effect = -2 * o[2]; break;
-            case Op::ReDimInd: effect = -2 * o[0] - 1; break;
-            case Op::MakeArray: effect = 1 - o[0]; break;
-            case Op::LoadElemInd: case Op::RefElemInd: effect = -o[0]; break;
-            case Op::StoreElemInd: effect = -o[0] - 2; break;
-            case Op::FileClose: effect = o[0] ? 0 : -1; break;
-            case Op::FileFunc: effect = 1 - o[1]; break;
-            case Op::CallMember: effect = -o[1]; break;
-            default: effect = 0; break;
-        }
-    }
+    const int effect = StackEffect(op, operands.begin());
     depth_ += effect;
     maxDepth_ = std::max(maxDepth_, depth_);
     if (op == Op::Call || op == Op::CallApp) ++calls_;
 }
 
 int Compiler::EmitJump(Op op) {
+    const int at = Here();
     Emit(op, {0});
-    return Here() - 1;
+    return JumpWord(op, at);
 }
 
 int Compiler::Constant(Value v) {

@@ -1,5 +1,7 @@
 #include "Quicken.h"
 
+#include <algorithm>
+
 namespace basic {
 
 namespace {
@@ -16,23 +18,54 @@ const Op kStore[][5] = {BASIC_FUSED_ARITHMETIC(BASIC_STORE_ROW, _)};
 #undef BASIC_JUMP_ROW
 #undef BASIC_STORE_ROW
 
+// The typed forms of VK and VV runs by width (0 Long, 1 Integer), row and form.
+#define BASIC_TYPED_ARITH_ROW(X, w, b) {Op::w##VK_##b, Op::w##VV_##b},
+#define BASIC_TYPED_JUMP_ROW(X, w, b) {Op::w##VKJ_##b, Op::w##VVJ_##b},
+#define BASIC_TYPED_STORE_ROW(X, w, b) {Op::w##VKS_##b, Op::w##VVS_##b},
+#define BASIC_ARITH_L(X, b) BASIC_TYPED_ARITH_ROW(X, L, b)
+#define BASIC_ARITH_I(X, b) BASIC_TYPED_ARITH_ROW(X, I, b)
+#define BASIC_ARITH_D(X, b) BASIC_TYPED_ARITH_ROW(X, D, b)
+#define BASIC_JUMP_L(X, b) BASIC_TYPED_JUMP_ROW(X, L, b)
+#define BASIC_JUMP_I(X, b) BASIC_TYPED_JUMP_ROW(X, I, b)
+#define BASIC_JUMP_D(X, b) BASIC_TYPED_JUMP_ROW(X, D, b)
+#define BASIC_STORE_L(X, b) BASIC_TYPED_STORE_ROW(X, L, b)
+#define BASIC_STORE_I(X, b) BASIC_TYPED_STORE_ROW(X, I, b)
+#define BASIC_STORE_D(X, b) BASIC_TYPED_STORE_ROW(X, D, b)
+const Op kTypedArith[2][11][2] = {{BASIC_FUSED_OPS(BASIC_ARITH_L, _)}, {BASIC_FUSED_OPS(BASIC_ARITH_I, _)}};
+const Op kTypedJump[2][6][2] = {{BASIC_FUSED_COMPARES(BASIC_JUMP_L, _)}, {BASIC_FUSED_COMPARES(BASIC_JUMP_I, _)}};
+const Op kTypedStore[2][5][2] = {{BASIC_FUSED_ARITHMETIC(BASIC_STORE_L, _)}, {BASIC_FUSED_ARITHMETIC(BASIC_STORE_I, _)}};
+// The Double forms by their own rows (Add, Sub, Mul, then the comparisons) and form.
+const Op kDoubleArith[][2] = {BASIC_DOUBLE_OPS(BASIC_ARITH_D, _)};
+const Op kDoubleJump[][2] = {BASIC_FUSED_COMPARES(BASIC_JUMP_D, _)};
+const Op kDoubleStore[][2] = {BASIC_DOUBLE_ARITHMETIC(BASIC_STORE_D, _)};
+#undef BASIC_TYPED_ARITH_ROW
+#undef BASIC_TYPED_JUMP_ROW
+#undef BASIC_TYPED_STORE_ROW
+#undef BASIC_ARITH_L
+#undef BASIC_ARITH_I
+#undef BASIC_ARITH_D
+#undef BASIC_JUMP_L
+#undef BASIC_JUMP_I
+#undef BASIC_JUMP_D
+#undef BASIC_STORE_L
+#undef BASIC_STORE_I
+#undef BASIC_STORE_D
+// An operator's row among the Double forms (the fused row without Mod and \), or -1.
+int DoubleRow(int row) { return row < 3 ? row : row >= 5 ? row - 2 : -1; }
+
+// The Long forms with the stack's top by row and form (SK, SV, SS).
+#define BASIC_STACK_ARITH_ROW(X, b) {Op::LSK_##b, Op::LSV_##b, Op::LSS_##b},
+#define BASIC_STACK_JUMP_ROW(X, b) {Op::LSKJ_##b, Op::LSVJ_##b, Op::LSSJ_##b},
+#define BASIC_STACK_STORE_ROW(X, b) {Op::LSKS_##b, Op::LSVS_##b, Op::LSSS_##b},
+const Op kStackArith[][3] = {BASIC_FUSED_OPS(BASIC_STACK_ARITH_ROW, _)};
+const Op kStackJump[][3] = {BASIC_FUSED_COMPARES(BASIC_STACK_JUMP_ROW, _)};
+const Op kStackStore[][3] = {BASIC_FUSED_ARITHMETIC(BASIC_STACK_STORE_ROW, _)};
+#undef BASIC_STACK_ARITH_ROW
+#undef BASIC_STACK_JUMP_ROW
+#undef BASIC_STACK_STORE_ROW
+
 // The row of an operator in the fused tables (comparisons from 5 on), or -1.
-int OperatorRow(Op op) {
-    switch (op) {
-        case Op::Add: return 0;
-        case Op::Sub: return 1;
-        case Op::Mul: return 2;
-        case Op::Mod: return 3;
-        case Op::IntDiv: return 4;
-        case Op::Eq: return 5;
-        case Op::Ne: return 6;
-        case Op::Lt: return 7;
-        case Op::Le: return 8;
-        case Op::Gt: return 9;
-        case Op::Ge: return 10;
-        default: return -1;
-    }
-}
+int OperatorRow(Op op) { return Info(op).row; }
 
 bool IsPushConstant(Op op) { return op == Op::PushInt || op == Op::PushLng; }
 bool IsCondJump(Op op) { return op == Op::JumpIfFalse || op == Op::JumpIfTrue; }
@@ -43,9 +76,21 @@ class Quickener {
 
     std::vector<int32_t> Run() {
         if (!Scan()) return prog_.code;
+        for (const Proc& p : prog_.procs)
+            if (p.entry >= 0 && !p.isApp) entries_.push_back({p.entry, static_cast<int>(&p - prog_.procs.data())});
+        std::sort(entries_.begin(), entries_.end());
+        size_t nextEntry = 0;  // entries_[nextEntry] is the next procedure to start
         for (size_t pc = 0; pc < code_.size();) {
+            while (nextEntry < entries_.size() && static_cast<size_t>(entries_[nextEntry].first) <= pc)
+                proc_ = &prog_.procs[entries_[nextEntry++].second];
+            if (target_[pc]) types_.clear();  // reached from elsewhere: nothing known of the stack
             int len = Fuse(pc);
-            pc += len > 0 ? len : Length(pc);
+            if (len == 0) {
+                Retype(pc);
+                len = Length(pc);
+            }
+            Follow(pc, pc + len);
+            pc += len;
         }
         return code_;
     }
@@ -54,6 +99,122 @@ class Quickener {
     const Program& prog_;
     std::vector<int32_t> code_;
     std::vector<uint8_t> start_, target_;
+    std::vector<std::pair<int, int>> entries_;  // (entry, procedure) in code order
+    const Proc* proc_ = nullptr;                // the procedure the pass is in (null: before any)
+
+    // The declared type of a variable operand (scope, slot) in the procedure being passed when
+    // its cell always holds that type (or a reference to a cell of it): Long, Integer or Double;
+    // Empty for anything else. A guess that does not hold only costs the typed handler's
+    // guard, never a wrong answer.
+    VT SlotType(int32_t scope, int32_t slot) const {
+        auto scalar = [](const Value& init) {
+            return init.fixed && (init.t == VT::Long || init.t == VT::Integer || init.t == VT::Double) ? init.t : VT::Empty;
+        };
+        if (scope == 1) return slot >= 0 && static_cast<size_t>(slot) < prog_.globalInit.size() ? scalar(prog_.globalInit[slot]) : VT::Empty;
+        if (scope != 0 || slot < 0) return VT::Empty;
+        if (!proc_) return VT::Empty;
+        const Proc& P = *proc_;
+        const size_t np = P.params.size();
+        if (static_cast<size_t>(slot) < np) {
+            const Param& prm = P.params[slot];
+            if (prm.optional || prm.isArray || prm.paramArray) return VT::Empty;
+            return prm.type == VT::Long || prm.type == VT::Integer || prm.type == VT::Double ? prm.type : VT::Empty;
+        }
+        const size_t k = static_cast<size_t>(slot) - np;
+        return k < P.slotInit.size() ? scalar(P.slotInit[k]) : VT::Empty;
+    }
+    VT VarType(size_t at) const { return SlotType(code_[at], code_[at + 1]); }
+
+    // The element type of an array variable, as declared (Empty: Variant or not known).
+    VT ElementType(int32_t scope, int32_t slot) const {
+        const Value* init = nullptr;
+        if (scope == 1 && slot >= 0 && static_cast<size_t>(slot) < prog_.globalInit.size()) init = &prog_.globalInit[slot];
+        if (scope == 0 && slot >= 0 && proc_) {
+            const Proc& P = *proc_;
+            const size_t np = P.params.size();
+            if (static_cast<size_t>(slot) < np) return P.params[slot].isArray ? P.params[slot].type : VT::Empty;
+            if (static_cast<size_t>(slot) - np < P.slotInit.size()) init = &P.slotInit[slot - np];
+        }
+        return init && init->t == VT::Array && init->a ? init->a->elem : VT::Empty;
+    }
+
+    // The types of the values the code so far has left on the stack, as far as they are
+    // known: a Long here is one that did not come from a Variant (Empty: not known). Only
+    // what was pushed since the model was last cleared is in it; below is not known.
+    std::vector<VT> types_;
+    void Pop(size_t n) { types_.resize(types_.size() > n ? types_.size() - n : 0); }
+    VT TopType(size_t k) const { return types_.size() > k ? types_[types_.size() - 1 - k] : VT::Empty; }
+
+    // The stack model after the instructions from pc to end, as the compiler wrote them.
+    void Follow(size_t pc, size_t end) {
+        for (size_t k = pc; k < end && k < code_.size(); k += 1 + Info(static_cast<Op>(prog_.code[k])).operands) {
+            const Op op = static_cast<Op>(prog_.code[k]);
+            const int32_t* o = &prog_.code[k + 1];
+            const int row = OperatorRow(op);
+            if (row >= 0) {
+                // Integer and Long give Long when either is Long, Integer when both are.
+                const VT a = TopType(1), b = TopType(0);
+                const bool whole = (a == VT::Long || a == VT::Integer) && (b == VT::Long || b == VT::Integer);
+                Pop(2);
+                types_.push_back(row >= 5 || !whole ? VT::Empty : a == VT::Long || b == VT::Long ? VT::Long : VT::Integer);
+                continue;
+            }
+            switch (op) {
+                case Op::PushInt: types_.push_back(VT::Integer); break;
+                case Op::PushLng: types_.push_back(VT::Long); break;
+                case Op::Load: types_.push_back(VarType(k + 1)); break;
+                case Op::Store: case Op::Pop: case Op::JumpIfFalse: case Op::JumpIfTrue: Pop(1); break;
+                case Op::LoadElem:
+                    Pop(static_cast<size_t>(o[2]));
+                    types_.push_back(ElementType(o[0], o[1]) == VT::Long ? VT::Long : VT::Empty);  // unboxed: not from a Variant
+                    break;
+                case Op::StoreElem: Pop(static_cast<size_t>(o[2]) + 1); break;
+                case Op::Call: {
+                    Pop(static_cast<size_t>(o[1]));
+                    const bool known = o[0] >= 0 && static_cast<size_t>(o[0]) < prog_.procs.size();
+                    const bool isLong = known && !prog_.procs[o[0]].retIsArray && prog_.procs[o[0]].retType == VT::Long;
+                    types_.push_back(isLong ? VT::Long : VT::Empty);
+                    break;
+                }
+                default: types_.clear(); break;  // anything else: nothing known from here
+            }
+        }
+    }
+
+    // The width of a fused run's typed form: 0 Long (every variable Long), 1 Integer (every
+    // variable Integer and the constant too), 2 Double (every variable Double), -1 none. A
+    // comparison has no result width: its constant may be either.
+    int Width(std::initializer_list<size_t> vars, size_t constantAt, bool compare) const {
+        VT w = VT::Empty;
+        for (size_t at : vars) {
+            const VT t = VarType(at);
+            if (t == VT::Empty || (w != VT::Empty && t != w)) return -1;
+            w = t;
+        }
+        if (w == VT::Long) return 0;
+        if (w == VT::Double) return 2;
+        if (constantAt && !compare && At(constantAt) != Op::PushInt) return -1;
+        return 1;
+    }
+
+    // A single instruction on a Long variable or into a Long array: its typed form.
+    void Retype(size_t pc) {
+        const Op op = At(pc);
+        if ((op == Op::Load || op == Op::Store || op == Op::ForNext) && VarType(pc + 1) == VT::Long)
+            code_[pc] = static_cast<int32_t>(op == Op::Load ? Op::LLoad : op == Op::Store ? Op::LStore : Op::LForNext);
+        if ((op == Op::StoreElem || op == Op::LoadElem) && code_[pc + 3] == 1 && ElementType(code_[pc + 1], code_[pc + 2]) == VT::Long)
+            code_[pc] = static_cast<int32_t>(op == Op::StoreElem ? Op::LStoreElem1 : Op::LLoadElem1);
+        // An Integer constant as the last argument of a Long parameter: pushed as the Long it
+        // becomes there, so the call passes it as it is.
+        if (op == Op::PushInt && Inside(pc + 2, pc) && At(pc + 2) == Op::Call) {
+            const int32_t proc = code_[pc + 3], argc = code_[pc + 4];
+            if (proc >= 0 && static_cast<size_t>(proc) < prog_.procs.size() && argc >= 1 &&
+                prog_.procs[proc].params.size() == static_cast<size_t>(argc)) {
+                const Param& prm = prog_.procs[proc].params[argc - 1];
+                if (prm.type == VT::Long && !prm.isArray && !prm.paramArray) code_[pc] = static_cast<int32_t>(Op::PushLng);
+            }
+        }
+    }
 
     Op At(size_t pc) const { return static_cast<Op>(code_[pc]); }
     int Length(size_t pc) const { return 1 + Info(At(pc)).operands; }
@@ -73,13 +234,7 @@ class Quickener {
             int len = Length(pc);
             if (pc + len > n) return false;
             start_[pc] = 1;
-            const int32_t* o = &code_[pc + 1];
-            switch (At(pc)) {
-                case Op::Jump: case Op::JumpIfFalse: case Op::JumpIfTrue: case Op::GoSub: mark(o[0]); break;
-                case Op::ForInit: case Op::ForNext: case Op::ForEachNext: mark(o[3]); break;
-                case Op::OnError: case Op::Resume: mark(o[1]); break;
-                default: break;
-            }
+            if (Info(At(pc)).jump >= 0) mark(code_[JumpWord(At(pc), static_cast<int>(pc))]);
             pc += len;
         }
         for (const Proc& p : prog_.procs) mark(p.entry);
@@ -97,19 +252,51 @@ class Quickener {
         const Op op0 = At(pc);
         auto operatorAt = [&](size_t k) { return Inside(k, pc) ? OperatorRow(At(k)) : -1; };
         auto elementAt = [&](size_t k, Op op) { return Inside(k, pc) && At(k) == op && code_[k + 3] == 1; };
+        // The variables of a VK or VV run (and the Store after it) decide its typed form.
+        auto width = [&](Form form, size_t storeAt, bool compare) {
+            if (form == kVK) return storeAt ? Width({pc + 1, storeAt + 1}, pc + 3, compare) : Width({pc + 1}, pc + 3, compare);
+            if (form == kVV) return storeAt ? Width({pc + 1, pc + 4, storeAt + 1}, 0, compare) : Width({pc + 1, pc + 4}, 0, compare);
+            return -1;
+        };
+        // A run with the stack's top among its operands is Long when the stack model and its
+        // variables (with the Store's) say so.
+        auto stackLong = [&](Form form, size_t storeAt) {
+            if (form == kSS && (TopType(0) != VT::Long || TopType(1) != VT::Long)) return false;
+            if (form != kSS && TopType(0) != VT::Long) return false;
+            if (form == kSV && VarType(pc + 1) != VT::Long) return false;
+            return !storeAt || VarType(storeAt + 1) == VT::Long;
+        };
         // The operator at opAt ends the run, or takes the jump or the Store after it.
         auto write = [&](int row, Form form, size_t opAt) {
             const size_t next = opAt + 1;
             if (row >= 5 && Inside(next, pc) && IsCondJump(At(next))) {
-                code_[pc] = static_cast<int32_t>(kJump[row - 5][form]);
+                const int w = width(form, 0, true);
+                Op fused = kJump[row - 5][form];
+                if (w == 2) fused = kDoubleJump[row - 5][form];
+                else if (w == 0 || w == 1) fused = kTypedJump[w][row - 5][form];
+                if (form >= kSK && stackLong(form, 0)) fused = kStackJump[row - 5][form - kSK];
+                code_[pc] = static_cast<int32_t>(fused);
                 return static_cast<int>(next + 2 - pc);
             }
             if (row < 5 && Inside(next, pc) && At(next) == Op::Store) {
-                code_[pc] = static_cast<int32_t>(kStore[row][form]);
+                const int w = width(form, next, false);
+                Op fused = kStore[row][form];
+                if (w == 2 && DoubleRow(row) >= 0) fused = kDoubleStore[DoubleRow(row)][form];
+                else if (w == 0 || w == 1) fused = kTypedStore[w][row][form];
+                if (form >= kSK && stackLong(form, next)) fused = kStackStore[row][form - kSK];
+                code_[pc] = static_cast<int32_t>(fused);
                 return static_cast<int>(next + 3 - pc);
             }
+            if (form >= kSK && stackLong(form, 0)) {
+                code_[pc] = static_cast<int32_t>(kStackArith[row][form - kSK]);
+                return static_cast<int>(next - pc);
+            }
             if (form == kSS) return 0;  // a lone operator is an instruction already
-            code_[pc] = static_cast<int32_t>(kArith[row][form]);
+            const int w = form <= kVV ? width(form, 0, row >= 5) : -1;
+            Op fused = kArith[row][form];
+            if (w == 2 && DoubleRow(row) >= 0) fused = kDoubleArith[DoubleRow(row)][form];
+            else if (w == 0 || w == 1) fused = kTypedArith[w][row][form];
+            code_[pc] = static_cast<int32_t>(fused);
             return static_cast<int>(next - pc);
         };
         auto fuseAs = [&](Op op, int length) {
@@ -120,19 +307,25 @@ class Quickener {
             const size_t k1 = pc + 3;
             if (!Inside(k1, pc)) return 0;
             const Op op1 = At(k1);
+            const bool longVar = VarType(pc + 1) == VT::Long;
+            const bool intVar = longVar || VarType(pc + 1) == VT::Integer;
+            // The element forms are typed for arrays declared of Long (elements unboxed).
+            auto longArray = [&](size_t elemAt) { return ElementType(code_[elemAt + 1], code_[elemAt + 2]) == VT::Long; };
             if (IsPushConstant(op1)) {
                 const size_t k2 = k1 + 2;
-                if (Inside(k2, pc) && At(k2) == Op::Add && elementAt(k2 + 1, Op::LoadElem)) return fuseAs(Op::VKAdd_LoadElem1, 10);
-                if (elementAt(k2, Op::StoreElem)) return fuseAs(Op::VK_StoreElem1, 9);
+                if (Inside(k2, pc) && At(k2) == Op::Add && elementAt(k2 + 1, Op::LoadElem))
+                    return fuseAs(longVar && longArray(k2 + 1) ? Op::LVKAdd_LoadElem1 : Op::VKAdd_LoadElem1, 10);
+                if (elementAt(k2, Op::StoreElem)) return fuseAs(intVar && longArray(k2) ? Op::LVK_StoreElem1 : Op::VK_StoreElem1, 9);
                 int row = operatorAt(k2);
                 return row >= 0 ? write(row, kVK, k2) : 0;
             }
+            if (op1 == Op::Store && longVar && VarType(k1 + 1) == VT::Long) return fuseAs(Op::LVS, 6);
             if (op1 == Op::Load) {
                 int row = operatorAt(k1 + 3);
                 return row >= 0 ? write(row, kVV, k1 + 3) : 0;
             }
-            if (elementAt(k1, Op::LoadElem)) return fuseAs(Op::V_LoadElem1, 7);
-            if (elementAt(k1, Op::StoreElem)) return fuseAs(Op::V_StoreElem1, 7);
+            if (elementAt(k1, Op::LoadElem)) return fuseAs(intVar && longArray(k1) ? Op::LV_LoadElem1 : Op::V_LoadElem1, 7);
+            if (elementAt(k1, Op::StoreElem)) return fuseAs(longVar && longArray(k1) ? Op::LV_StoreElem1 : Op::V_StoreElem1, 7);
             int row = OperatorRow(op1);
             return row >= 0 ? write(row, kSV, k1) : 0;
         }

@@ -4,6 +4,7 @@
 #include "platform/os/OsDisplay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -160,11 +161,15 @@ template <class V>
 // Arguments that need nothing but a plain conversion: references, numbers for numeric
 // parameters (converted here), and anything but arrays and records for Variant ones. False:
 // the general call decides (what was converted already stays right for it).
-[[gnu::always_inline]] inline bool PlainArguments(const Proc& P, Value* args, int argc) {
+[[gnu::always_inline]] inline bool PlainArguments(const VT* params, Value* args, int argc) {
     for (int k = 0; k < argc; ++k) {
         Value& a = args[k];
+        const VT want = params[k];
+        if (a.t == want && IsPlainNumber(want)) {  // a number of the parameter's type: as it is
+            a.fixed = true;
+            continue;
+        }
         if (a.t == VT::Ref || a.t == VT::ElemRef) continue;
-        const VT want = P.params[k].type;
         if (want == VT::Empty) {
             if (a.t == VT::Array || a.t == VT::Record) return false;
             continue;
@@ -220,6 +225,73 @@ inline bool IntOp(VT ta, int32_t x, bool va, VT tb, int32_t y, bool vb, Out& out
     }
 }
 
+// The cell of a variable declared with the scalar type W: the cell itself or the one
+// its reference points at; null when it holds anything else (the untyped path decides).
+template <VT W, class C>
+[[gnu::always_inline]] inline C* TypedCell(C& c) {
+    if (c.t == W) return &c;
+    C& d = Deref(c);
+    return d.t == W ? &d : nullptr;
+}
+
+// An operator on two whole numbers whose type VBA's rules fix to W (Integer or Long): the
+// result into out, a W or for a comparison a Boolean. False on overflow and division by
+// zero: the untyped path reports them.
+template <Op OP, VT W, class Out>
+[[gnu::always_inline]] inline bool TypedIntOp(int32_t x, int32_t y, Out& out) {
+    out.fixed = false;
+    out.variant = false;
+    if constexpr (OP == Op::Eq || OP == Op::Ne || OP == Op::Lt || OP == Op::Le || OP == Op::Gt || OP == Op::Ge) {
+        out.t = VT::Boolean;
+        out.bits = IntCompare<OP>(x, y) ? 0xffffffffu : 0u;
+        return true;
+    } else {
+        int64_t r;
+        if constexpr (OP == Op::Add) r = static_cast<int64_t>(x) + y;
+        else if constexpr (OP == Op::Sub) r = static_cast<int64_t>(x) - y;
+        else if constexpr (OP == Op::Mul) r = static_cast<int64_t>(x) * y;
+        else {
+            if (y == 0) return false;
+            if (y == -1) r = OP == Op::Mod ? 0 : -static_cast<int64_t>(x);
+            else r = OP == Op::Mod ? x % y : x / y;
+        }
+        if (W == VT::Long ? (r < INT32_MIN || r > INT32_MAX) : (r < -32768 || r > 32767)) return false;
+        out.t = W;
+        out.bits = static_cast<uint32_t>(static_cast<int32_t>(r));
+        return true;
+    }
+}
+
+// An operator on two Doubles: the Double result, or for a comparison a Boolean, into out.
+// False when the result leaves the finite range (Overflow, which the untyped path reports).
+template <Op OP, class Out>
+[[gnu::always_inline]] inline bool TypedDoubleOp(double x, double y, Out& out) {
+    out.fixed = false;
+    out.variant = false;
+    if constexpr (OP == Op::Eq || OP == Op::Ne || OP == Op::Lt || OP == Op::Le || OP == Op::Gt || OP == Op::Ge) {
+        const bool r = OP == Op::Eq ? x == y : OP == Op::Ne ? x != y : OP == Op::Lt ? x < y
+                     : OP == Op::Le ? x <= y : OP == Op::Gt ? x > y : x >= y;
+        out.t = VT::Boolean;
+        out.bits = r ? 0xffffffffu : 0u;
+        return true;
+    } else {
+        const double r = OP == Op::Add ? x + y : OP == Op::Sub ? x - y : x * y;
+        if (!std::isfinite(r)) return false;
+        out.t = VT::Double;
+        out.d = r;
+        return true;
+    }
+}
+
+// A one-dimensional array of unboxed Longs holding element `index` (as OneDim), or null.
+[[gnu::always_inline]] inline ArrObj* LongElement(const Value& arr, int64_t index, size_t& at) {
+    ArrObj* a = OneDim(arr, index, at);
+    return a && a->elem == VT::Long && a->width == 4 ? a : nullptr;
+}
+
+// The stack cells a call whose frame starts at base needs below it and for itself.
+inline size_t FrameEnd(const Proc& P, int base) { return static_cast<size_t>(base) + P.nslots + P.maxStack + 8; }
+
 // Copies a slot's initial value into a frame cell; fixed arrays are allocated anew.
 [[gnu::always_inline]] inline void InitCell(Value& cell, const Value& tmpl) {
     if (!IsHeap(tmpl.t) && !IsHeap(cell.t)) {
@@ -247,6 +319,24 @@ Vm::Vm(const Program& prog, VmHost& host, void* ownerWindow) : prog_(prog), host
     env_.optionBase = prog.optionBase;
     appAddr_.resize(prog.procs.size());
     for (size_t k = 0; k < prog.procs.size(); ++k) appAddr_[k] = prog.procs[k].appAddress;
+    size_t nparams = 0;
+    for (const Proc& P : prog.procs) nparams += P.params.size();
+    paramTypes_.reserve(nparams);  // no reallocation below: the CallInfos point into it
+    callInfo_.resize(prog.procs.size());
+    for (size_t k = 0; k < prog.procs.size(); ++k) {
+        const Proc& P = prog.procs[k];
+        CallInfo& ci = callInfo_[k];
+        ci.entry = P.isApp ? -1 : P.entry;
+        ci.argc = static_cast<int>(P.params.size());
+        ci.nslots = P.nslots;
+        ci.reach = FrameEnd(P, 0);
+        ci.resultSlot = P.resultSlot;
+        ci.init = P.slotInit.data();
+        ci.ninit = static_cast<int>(P.slotInit.size());
+        for (const Value& v : P.slotInit) ci.scalarInit = ci.scalarInit && !IsHeap(v.t);
+        ci.params = paramTypes_.data() + paramTypes_.size();
+        for (const Param& prm : P.params) paramTypes_.push_back(prm.type);
+    }
 }
 
 void Vm::Reset() {
@@ -327,14 +417,6 @@ void Vm::PrintNewline() {
     host_.PrintLine(line);
 }
 
-// The stack cells a call whose frame starts at base needs below it and for itself.
-inline size_t FrameEnd(const Proc& P, int base) { return static_cast<size_t>(base) + P.nslots + P.maxStack + 8; }
-
-// Room for one more call whose frame starts at base, in the stack as it is now (the slow
-// path of a call grows it).
-bool Vm::RoomForCall(const Proc& P, int base) const {
-    return static_cast<int>(frames_.size()) < kMaxCallDepth && FrameEnd(P, base) <= stack_.size();
-}
 
 bool Vm::GrowStack(size_t cells) {
     if (cells <= stack_.size()) return true;
@@ -376,7 +458,32 @@ void Vm::FrameStack::Grow() {
     f.proc = procNo;
     f.returnPc = returnPc;
     f.base = base;
+    f.resultSlot = P.resultSlot;
     f.gosubBase = static_cast<int>(gosubs_.size());
+    f.plain = frames_.size() > 1 && returnPc >= 0;
+}
+
+// The usual call's frame: every slot past the arguments starts as a plain scalar (or is set
+// up by InitCell), written into cells above the stack top, which hold nothing to release.
+[[gnu::always_inline]] inline void Vm::OpenPlainFrame(const CallInfo& ci, int procNo, Value* b, int base, int returnPc) {
+    Value* cell = b + ci.argc;
+    if (ci.scalarInit) {
+        for (int k = 0; k < ci.ninit; ++k, ++cell) {
+            cell->t = ci.init[k].t;
+            cell->fixed = ci.init[k].fixed;
+            cell->variant = false;
+            cell->bits = ci.init[k].bits;
+        }
+    } else {
+        for (int k = 0; k < ci.ninit; ++k) InitCell(*cell++, ci.init[k]);
+    }
+    Frame& f = frames_.emplace_back();
+    f.proc = procNo;
+    f.returnPc = returnPc;
+    f.base = base;
+    f.resultSlot = ci.resultSlot;
+    f.gosubBase = static_cast<int>(gosubs_.size());
+    f.plain = true;  // called by a running procedure
 }
 
 Err Vm::CallProc(int procNo, int argc, int returnPc) {
@@ -557,7 +664,7 @@ bool Vm::TrapError(Err e, int at, const std::string& detail) {
         sp_ = f.base;
         gosubs_.resize(f.gosubBase);
         frames_.pop_back();
-        failPc = f.returnPc - 3;  // the Call instruction (opcode and two operands)
+        failPc = f.returnPc - 1 - Operands(Op::Call);  // the Call instruction
     }
     curFile_ = nullptr;
     Frame& f = frames_.back();
@@ -594,11 +701,6 @@ RunStatus Vm::Run(const StepRequest* step, int64_t budget, bool skipFirst) {
     return RunLoop<false>(step, budget, skipFirst);
 }
 
-// The instructions whose handlers the dispatch loop jumps to directly (with the fused ones).
-#define VM_HOT_LIST(X) X(PushConst) X(PushInt) X(PushLng) X(Pop) X(Load) X(Store) X(Ref) X(Jump)   \
-    X(V_LoadElem1) X(VKAdd_LoadElem1) X(VK_StoreElem1) X(V_StoreElem1) X(LoadElem) X(StoreElem) X(Append) X(Add) X(Sub) X(Mul) X(Mod) X(IntDiv) \
-    X(Eq) X(Ne) X(Lt) X(Le) X(Gt) X(Ge) X(Concat) X(GetField) X(JumpIfFalse) X(JumpIfTrue)  \
-    X(ForNext) X(Call) X(CallBuiltin) X(Return)
 
 // The dispatch loop. Hot state lives in locals; the slow paths are the functions above.
 // The stepping copy of the loop jumps through none of the handlers' labels.
@@ -609,6 +711,7 @@ RunStatus Vm::RunLoop(const StepRequest* step, int64_t budget, bool skipFirst) {
     const int32_t* code = code_.data();
     const int32_t* orig = prog_.code.data();  // without fused instructions
     Value* st = stack_.data();
+    size_t stCells = stack_.size();  // with st: refreshed where a call may grow the stack
     Value* gl = globals_.data();
     const int32_t* ip = code + pc_;  // the next instruction
     Value* fp = st + (frames_.empty() ? 0 : frames_.back().base);  // the running procedure's slots
@@ -623,16 +726,20 @@ resume:  // after an error was trapped by On Error
 
 #define FAIL(err) do { e = (err); goto fail; } while (0)
 #define CHECK(expr) do { if (Err e_ = (expr); e_ != Err::None) FAIL(e_); } while (0)
+// Threaded: the next handler steps past its own instruction (ENTRY), the others go
+// through `dispatch`.
 #define NEXT                                                                   \
     do {                                                                       \
         if constexpr (kHooks) goto top;                                        \
         else {                                                                 \
             op = static_cast<Op>(*ip);                                         \
             o = ip + 1;                                                        \
-            ip += 1 + Info(op).operands;                                       \
             goto* handler[static_cast<int>(op)];                               \
         }                                                                      \
     } while (0)
+// Where the threaded dispatch enters the handler of `name`: ip past the instruction by its
+// constant length. The switch comes in above it with ip already set.
+#define ENTRY(name) if (false) { L_##name: ip = o + Operands(Op::name); }
 #define VAR(s, k) Deref((s) == 0 ? fp[(k)] : gl[k])
 // Ctrl+Break stops a runaway script: every loop goes through a taken jump, and every
 // kBreakPoll-th one asks the system, so a tight loop pays one decrement per turn.
@@ -646,7 +753,7 @@ resume:  // after an error was trapped by On Error
 #define KTYPE(w) (static_cast<Op>(w) == Op::PushLng ? VT::Long : VT::Integer)
 // The fused instructions (Opcodes.h): the fast path, else `unfuse` runs the first instruction.
 #define VM_FUSED_ARITH_CASES(X, b)                                                                    \
-    case Op::VK_##b: L_VK_##b: {                                                                                \
+    case Op::VK_##b: { ENTRY(VK_##b)                                                                                \
         const Value& x = VAR(o[0], o[1]);                                                             \
         if (IsIntLike(x.t) && IntOp<Op::b>(x.t, x.i, !x.fixed, KTYPE(o[2]), o[3], false, top[0])) {   \
             ++top;                                                                                     \
@@ -654,7 +761,7 @@ resume:  // after an error was trapped by On Error
         }                                                                                             \
         goto unfuse;                                                                                  \
     }                                                                                                 \
-    case Op::VV_##b: L_VV_##b: {                                                                                \
+    case Op::VV_##b: { ENTRY(VV_##b)                                                                                \
         const Value& x = VAR(o[0], o[1]);                                                             \
         const Value& y = VAR(o[3], o[4]);                                                             \
         if (IsIntLike(x.t) && IsIntLike(y.t) && IntOp<Op::b>(x.t, x.i, !x.fixed, y.t, y.i, !y.fixed, top[0])) { \
@@ -663,39 +770,39 @@ resume:  // after an error was trapped by On Error
         }                                                                                             \
         goto unfuse;                                                                                  \
     }                                                                                                 \
-    case Op::SK_##b: L_SK_##b: {                                                                                \
+    case Op::SK_##b: { ENTRY(SK_##b)                                                                                \
         Value& x = top[-1];                                                                        \
         if (IsIntLike(x.t) && IntOp<Op::b>(x.t, x.i, x.variant, KTYPE(orig[o - 1 - code]), o[0], false, x)) NEXT; \
         goto unfuse;                                                                                  \
     }                                                                                                 \
-    case Op::SV_##b: L_SV_##b: {                                                                                \
+    case Op::SV_##b: { ENTRY(SV_##b)                                                                                \
         Value& x = top[-1];                                                                        \
         const Value& y = VAR(o[0], o[1]);                                                             \
         if (IsIntLike(x.t) && IsIntLike(y.t) && IntOp<Op::b>(x.t, x.i, x.variant, y.t, y.i, !y.fixed, x)) NEXT; \
         goto unfuse;                                                                                  \
     }
 #define VM_FUSED_JUMP_CASES(X, b)                                                                              \
-    case Op::VKJ_##b: L_VKJ_##b: {                                                                             \
+    case Op::VKJ_##b: { ENTRY(VKJ_##b)                                                                             \
         const Value& x = VAR(o[0], o[1]);                                                                      \
         if (!IsIntLike(x.t)) goto unfuse;                                                                      \
         if (IntCompare<Op::b>(x.i, o[3]) == (o[5] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[6]; POLL_BREAK(); } \
         NEXT;                                                                                                  \
     }                                                                                                          \
-    case Op::VVJ_##b: L_VVJ_##b: {                                                                             \
+    case Op::VVJ_##b: { ENTRY(VVJ_##b)                                                                             \
         const Value& x = VAR(o[0], o[1]);                                                                      \
         const Value& y = VAR(o[3], o[4]);                                                                      \
         if (!IsIntLike(x.t) || !IsIntLike(y.t)) goto unfuse;                                                   \
         if (IntCompare<Op::b>(x.i, y.i) == (o[6] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[7]; POLL_BREAK(); } \
         NEXT;                                                                                                  \
     }                                                                                                          \
-    case Op::SKJ_##b: L_SKJ_##b: {                                                                             \
+    case Op::SKJ_##b: { ENTRY(SKJ_##b)                                                                             \
         const Value& x = top[-1];                                                                              \
         if (!IsIntLike(x.t)) goto unfuse;                                                                      \
         --top;                                                                                                 \
         if (IntCompare<Op::b>(x.i, o[0]) == (o[2] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[3]; POLL_BREAK(); } \
         NEXT;                                                                                                  \
     }                                                                                                          \
-    case Op::SVJ_##b: L_SVJ_##b: {                                                                             \
+    case Op::SVJ_##b: { ENTRY(SVJ_##b)                                                                             \
         const Value& x = top[-1];                                                                              \
         const Value& y = VAR(o[0], o[1]);                                                                      \
         if (!IsIntLike(x.t) || !IsIntLike(y.t)) goto unfuse;                                                   \
@@ -703,7 +810,7 @@ resume:  // after an error was trapped by On Error
         if (IntCompare<Op::b>(x.i, y.i) == (o[3] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[4]; POLL_BREAK(); } \
         NEXT;                                                                                                  \
     }                                                                                                          \
-    case Op::SSJ_##b: L_SSJ_##b: {                                                                             \
+    case Op::SSJ_##b: { ENTRY(SSJ_##b)                                                                             \
         const Value& x = top[-2];                                                                              \
         const Value& y = top[-1];                                                                              \
         if (!IsIntLike(x.t) || !IsIntLike(y.t)) goto unfuse;                                                   \
@@ -712,7 +819,7 @@ resume:  // after an error was trapped by On Error
         NEXT;                                                                                                  \
     }
 #define VM_FUSED_STORE_CASES(X, b)                                                                             \
-    case Op::VKS_##b: L_VKS_##b: {                                                                             \
+    case Op::VKS_##b: { ENTRY(VKS_##b)                                                                             \
         const Value& x = VAR(o[0], o[1]);                                                                      \
         Number r;                                                                                                \
         if (IsIntLike(x.t) && IntOp<Op::b>(x.t, x.i, !x.fixed, KTYPE(o[2]), o[3], false, r) &&                 \
@@ -720,7 +827,7 @@ resume:  // after an error was trapped by On Error
             NEXT;                                                                                              \
         goto unfuse;                                                                                           \
     }                                                                                                          \
-    case Op::VVS_##b: L_VVS_##b: {                                                                             \
+    case Op::VVS_##b: { ENTRY(VVS_##b)                                                                             \
         const Value& x = VAR(o[0], o[1]);                                                                      \
         const Value& y = VAR(o[3], o[4]);                                                                      \
         Number r;                                                                                                \
@@ -729,7 +836,7 @@ resume:  // after an error was trapped by On Error
             NEXT;                                                                                              \
         goto unfuse;                                                                                           \
     }                                                                                                          \
-    case Op::SKS_##b: L_SKS_##b: {                                                                             \
+    case Op::SKS_##b: { ENTRY(SKS_##b)                                                                             \
         const Value& x = top[-1];                                                                              \
         Number r;                                                                                                \
         if (IsIntLike(x.t) && IntOp<Op::b>(x.t, x.i, x.variant, KTYPE(orig[o - 1 - code]), o[0], false, r) &&  \
@@ -739,7 +846,7 @@ resume:  // after an error was trapped by On Error
         }                                                                                                      \
         goto unfuse;                                                                                           \
     }                                                                                                          \
-    case Op::SVS_##b: L_SVS_##b: {                                                                             \
+    case Op::SVS_##b: { ENTRY(SVS_##b)                                                                             \
         const Value& x = top[-1];                                                                              \
         const Value& y = VAR(o[0], o[1]);                                                                      \
         Number r;                                                                                                \
@@ -750,7 +857,7 @@ resume:  // after an error was trapped by On Error
         }                                                                                                      \
         goto unfuse;                                                                                           \
     }                                                                                                          \
-    case Op::SSS_##b: L_SSS_##b: {                                                                             \
+    case Op::SSS_##b: { ENTRY(SSS_##b)                                                                             \
         const Value& x = top[-2];                                                                              \
         const Value& y = top[-1];                                                                              \
         Number r;                                                                                                \
@@ -762,23 +869,227 @@ resume:  // after an error was trapped by On Error
         goto unfuse;                                                                                           \
     }
 
+// The typed forms (Opcodes.h): the variables' payloads read directly, W their type.
+#define CELL(s, k) ((s) == 0 ? fp[(k)] : gl[k])
+#define WIDTH_L VT::Long
+#define WIDTH_I VT::Integer
+#define VM_TYPED_ARITH_CASES(X, w, b)                                                       \
+    case Op::w##VK_##b: { ENTRY(w##VK_##b)                                                  \
+        const Value* x = TypedCell<WIDTH_##w>(CELL(o[0], o[1]));                             \
+        if (x && TypedIntOp<Op::b, WIDTH_##w>(x->i, o[3], top[0])) {                         \
+            ++top;                                                                          \
+            NEXT;                                                                           \
+        }                                                                                   \
+        goto unfuse;                                                                        \
+    }                                                                                       \
+    case Op::w##VV_##b: { ENTRY(w##VV_##b)                                                  \
+        const Value* x = TypedCell<WIDTH_##w>(CELL(o[0], o[1]));                             \
+        const Value* y = TypedCell<WIDTH_##w>(CELL(o[3], o[4]));                             \
+        if (x && y && TypedIntOp<Op::b, WIDTH_##w>(x->i, y->i, top[0])) {                    \
+            ++top;                                                                          \
+            NEXT;                                                                           \
+        }                                                                                   \
+        goto unfuse;                                                                        \
+    }
+#define VM_TYPED_JUMP_CASES(X, w, b)                                                                           \
+    case Op::w##VKJ_##b: { ENTRY(w##VKJ_##b)                                                                   \
+        const Value* x = TypedCell<WIDTH_##w>(CELL(o[0], o[1]));                                                \
+        if (!x) goto unfuse;                                                                                   \
+        if (IntCompare<Op::b>(x->i, o[3]) == (o[5] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[6]; POLL_BREAK(); } \
+        NEXT;                                                                                                  \
+    }                                                                                                          \
+    case Op::w##VVJ_##b: { ENTRY(w##VVJ_##b)                                                                   \
+        const Value* x = TypedCell<WIDTH_##w>(CELL(o[0], o[1]));                                                \
+        const Value* y = TypedCell<WIDTH_##w>(CELL(o[3], o[4]));                                                \
+        if (!x || !y) goto unfuse;                                                                             \
+        if (IntCompare<Op::b>(x->i, y->i) == (o[6] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[7]; POLL_BREAK(); } \
+        NEXT;                                                                                                  \
+    }
+#define VM_TYPED_STORE_CASES(X, w, b)                                                       \
+    case Op::w##VKS_##b: { ENTRY(w##VKS_##b)                                                \
+        const Value* x = TypedCell<WIDTH_##w>(CELL(o[0], o[1]));                             \
+        Value* to = TypedCell<WIDTH_##w>(CELL(o[6], o[7]));                                  \
+        Number r;                                                                           \
+        if (x && to && TypedIntOp<Op::b, WIDTH_##w>(x->i, o[3], r)) {                        \
+            to->bits = r.bits;                                                              \
+            NEXT;                                                                           \
+        }                                                                                   \
+        goto unfuse;                                                                        \
+    }                                                                                       \
+    case Op::w##VVS_##b: { ENTRY(w##VVS_##b)                                                \
+        const Value* x = TypedCell<WIDTH_##w>(CELL(o[0], o[1]));                             \
+        const Value* y = TypedCell<WIDTH_##w>(CELL(o[3], o[4]));                             \
+        Value* to = TypedCell<WIDTH_##w>(CELL(o[7], o[8]));                                  \
+        Number r;                                                                           \
+        if (x && y && to && TypedIntOp<Op::b, WIDTH_##w>(x->i, y->i, r)) {                   \
+            to->bits = r.bits;                                                              \
+            NEXT;                                                                           \
+        }                                                                                   \
+        goto unfuse;                                                                        \
+    }
+// A stack operand of a Long form: a Long that did not come from a Variant.
+#define LONG_TOP(c) ((c).t == VT::Long && !(c).variant)
+#define VM_TYPED_STACK_ARITH_CASES(X, b)                                                   \
+    case Op::LSK_##b: { ENTRY(LSK_##b)                                                     \
+        Value& x = top[-1];                                                                \
+        if (LONG_TOP(x) && TypedIntOp<Op::b, VT::Long>(x.i, o[0], x)) NEXT;                \
+        goto unfuse;                                                                       \
+    }                                                                                      \
+    case Op::LSV_##b: { ENTRY(LSV_##b)                                                     \
+        Value& x = top[-1];                                                                \
+        const Value* y = TypedCell<VT::Long>(CELL(o[0], o[1]));                            \
+        if (y && LONG_TOP(x) && TypedIntOp<Op::b, VT::Long>(x.i, y->i, x)) NEXT;           \
+        goto unfuse;                                                                       \
+    }                                                                                      \
+    case Op::LSS_##b: { ENTRY(LSS_##b)                                                     \
+        Value& x = top[-2];                                                                \
+        const Value& y = top[-1];                                                          \
+        if (LONG_TOP(x) && LONG_TOP(y) && TypedIntOp<Op::b, VT::Long>(x.i, y.i, x)) {      \
+            --top;                                                                         \
+            NEXT;                                                                          \
+        }                                                                                  \
+        goto unfuse;                                                                       \
+    }
+#define VM_TYPED_STACK_JUMP_CASES(X, b)                                                                        \
+    case Op::LSKJ_##b: { ENTRY(LSKJ_##b)                                                                       \
+        const Value& x = top[-1];                                                                              \
+        if (!LONG_TOP(x)) goto unfuse;                                                                         \
+        --top;                                                                                                 \
+        if (IntCompare<Op::b>(x.i, o[0]) == (o[2] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[3]; POLL_BREAK(); } \
+        NEXT;                                                                                                  \
+    }                                                                                                          \
+    case Op::LSVJ_##b: { ENTRY(LSVJ_##b)                                                                       \
+        const Value& x = top[-1];                                                                              \
+        const Value* y = TypedCell<VT::Long>(CELL(o[0], o[1]));                                                \
+        if (!y || !LONG_TOP(x)) goto unfuse;                                                                   \
+        --top;                                                                                                 \
+        if (IntCompare<Op::b>(x.i, y->i) == (o[3] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[4]; POLL_BREAK(); } \
+        NEXT;                                                                                                  \
+    }                                                                                                          \
+    case Op::LSSJ_##b: { ENTRY(LSSJ_##b)                                                                       \
+        const Value& x = top[-2];                                                                              \
+        const Value& y = top[-1];                                                                              \
+        if (!LONG_TOP(x) || !LONG_TOP(y)) goto unfuse;                                                         \
+        top -= 2;                                                                                              \
+        if (IntCompare<Op::b>(x.i, y.i) == (o[0] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[1]; POLL_BREAK(); } \
+        NEXT;                                                                                                  \
+    }
+#define VM_TYPED_STACK_STORE_CASES(X, b)                                                   \
+    case Op::LSKS_##b: { ENTRY(LSKS_##b)                                                   \
+        const Value& x = top[-1];                                                          \
+        Value* to = TypedCell<VT::Long>(CELL(o[3], o[4]));                                 \
+        Number r;                                                                          \
+        if (to && LONG_TOP(x) && TypedIntOp<Op::b, VT::Long>(x.i, o[0], r)) {              \
+            to->bits = r.bits;                                                             \
+            --top;                                                                         \
+            NEXT;                                                                          \
+        }                                                                                  \
+        goto unfuse;                                                                       \
+    }                                                                                      \
+    case Op::LSVS_##b: { ENTRY(LSVS_##b)                                                   \
+        const Value& x = top[-1];                                                          \
+        const Value* y = TypedCell<VT::Long>(CELL(o[0], o[1]));                            \
+        Value* to = TypedCell<VT::Long>(CELL(o[4], o[5]));                                 \
+        Number r;                                                                          \
+        if (y && to && LONG_TOP(x) && TypedIntOp<Op::b, VT::Long>(x.i, y->i, r)) {         \
+            to->bits = r.bits;                                                             \
+            --top;                                                                         \
+            NEXT;                                                                          \
+        }                                                                                  \
+        goto unfuse;                                                                       \
+    }                                                                                      \
+    case Op::LSSS_##b: { ENTRY(LSSS_##b)                                                   \
+        const Value& x = top[-2];                                                          \
+        const Value& y = top[-1];                                                          \
+        Value* to = TypedCell<VT::Long>(CELL(o[1], o[2]));                                 \
+        Number r;                                                                          \
+        if (to && LONG_TOP(x) && LONG_TOP(y) && TypedIntOp<Op::b, VT::Long>(x.i, y.i, r)) { \
+            to->bits = r.bits;                                                             \
+            top -= 2;                                                                      \
+            NEXT;                                                                          \
+        }                                                                                  \
+        goto unfuse;                                                                       \
+    }
+#define VM_DOUBLE_ARITH_CASES(X, b)                                                         \
+    case Op::DVK_##b: { ENTRY(DVK_##b)                                                      \
+        const Value* x = TypedCell<VT::Double>(CELL(o[0], o[1]));                            \
+        if (x && TypedDoubleOp<Op::b>(x->d, static_cast<double>(o[3]), top[0])) {           \
+            ++top;                                                                          \
+            NEXT;                                                                           \
+        }                                                                                   \
+        goto unfuse;                                                                        \
+    }                                                                                       \
+    case Op::DVV_##b: { ENTRY(DVV_##b)                                                      \
+        const Value* x = TypedCell<VT::Double>(CELL(o[0], o[1]));                            \
+        const Value* y = TypedCell<VT::Double>(CELL(o[3], o[4]));                            \
+        if (x && y && TypedDoubleOp<Op::b>(x->d, y->d, top[0])) {                            \
+            ++top;                                                                          \
+            NEXT;                                                                           \
+        }                                                                                   \
+        goto unfuse;                                                                        \
+    }
+#define VM_DOUBLE_JUMP_CASES(X, b)                                                          \
+    case Op::DVKJ_##b: { ENTRY(DVKJ_##b)                                                    \
+        const Value* x = TypedCell<VT::Double>(CELL(o[0], o[1]));                            \
+        Number r;                                                                           \
+        if (!x) goto unfuse;                                                                \
+        TypedDoubleOp<Op::b>(x->d, static_cast<double>(o[3]), r);                           \
+        if ((r.i != 0) == (o[5] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[6]; POLL_BREAK(); } \
+        NEXT;                                                                               \
+    }                                                                                       \
+    case Op::DVVJ_##b: { ENTRY(DVVJ_##b)                                                    \
+        const Value* x = TypedCell<VT::Double>(CELL(o[0], o[1]));                            \
+        const Value* y = TypedCell<VT::Double>(CELL(o[3], o[4]));                            \
+        Number r;                                                                           \
+        if (!x || !y) goto unfuse;                                                          \
+        TypedDoubleOp<Op::b>(x->d, y->d, r);                                                \
+        if ((r.i != 0) == (o[6] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[7]; POLL_BREAK(); } \
+        NEXT;                                                                               \
+    }
+#define VM_DOUBLE_STORE_CASES(X, b)                                                         \
+    case Op::DVKS_##b: { ENTRY(DVKS_##b)                                                    \
+        const Value* x = TypedCell<VT::Double>(CELL(o[0], o[1]));                            \
+        Value* to = TypedCell<VT::Double>(CELL(o[6], o[7]));                                 \
+        Number r;                                                                           \
+        if (x && to && TypedDoubleOp<Op::b>(x->d, static_cast<double>(o[3]), r)) {          \
+            to->bits = r.bits;                                                              \
+            NEXT;                                                                           \
+        }                                                                                   \
+        goto unfuse;                                                                        \
+    }                                                                                       \
+    case Op::DVVS_##b: { ENTRY(DVVS_##b)                                                    \
+        const Value* x = TypedCell<VT::Double>(CELL(o[0], o[1]));                            \
+        const Value* y = TypedCell<VT::Double>(CELL(o[3], o[4]));                            \
+        Value* to = TypedCell<VT::Double>(CELL(o[7], o[8]));                                 \
+        Number r;                                                                           \
+        if (x && y && to && TypedDoubleOp<Op::b>(x->d, y->d, r)) {                           \
+            to->bits = r.bits;                                                              \
+            NEXT;                                                                           \
+        }                                                                                   \
+        goto unfuse;                                                                        \
+    }
+#define VM_TYPED_ARITH_L(X, b) VM_TYPED_ARITH_CASES(X, L, b)
+#define VM_TYPED_ARITH_I(X, b) VM_TYPED_ARITH_CASES(X, I, b)
+#define VM_TYPED_JUMP_L(X, b) VM_TYPED_JUMP_CASES(X, L, b)
+#define VM_TYPED_JUMP_I(X, b) VM_TYPED_JUMP_CASES(X, I, b)
+#define VM_TYPED_STORE_L(X, b) VM_TYPED_STORE_CASES(X, L, b)
+#define VM_TYPED_STORE_I(X, b) VM_TYPED_STORE_CASES(X, I, b)
+
     // Threaded dispatch: each common instruction ends by jumping straight to the next one's
     // code (one indirect jump per handler predicts far better than one shared switch).
     // A step or budget run checks every instruction at the loop's top and needs no table.
     const void* handler[static_cast<int>(Op::Count_)];
-    if constexpr (!kHooks) for (auto& h : handler) h = &&generic;
-#define VM_HOT(name) if constexpr (!kHooks) handler[static_cast<int>(Op::name)] = &&L_##name;
-#define VM_HOT_FUSED(X, b) VM_HOT(VK_##b) VM_HOT(VV_##b) VM_HOT(SK_##b) VM_HOT(SV_##b)
-#define VM_HOT_FUSED_JUMP(X, b) VM_HOT(VKJ_##b) VM_HOT(VVJ_##b) VM_HOT(SKJ_##b) VM_HOT(SVJ_##b) VM_HOT(SSJ_##b)
-#define VM_HOT_FUSED_STORE(X, b) VM_HOT(VKS_##b) VM_HOT(VVS_##b) VM_HOT(SKS_##b) VM_HOT(SVS_##b) VM_HOT(SSS_##b)
-    VM_HOT_LIST(VM_HOT)
-    BASIC_FUSED_OPS(VM_HOT_FUSED, _)
-    BASIC_FUSED_COMPARES(VM_HOT_FUSED_JUMP, _)
-    BASIC_FUSED_ARITHMETIC(VM_HOT_FUSED_STORE, _)
+    if constexpr (!kHooks) for (auto& h : handler) h = &&dispatch;
+    // The table's Hot column: those instructions' handlers have an ENTRY label.
+#define VM_HOT_Hot(name) if constexpr (!kHooks) handler[static_cast<int>(Op::name)] = &&L_##name;
+#define VM_HOT_Cold(name)
+#define VM_HOT(name, operands, effect, kind, hot, ...) VM_HOT_##hot(name)
+    BASIC_OPCODES(VM_HOT)
+    BASIC_FUSED_OPCODES(VM_HOT)
+    BASIC_TYPED_OPCODES(VM_HOT)
 #undef VM_HOT
-#undef VM_HOT_FUSED
-#undef VM_HOT_FUSED_JUMP
-#undef VM_HOT_FUSED_STORE
+#undef VM_HOT_Hot
+#undef VM_HOT_Cold
     const int32_t* o = ip + 1;  // the running instruction's operands (it starts at o - 1)
 
     try {
@@ -801,17 +1112,16 @@ resume:  // after an error was trapped by On Error
         dispatch:  // a fused instruction whose operands are not for it runs its first one here
             o = ip + 1;
             ip += 1 + Info(op).operands;
-        generic:
             switch (op) {
                 case Op::Nop: break;
-                case Op::PushConst: L_PushConst: Push(top) = prog_.consts[o[0]]; NEXT;
-                case Op::PushInt: L_PushInt: PushInt32(top, VT::Integer, o[0]); NEXT;
-                case Op::PushLng: L_PushLng: PushInt32(top, VT::Long, o[0]); NEXT;
+                case Op::PushConst: ENTRY(PushConst) Push(top) = prog_.consts[o[0]]; NEXT;
+                case Op::PushInt: ENTRY(PushInt) PushInt32(top, VT::Integer, o[0]); NEXT;
+                case Op::PushLng: ENTRY(PushLng) PushInt32(top, VT::Long, o[0]); NEXT;
                 case Op::PushEmpty: Push(top) = Value(); break;
                 case Op::PushMissing: Push(top) = Value::MissingArg(); break;
-                case Op::Pop: L_Pop: Drop(*--top); NEXT;
-                case Op::Load: L_Load: PushCopy(top, VAR(o[0], o[1])); NEXT;
-                case Op::Store: { L_Store:
+                case Op::Pop: ENTRY(Pop) Drop(*--top); NEXT;
+                case Op::Load: ENTRY(Load) PushCopy(top, VAR(o[0], o[1])); NEXT;
+                case Op::Store: { ENTRY(Store)
                     Value& target = VAR(o[0], o[1]);
                     Value& v = top[-1];
                     if (StoreNumber(target, v)) {
@@ -827,7 +1137,141 @@ resume:  // after an error was trapped by On Error
                 BASIC_FUSED_OPS(VM_FUSED_ARITH_CASES, _)
                 BASIC_FUSED_COMPARES(VM_FUSED_JUMP_CASES, _)
                 BASIC_FUSED_ARITHMETIC(VM_FUSED_STORE_CASES, _)
-                case Op::VKAdd_LoadElem1: { L_VKAdd_LoadElem1:
+                BASIC_FUSED_OPS(VM_TYPED_STACK_ARITH_CASES, _)
+                BASIC_FUSED_COMPARES(VM_TYPED_STACK_JUMP_CASES, _)
+                BASIC_FUSED_ARITHMETIC(VM_TYPED_STACK_STORE_CASES, _)
+                BASIC_FUSED_OPS(VM_TYPED_ARITH_L, _)
+                BASIC_FUSED_OPS(VM_TYPED_ARITH_I, _)
+                BASIC_FUSED_COMPARES(VM_TYPED_JUMP_L, _)
+                BASIC_FUSED_COMPARES(VM_TYPED_JUMP_I, _)
+                BASIC_FUSED_ARITHMETIC(VM_TYPED_STORE_L, _)
+                BASIC_FUSED_ARITHMETIC(VM_TYPED_STORE_I, _)
+                BASIC_DOUBLE_OPS(VM_DOUBLE_ARITH_CASES, _)
+                BASIC_FUSED_COMPARES(VM_DOUBLE_JUMP_CASES, _)
+                BASIC_DOUBLE_ARITHMETIC(VM_DOUBLE_STORE_CASES, _)
+                case Op::LLoad: { ENTRY(LLoad)
+                    const Value* x = TypedCell<VT::Long>(CELL(o[0], o[1]));
+                    if (!x) goto unfuse;
+                    PushInt32(top, VT::Long, x->i);
+                    NEXT;
+                }
+                case Op::LStore: { ENTRY(LStore)
+                    Value* to = TypedCell<VT::Long>(CELL(o[0], o[1]));
+                    const Value& v = top[-1];
+                    if (!to || !IsIntLike(v.t)) goto unfuse;
+                    to->bits = static_cast<uint32_t>(v.i);  // an Integer or a Long into a Long
+                    --top;
+                    NEXT;
+                }
+                case Op::LVS: { ENTRY(LVS)
+                    const Value* from = TypedCell<VT::Long>(CELL(o[0], o[1]));
+                    Value* to = TypedCell<VT::Long>(CELL(o[3], o[4]));
+                    if (!from || !to) goto unfuse;
+                    to->bits = from->bits;
+                    NEXT;
+                }
+                case Op::LForNext: { ENTRY(LForNext)
+                    Value* var = TypedCell<VT::Long>(CELL(o[0], o[1]));
+                    const Value& end = fp[o[2]];
+                    const Value& stepv = fp[o[2] + 1];
+                    if (var && BothInt(end, stepv)) {
+                        const int64_t r = static_cast<int64_t>(var->i) + stepv.i;
+                        if (r >= INT32_MIN && r <= INT32_MAX) {
+                            var->bits = static_cast<uint32_t>(static_cast<int32_t>(r));
+                            if (stepv.i >= 0 ? var->i <= end.i : var->i >= end.i) { ip = code + o[3]; POLL_BREAK(); }
+                            NEXT;
+                        }
+                    }
+                    goto unfuse;
+                }
+                case Op::LV_LoadElem1: { ENTRY(LV_LoadElem1)
+                    const Value& ix = VAR(o[0], o[1]);
+                    size_t at;
+                    if (IsIntLike(ix.t)) {
+                        if (const ArrObj* a = LongElement(VAR(o[3], o[4]), ix.i, at)) {
+                            Value& c = *top++;
+                            c.t = VT::Long;
+                            c.fixed = false;
+                            c.variant = false;
+                            c.bits = 0;
+                            std::memcpy(&c.bits, a->raw.data() + at * 4, 4);
+                            NEXT;
+                        }
+                    }
+                    goto unfuse;
+                }
+                case Op::LVKAdd_LoadElem1: { ENTRY(LVKAdd_LoadElem1)
+                    const Value* x = TypedCell<VT::Long>(CELL(o[0], o[1]));
+                    size_t at;
+                    if (x) {
+                        const int64_t index = static_cast<int64_t>(x->i) + o[3];
+                        if (index >= INT32_MIN && index <= INT32_MAX) {
+                            if (const ArrObj* a = LongElement(VAR(o[6], o[7]), index, at)) {
+                                Value& c = *top++;
+                                c.t = VT::Long;
+                                c.fixed = false;
+                                c.variant = false;
+                                c.bits = 0;
+                                std::memcpy(&c.bits, a->raw.data() + at * 4, 4);
+                                NEXT;
+                            }
+                        }
+                    }
+                    goto unfuse;
+                }
+                case Op::LVK_StoreElem1: { ENTRY(LVK_StoreElem1)
+                    const Value& ix = VAR(o[0], o[1]);
+                    size_t at;
+                    if (IsIntLike(ix.t)) {
+                        if (ArrObj* a = LongElement(VAR(o[5], o[6]), ix.i, at)) {
+                            const int32_t k = o[3];  // an Integer or Long constant into a Long
+                            std::memcpy(a->raw.data() + at * 4, &k, 4);
+                            NEXT;
+                        }
+                    }
+                    goto unfuse;
+                }
+                case Op::LLoadElem1: { ENTRY(LLoadElem1)
+                    Value& ix = top[-1];  // holds a number: overwritten by the element
+                    size_t at;
+                    if (IsIntLike(ix.t)) {
+                        if (const ArrObj* a = LongElement(VAR(o[0], o[1]), ix.i, at)) {
+                            ix.t = VT::Long;
+                            ix.variant = false;
+                            ix.bits = 0;
+                            std::memcpy(&ix.bits, a->raw.data() + at * 4, 4);
+                            NEXT;
+                        }
+                    }
+                    goto unfuse;
+                }
+                case Op::LStoreElem1: { ENTRY(LStoreElem1)
+                    const Value& ix = top[-2];
+                    const Value& v = top[-1];
+                    size_t at;
+                    if (IsIntLike(ix.t) && IsIntLike(v.t)) {
+                        if (ArrObj* a = LongElement(VAR(o[0], o[1]), ix.i, at)) {
+                            std::memcpy(a->raw.data() + at * 4, &v.i, 4);  // an Integer or a Long into a Long
+                            top -= 2;
+                            NEXT;
+                        }
+                    }
+                    goto unfuse;
+                }
+                case Op::LV_StoreElem1: { ENTRY(LV_StoreElem1)
+                    const Value* v = TypedCell<VT::Long>(CELL(o[0], o[1]));
+                    const Value& ix = top[-1];
+                    size_t at;
+                    if (v && IsIntLike(ix.t)) {
+                        if (ArrObj* a = LongElement(VAR(o[3], o[4]), ix.i, at)) {
+                            std::memcpy(a->raw.data() + at * 4, &v->i, 4);
+                            --top;
+                            NEXT;
+                        }
+                    }
+                    goto unfuse;
+                }
+                case Op::VKAdd_LoadElem1: { ENTRY(VKAdd_LoadElem1)
                     const Value& x = VAR(o[0], o[1]);
                     if (IsIntLike(x.t)) {
                         const int64_t index = static_cast<int64_t>(x.i) + o[3];
@@ -837,7 +1281,7 @@ resume:  // after an error was trapped by On Error
                     }
                     goto unfuse;
                 }
-                case Op::VK_StoreElem1: case Op::V_StoreElem1: { L_VK_StoreElem1: L_V_StoreElem1:
+                case Op::VK_StoreElem1: case Op::V_StoreElem1: { ENTRY(VK_StoreElem1) ENTRY(V_StoreElem1)
                     // VK: a(var) = constant; V: a(index on the stack) = var.
                     const bool constant = op == Op::VK_StoreElem1;
                     const Value& ix = constant ? VAR(o[0], o[1]) : top[-1];
@@ -854,12 +1298,12 @@ resume:  // after an error was trapped by On Error
                     }
                     goto unfuse;
                 }
-                case Op::V_LoadElem1: { L_V_LoadElem1:
+                case Op::V_LoadElem1: { ENTRY(V_LoadElem1)
                     const Value& ix = VAR(o[0], o[1]);
                     if (IsIntLike(ix.t) && PushElement(top, VAR(o[3], o[4]), ix.i)) NEXT;
                     goto unfuse;
                 }
-                case Op::Ref: { L_Ref:
+                case Op::Ref: { ENTRY(Ref)
                     Value& cell = o[0] == 0 ? fp[o[1]] : gl[o[1]];
                     Value& c = Push(top);
                     if (cell.t == VT::Ref || cell.t == VT::ElemRef) c = cell;
@@ -871,7 +1315,7 @@ resume:  // after an error was trapped by On Error
                     NEXT;
                 }
                 case Op::LoadElem: case Op::StoreElem: case Op::RefElem:
-                case Op::LoadElemInd: case Op::StoreElemInd: case Op::RefElemInd: { L_LoadElem: L_StoreElem:
+                case Op::LoadElemInd: case Op::StoreElemInd: case Op::RefElemInd: { ENTRY(LoadElem) ENTRY(StoreElem)
                     const bool direct = op == Op::LoadElem || op == Op::StoreElem || op == Op::RefElem;
                     const bool store = op == Op::StoreElem || op == Op::StoreElemInd;
                     const int n = direct ? o[2] : o[0];
@@ -950,7 +1394,7 @@ resume:  // after an error was trapped by On Error
                     for (int k = 1; k < n + held; ++k) Drop(*--top);  // the lowest cell holds the answer
                     NEXT;
                 }
-                case Op::Append: { L_Append:
+                case Op::Append: { ENTRY(Append)
                     Value& cell = Deref(o[0] == 0 ? fp[o[1]] : gl[o[1]]);
                     Value& v = top[-1];
                     if (cell.t == VT::String && cell.s->refs == 1) {
@@ -972,7 +1416,7 @@ resume:  // after an error was trapped by On Error
                     Drop(*--top);
                     NEXT;
                 }
-                case Op::Add: case Op::Sub: case Op::Mul: { L_Add: L_Sub: L_Mul:
+                case Op::Add: case Op::Sub: case Op::Mul: { ENTRY(Add) ENTRY(Sub) ENTRY(Mul)
                     Value& a = top[-2];
                     Value& b = top[-1];
                     if (BothInt(a, b)) {
@@ -1003,7 +1447,7 @@ resume:  // after an error was trapped by On Error
                 }
                 case Op::Div: case Op::IntDiv: case Op::Mod: case Op::Pow: case Op::Concat:
                 case Op::Eq: case Op::Ne: case Op::Lt: case Op::Le: case Op::Gt: case Op::Ge:
-                case Op::And: case Op::Or: case Op::Xor: case Op::Eqv: case Op::Imp: { L_Mod: L_IntDiv: L_Eq: L_Ne: L_Lt: L_Le: L_Gt: L_Ge: L_Concat:
+                case Op::And: case Op::Or: case Op::Xor: case Op::Eqv: case Op::Imp: { ENTRY(Mod) ENTRY(IntDiv) ENTRY(Eq) ENTRY(Ne) ENTRY(Lt) ENTRY(Le) ENTRY(Gt) ENTRY(Ge) ENTRY(Concat)
                     Value& a = top[-2];
                     Value& b = top[-1];
                     if (op >= Op::Eq && op <= Op::Ge && BothInt(a, b)) {
@@ -1032,7 +1476,7 @@ resume:  // after an error was trapped by On Error
                     Drop(*--top);
                     NEXT;
                 }
-                case Op::GetField: { L_GetField:
+                case Op::GetField: { ENTRY(GetField)
                     Value& tv = top[-1];
                     const Value& rec = Deref(tv);
                     if (rec.t != VT::Record || !rec.a || o[0] >= static_cast<int>(rec.a->data.size())) FAIL(Err::TypeMismatch);
@@ -1100,8 +1544,8 @@ resume:  // after an error was trapped by On Error
                     top[-1] = std::move(r);
                     break;
                 }
-                case Op::Jump: L_Jump: ip = code + o[0]; POLL_BREAK(); NEXT;
-                case Op::JumpIfFalse: case Op::JumpIfTrue: { L_JumpIfFalse: L_JumpIfTrue:
+                case Op::Jump: ENTRY(Jump) ip = code + o[0]; POLL_BREAK(); NEXT;
+                case Op::JumpIfFalse: case Op::JumpIfTrue: { ENTRY(JumpIfFalse) ENTRY(JumpIfTrue)
                     Value& c = top[-1];
                     bool truth;
                     if (c.t == VT::Boolean) truth = c.i != 0;
@@ -1114,7 +1558,7 @@ resume:  // after an error was trapped by On Error
                     }
                     NEXT;
                 }
-                case Op::ForInit: case Op::ForNext: { L_ForNext:
+                case Op::ForInit: case Op::ForNext: { ENTRY(ForNext)
                     Value& var = Deref(o[0] == 0 ? fp[o[1]] : gl[o[1]]);
                     const Value& end = fp[o[2]];
                     const Value& stepv = fp[o[2] + 1];
@@ -1202,18 +1646,18 @@ resume:  // after an error was trapped by On Error
                     ++idx.i;
                     break;
                 }
-                case Op::Call: { L_Call:
+                case Op::Call: { ENTRY(Call)
                     if (!curFile_) {
                         // The usual call: arguments by reference or numbers, done here.
-                        const Proc& P = prog_.procs[o[0]];
+                        const CallInfo& ci = callInfo_[o[0]];
                         const int argc = o[1];
                         Value* b = top - argc;
-                        if (argc == static_cast<int>(P.params.size()) && P.entry >= 0 &&
-                            RoomForCall(P, static_cast<int>(b - st)) && PlainArguments(P, b, argc)) {
-                            OpenFrame(o[0], static_cast<int>(b - st), argc, static_cast<int>(ip - code));
-                            top = b + P.nslots;
+                        if (argc == ci.argc && ci.entry >= 0 && frames_.size() < static_cast<size_t>(kMaxCallDepth) &&
+                            static_cast<size_t>(b - st) + ci.reach <= stCells && PlainArguments(ci.params, b, argc)) {
+                            OpenPlainFrame(ci, o[0], b, static_cast<int>(b - st), static_cast<int>(ip - code));
+                            top = b + ci.nslots;
                             fp = b;
-                            ip = code + P.entry;
+                            ip = code + ci.entry;
                             NEXT;
                         }
                     }
@@ -1222,11 +1666,13 @@ resume:  // after an error was trapped by On Error
                     {
                         const Err called = CallProc(o[0], o[1], pc_);
                         st = stack_.data();  // the call may have grown the stack
+                        stCells = stack_.size();
                         top = st + sp_;
                         CHECK(called);
                     }
                     if (curFile_) {  // the callee prints to the screen, not into the caller's file
                         frames_.back().savedFile = curFileNo_;
+                        frames_.back().plain = false;
                         curFile_ = nullptr;
                     }
                     top = st + sp_;
@@ -1239,7 +1685,7 @@ resume:  // after an error was trapped by On Error
                     CHECK(CallApp(o[0], o[1]));
                     top = st + sp_;
                     break;
-                case Op::CallBuiltin: { L_CallBuiltin:
+                case Op::CallBuiltin: { ENTRY(CallBuiltin)
                     {
                         int n = o[1];
                         Value r;
@@ -1249,12 +1695,12 @@ resume:  // after an error was trapped by On Error
                     }
                     NEXT;
                 }
-                case Op::Return: { L_Return:
+                case Op::Return: { ENTRY(Return)
                     const Frame& last = frames_.back();
-                    if (frames_.size() > 1 && last.savedFile == 0 && static_cast<int>(gosubs_.size()) == last.gosubBase) {
+                    if (last.plain) {
                         // The usual return: a number or nothing back to a caller.
-                        Value* b = st + last.base;
-                        const int rs = prog_.procs[last.proc].resultSlot;
+                        Value* b = fp;  // the frame's base
+                        const int rs = last.resultSlot;
                         if (rs < 0 || !IsHeap(b[rs].t)) {
                             VT rt = rs >= 0 ? b[rs].t : VT::Empty;
                             uint64_t rbits = rs >= 0 ? b[rs].bits : 0;
@@ -1369,6 +1815,7 @@ resume:  // after an error was trapped by On Error
                 case Op::GoSub:
                     if (gosubs_.size() >= static_cast<size_t>(kMaxCallDepth) * 4) FAIL(Err::OutOfStack);
                     gosubs_.push_back(static_cast<int>(ip - code));
+                    frames_.back().plain = false;
                     ip = code + o[0];
                     break;
                 case Op::GoSubReturn:
@@ -1591,10 +2038,30 @@ fail:
 #undef VAR
 #undef POLL_BREAK
 #undef NEXT
+#undef ENTRY
 #undef KTYPE
 #undef VM_FUSED_ARITH_CASES
 #undef VM_FUSED_JUMP_CASES
 #undef VM_FUSED_STORE_CASES
+#undef CELL
+#undef WIDTH_L
+#undef WIDTH_I
+#undef VM_TYPED_ARITH_CASES
+#undef LONG_TOP
+#undef VM_TYPED_STACK_ARITH_CASES
+#undef VM_TYPED_STACK_JUMP_CASES
+#undef VM_TYPED_STACK_STORE_CASES
+#undef VM_TYPED_JUMP_CASES
+#undef VM_TYPED_STORE_CASES
+#undef VM_TYPED_ARITH_L
+#undef VM_TYPED_ARITH_I
+#undef VM_TYPED_JUMP_L
+#undef VM_TYPED_JUMP_I
+#undef VM_TYPED_STORE_L
+#undef VM_TYPED_STORE_I
+#undef VM_DOUBLE_ARITH_CASES
+#undef VM_DOUBLE_JUMP_CASES
+#undef VM_DOUBLE_STORE_CASES
 }
 #pragma GCC diagnostic pop
 

@@ -76,6 +76,7 @@ class Vm {
         int proc;
         int returnPc;
         int base;
+        int resultSlot = -1;  // the procedure's, kept here for the usual return
         // On Error state of the procedure.
         int onError = 0;  // 0 none, 1 Resume Next, 2 GoTo handlerPc
         int handlerPc = 0;
@@ -84,6 +85,9 @@ class Vm {
         int resumeNextPc = -1;  // the one after it
         int gosubBase = 0;      // its GoSub returns start here in gosubs_
         int savedFile = 0;      // the caller's file statement (Print #n, F()) resumes on return
+        // The usual return serves it: it has a caller, no file statement of the caller's to
+        // resume, and no GoSub of its own was made.
+        bool plain = false;
     };
 
     const Program& prog_;
@@ -98,8 +102,8 @@ class Vm {
     // room, so a call or a return is an index step and a short script pays for few frames.
     class FrameStack {
        public:
-        Frame& emplace_back() {
-            if (n_ == cap_) Grow();
+        [[gnu::always_inline]] Frame& emplace_back() {
+            if (n_ == cap_) [[unlikely]] Grow();
             cells_[n_] = Frame{};
             return cells_[n_++];
         }
@@ -113,12 +117,27 @@ class Vm {
         bool empty() const { return n_ == 0; }
 
        private:
-        void Grow();
+        [[gnu::noinline]] void Grow();
         std::unique_ptr<Frame[]> cells_;
         size_t n_ = 0;
         size_t cap_ = 0;
     };
     FrameStack frames_;
+    // What the usual call and return read of a procedure, in one small block per procedure
+    // (the Proc itself is spread over strings and vectors).
+    struct CallInfo {
+        int entry = -1;
+        int argc = 0;        // its parameters
+        int nslots = 0;
+        size_t reach = 0;    // stack cells a frame needs from its base (FrameEnd)
+        int resultSlot = -1;
+        const Value* init = nullptr;  // the initial values of the slots past the parameters
+        int ninit = 0;
+        bool scalarInit = true;  // none of them holds a string, array or record
+        const VT* params = nullptr;  // the parameters' types (Empty: Variant)
+    };
+    std::vector<CallInfo> callInfo_;
+    std::vector<VT> paramTypes_;
     std::vector<void*> appAddr_;
     std::vector<int> gosubs_;  // return addresses of GoSub, for all frames
     OpenFile* curFile_ = nullptr;  // the file of the Print #, Write # ... being run
@@ -136,8 +155,8 @@ class Vm {
     RunStatus RunLoop(const StepRequest* step, int64_t budget, bool skipFirst);
     RunStatus Fail(Err e, int pc, const std::string& detail = {});
     Err CallProc(int proc, int argc, int returnPc);
-    bool RoomForCall(const Proc& P, int base) const;
     void OpenFrame(int procNo, int base, int argc, int returnPc);
+    void OpenPlainFrame(const CallInfo& ci, int procNo, Value* b, int base, int returnPc);
     Err CallApp(int proc, int argc);
     // The element of the array in arrCell at the n indices on top of the stack: its array
     // and its position there.

@@ -1,0 +1,92 @@
+// Code generation and quickening, read from the listing of small compiled snippets: the
+// instructions the compiler writes, the fused forms where runs allow them, and typed forms
+// where the variables' types are known, not where they are Variant.
+#include <gtest/gtest.h>
+
+#include "Listing.h"
+
+namespace {
+
+using basictest::ListProc;
+
+TEST(Codegen, ForLoopAsTheCompilerWritesIt) {
+    // The counter's initial value, the end and step in the loop's two temporaries, then
+    // ForInit jumping past the loop's end (35) and ForNext back to its body (20).
+    EXPECT_EQ(ListProc("Sub Main\n  Dim i As Long, s As Long\n  For i = 1 To 10\n    s = s + i\n  Next i\nEnd Sub\n", "main", false),
+              "PushInt 1\nStore 0 0\nPushInt 10\nStore 0 2\nPushInt 1\nStore 0 3\nForInit 0 0 2 35\n"
+              "Load 0 1\nLoad 0 0\nAdd\nStore 0 1\nForNext 0 0 2 20\nReturn\n");
+}
+
+TEST(Codegen, TypedFormsWhereTheVariablesAreTyped) {
+    struct Case {
+        const char* what;
+        const char* source;
+        const char* proc;
+        const char* listing;
+    };
+    const Case cases[] = {
+        {"Long variables: the typed store form, Store and ForNext typed",
+         "Sub Main\n  Dim i As Long, s As Long\n  For i = 1 To 10\n    s = s + i\n  Next i\nEnd Sub\n", "main",
+         "PushInt 1\nLStore\n  Store 0 0\nPushInt 10\nStore 0 2\nPushInt 1\nStore 0 3\nForInit 0 0 2 35\n"
+         "LVVS_Add\n  Load 0 1\n  Load 0 0\n  Add\n  Store 0 1\nLForNext\n  ForNext 0 0 2 20\nReturn\n"},
+        {"Variants: the untyped fused form",
+         "Sub Main\n  Dim i, s\n  s = s + i\nEnd Sub\n", "main",
+         "VVS_Add\n  Load 0 1\n  Load 0 0\n  Add\n  Store 0 1\nReturn\n"},
+        {"Integer with an Integer constant: Integer form; with a Long constant or a Long variable: untyped",
+         "Sub Main\n  Dim i As Integer, l As Long\n  i = i + 1\n  i = i + 100000\n  l = l + i\nEnd Sub\n", "main",
+         "IVKS_Add\n  Load 0 0\n  PushInt 1\n  Add\n  Store 0 0\n"
+         "VKS_Add\n  Load 0 0\n  PushLng 100000\n  Add\n  Store 0 0\n"
+         "VVS_Add\n  Load 0 1\n  Load 0 0\n  Add\n  Store 0 1\nReturn\n"},
+        {"Long parameters: typed through the stack (the products, their sum, the Mod into the result)",
+         "Function Mix(a As Long, b As Long, c As Long) As Long\n  Mix = (a * 3 + b * 5 + c) Mod 10007\nEnd Function\n", "mix",
+         "LVK_Mul\n  Load 0 0\n  PushInt 3\n  Mul\nLVK_Mul\n  Load 0 1\n  PushInt 5\n  Mul\nLSS_Add\n  Add\n"
+         "LSV_Add\n  Load 0 2\n  Add\nLSKS_Mod\n  PushInt 10007\n  Mod\n  Store 0 3\nReturn\n"},
+        {"Double: typed products, sums and comparisons; Mod (which goes through Long) untyped",
+         "Sub Main\n  Dim d As Double, e As Double\n  d = d * 2\n  d = d + e\n  If d < e Then d = 1\n  d = d Mod 2\nEnd Sub\n", "main",
+         "DVKS_Mul\n  Load 0 0\n  PushInt 2\n  Mul\n  Store 0 0\nDVVS_Add\n  Load 0 0\n  Load 0 1\n  Add\n  Store 0 0\n"
+         "DVVJ_Lt\n  Load 0 0\n  Load 0 1\n  Lt\n  JumpIfFalse 33\nPushInt 1\nStore 0 0\n"
+         "VKS_Mod\n  Load 0 0\n  PushInt 2\n  Mod\n  Store 0 0\nReturn\n"},
+        {"an Optional parameter may be Missing: untyped",
+         "Function F(Optional n As Long) As Long\n  F = n + 1\nEnd Function\n", "f",
+         "VKS_Add\n  Load 0 0\n  PushInt 1\n  Add\n  Store 0 1\nReturn\n"},
+        {"a comparison and its jump; the results of a Long function",
+         "Function Fib(n As Long) As Long\n  If n < 2 Then\n    Fib = n\n  Else\n    Fib = Fib(n - 1) + Fib(n - 2)\n  End If\nEnd Function\n",
+         "fib",
+         "LVKJ_Lt\n  Load 0 0\n  PushInt 2\n  Lt\n  JumpIfFalse 16\nLVS\n  Load 0 0\n  Store 0 1\nJump 38\n"
+         "LVK_Sub\n  Load 0 0\n  PushInt 1\n  Sub\nCall 0 1\nLVK_Sub\n  Load 0 0\n  PushInt 2\n  Sub\nCall 0 1\n"
+         "LSSS_Add\n  Add\n  Store 0 1\nReturn\n"},
+        {"elements of a Long array typed, of a Variant array not",
+         "Sub Main\n  Dim a(1 To 9) As Long, v(1 To 9), i As Long\n  i = 2\n  If a(i) > a(i + 1) Then a(i) = 1\n"
+         "  If v(i) > v(i + 1) Then v(i) = 1\nEnd Sub\n",
+         "main",
+         "PushInt 2\nLStore\n  Store 0 2\n"
+         "LV_LoadElem1\n  Load 0 2\n  LoadElem 0 0 1\nLVKAdd_LoadElem1\n  Load 0 2\n  PushInt 1\n  Add\n  LoadElem 0 0 1\n"
+         "LSSJ_Gt\n  Gt\n  JumpIfFalse 34\nLVK_StoreElem1\n  Load 0 2\n  PushInt 1\n  StoreElem 0 0 1\n"
+         "V_LoadElem1\n  Load 0 2\n  LoadElem 0 1 1\nVKAdd_LoadElem1\n  Load 0 2\n  PushInt 1\n  Add\n  LoadElem 0 1 1\n"
+         "SSJ_Gt\n  Gt\n  JumpIfFalse 63\nVK_StoreElem1\n  Load 0 2\n  PushInt 1\n  StoreElem 0 1 1\nReturn\n"},
+        {"an Integer constant as the last argument of a Long parameter is pushed as a Long, not for others",
+         "Function F(a As Long, b As Long) As Long\n  F = a\nEnd Function\nFunction G(a As Integer, b)\nEnd Function\n"
+         "Sub Main\n  Dim x As Long\n  x = F(x, 7)\n  x = G(7, 7)\nEnd Sub\n",
+         "main",
+         "Ref 0 0\nPushLng 7\nCall 0 2\nLStore\n  Store 0 0\nPushInt 7\nPushInt 7\nCall 1 2\nLStore\n  Store 0 0\nReturn\n"},
+        {"an element by a computed index: typed for a Long array, not for a Variant one",
+         "Sub Main\n  Dim a(1 To 9) As Long, v(1 To 9), i As Long, j As Long\n  a(i + j) = a(i - j)\n  v(i + j) = v(i - j)\nEnd Sub\n",
+         "main",
+         "LVV_Add\n  Load 0 2\n  Load 0 3\n  Add\nLVV_Sub\n  Load 0 2\n  Load 0 3\n  Sub\nLLoadElem1\n  LoadElem 0 0 1\n"
+         "LStoreElem1\n  StoreElem 0 0 1\n"
+         "LVV_Add\n  Load 0 2\n  Load 0 3\n  Add\nLVV_Sub\n  Load 0 2\n  Load 0 3\n  Sub\nLoadElem 0 1 1\nLetCheck 0 0 0\nStoreElem 0 1 1\nReturn\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ListProc(c.source, c.proc, true), c.listing) << c.what;
+}
+
+TEST(Codegen, RunsStayInsideTheirStatement) {
+    // a = b is one typed form of its own (a statement starts at the next Load), on one line
+    // as on two; the loop's condition runs from the jump's target as one typed form.
+    const char* listing = "LVS\n  Load 0 1\n  Store 0 0\nLVKS_Add\n  Load 0 0\n  PushInt 1\n  Add\n  Store 0 1\nReturn\n";
+    EXPECT_EQ(ListProc("Sub Main\n  Dim a As Long, b As Long\n  a = b\n  b = a + 1\nEnd Sub\n", "main", true), listing);
+    EXPECT_EQ(ListProc("Sub Main\n  Dim a As Long, b As Long\n  a = b: b = a + 1\nEnd Sub\n", "main", true), listing);
+    EXPECT_EQ(ListProc("Sub Main\n  Dim a As Long\n  Do\n    a = a + 1\n  Loop While a < 5\nEnd Sub\n", "main", true),
+              "LVKS_Add\n  Load 0 0\n  PushInt 1\n  Add\n  Store 0 0\nLVKJ_Lt\n  Load 0 0\n  PushInt 5\n  Lt\n  JumpIfTrue 0\nReturn\n");
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+// Typed variables through every form of code the quickening pass gives them: each operator
+// at each width (Integer, Long, Double), at the edges of the width, must answer what the generic
+// operator on the same two values answers (Overflow and Division by zero included), and a
+// Variant holding the same values must agree wherever nothing overflows.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "Harness.h"
+#include "Value.h"
+
+namespace {
+
+using basic::BinOp;
+using basic::Err;
+using basic::Value;
+
+struct Operator {
+    const char* text;
+    BinOp op;
+};
+
+const Operator kArithmetic[] = {{"+", BinOp::Add}, {"-", BinOp::Sub}, {"*", BinOp::Mul}, {"\\", BinOp::IntDiv}, {"Mod", BinOp::Mod}};
+const Operator kCompares[] = {{"=", BinOp::Eq}, {"<>", BinOp::Ne}, {"<", BinOp::Lt}, {"<=", BinOp::Le}, {">", BinOp::Gt}, {">=", BinOp::Ge}};
+
+struct Width {
+    const char* name;
+    basic::VT type;
+    std::vector<std::pair<const char*, const char*>> pairs;  // the operands, at and around the edges
+};
+
+const Width kWidths[] = {
+    {"Long", basic::VT::Long,
+     {{"2147483647", "1"}, {"-2147483648", "1"}, {"-2147483648", "-1"}, {"2147483647", "-1"}, {"46341", "46341"},
+      {"46340", "46340"}, {"65536", "32768"}, {"-2147483648", "-2147483648"}, {"-7", "2"}, {"7", "-2"}, {"7", "0"},
+      {"0", "0"}, {"2147483647", "2147483647"}, {"12", "12"}}},
+    {"Integer", basic::VT::Integer,
+     {{"32767", "1"}, {"-32768", "1"}, {"-32768", "-1"}, {"32767", "-1"}, {"182", "182"}, {"181", "181"}, {"256", "128"},
+      {"-32768", "-32768"}, {"-7", "2"}, {"7", "-2"}, {"7", "0"}, {"0", "0"}, {"32767", "32767"}, {"12", "12"}}},
+    {"Double", basic::VT::Double,
+     {{"1E+308", "10"}, {"1.7976931348623157E+308", "1.7976931348623157E+308"}, {"-1.7976931348623157E+308", "1E+300"},
+      {"0.1", "0.2"}, {"2.5", "-0.5"}, {"1E-300", "1E-300"}, {"0", "0"}, {"-7", "2"}, {"7", "0"}, {"3", "3"},
+      {"2147483647.5", "1"}}},
+};
+
+Value Operand(basic::VT type, const char* text) {
+    if (type == basic::VT::Double) return Value::Dbl(std::stod(text));
+    const int32_t v = static_cast<int32_t>(std::stoll(text));
+    return type == basic::VT::Long ? Value::Lng(v) : Value::Int(v);
+}
+
+// What Print shows of the generic operator's answer, or "E<number>" for its error.
+std::string Expected(BinOp op, basic::VT type, const char* x, const char* y) {
+    Value r;
+    const Err e = basic::Binary(op, Operand(type, x), Operand(type, y), r);
+    if (e != Err::None) return "E" + std::to_string(basic::ErrNumber(e));
+    std::string text;
+    EXPECT_EQ(basic::ToStr(r, text), Err::None);
+    if (r.t == basic::VT::Boolean) return text;
+    return (text[0] == '-' ? "" : " ") + text + " ";
+}
+
+// One Sub per form of `a OP b`; each prints the answer or its error number.
+std::string Script(const Width& w, const Operator& o, const char* x, const char* y, bool compare, std::vector<std::string>& forms) {
+    const std::string t = w.name, op = std::string(" ") + o.text + " ";
+    std::vector<std::pair<std::string, std::string>> bodies = {
+        {"var var", "Print a" + op + "b"},
+        {"var const", "Print a" + op + "KB"},
+        {"const var", "Print KA" + op + "b"},
+        {"stack var", "Print (a + z)" + op + "b"},
+        {"stack stack", "Print (a + z)" + op + "(b + z)"},
+        {"stack const", "Print (a + z)" + op + "KB"},
+    };
+    if (compare) {
+        for (const char* shape : {"a @ b", "a @ KB", "(a + z) @ b", "(a + z) @ (b + z)", "(a + z) @ KB"}) {
+            std::string cond = shape;
+            cond.replace(cond.find(" @ "), 3, op);
+            bodies.push_back({std::string("jump ") + shape, "If " + cond + " Then Print True Else Print False"});
+        }
+    } else {
+        for (const char* shape : {"a @ b", "a @ KB", "(a + z) @ b", "(a + z) @ (b + z)", "(a + z) @ KB"}) {
+            std::string e = shape;
+            e.replace(e.find(" @ "), 3, op);
+            bodies.push_back({std::string("store ") + shape, "r = " + e + "\n    Print r"});
+        }
+    }
+    std::string text = "Const KA As " + t + " = " + x + "\nConst KB As " + t + " = " + y + "\n";
+    std::string main = "Sub Main\n";
+    for (size_t k = 0; k < bodies.size(); ++k) {
+        const std::string name = "F" + std::to_string(k);
+        text += "Sub " + name + "\n    Dim a As " + t + ", b As " + t + ", z As " + t + ", r As " + t +
+                "\n    On Error GoTo Failed\n    a = KA\n    b = KB\n    " + bodies[k].second +
+                "\n    Exit Sub\nFailed:\n    Print \"E\" & Err.Number\nEnd Sub\n";
+        main += "    " + name + "\n";
+        forms.push_back(bodies[k].first);
+    }
+    return text + main + "End Sub\n";
+}
+
+TEST(TypedPaths, EveryOperatorAtEveryWidthAnswersAsTheGenericOperator) {
+    for (const Width& w : kWidths) {
+        for (const auto& [x, y] : w.pairs) {
+            for (bool compare : {false, true}) {
+                for (const Operator& o : compare ? std::vector<Operator>(std::begin(kCompares), std::end(kCompares))
+                                                 : std::vector<Operator>(std::begin(kArithmetic), std::end(kArithmetic))) {
+                    std::vector<std::string> forms;
+                    const std::string src = Script(w, o, x, y, compare, forms);
+                    const std::string want = Expected(o.op, w.type, x, y);
+                    basictest::Session s;
+                    ASSERT_EQ(s.Run(src), 0) << src << (s.errors.empty() ? "" : s.errors[0].text);
+                    ASSERT_EQ(s.prints.size(), forms.size()) << src;
+                    for (size_t k = 0; k < forms.size(); ++k)
+                        EXPECT_EQ(s.prints[k], want) << w.name << " " << x << " " << o.text << " " << y << " as " << forms[k];
+                }
+            }
+        }
+    }
+}
+
+// A Variant holding the same values agrees with the typed variables wherever nothing
+// overflows (where something does, the Variant widens instead).
+TEST(TypedPaths, VariantsAgreeWithTypedVariablesWithinRange) {
+    for (const Width& w : kWidths) {
+        for (const auto& [x, y] : w.pairs) {
+            for (const Operator& o : kArithmetic) {
+                const std::string want = Expected(o.op, w.type, x, y);
+                if (want[0] == 'E') continue;
+                const std::string t = w.name;
+                basictest::Session s;
+                const std::string src = "Sub Main\n    Dim a As " + t + ", b As " + t + ", va, vb\n    a = " + x + "\n    b = " + y +
+                                        "\n    va = a\n    vb = b\n    Print va " + o.text +
+                                        " vb\nEnd Sub\n";
+                ASSERT_EQ(s.Run(src), 0) << src;
+                ASSERT_EQ(s.prints.size(), 1u) << src;
+                EXPECT_EQ(s.prints[0], want) << src;
+            }
+        }
+    }
+}
+
+// An error on a typed form is reported where the generic one reports it: its text and line.
+TEST(TypedPaths, ErrorsKeepTheirTextAndLine) {
+    struct Case {
+        const char* source;
+        int line;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Sub Main\n  Dim a As Long, b As Long\n  a = 2147483647\n  b = a + 1\nEnd Sub\n", 4, "Overflow"},
+        {"Sub Main\n  Dim a As Long, b As Long\n  a = 2147483647\n  b = 1\n  Print a + b\nEnd Sub\n", 5, "Overflow"},
+        {"Sub Main\n  Dim a As Integer\n  a = 32767\n  a = a + 1\nEnd Sub\n", 4, "Overflow"},
+        {"Sub Main\n  Dim a As Integer, b As Integer\n  a = 182\n  b = a * a\nEnd Sub\n", 4, "Overflow"},
+        {"Sub Main\n  Dim c As Integer, l As Long\n  c = -32768\n  l = c * 2\nEnd Sub\n", 4, "Overflow"},
+        {"Sub Main\n  Dim a As Long, b As Long\n  a = 7\n  Print (a + b) \\ b\nEnd Sub\n", 4, "Division by zero"},
+        {"Sub Main\n  Dim a As Long, b As Long\n  a = 7\n  If a Mod b = 0 Then Print 1\nEnd Sub\n", 4, "Division by zero"},
+        {"Function F(n As Long) As Long\n  F = n * n\nEnd Function\nSub Main\n  Print F(65536)\nEnd Sub\n", 2, "Overflow"},
+        {"Sub Main\n  Dim i As Long\n  For i = 2147483646 To 2147483647\n  Next i\nEnd Sub\n", 4, "Overflow"},
+        {"Sub Main\n  Dim i As Integer\n  For i = 32766 To 32767\n  Next i\nEnd Sub\n", 4, "Overflow"},
+        {"Sub Main\n  Dim i As Long\n  For i = -2147483647 To -2147483648 Step -1\n  Next i\nEnd Sub\n", 4, "Overflow"},
+        {"Sub Main\n  Dim a(1 To 3) As Long, i As Long\n  i = 4\n  a(i) = 1\nEnd Sub\n", 4, "Subscript out of range"},
+        {"Sub Main\n  Dim a(1 To 3) As Long, i As Long\n  i = 3\n  Print a(i + 1)\nEnd Sub\n", 4, "Subscript out of range"},
+        {"Sub Main\n  Dim a(1 To 3) As Long, i As Long\n  i = 3\n  a(i + i) = a(i)\nEnd Sub\n", 4, "Subscript out of range"},
+        {"Sub Main\n  Dim a(1 To 3) As Long, i As Long, d As Double\n  i = 1\n  d = 3E+09\n  a(i + 0) = d\nEnd Sub\n", 5, "Overflow"},
+    };
+    for (const Case& c : cases) {
+        basictest::Session s;
+        EXPECT_NE(s.Run(c.source), 0) << c.source;
+        ASSERT_FALSE(s.errors.empty()) << c.source;
+        EXPECT_EQ(s.errors[0].line, c.line) << c.source;
+        EXPECT_EQ(s.errors[0].text, c.text) << c.source;
+    }
+}
+
+// Loops over typed counters and the conversions at their edges: the counter's last value,
+// a Variant counter widening past a Long's range, a Long array's elements through typed
+// and Variant indices, a Long parameter given by reference and by value.
+TEST(TypedPaths, LoopsArraysAndArgumentsAtTheEdges) {
+    struct Case {
+        const char* body;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"Dim i As Long, s As Long\nFor i = 2147483640 To 2147483644 Step 3\n s = s + 1\nNext\nPrint s; i", " 2  2147483646 "},
+        {"Dim i\nFor i = 2147483646 To 2147483647\nNext\nPrint i; TypeName(i)", " 2147483648 Double"},
+        {"Dim i As Integer, s As Long\nFor i = -32768 To -32766\n s = s + i\nNext\nPrint s; i", "-98301 -32765 "},
+        {"Dim a(1 To 3) As Long, i As Long, v\nFor i = 1 To 3\n a(i) = i * 1000000\nNext\nv = 2\nPrint a(v) + a(i - 1)", " 5000000 "},
+        {"Dim a(1 To 3) As Long, i As Long\ni = 1\na(i) = 2147483647\nPrint a(i) - a(i + 1)", " 2147483647 "},
+        {"Dim a(1 To 3) As Long, i As Long, j As Long\ni = 1\nj = 1\na(i + j) = 32767\na(i + j + 1) = a(i + j) + 1\nPrint a(3)", " 32768 "},
+        {"Dim x As Long\nx = 2147483647\nPrint Twice(x - 2147483647 + 1); x", " 2  2147483647 "},
+        {"Dim d As Double, l As Long\nl = 2147483647\nd = l + 0.5\nPrint d", " 2147483647.5 "},
+    };
+    for (const Case& c : cases) {
+        basictest::Session s;
+        const std::string src = std::string("Function Twice(ByVal n As Long) As Long\n  Twice = n * 2\nEnd Function\nSub Main\n") +
+                                c.body + "\nEnd Sub\n";
+        ASSERT_EQ(s.Run(src), 0) << src << (s.errors.empty() ? "" : s.errors[0].text);
+        ASSERT_EQ(s.prints.size(), 1u) << src;
+        EXPECT_EQ(s.prints[0], c.printed) << src;
+    }
+}
+
+}  // namespace
