@@ -58,10 +58,21 @@ class ContextTable {
         Context* context_ = nullptr;
     };
 
-    // Never destroyed: a host may free its contexts from its own static destructors, after
-    // this library's have run.
+    // Kept while a context lives: a host may free its contexts from its own static
+    // destructors, after this library's have run. When none is left as the library's
+    // statics go (a host that freed its contexts, then unloaded the library), the table
+    // goes too, so loading and unloading the library leaves nothing behind.
     static ContextTable& Instance() {
         static ContextTable* table = new ContextTable;
+        static const struct Keeper {
+            ~Keeper() {
+                if (table->Empty()) {
+                    delete table;
+                    table = nullptr;
+                }
+            }
+        } keeper;
+        if (!table) table = new ContextTable;  // a call after the statics went
         return *table;
     }
 
@@ -98,12 +109,24 @@ class ContextTable {
    private:
     ContextTable() = default;
 
+    bool Empty() {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (live_ != 0) return false;
+        for (uint32_t i = 0; i < capacity_; ++i)
+            if (chunks_[i / kChunkSlots].load(std::memory_order_acquire)[i % kChunkSlots].context.load(
+                    std::memory_order_acquire))
+                return false;
+        return true;
+    }
+
     static void Release(Slot& slot) {
         if (slot.users.fetch_sub(1, std::memory_order_acq_rel) == 1)
             delete slot.context.exchange(nullptr, std::memory_order_acq_rel);
     }
 
+    // The slot a handle names; none for 0, which a free slot holds as its handle.
     Slot* SlotOf(TEnContext handle) const {
+        if (handle == 0) return nullptr;
         const uint32_t index = handle & 0xFFFF;
         Slot* chunk = chunks_[index / kChunkSlots].load(std::memory_order_acquire);
         return chunk ? &chunk[index % kChunkSlots] : nullptr;

@@ -216,6 +216,21 @@ TEST(ContextHandles, AFreedHandleStaysUnknown) {
     EXPECT_EQ(enaFreeContext(first), 1);
 }
 
+// Handle 0 is no context, even where a free slot holds 0: freeing it answers 1 and leaves
+// the contexts that live alone (it once freed a slot that held nothing).
+TEST(ContextHandles, HandleZeroIsNoContext) {
+    TEnContext live = 0;
+    ASSERT_EQ(enaCreateContextA("live", nullptr, nullptr, &live), 0);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(enaFreeContext(0), 1);
+    EXPECT_EQ(enaAppendTextA(0, "x"), 1);
+    TEnContext next = 0;
+    ASSERT_EQ(enaCreateContextA("next", nullptr, nullptr, &next), 0);
+    EXPECT_EQ(enaAppendTextA(live, "Sub Main\nEnd Sub\n"), 0);
+    EXPECT_EQ(enaFreeContext(next), 0);
+    EXPECT_EQ(enaFreeContext(live), 0);
+    EXPECT_EQ(enaFreeContext(live), 1);
+}
+
 // Threads making, running and freeing contexts of their own at once, one of them freed
 // by another thread while calls go into it: each sees only its own contexts, and a freed
 // handle answers 1 from then on.
