@@ -54,10 +54,13 @@ for s in "${sources[@]}"; do
   case "$s" in */Exports.cpp) continue ;; esac
   objects+=("$out/obj/$(echo "${s#"$src"/}" | tr / _).o")
 done
+# The machine's dispatch loop is one very large function: clang's optimiser with the
+# sanitizers takes over ten minutes on it at -O1 and half a minute at -O0.
 compile_one() {
-  local s=$1 o
+  local s=$1 o level=()
   o="$out/obj/$(echo "${s#"$src"/}" | tr / _).o"
-  if ! clang++ "${common[@]}" -fsanitize=fuzzer-no-link -c "$s" -o "$o" 2>"$o.log"; then
+  case "$s" in */platform/basic/src/Vm.cpp) level=(-O0) ;; esac
+  if ! clang++ "${common[@]}" "${level[@]}" -fsanitize=fuzzer-no-link -c "$s" -o "$o" 2>"$o.log"; then
     echo "note: clang++ cannot compile ${s#"$src"/} (see $o.log); compiled with g++, without coverage" >&2
     g++ "${common[@]}" -c "$s" -o "$o"
   fi
