@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzScratch.h"
 #include "src/engine/EnableErrors.h"
 #include "src/engine/EnableSource.h"
 #include "src/engine/EnableSourceMap.h"
@@ -26,10 +27,7 @@ namespace {
 
 const std::string& Scratch() {
     static const std::string folder = [] {
-        const char* set = std::getenv("FUZZ_SCRATCH");
-        std::string base = set && *set ? set : fs::temp_directory_path().string();
-        std::string made = base + "/directives-XXXXXX";
-        if (!mkdtemp(made.data())) std::abort();
+        std::string made = MakeFuzzScratch("directives");
         return made;
     }();
     return folder;

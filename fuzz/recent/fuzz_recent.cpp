@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 
+#include "fuzz/FuzzScratch.h"
 #include "platform/os/OsRegistry.h"
 #include "src/ui/Rt_RecentExpressions.h"
 
@@ -21,10 +22,7 @@ namespace {
 
 const std::string& Scratch() {
     static const std::string folder = [] {
-        const char* set = std::getenv("FUZZ_SCRATCH");
-        std::string base = set && *set ? set : fs::temp_directory_path().string();
-        std::string made = base + "/recent-XXXXXX";
-        if (!mkdtemp(made.data())) std::abort();
+        std::string made = MakeFuzzScratch("recent");
         os::SetRegistryFileForTesting(made + "/registry.txt");
         return made;
     }();

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/FuzzScratch.h"
 #include "platform/os/OsFileSystem.h"
 #include "src/engine/EnableSource.h"
 #include "src/runtime/ScriptLocation.h"
@@ -22,10 +23,7 @@ namespace {
 
 const std::string& Scratch() {
     static const std::string folder = [] {
-        const char* set = std::getenv("FUZZ_SCRATCH");
-        std::string base = set && *set ? set : fs::temp_directory_path().string();
-        std::string made = base + "/summary-XXXXXX";
-        if (!mkdtemp(made.data())) std::abort();
+        std::string made = MakeFuzzScratch("summary");
         // The user data folder of the search goes into the scratch folder too.
         setenv("APPDATA", made.c_str(), 1);
         setenv("XDG_CONFIG_HOME", made.c_str(), 1);
