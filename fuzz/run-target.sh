@@ -6,6 +6,8 @@
 #   fuzz/NAME/build.sh run 600 [JOBS]   build, then fuzz for 600 seconds with JOBS worker
 #                                       processes (default 4), crash files kept and fuzzing on
 #   fuzz/NAME/build.sh repro FILE...    build, then run each file once in the same sandbox
+#   fuzz/NAME/build.sh keep             build, then keep the grown corpus in the tree
+#                                       (fuzz/NAME/corpus.tar.gz; every build starts from it)
 #
 # The libraries are built once for every target, with clang, coverage, AddressSanitizer and
 # UBSan (which stops at the first undefined behaviour), in build/fuzz-libs; the target's
@@ -31,6 +33,7 @@ mkdir -p "$out/corpus" "$out/artifacts" "$libs"
 out=$(cd "$out" && pwd)
 libs=$(cd "$libs" && pwd)
 exe="$out/fuzz_$FUZZ_NAME"
+. "$root/fuzz/sandbox.sh"
 flags=(-g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined)
 
 if [ "${FUZZ_NO_BUILD:-}" = 1 ] && [ -x "$exe" ]; then
@@ -73,14 +76,14 @@ else
     -I"$root/platform/basic/src" -I"$root/platform/designer" \
     "$here/fuzz_$FUZZ_NAME.cpp" "${sources[@]}" -Wl,--start-group "${archives[@]}" -Wl,--end-group \
     "${exports[@]}" -ldl -lpthread -o "$exe"
-  cp "$here"/seeds/* "$out/corpus/" 2>/dev/null || true
+  fuzz_fill_corpus "$here" "$out"
   echo "built $exe"
 fi
 
-. "$root/fuzz/sandbox.sh"
 sandbox_env=(--setenv FUZZ_SCRATCH /tmp/scratch --setenv HOME /tmp/scratch)
 
 case "${1:-}" in
   run) fuzz_run "$exe" "$out" "${2:-300}" "${3:-4}" "${FUZZ_MAX_LEN:-4096}" ;;
   repro) shift; fuzz_repro "$exe" "$@" ;;
+  keep) fuzz_keep_corpus "$here" "$out" ;;
 esac

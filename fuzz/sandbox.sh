@@ -42,6 +42,21 @@ fuzz_run() {
   echo "corpus: $(ls "$out/corpus" | wc -l) files; crash files in $out/artifacts: $(ls "$out/artifacts" | wc -l)"
 }
 
+# fuzz_fill_corpus HERE OUT: OUT/corpus gets the target's seeds and the corpus kept in the
+# tree (HERE/corpus.tar.gz, what earlier runs grew), so a run goes on where they ended.
+fuzz_fill_corpus() {
+  local here=$1 out=$2
+  cp "$here"/seeds/* "$out/corpus/" 2>/dev/null || true
+  if [ -f "$here/corpus.tar.gz" ]; then tar -xzf "$here/corpus.tar.gz" -C "$out/corpus"; fi
+}
+
+# fuzz_keep_corpus HERE OUT: keeps OUT's grown corpus in the tree as HERE/corpus.tar.gz.
+fuzz_keep_corpus() {
+  local here=$1 out=$2
+  tar -C "$out/corpus" --sort=name --owner=0 --group=0 --numeric-owner --mtime=@0 -cf - . | gzip -9n >"$here/corpus.tar.gz"
+  echo "kept $(ls "$out/corpus" | wc -l) inputs in $here/corpus.tar.gz"
+}
+
 # fuzz_repro EXE FILE...: runs each file once in the sandbox.
 fuzz_repro() {
   local exe=$1 f

@@ -8,6 +8,8 @@
 #                                        processes (default 6), crashes kept and fuzzing on
 #   fuzz/basic/build.sh repro FILE...    build, then run each file (a crash file or a .bas
 #                                        script) once in the same sandbox
+#   fuzz/basic/build.sh keep             build, then keep the grown corpus in the tree
+#                                        (fuzz/basic/corpus.tar.gz; every build starts from it)
 #
 # Environment:
 #   FUZZ_OUT  build and run folder (default build/fuzz-basic of this tree)
@@ -33,6 +35,7 @@ out=${FUZZ_OUT:-$root/build/fuzz-basic}
 mkdir -p "$out/corpus" "$out/artifacts" "$out/obj"
 out=$(cd "$out" && pwd)
 
+. "$here/../sandbox.sh"
 if [ "${FUZZ_NO_BUILD:-}" = 1 ] && [ -x "$out/fuzz_basic" ]; then
   : # FUZZ_NO_BUILD=1: use the target built before
 else
@@ -75,7 +78,7 @@ clang++ -fsanitize=fuzzer,address,undefined "${objects[@]}" -Wl,--export-dynamic
 cp "$here/basic.dict" "$out/basic.dict"
 
 # Seeds: our own scripts per language area, the interpreter's test scripts and examples.
-cp "$here"/seeds/*.bas "$out/corpus/" 2>/dev/null || true
+fuzz_fill_corpus "$here" "$out"
 cp "$src"/tests/platform/basic/scripts/*.bas "$out/corpus/" 2>/dev/null || true
 cp "$src"/platform/basic/examples/*.bas "$out/corpus/" 2>/dev/null || true
 echo "built $out/fuzz_basic from $src"
@@ -84,11 +87,11 @@ fi
 # The sandbox (fuzz/sandbox.sh): nothing of the machine is writable in it; /tmp is a fresh
 # 1 GB tmpfs (the run's corpus, crash files and libFuzzer's own temporary folders), with
 # the scripts' 256 MB scratch folder inside.
-. "$here/../sandbox.sh"
 sandbox_env=(--setenv FUZZ_BASIC_SCRATCH /tmp/scratch --setenv MACROSERVER_FORMS headless
   ${FUZZ_BASIC_VERBOSE:+--setenv FUZZ_BASIC_VERBOSE 1})
 
 case "${1:-}" in
   run) fuzz_run "$out/fuzz_basic" "$out" "${2:-300}" "${3:-6}" 4096 -dict="$out/basic.dict" ;;
   repro) shift; fuzz_repro "$out/fuzz_basic" "$@" ;;
+  keep) fuzz_keep_corpus "$here" "$out" ;;
 esac
