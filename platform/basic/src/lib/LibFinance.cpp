@@ -16,6 +16,23 @@ Err Result(double r, Value& out) {
     return Err::None;
 }
 
+// Newton's iteration for the rate at which value(r) is 0, from the guess r: at most 60
+// steps, done when a step moves less than 1e-10. Invalid procedure call when it does not
+// settle, the slope vanishes or the rate leaves the range above -1.
+template <class Fn, class Slope>
+Err SolveRate(double r, Fn value, Slope slope, Value& out) {
+    for (int k = 0; k < 60; ++k) {
+        const double y = value(r);
+        const double s = slope(r);
+        if (!std::isfinite(s) || s == 0) break;
+        const double next = r - y / s;
+        if (!std::isfinite(next) || next <= -1) break;
+        if (std::fabs(next - r) < 1e-10) return Result(next, out);
+        r = next;
+    }
+    return Err::InvalidCall;
+}
+
 // Arguments from `first` on as numbers, each left-out one its default.
 Err Numbers(Args a, int argc, int first, std::initializer_list<double> defaults, double* out) {
     int k = first;
@@ -108,18 +125,11 @@ Err Rate(BuiltinEnv&, Args a, int argc, Value& out) {
         const double g = std::pow(1 + r, n);
         return pv * g + pmt * (1 + r * type) * (g - 1) / r + fv;
     };
-    double r = v[5];
-    for (int k = 0; k < 60; ++k) {
-        const double y = f(r);
+    auto slope = [&](double r) {
         const double h = 1e-6 * (std::fabs(r) + 1e-6);
-        const double slope = (f(r + h) - f(r - h)) / (2 * h);
-        if (!std::isfinite(slope) || slope == 0) break;
-        const double next = r - y / slope;
-        if (!std::isfinite(next) || next <= -1) break;
-        if (std::fabs(next - r) < 1e-10) return Result(next, out);
-        r = next;
-    }
-    return Err::InvalidCall;
+        return (f(r + h) - f(r - h)) / (2 * h);
+    };
+    return SolveRate(v[5], f, slope, out);
 }
 
 // The numbers of a one-dimensional array argument (cash flows).
@@ -168,18 +178,14 @@ Err IRR(BuiltinEnv&, Args a, int argc, Value& out) {
     if (Given(a, argc, 1))
         if (Err e = Number(a[1], r); e != Err::None) return e;
     if (!BothSigns(flows)) return Err::InvalidCall;
-    for (int k = 0; k < 60; ++k) {
-        const double y = PresentValue(flows, r, 0);
-        double slope = 0;
+    auto value = [&](double x) { return PresentValue(flows, x, 0); };
+    auto slope = [&](double x) {
+        double s = 0;
         for (size_t i = 1; i < flows.size(); ++i)
-            slope -= static_cast<double>(i) * flows[i] / std::pow(1 + r, static_cast<double>(i) + 1);
-        if (!std::isfinite(slope) || slope == 0) break;
-        const double next = r - y / slope;
-        if (!std::isfinite(next) || next <= -1) break;
-        if (std::fabs(next - r) < 1e-10) return Result(next, out);
-        r = next;
-    }
-    return Err::InvalidCall;
+            s -= static_cast<double>(i) * flows[i] / std::pow(1 + x, static_cast<double>(i) + 1);
+        return s;
+    };
+    return SolveRate(r, value, slope, out);
 }
 
 // MIRR(values(), finance_rate, reinvest_rate)
