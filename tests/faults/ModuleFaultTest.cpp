@@ -173,17 +173,26 @@ TEST(HostFaults, EmptyUnterminatedTooLongAndReenteringAnswersEndTheRunCleanly) {
     EXPECT_NE(testing::internal::GetCapturedStdout().find("turn 3"), std::string::npos);
 }
 
+// The script open in a loaded host and stepped into `steps` times (the output dropped);
+// null when the library or the document is missing.
+host::THostDocument* OpenAndStep(host::TModuleHost& host, const std::string& script, int steps) {
+    EXPECT_TRUE(host.Loaded()) << host.LoadError();
+    host::THostDocument* document = host.Loaded() ? host.documents.Open(script) : nullptr;
+    if (!document) return nullptr;
+    testing::internal::CaptureStdout();
+    for (int k = 0; k < steps; ++k) host.Send("Macro:StepInto");
+    testing::internal::GetCapturedStdout();
+    return document;
+}
+
 TEST(ModuleUnload, WithADebugSessionOpenTheLibraryGoesAndComesBackWhole) {
     ScratchFolder scratch;
     const std::string script = scratch.Write("counting.bas", Counting);
     {
         host::TModuleHost host;
-        ASSERT_TRUE(host.Loaded()) << host.LoadError();
-        host::THostDocument* document = host.documents.Open(script);
+        host::THostDocument* document = OpenAndStep(host, script, 2);
         ASSERT_NE(document, nullptr);
         testing::internal::CaptureStdout();
-        host.Send("Macro:StepInto");
-        host.Send("Macro:StepInto");
         host.Send("Macro:ViewWindow", "Window=Watch");
         host.Send("Macro:ExecuteSystemCommand", "Command=BreakPoint | Action=Add | LineNumber=4");
         testing::internal::GetCapturedStdout();
@@ -191,14 +200,8 @@ TEST(ModuleUnload, WithADebugSessionOpenTheLibraryGoesAndComesBackWhole) {
         // The host goes with the session open: the library unloads under it.
     }
     host::TModuleHost host;
-    ASSERT_TRUE(host.Loaded()) << host.LoadError();
-    host::THostDocument* document = host.documents.Open(script);
+    host::THostDocument* document = OpenAndStep(host, script, 3);
     ASSERT_NE(document, nullptr);
-    testing::internal::CaptureStdout();
-    host.Send("Macro:StepInto");
-    host.Send("Macro:StepInto");
-    host.Send("Macro:StepInto");
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(document->Text().Highlight(), 4) << "a new session steps from the start";
     host.Send("Macro:ExecuteSystemCommand", "Command=ShutDown");
 }
