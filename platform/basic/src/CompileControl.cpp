@@ -416,25 +416,32 @@ void Compiler::SelectStatement() {
     EndStatement();
 }
 
+// Exit Sub | Exit Function | Exit For | Exit Do
 void Compiler::ExitStatement() {
     BeginStatement();
     Advance();
-    if (Accept(Kw::Sub) || Accept(Kw::Function)) {
-        const char* kind = IsWord(toks_[p_ - 1], Kw::Sub) ? "Sub" : "Function";
-        if ((kind[0] == 'S') == proc_->isFunction) FailAt(Cur().line, Err::ExitOutside, kind, kind);
-        exitProc_.push_back(EmitJump(Op::Jump));
-        return EndStatement();
-    }
-    bool isFor = At(Kw::For);
-    if (!isFor && !At(Kw::Do)) Fail(Err::Expected, "Sub, Function, For or Do");
-    Advance();
-    for (auto it = blocks_.rbegin(); it != blocks_.rend(); ++it) {
-        if ((isFor && it->kind == BlockKind::For) || (!isFor && it->kind == BlockKind::Do)) {
-            it->exits.push_back(EmitJump(Op::Jump));
+    const Kw word = Cur().kind == Tok::Name ? Cur().kw : Kw::None;
+    switch (word) {
+        case Kw::Sub: case Kw::Function: {
+            Advance();
+            const char* kind = KeywordSpelling(word);
+            if ((word == Kw::Sub) == proc_->isFunction) FailAt(Cur().line, Err::ExitOutside, kind, kind);
+            exitProc_.push_back(EmitJump(Op::Jump));
             return EndStatement();
         }
+        case Kw::For: case Kw::Do: {
+            Advance();
+            const BlockKind loop = word == Kw::For ? BlockKind::For : BlockKind::Do;
+            for (auto it = blocks_.rbegin(); it != blocks_.rend(); ++it) {
+                if (it->kind == loop) {
+                    it->exits.push_back(EmitJump(Op::Jump));
+                    return EndStatement();
+                }
+            }
+            Fail(Err::ExitOutside, KeywordSpelling(word), word == Kw::For ? "For...Next" : "Do...Loop");
+        }
+        default: Fail(Err::Expected, "Sub, Function, For or Do");
     }
-    Fail(Err::ExitOutside, isFor ? "For" : "Do", isFor ? "For...Next" : "Do...Loop");
 }
 
 }  // namespace basic::compiler
