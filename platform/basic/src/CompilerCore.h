@@ -1,13 +1,15 @@
 // The compiler, one class in files by role (Compile*.cpp: code generation, the first pass,
 // declarations, procedures, statements, control flow, assignments, calls, file statements,
-// With, dialog blocks, expressions; Compiler.cpp the token cursor and the module level):
-// the symbols, the blocks and the class they share.
+// With, dialog blocks, expressions; Compiler.cpp the entry, reporting and the module level):
+// the symbols, the blocks and the class they share. It reads the scanner's tokens through
+// the TokenCursor it is built on, tests words by their codes (Keywords.h), chooses a
+// statement by a switch on its first word's code, and climbs the one table of binary
+// operators (Operators.h).
 #pragma once
 
 #include "Compiler.h"
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <new>

@@ -31,7 +31,7 @@ struct Token {
     std::string spelling;      // the name as written, for messages
     Value value;
 
-    // A Name that is a reserved word (IsKeyword).
+    // A Name that is a reserved word: the keyword table's column, as IsKeyword answers it.
     bool Reserved() const { return IsReserved(kw); }
 };
 
