@@ -118,7 +118,10 @@ inline VT SuffixType(char s) {
 class Compiler : private TokenCursor {
    public:
     Compiler(const std::string& src, Program& prog, std::vector<Diagnostic>& diags)
-        : toks_(Scan(src)), prog_(prog), diags_(diags) {
+        : Compiler(Scan(src), prog, diags) {}
+    // On tokens scanned already (one expression, say), ending as Scan ends them.
+    Compiler(std::vector<Token> toks, Program& prog, std::vector<Diagnostic>& diags)
+        : toks_(std::move(toks)), prog_(prog), diags_(diags) {
         tokens_ = &toks_;
     }
 

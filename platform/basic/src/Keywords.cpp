@@ -9,10 +9,14 @@ namespace {
 constexpr size_t kLongestWord = 12;
 constexpr size_t kSlots = 512;  // a power of two, about three times the words: short probes
 
+// The length and three letters: enough to spread the words, cheap for every name scanned.
 constexpr uint32_t Hash(std::string_view s) {
-    uint32_t h = 2166136261u;
-    for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return h;
+    const size_t n = s.size();
+    uint32_t h = static_cast<uint32_t>(n) * 0x9E3779B1u;
+    h = (h ^ static_cast<unsigned char>(s[0])) * 0x01000193u;
+    h = (h ^ static_cast<unsigned char>(s[n / 2])) * 0x01000193u;
+    h = (h ^ static_cast<unsigned char>(s[n - 1])) * 0x01000193u;
+    return h ^ (h >> 15);
 }
 
 // Open addressing by the text's hash; 0 marks an empty slot.

@@ -1,7 +1,6 @@
 #include "Operators.h"
 
 #include <cstring>
-#include <string_view>
 
 namespace basic {
 
@@ -31,23 +30,36 @@ const BinaryOperator kOperators[] = {
     {"/", Kw::None, 12, Op::Div, BinOp::Div},
 };
 
+// The table by the code of its words, and by the first character of its signs (up to three
+// signs start alike: < <= <>).
+struct OperatorIndex {
+    const BinaryOperator* byWord[static_cast<size_t>(Kw::Count)] = {};
+    const BinaryOperator* byFirst[128][4] = {};
+    OperatorIndex() {
+        for (const BinaryOperator& b : kOperators) {
+            if (b.word != Kw::None) {
+                byWord[static_cast<size_t>(b.word)] = &b;
+                continue;
+            }
+            const BinaryOperator** slot = byFirst[static_cast<unsigned char>(b.text[0])];
+            while (*slot) ++slot;
+            *slot = &b;
+        }
+    }
+};
+
 }  // namespace
 
 const BinaryOperator* BinaryOperatorAt(const Token& t) {
     // Words by their code (a name such as "andy" never matches); signs by their text.
-    // Asked after every operand: most tokens there (",", ")", a line end) are none, and are
-    // turned away by their first character.
-    if (t.kind == Tok::Name) {
-        if (t.kw == Kw::None) return nullptr;
-        for (const BinaryOperator& b : kOperators)
-            if (b.word == t.kw) return &b;
-        return nullptr;
-    }
+    // Asked after every operand: most tokens there (",", ")", a line end) are none.
+    static const OperatorIndex kIndex;
+    if (t.kind == Tok::Name) return kIndex.byWord[static_cast<size_t>(t.kw)];
     if (t.kind != Tok::Op) return nullptr;
-    static const std::string_view kFirsts = "=<>&+-\\*/";
-    if (t.text.empty() || kFirsts.find(t.text[0]) == std::string_view::npos) return nullptr;
-    for (const BinaryOperator& b : kOperators)
-        if (b.word == Kw::None && t.text[0] == b.text[0] && std::strcmp(t.text.c_str(), b.text) == 0) return &b;
+    const unsigned char first = static_cast<unsigned char>(t.text[0]);
+    if (first >= 128) return nullptr;
+    for (const BinaryOperator* const* b = kIndex.byFirst[first]; *b; ++b)
+        if (std::strcmp(t.text.c_str(), (*b)->text) == 0) return *b;
     return nullptr;
 }
 
