@@ -100,7 +100,7 @@ void Compiler::AssignOrCall() {
 
 // s = s & a & b ... compiles to appends onto s in place (unless a call could see s).
 bool Compiler::TryAppend(const Target& target) {
-    if (Cur().kind != Tok::Name || Cur().text != target.name || Ahead(1).kind != Tok::Op || Ahead(1).text != "&")
+    if (Cur().kind != Tok::Name || Cur().text != target.name || !IsOp(Ahead(1), "&"))
         return false;
     size_t savePos = p_, saveCode = prog_.code.size(), saveDiags = diags_.size();
     int saveCalls = calls_, saveDepth = depth_, saveMax = maxDepth_;

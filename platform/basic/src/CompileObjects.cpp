@@ -34,8 +34,7 @@ int Compiler::MemberArgs(const std::string& member, bool parens, int& map) {
     int argc = 0;
     if (AtArgEnd(parens)) return 0;
     for (;;) {
-        const bool isNamed = Cur().kind == Tok::Name && IsOp(Ahead(1), ":") &&
-                             IsOp(Ahead(2), "=");
+        const bool isNamed = Cur().kind == Tok::Name && IsOp(Ahead(1), ":") && IsOp(Ahead(2), "=");
         if (isNamed) {
             if (!KnownParam(member, Cur().text)) Fail(Err::NamedArgNotFound, Cur().spelling);
             if (!seen.insert(Cur().text).second) Fail(Err::Duplicate, Cur().spelling);
@@ -75,7 +74,7 @@ void Compiler::MemberCall(bool statement) {
         const Token& after = close ? toks_[close + 1] : Cur();
         const bool assigned = statement && close && IsOp(after, "=");  // d.Item("k") = v
         const bool parens = !statement || assigned ||
-                            (close && (IsStmtEndToken(after) || (after.kind == Tok::Op && (after.text == "." || after.text == "("))));
+                            (close && (IsStmtEndToken(after) || IsOp(after, ".") || IsOp(after, "(")));
         if (parens) {
             Advance();
             argc = MemberArgs(member, true, map);
@@ -131,7 +130,7 @@ void Compiler::MemberChainStatement() {
             const size_t close = MatchingParen(k);
             if (close) k = close + 1;
         }
-        const bool last = !(toks_[k].kind == Tok::Op && (toks_[k].text == "." || toks_[k].text == "("));
+        const bool last = !(IsOp(toks_[k], ".") || IsOp(toks_[k], "("));
         MemberCall(last);
         if (last) break;
     }

@@ -112,7 +112,7 @@ void Compiler::OneStatement() {
     }
 }
 
-// Statements until one of the words (at the start of a statement) is reached.
+// Statements until one of the words `stops`, or End `endWord`, starts a statement.
 void Compiler::BlockUntil(std::initializer_list<Kw> stops, Kw endWord, int openLine, const char* closer, const char* opener) {
     if (blocks_.size() > kMaxBlockDepth) Fail(Err::NestingTooDeep);
     for (;;) {

@@ -8,7 +8,7 @@ namespace basic::compiler {
 // no script can write; the With line keeps "With <hidden> obj" and computes the object
 // once (WithStatement), End With disappears.
 bool Compiler::MemberDot(const std::vector<Token>& before, const Token& t) const {
-    if (t.kind != Tok::Op || t.text != ".") return false;
+    if (!IsOp(t, ".")) return false;
     if (before.empty()) return true;
     const Token& p = before.back();
     if (p.kind == Tok::Newline) return true;
