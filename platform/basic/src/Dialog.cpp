@@ -34,8 +34,8 @@ class BlockParser {
         size_t errors = diags_.size();
         out.line = at_.Line();
         try {
-            Word(Kw::Begin);
-            Word(Kw::Dialog);
+            Expect(Kw::Begin);
+            Expect(Kw::Dialog);
             if (Cur().kind != Tok::Name) Fail(Err::Expected, "dialog name");
             out.name = Cur().text;
             out.spelling = Cur().spelling;
@@ -43,7 +43,7 @@ class BlockParser {
             std::vector<int> nums;
             while (Cur().kind != Tok::String) {
                 nums.push_back(Int());
-                Op(",");
+                ExpectOp(",");
                 if (nums.size() > 4) Fail(Err::Expected, "\"title\"");
             }
             if (nums.size() != 2 && nums.size() != 4) Fail(Err::Expected, "[x, y,] width, height, \"title\"");
@@ -100,10 +100,10 @@ class BlockParser {
         Report(at_.Line(), Cur().kind == Tok::Error ? Cur().text : ErrText(e, a));
         throw Failure{};
     }
-    void Word(Kw w) {
+    void Expect(Kw w) {
         if (!at_.Accept(w)) Fail(Err::Expected, KeywordSpelling(w));
     }
-    void Op(const char* op) {
+    void ExpectOp(const char* op) {
         if (!at_.AcceptOp(op)) Fail(Err::Expected, op);
     }
     void LineEnd() {
@@ -124,7 +124,7 @@ class BlockParser {
         return neg ? -v : v;
     }
     std::string FieldName() {
-        Op(".");
+        ExpectOp(".");
         if (Cur().kind != Tok::Name) Fail(Err::Expected, "field name");
         std::string f = Cur().spelling;
         at_.Advance();
@@ -150,43 +150,43 @@ class BlockParser {
             c.control.field = FieldName();
         } else {
             os::DialogControl& d = c.control;
-            d.x = Int(); Op(",");
-            d.y = Int(); Op(",");
-            d.w = Int(); Op(",");
+            d.x = Int(); ExpectOp(",");
+            d.y = Int(); ExpectOp(",");
+            d.w = Int(); ExpectOp(",");
             d.h = Int();
             switch (info->kind) {
                 case Kind::TextBox:
-                    Op(",");
+                    ExpectOp(",");
                     d.field = FieldName();
                     if (at_.AcceptOp(",")) d.multiline = Int() != 0;
                     break;
                 case Kind::CheckBox:
-                    Op(",");
+                    ExpectOp(",");
                     d.text = Caption();
-                    Op(",");
+                    ExpectOp(",");
                     d.field = FieldName();
                     break;
                 case Kind::ListBox: case Kind::ComboBox: case Kind::DropListBox:
-                    Op(",");
+                    ExpectOp(",");
                     if (Cur().kind != Tok::Name) Fail(Err::Expected, "array of items");
                     c.items = Cur().text;
                     at_.Advance();
-                    if (at_.AcceptOp("(")) Op(")");
-                    Op(",");
+                    if (at_.AcceptOp("(")) ExpectOp(")");
+                    ExpectOp(",");
                     d.field = FieldName();
                     break;
                 case Kind::OkButton: case Kind::CancelButton:
                     if (at_.AcceptOp(",")) d.field = FieldName();
                     break;
                 case Kind::Picture:
-                    Op(",");
+                    ExpectOp(",");
                     d.text = Caption();
-                    Op(",");
+                    ExpectOp(",");
                     c.pictureKind = Int();
                     if (at_.AcceptOp(",")) d.field = FieldName();
                     break;
                 default:  // Text, OptionButton, GroupBox, PushButton
-                    Op(",");
+                    ExpectOp(",");
                     d.text = Caption();
                     if (at_.AcceptOp(",")) d.field = FieldName();
                     break;
