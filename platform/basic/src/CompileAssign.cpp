@@ -5,7 +5,7 @@ namespace basic::compiler {
 
 // A reference to the variable, element or field named next (the target of Mid, LSet).
 void Compiler::TargetRef() {
-    if (Cur().kind != Tok::Name || Cur().keyword) Fail(Err::Expected, "variable");
+    if (Cur().kind != Tok::Name || Cur().Reserved()) Fail(Err::Expected, "variable");
     Target tg = ParseTarget();
     if (tg.isMember) return FinishRef(tg);
     if (tg.isElem) Emit(Op::RefElem, {tg.scope, tg.slot, tg.nidx});
@@ -52,12 +52,12 @@ void Compiler::AssignOrCall() {
     Sym* sym = FindVar(name);
     bool result = proc_->isFunction && name == proc_->name && !sym;
     bool member = IsWithName(t);
-    if (member && WithOf(t).record < 0 && Ahead(1).kind == Tok::Op && Ahead(1).text == ".") {  // .Add x inside With obj
+    if (member && WithOf(t).record < 0 && IsOp(Ahead(1), ".")) {  // .Add x inside With obj
         EmitWithObject(WithOf(t), false);
         Advance();
         return MemberChainStatement();
     }
-    if (result && proc_->retType == VT::Object && Ahead(1).kind == Tok::Op && Ahead(1).text == ".") {  // F.Add x inside F
+    if (result && proc_->retType == VT::Object && IsOp(Ahead(1), ".")) {  // F.Add x inside F
         Sym answer;
         answer.slot = proc_->resultSlot;
         answer.type = VT::Object;
@@ -68,18 +68,18 @@ void Compiler::AssignOrCall() {
         size_t k = p_ + 1;
         if (Ahead(1).text == "(") k = MatchingParen(k) + 1;
         if (k > p_ + 1 || Ahead(1).text == ".")
-            if (toks_[k].kind == Tok::Op && toks_[k].text == ".") return MemberStatement(*sym);
+            if (IsOp(toks_[k], ".")) return MemberStatement(*sym);
     }
-    if (!member && Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, ".") && !(sym && sym->record >= 0) && !(result && proc_->retRecord >= 0))
+    if (!member && IsOp(Ahead(1), ".") && !(sym && sym->record >= 0) && !(result && proc_->retRecord >= 0))
         Fail(Err::UnexpectedToken, "'.' (objects are not supported)");
     bool isProc = !member && !sym && !(proc_->isFunction && name == proc_->name) && procIndex_.count(name);
     bool isBuiltin = !member && !sym && !isProc && !(proc_->isFunction && name == proc_->name) && FindBuiltin(name) >= 0;
     if (isProc || isBuiltin) return CallStatement(false);
     if (!member && !sym && !(proc_->isFunction && name == proc_->name)) {
         // An unknown name followed by arguments is a call of something undefined.
-        bool assign = (Ahead(1).kind == Tok::Op && (SameText(Ahead(1).text, "=") || SameText(Ahead(1).text, "(")));
+        bool assign = IsOp(Ahead(1), "=") || IsOp(Ahead(1), "(");
         if (!assign) Fail(Err::NotDefined, t.spelling);
-        if (SameText(Ahead(1).text, "(")) {
+        if (IsOp(Ahead(1), "(")) {
             // name(...) = x for an undeclared array is an error; name(...) alone a call.
             Fail(explicit_ ? Err::VariableNotDefined : Err::NotDefined, t.spelling);
         }
@@ -100,7 +100,7 @@ void Compiler::AssignOrCall() {
 
 // s = s & a & b ... compiles to appends onto s in place (unless a call could see s).
 bool Compiler::TryAppend(const Target& target) {
-    if (Cur().kind != Tok::Name || Cur().text != target.name || Ahead(1).kind != Tok::Op || Ahead(1).text != "&")
+    if (Cur().kind != Tok::Name || Cur().text != target.name || !IsOp(Ahead(1), "&"))
         return false;
     size_t savePos = p_, saveCode = prog_.code.size(), saveDiags = diags_.size();
     int saveCalls = calls_, saveDepth = depth_, saveMax = maxDepth_;
@@ -212,7 +212,7 @@ int Compiler::ReDimBounds() {
         if (++n > kMaxDims) Fail(Err::TooManyDimensions);
         Expression();
         // A bound without "To" is the upper one; Missing stands for the base.
-        if (Accept("to")) Expression();
+        if (Accept(Kw::To)) Expression();
         else Emit(Op::PushMissing);
         if (AcceptOp(")")) break;
         ExpectOp(",");
@@ -231,7 +231,7 @@ bool Compiler::ArrayFieldRef(Chain& c, bool bounds) {
         EmitWithObject(w, true);
         c = FieldChain(w.record, true, false, bounds);
     } else {
-        bool dot = Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, ".");
+        bool dot = IsOp(Ahead(1), ".");
         if (proc_->isFunction && t.text == proc_->name && !FindLocal(t.text)) {
             if (!dot || proc_->retRecord < 0) return false;
             CheckSuffix(t, proc_->retType);
@@ -241,9 +241,9 @@ bool Compiler::ArrayFieldRef(Chain& c, bool bounds) {
         } else {
             Sym* sym = FindVar(t.text);
             if (!sym || sym->kind != SymKind::Var || sym->record < 0) return false;
-            if (!dot && sym->isArray && Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, "(")) {
+            if (!dot && sym->isArray && IsOp(Ahead(1), "(")) {
                 size_t close = MatchingParen(p_ + 1);
-                dot = close && toks_[close + 1].kind == Tok::Op && toks_[close + 1].text == ".";
+                dot = close && IsOp(toks_[close + 1], ".");
             }
             if (!dot) return false;
             CheckSuffix(t, sym->type);
@@ -266,13 +266,13 @@ bool Compiler::ArrayFieldRef(Chain& c, bool bounds) {
 void Compiler::ReDimStatement() {
     BeginStatement();
     Advance();
-    bool preserve = Accept("preserve");
+    bool preserve = Accept(Kw::Preserve);
     for (;;) {
-        if (Cur().kind != Tok::Name || Cur().keyword) Fail(Err::Expected, "array name");
+        if (Cur().kind != Tok::Name || Cur().Reserved()) Fail(Err::Expected, "array name");
         Chain field;
         if (ArrayFieldRef(field, true)) {
             int n = ReDimBounds();
-            if (Accept("as")) {
+            if (Accept(Kw::As)) {
                 VT declared = TypeName();
                 if (declared != field.type || (declared == VT::Record && lastRecord_ != field.typeRecord))
                     Fail(Err::Duplicate, field.last);
@@ -291,7 +291,7 @@ void Compiler::ReDimStatement() {
         int n = ReDimBounds();
         VT type = sym ? sym->type : SuffixType(t.suffix);
         int record = sym ? sym->record : -1;
-        if (Accept("as")) {
+        if (Accept(Kw::As)) {
             VT declared = TypeName();
             if (declared == VT::Record) record = lastRecord_;
             if (sym && sym->type != declared) Fail(Err::Duplicate, spelling);

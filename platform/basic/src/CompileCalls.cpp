@@ -8,10 +8,10 @@ void Compiler::CallStatement(bool withCall) {
     const Token& t = Cur();
     if (t.kind != Tok::Name) Fail(Err::Expected, "procedure name");
     std::string name = t.text;
-    if (Sym* obj = FindVar(name); obj && obj->kind == SymKind::Var && obj->record < 0 && Ahead(1).kind == Tok::Op &&
-                                  (Ahead(1).text == "." || Ahead(1).text == "("))
+    if (Sym* obj = FindVar(name); obj && obj->kind == SymKind::Var && obj->record < 0 &&
+                                  (IsOp(Ahead(1), ".") || IsOp(Ahead(1), "(")))
         return MemberStatement(*obj);  // Call c.Add(1)
-    if (IsWithName(t) && WithOf(t).record < 0 && Ahead(1).kind == Tok::Op && Ahead(1).text == ".") {  // Call .Add(1)
+    if (IsWithName(t) && WithOf(t).record < 0 && IsOp(Ahead(1), ".")) {  // Call .Add(1)
         EmitWithObject(WithOf(t), false);
         Advance();
         return MemberChainStatement();
@@ -20,7 +20,7 @@ void Compiler::CallStatement(bool withCall) {
     int builtin = it == procIndex_.end() ? FindBuiltin(name) : -1;
     if (it == procIndex_.end() && builtin < 0) Fail(Err::NotDefined, t.spelling);
     Advance();
-    if (name == "err" && AtOp(".")) {
+    if (IsWord(t, Kw::Err) && AtOp(".")) {
         builtin = ErrMember();
         Advance();
     }
@@ -113,11 +113,11 @@ void Compiler::Argument(const Param& prm, bool forceValue) {
     if (prm.byRef && !forceValue && Cur().kind == Tok::Name) {
         const Token& t = Cur();
         const Token& next = Ahead(1);
-        bool plain = next.kind == Tok::Op && (next.text == "," || next.text == ")");
+        bool plain = IsOp(next, ",") || IsOp(next, ")");
         plain = plain || IsStmtEndToken(next);
         Sym* sym = FindVar(t.text);
         bool isResult = proc_->isFunction && t.text == proc_->name && !FindLocal(t.text);
-        if (plain && !isResult && !IsLiteralWord(t.text) && (sym || (!procIndex_.count(t.text) && FindBuiltin(t.text) < 0))) {
+        if (plain && !isResult && !IsLiteralWord(t.kw) && (sym || (!procIndex_.count(t.text) && FindBuiltin(t.text) < 0))) {
             if (!sym) sym = &Implicit(t, t.line);
             if (sym->kind == SymKind::Var) {
                 if (prm.type != VT::Empty && (sym->type != prm.type || sym->isArray != prm.isArray || sym->record != prm.record))
@@ -138,10 +138,10 @@ void Compiler::Argument(const Param& prm, bool forceValue) {
             Emit(Op::Ref, {sym->scope, sym->slot});
             return;
         }
-        if (sym && sym->kind == SymKind::Var && next.kind == Tok::Op && next.text == "(" && (sym->isArray || sym->type == VT::Empty)) {
+        if (sym && sym->kind == SymKind::Var && IsOp(next, "(") && (sym->isArray || sym->type == VT::Empty)) {
             size_t close = MatchingParen(p_ + 1);
             const Token& after = close ? toks_[close + 1] : next;
-            if (close && ((after.kind == Tok::Op && (after.text == "," || after.text == ")")) || IsStmtEndToken(after))) {
+            if (close && (IsOp(after, ",") || IsOp(after, ")") || IsStmtEndToken(after))) {
                 if (prm.type != VT::Empty && sym->type != prm.type) Fail(Err::ByRefMismatch, t.spelling);
                 Advance();
                 int n = Indices();
@@ -175,13 +175,13 @@ void Compiler::Argument(const Param& prm, bool forceValue) {
 
 // The name here is followed by "()": the whole array.
 bool Compiler::AtWholeArray() const {
-    return Ahead(1).kind == Tok::Op && Ahead(1).text == "(" && Ahead(2).kind == Tok::Op && Ahead(2).text == ")";
+    return IsOp(Ahead(1), "(") && IsOp(Ahead(2), ")");
 }
 
 // An argument ends at token k (a comma, a closing parenthesis or the statement's end).
 bool Compiler::ArgEndAt(size_t k) const {
     const Token& t = toks_[std::min(k, toks_.size() - 1)];
-    return (t.kind == Tok::Op && (t.text == "," || t.text == ")")) || IsStmtEndToken(t);
+    return IsOp(t, ",") || IsOp(t, ")") || IsStmtEndToken(t);
 }
 
 // The argument from here is a name with fields and indices only (r.a(2).x), up to the
@@ -191,10 +191,10 @@ bool Compiler::AtFieldArgument() const {
     bool dot = false;
     for (;;) {
         const Token& t = toks_[k];
-        if (t.kind == Tok::Op && SameText(t.text, ".") && toks_[k + 1].kind == Tok::Name) {
+        if (IsOp(t, ".") && toks_[k + 1].kind == Tok::Name) {
             dot = true;
             k += 2;
-        } else if (t.kind == Tok::Op && SameText(t.text, "(")) {
+        } else if (IsOp(t, "(")) {
             size_t close = MatchingParen(k);
             if (!close) return false;
             k = close + 1;
@@ -203,7 +203,7 @@ bool Compiler::AtFieldArgument() const {
         }
     }
     const Token& end = toks_[k];
-    return dot && ((end.kind == Tok::Op && (end.text == "," || end.text == ")")) || IsStmtEndToken(end));
+    return dot && (IsOp(end, ",") || IsOp(end, ")") || IsStmtEndToken(end));
 }
 
 namespace {
@@ -254,8 +254,7 @@ int Compiler::BuiltinArgs(int builtin, bool parens) {
     if (AtArgEnd(parens)) return 0;
     std::vector<int> named;  // by position from argc on: the temporary holding it, or -1
     for (;;) {
-        if (Cur().kind == Tok::Name && Ahead(1).kind == Tok::Op && Ahead(1).text == ":" && Ahead(2).kind == Tok::Op &&
-            Ahead(2).text == "=") {
+        if (Cur().kind == Tok::Name && IsOp(Ahead(1), ":") && IsOp(Ahead(2), "=")) {
             const int at = BuiltinParamPosition(GetBuiltin(builtin).name, Cur().text);
             if (at < 0) Fail(Err::NamedArgNotFound, Cur().spelling);
             if (constMode_ || !proc_) Fail(Err::ConstRequired);

@@ -7,14 +7,14 @@ namespace basic::compiler {
 void Compiler::OnErrorStatement() {
     BeginStatement();
     Advance();
-    if (!At("error")) return OnJumpStatement();
+    if (!At(Kw::Error)) return OnJumpStatement();
     Advance();
-    if (Accept("resume")) {
-        Expect("next", "Next");
+    if (Accept(Kw::Resume)) {
+        Expect(Kw::Next);
         Emit(Op::OnError, {1, 0});
         return EndStatement();
     }
-    Expect("goto", "GoTo");
+    Expect(Kw::GoTo);
     if (Cur().kind == Tok::Number && Cur().spelling == "0") {
         Advance();
         Emit(Op::OnError, {0, 0});
@@ -33,7 +33,7 @@ void Compiler::OnErrorStatement() {
 
 std::string Compiler::LabelName() {
     if (Cur().kind == Tok::Number) return Cur().spelling;
-    if (Cur().kind != Tok::Name || Cur().keyword) Fail(Err::Expected, "label");
+    if (Cur().kind != Tok::Name || Cur().Reserved()) Fail(Err::Expected, "label");
     return Cur().text;
 }
 
@@ -53,8 +53,8 @@ void Compiler::GoSubStatement() {
 // past the list.
 void Compiler::OnJumpStatement() {
     Expression();
-    bool gosub = Accept("gosub");
-    if (!gosub) Expect("goto", "GoTo or GoSub");
+    bool gosub = Accept(Kw::GoSub);
+    if (!gosub) Expect(Kw::GoTo, "GoTo or GoSub");
     std::vector<std::pair<std::string, int>> labels;
     for (;;) {
         labels.push_back({LabelName(), Cur().line});
@@ -88,7 +88,7 @@ void Compiler::OnJumpStatement() {
 void Compiler::ResumeStatement() {
     BeginStatement();
     Advance();
-    if (Accept("next")) {
+    if (Accept(Kw::Next)) {
         Emit(Op::Resume, {1, 0});
     } else if (AtStmtEnd() || (Cur().kind == Tok::Number && Cur().spelling == "0")) {
         if (!AtStmtEnd()) Advance();
@@ -128,7 +128,7 @@ void Compiler::IfStatement() {
     BeginStatement();
     Advance();
     Expression();
-    Expect("then", "Then");
+    Expect(Kw::Then);
     int skip = EmitJump(Op::JumpIfFalse);
     if (!AtLineEnd() && !AtOp(":")) return SingleLineIf(skip);
     if (AtOp(":") && !IsStmtEndToken(Ahead(1))) return SingleLineIf(skip);
@@ -137,25 +137,25 @@ void Compiler::IfStatement() {
     blocks_.push_back(open);
     std::vector<int> ends;
     for (;;) {
-        BlockUntil({"elseif", "else", "_if"}, line, "End If", "If");
-        if (At("elseif")) {
+        BlockUntil({Kw::ElseIf, Kw::Else}, Kw::If, line, "End If", "If");
+        if (At(Kw::ElseIf)) {
             ends.push_back(EmitJump(Op::Jump));
             Patch(skip, Here());
             BeginStatement();
             Advance();
             Expression();
-            Expect("then", "Then");
+            Expect(Kw::Then);
             skip = EmitJump(Op::JumpIfFalse);
             EndStatement();
             continue;
         }
-        if (At("else")) {
+        if (At(Kw::Else)) {
             ends.push_back(EmitJump(Op::Jump));
             Patch(skip, Here());
             skip = -1;
             Advance();
             EndStatement();
-            BlockUntil({"_if"}, line, "End If", "If");
+            BlockUntil({}, Kw::If, line, "End If", "If");
         }
         break;
     }
@@ -177,7 +177,7 @@ void Compiler::SingleLineIf(int skip) {
     } else {
         InlineStatements();
     }
-    if (At("else")) {
+    if (At(Kw::Else)) {
         int end = EmitJump(Op::Jump);
         Patch(skip, Here());
         Advance();
@@ -193,15 +193,15 @@ void Compiler::SingleLineIf(int skip) {
     }
     singleLineIf_ = outer;
     if (!outer) {
-        if (At("end") && IsWord(Ahead(1), "if")) { Advance(); Advance(); }
+        if (At(Kw::End) && IsWord(Ahead(1), Kw::If)) { Advance(); Advance(); }
         EndStatement();
     }
 }
 
 void Compiler::InlineStatements() {
-    while (!AtLineEnd() && !At("else")) {
+    while (!AtLineEnd() && !At(Kw::Else)) {
         if (AtOp(":")) { Advance(); continue; }
-        if (At("end") && IsWord(Ahead(1), "if")) return;
+        if (At(Kw::End) && IsWord(Ahead(1), Kw::If)) return;
         Statement();
         if (!singleLineIf_) return;
     }
@@ -212,19 +212,19 @@ void Compiler::ForStatement() {
     int line = Cur().line;
     BeginStatement();
     Advance();
-    if (Accept("each")) return ForEachStatement(line);
+    if (Accept(Kw::Each)) return ForEachStatement(line);
     if (Cur().kind != Tok::Name) Fail(Err::Expected, "variable");
     Target v = ParseTarget();
     if (v.isElem || v.isMember) Fail(Err::Expected, "simple variable");
     ExpectOp("=");
     Expression();
     Emit(Op::Store, {v.scope, v.slot});
-    Expect("to", "To");
+    Expect(Kw::To);
     int temp = NewLocalSlot(Value());
     NewLocalSlot(Value());
     Expression();
     Emit(Op::Store, {0, temp});
-    if (Accept("step")) Expression();
+    if (Accept(Kw::Step)) Expression();
     else Emit(Op::PushInt, {1});
     Emit(Op::Store, {0, temp + 1});
     int init = Here();
@@ -232,7 +232,7 @@ void Compiler::ForStatement() {
     EndStatement();
     int body = Here();
     blocks_.push_back({BlockKind::For, line, {}});
-    BlockUntil({"next"}, line, "Next", "For");
+    BlockUntil({Kw::Next}, Kw::None, line, "Next", "For");
     BeginStatement();
     bool more = NextClause(v.name);
     Emit(Op::ForNext, {v.scope, v.slot, temp, body});
@@ -252,7 +252,7 @@ bool Compiler::NextClause(const std::string& var) {
         if (AtOp(",")) {
             toks_[p_].kind = Tok::Name;
             toks_[p_].text = "next";
-            toks_[p_].keyword = true;
+            toks_[p_].kw = Kw::Next;
             toks_[p_].spelling = "Next";
             return true;
         }
@@ -264,7 +264,7 @@ void Compiler::ForEachStatement(int line) {
     if (Cur().kind != Tok::Name) Fail(Err::Expected, "variable");
     Target v = ParseTarget();
     if (v.isElem || v.isMember) Fail(Err::Expected, "simple variable");
-    Expect("in", "In");
+    Expect(Kw::In);
     int temp = NewLocalSlot(Value());
     NewLocalSlot(Value());
     Expression();
@@ -274,7 +274,7 @@ void Compiler::ForEachStatement(int line) {
     Emit(Op::ForEachNext, {v.scope, v.slot, temp, 0});
     EndStatement();
     blocks_.push_back({BlockKind::For, line, {}});
-    BlockUntil({"next"}, line, "Next", "For");
+    BlockUntil({Kw::Next}, Kw::None, line, "Next", "For");
     BeginStatement();
     bool more = NextClause(v.name);
     Emit(Op::Jump, {top});
@@ -291,8 +291,8 @@ void Compiler::DoStatement() {
     Advance();
     int top = Here();
     int exitTest = -1;
-    if (At("while") || At("until")) {
-        bool until = At("until");
+    if (At(Kw::While) || At(Kw::Until)) {
+        bool until = At(Kw::Until);
         Advance();
         Expression();
         exitTest = EmitJump(until ? Op::JumpIfTrue : Op::JumpIfFalse);
@@ -301,11 +301,11 @@ void Compiler::DoStatement() {
     }
     EndStatement();
     blocks_.push_back({BlockKind::Do, line, {}});
-    BlockUntil({"loop"}, line, "Loop", "Do");
+    BlockUntil({Kw::Loop}, Kw::None, line, "Loop", "Do");
     BeginStatement();
     Advance();
-    if (At("while") || At("until")) {
-        bool until = At("until");
+    if (At(Kw::While) || At(Kw::Until)) {
+        bool until = At(Kw::Until);
         Advance();
         Expression();
         Emit(until ? Op::JumpIfFalse : Op::JumpIfTrue, {top});
@@ -327,7 +327,7 @@ void Compiler::WhileStatement() {
     int exitTest = EmitJump(Op::JumpIfFalse);
     EndStatement();
     blocks_.push_back({BlockKind::While, line, {}});
-    BlockUntil({"wend"}, line, "Wend", "While");
+    BlockUntil({Kw::Wend}, Kw::None, line, "Wend", "While");
     BeginStatement();
     Advance();
     Emit(Op::Jump, {top});
@@ -341,7 +341,7 @@ void Compiler::SelectStatement() {
     int line = Cur().line;
     BeginStatement();
     Advance();
-    Expect("case", "Case");
+    Expect(Kw::Case);
     int temp = NewLocalSlot(Value());
     Expression();
     Emit(Op::Store, {0, temp});
@@ -352,18 +352,18 @@ void Compiler::SelectStatement() {
     int next = -1;
     // Only comments and blank lines may come before the first Case.
     while (Cur().kind == Tok::Newline || AtOp(":")) Advance();
-    if (!At("case") && !(At("end") && IsWord(Ahead(1), "select"))) Fail(Err::Expected, "Case");
-    while (At("case")) {
+    if (!At(Kw::Case) && !(At(Kw::End) && IsWord(Ahead(1), Kw::Select))) Fail(Err::Expected, "Case");
+    while (At(Kw::Case)) {
         if (next >= 0) {
             ends.push_back(EmitJump(Op::Jump));
             Patch(next, Here());
             next = -1;
         }
-        if (IsWord(Ahead(1), "else")) {
+        if (IsWord(Ahead(1), Kw::Else)) {
             Advance();
             Advance();
             EndStatement();
-            BlockUntil({"_select"}, line, "End Select", "Select Case");
+            BlockUntil({}, Kw::Select, line, "End Select", "Select Case");
             break;
         }
         BeginStatement();
@@ -371,7 +371,7 @@ void Compiler::SelectStatement() {
         std::vector<int> matched;
         for (;;) {
             Emit(Op::Load, {0, temp});
-            if (Accept("is")) {
+            if (Accept(Kw::Is)) {
                 const BinaryOperator* b = BinaryOperatorAt(Cur());
                 if (!b || b->precedence != kComparePrecedence || b->op == Op::Like) Fail(Err::Expected, "comparison operator");
                 Advance();
@@ -379,7 +379,7 @@ void Compiler::SelectStatement() {
                 EmitCompare(b->op);
             } else {
                 Expression();
-                if (Accept("to")) {
+                if (Accept(Kw::To)) {
                     if (compareText_) {
                         // Under Option Compare Text: value >= lo And value <= hi, each
                         // comparison without regard to case.
@@ -402,9 +402,9 @@ void Compiler::SelectStatement() {
         next = EmitJump(Op::Jump);
         for (int at : matched) Patch(at, Here());
         EndStatement();
-        BlockUntil({"case", "_select"}, line, "End Select", "Select Case");
+        BlockUntil({Kw::Case}, Kw::Select, line, "End Select", "Select Case");
     }
-    if (!(At("end") && IsWord(Ahead(1), "select"))) {
+    if (!(At(Kw::End) && IsWord(Ahead(1), Kw::Select))) {
         FailAt(Cur().line, Err::BlockNotClosed, "End Select", "Select Case", std::to_string(line));
         throw SyntaxError{};
     }
@@ -416,25 +416,32 @@ void Compiler::SelectStatement() {
     EndStatement();
 }
 
+// Exit Sub | Exit Function | Exit For | Exit Do
 void Compiler::ExitStatement() {
     BeginStatement();
     Advance();
-    if (Accept("sub") || Accept("function")) {
-        const char* kind = toks_[p_ - 1].text == "sub" ? "Sub" : "Function";
-        if ((kind[0] == 'S') == proc_->isFunction) FailAt(Cur().line, Err::ExitOutside, kind, kind);
-        exitProc_.push_back(EmitJump(Op::Jump));
-        return EndStatement();
-    }
-    bool isFor = At("for");
-    if (!isFor && !At("do")) Fail(Err::Expected, "Sub, Function, For or Do");
-    Advance();
-    for (auto it = blocks_.rbegin(); it != blocks_.rend(); ++it) {
-        if ((isFor && it->kind == BlockKind::For) || (!isFor && it->kind == BlockKind::Do)) {
-            it->exits.push_back(EmitJump(Op::Jump));
+    const Kw word = Cur().kind == Tok::Name ? Cur().kw : Kw::None;
+    switch (word) {
+        case Kw::Sub: case Kw::Function: {
+            Advance();
+            const char* kind = KeywordSpelling(word);
+            if ((word == Kw::Sub) == proc_->isFunction) FailAt(Cur().line, Err::ExitOutside, kind, kind);
+            exitProc_.push_back(EmitJump(Op::Jump));
             return EndStatement();
         }
+        case Kw::For: case Kw::Do: {
+            Advance();
+            const BlockKind loop = word == Kw::For ? BlockKind::For : BlockKind::Do;
+            for (auto it = blocks_.rbegin(); it != blocks_.rend(); ++it) {
+                if (it->kind == loop) {
+                    it->exits.push_back(EmitJump(Op::Jump));
+                    return EndStatement();
+                }
+            }
+            Fail(Err::ExitOutside, KeywordSpelling(word), word == Kw::For ? "For...Next" : "Do...Loop");
+        }
+        default: Fail(Err::Expected, "Sub, Function, For or Do");
     }
-    Fail(Err::ExitOutside, isFor ? "For" : "Do", isFor ? "For...Next" : "Do...Loop");
 }
 
 }  // namespace basic::compiler

@@ -102,7 +102,7 @@ Value Compiler::InitialValue(VT type, bool isArray, const std::vector<std::pair<
 // Dim list: name[(bounds)] [As type], ...
 void Compiler::DimList(bool module, bool isStatic) {
     for (;;) {
-        if (Cur().kind != Tok::Name || Cur().keyword) Fail(Err::Expected, "variable name");
+        if (Cur().kind != Tok::Name || Cur().Reserved()) Fail(Err::Expected, "variable name");
         int line = Cur().line;
         std::string name = Cur().text, spelling = Cur().spelling;
         VT type = DefaultType(Cur().text, Cur().suffix);
@@ -116,8 +116,8 @@ void Compiler::DimList(bool module, bool isStatic) {
         }
         int record = -1;
         int autoNew = -1;
-        if (Accept("as")) {
-            if (Accept("new")) {
+        if (Accept(Kw::As)) {
+            if (Accept(Kw::New)) {
                 if (isArray) Fail(Err::UnexpectedToken, "'New'");
                 size_t at = p_;
                 autoNew = ClassName();
@@ -137,12 +137,12 @@ void Compiler::DimList(bool module, bool isStatic) {
 
 void Compiler::ConstStatement(bool module) {
     for (;;) {
-        if (Cur().kind != Tok::Name || Cur().keyword) Fail(Err::Expected, "constant name");
+        if (Cur().kind != Tok::Name || Cur().Reserved()) Fail(Err::Expected, "constant name");
         int line = Cur().line;
         std::string name = Cur().text, spelling = Cur().spelling;
         VT type = SuffixType(Cur().suffix);
         Advance();
-        if (Accept("as")) type = TypeName();
+        if (Accept(Kw::As)) type = TypeName();
         ExpectOp("=");
         Value v = ConstExpr();
         if (type != VT::Empty)
@@ -237,23 +237,23 @@ Err Compiler::EvalConst(size_t start, Value& out) {
 void Compiler::EnumBlock() {
     int line = Cur().line;
     Advance();
-    if (Cur().kind != Tok::Name || Cur().keyword) Fail(Err::Expected, "Enum name");
+    if (Cur().kind != Tok::Name || Cur().Reserved()) Fail(Err::Expected, "Enum name");
     Advance();
     if (!AtLineEnd()) Unexpected();
     int64_t next = 0;
     for (;;) {
         while (Cur().kind == Tok::Newline || AtOp(":")) Advance();
-        if (Cur().kind == Tok::End || (At("end") && !IsWord(Ahead(1), "enum")) || At("sub") || At("function")) {
+        if (Cur().kind == Tok::End || (At(Kw::End) && !IsWord(Ahead(1), Kw::Enum)) || At(Kw::Sub) || At(Kw::Function)) {
             FailAt(Cur().line, Err::BlockNotClosed, "End Enum", "Enum", std::to_string(line));
             return;
         }
-        if (At("end")) {
+        if (At(Kw::End)) {
             Advance();
             Advance();
             return EndStatement();
         }
         try {
-            if (Cur().kind != Tok::Name || Cur().keyword) Fail(Err::Expected, "Enum member");
+            if (Cur().kind != Tok::Name || Cur().Reserved()) Fail(Err::Expected, "Enum member");
             std::string name = Cur().text, spelling = Cur().spelling;
             int at = Cur().line;
             Advance();

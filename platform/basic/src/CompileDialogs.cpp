@@ -7,7 +7,7 @@ namespace basic::compiler {
 void Compiler::DialogBlock() {
     DialogTemplate tmpl;
     size_t before = diags_.size();
-    bool ok = ParseDialogBlock(toks_, p_, tmpl, diags_);
+    bool ok = ParseDialogBlock(static_cast<TokenCursor&>(*this), tmpl, diags_);
     for (size_t k = before; k < diags_.size(); ++k) errorLines_.insert(diags_[k].line);
     if (!ok) return;
     if (recordIndex_.count(tmpl.name) || enumNames_.count(tmpl.name)) {

@@ -29,7 +29,7 @@ void Compiler::Expression() {
 // An operand, then the binary operators of precedence `min` and above (Operators.h):
 // each one's right operand takes only the operators that bind tighter than it.
 void Compiler::Operators(int min) {
-    if (min <= kNotPrecedence && At("not")) {
+    if (min <= kNotPrecedence && At(Kw::Not)) {
         Advance();
         DepthGuard guard(*this);
         Operators(kNotPrecedence);
@@ -97,7 +97,7 @@ void Compiler::Primary() {
         case Tok::Number: PushValue(t.value); Advance(); return;
         case Tok::String: PushValue(Value::Str(t.text)); Advance(); return;
         case Tok::Op:
-            if (SameText(t.text, "(")) {
+            if (IsOp(t, "(")) {
                 Advance();
                 Expression();
                 ExpectOp(")");
@@ -122,34 +122,28 @@ void Compiler::NameExpr() {
         valueRecord_ = FieldChain(w.record, false).record;
         return;
     }
-    if (SameText(t.text, "true") || SameText(t.text, "false")) {
-        PushValue(Value::Bool(SameText(t.text, "true")));
-        Advance();
-        return;
-    }
-    if (SameText(t.text, "empty")) { Emit(Op::PushEmpty); Advance(); return; }
-    if (SameText(t.text, "nothing") && !FindVar(t.text)) { PushValue(Value::Nothing()); Advance(); return; }
-    if (SameText(t.text, "typeof") && !FindVar(t.text) && !procIndex_.count(t.text) && !constMode_) {
-        // TypeOf obj Is Collection | Object: the object's class
-        Advance();
-        Primary();
-        Expect("is", "Is");
-        if (SameText(Cur().text, "object")) {
-            PushValue(Value::Str("object"));
+    switch (t.kw) {
+        case Kw::True: case Kw::False:
+            PushValue(Value::Bool(t.kw == Kw::True));
             Advance();
-        } else {
-            const int cls = ClassName();
-            PushValue(Value::Str(cls == static_cast<int>(ObjClass::Dictionary) ? "dictionary" : "collection"));
-        }
-        Emit(Op::CallBuiltin, {FindBuiltin("typeof.is"), 2});
-        return;
+            return;
+        case Kw::Empty: Emit(Op::PushEmpty); Advance(); return;
+        case Kw::Nothing:
+            if (FindVar(t.text)) break;
+            PushValue(Value::Nothing());
+            Advance();
+            return;
+        case Kw::TypeOf:
+            if (FindVar(t.text) || procIndex_.count(t.text) || constMode_) break;
+            return TypeOfExpr();
+        case Kw::New:
+            if (constMode_) break;
+            Advance();
+            Emit(Op::NewObject, {ClassName()});
+            return Postfix(-1);
+        default: break;
     }
-    if (SameText(t.text, "new") && !constMode_) {
-        Advance();
-        Emit(Op::NewObject, {ClassName()});
-        return Postfix(-1);
-    }
-    if (t.keyword && t.text != "print") {
+    if (t.Reserved() && t.kw != Kw::Print) {
         if (AtStmtEnd()) Fail(Err::ExpectedExpression);
         Unexpected();
     }
@@ -166,7 +160,7 @@ void Compiler::NameExpr() {
         if (b < 0 || sym) Fail(Err::ConstRequired);
         return BuiltinCall(b);
     }
-    if (!sym && IsLibraryModule(t.text) && !procIndex_.count(t.text) && Ahead(1).kind == Tok::Op && Ahead(1).text == "." &&
+    if (!sym && IsLibraryModule(t.text) && !procIndex_.count(t.text) && IsOp(Ahead(1), ".") &&
         Ahead(2).kind == Tok::Name)
         return QualifiedLibraryCall();
     if (sym) {
@@ -200,7 +194,7 @@ void Compiler::NameExpr() {
         }
         return;
     }
-    if (isResult && !(Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, "("))) {
+    if (isResult && !(IsOp(Ahead(1), "("))) {
         CheckSuffix(t, proc_->retType);
         Advance();
         Emit(Op::Load, {0, proc_->resultSlot});
@@ -218,7 +212,7 @@ void Compiler::NameExpr() {
         // F(1) of a Function without parameters that answers an array (or a Variant)
         // indexes its answer, as F()(1) does.
         const bool indexesAnswer = P.params.empty() && (P.retIsArray || P.retType == VT::Empty) && AtOp("(") &&
-                                   !(Ahead(1).kind == Tok::Op && Ahead(1).text == ")");
+                                   !(IsOp(Ahead(1), ")"));
         if (!indexesAnswer && AcceptOp("(")) {
             argc = ProcArgs(it->second, true, false);
             ExpectOp(")");
@@ -232,7 +226,7 @@ void Compiler::NameExpr() {
         valueRecord_ = FieldChain(called.retRecord, false).record;
         return;
     }
-    if (SameText(t.text, "dialog") && Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, "(") && !procIndex_.count("dialog")) {
+    if (t.kw == Kw::Dialog && IsOp(Ahead(1), "(") && !procIndex_.count(t.text)) {
         Advance();
         Advance();
         DialogRecord();
@@ -241,21 +235,36 @@ void Compiler::NameExpr() {
     }
     if (FileFunction()) return;
     int b = BuiltinOf(t);
-    if (b >= 0 && SameText(t.text, "err") && Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, ".")) {
+    if (b >= 0 && t.kw == Kw::Err && IsOp(Ahead(1), ".")) {
         Advance();
         b = ErrMember();
     }
     if (b >= 0) return BuiltinCall(b);
-    if (Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, "(")) Fail(Err::NotDefined, t.spelling);
+    if (IsOp(Ahead(1), "(")) Fail(Err::NotDefined, t.spelling);
     Sym& s = Implicit(t, t.line);
     Advance();
     Emit(Op::Load, {s.scope, s.slot});
 }
 
+// TypeOf obj Is Collection | Object: the object's class
+void Compiler::TypeOfExpr() {
+    Advance();
+    Primary();
+    Expect(Kw::Is);
+    if (At(Kw::Object)) {
+        PushValue(Value::Str("object"));
+        Advance();
+    } else {
+        const int cls = ClassName();
+        PushValue(Value::Str(cls == static_cast<int>(ObjClass::Dictionary) ? "dictionary" : "collection"));
+    }
+    Emit(Op::CallBuiltin, {FindBuiltin("typeof.is"), 2});
+}
+
 // Module.Function (VBA.Left$, Math.Sqr, VBA.Strings.InStr): always the library's function,
 // whatever the script itself names so.
 void Compiler::QualifiedLibraryCall() {
-    while (Cur().kind == Tok::Name && IsLibraryModule(Cur().text) && Ahead(1).kind == Tok::Op && Ahead(1).text == "." &&
+    while (Cur().kind == Tok::Name && IsLibraryModule(Cur().text) && IsOp(Ahead(1), ".") &&
            Ahead(2).kind == Tok::Name) {
         Advance();
         Advance();
@@ -298,7 +307,7 @@ void Compiler::BuiltinCall(int b) {
 // (`record`) take their fields after the indices.
 void Compiler::Postfix(int record) {
     for (;;) {
-        if (AtOp("(") && !(Ahead(1).kind == Tok::Op && Ahead(1).text == ")")) {
+        if (AtOp("(") && !(IsOp(Ahead(1), ")"))) {
             int n = Indices();
             Emit(Op::LoadElemInd, {n});
             if (record >= 0) {  // an element of an array of records: its fields

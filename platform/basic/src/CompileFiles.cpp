@@ -15,8 +15,8 @@ void Compiler::PrintStatement() {
         newline = true;
         if (AcceptOp(";")) { newline = false; continue; }
         if (AcceptOp(",")) { Emit(Op::PrintZone); newline = false; continue; }
-        if ((At("tab") || At("spc")) && Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, "(")) {
-            bool tab = At("tab");
+        if ((At(Kw::Tab) || At(Kw::Spc)) && IsOp(Ahead(1), "(")) {
+            bool tab = At(Kw::Tab);
             Advance();
             Advance();
             Expression();
@@ -39,10 +39,10 @@ void Compiler::FileNumber(int use) {
     Emit(Op::FileSelect, {use});
 }
 
-bool Compiler::AtFileStatement(const char* w) const {
+bool Compiler::AtFileStatement(Kw w) const {
     if (!At(w) || FindVarConst(Cur().text) || procIndex_.count(Cur().text)) return false;
     const Token& n = Ahead(1);
-    return n.kind == Tok::Op && n.text == "#";
+    return IsOp(n, "#");
 }
 
 Sym* Compiler::FindVarConst(const std::string& name) const {
@@ -56,24 +56,24 @@ void Compiler::OpenStatement() {
     BeginStatement();
     Advance();
     Expression();
-    Expect("for", "For");
-    static const char* kModes[] = {"input", "output", "append", "binary", "random"};
+    Expect(Kw::For);
+    static const Kw kModes[] = {Kw::Input, Kw::Output, Kw::Append, Kw::Binary, Kw::Random};
     int mode = -1;
     for (int k = 0; k < 5; ++k)
         if (Accept(kModes[k])) mode = k;
     if (mode < 0) Fail(Err::Expected, "Input, Output, Append, Binary or Random");
-    if (Accept("access")) {
-        if (!Accept("read") && !Accept("write")) Fail(Err::Expected, "Read or Write");
-        Accept("write");
+    if (Accept(Kw::Access)) {
+        if (!Accept(Kw::Read) && !Accept(Kw::Write)) Fail(Err::Expected, "Read or Write");
+        Accept(Kw::Write);
     }
-    if (!Accept("shared") && Accept("lock")) {
-        if (!Accept("read") && !Accept("write")) Fail(Err::Expected, "Read or Write");
-        Accept("write");
+    if (!Accept(Kw::Shared) && Accept(Kw::Lock)) {
+        if (!Accept(Kw::Read) && !Accept(Kw::Write)) Fail(Err::Expected, "Read or Write");
+        Accept(Kw::Write);
     }
-    Expect("as", "As");
+    Expect(Kw::As);
     AcceptOp("#");
     Expression();
-    if (At("len")) {
+    if (At(Kw::Len)) {
         Advance();
         ExpectOp("=");
         Expression();
@@ -182,11 +182,11 @@ void Compiler::LockStatement(bool width) {
         Expression();
         Emit(Op::Pop);
     } else if (AcceptOp(",")) {
-        if (!At("to")) {
+        if (!At(Kw::To)) {
             Expression();
             Emit(Op::Pop);
         }
-        if (Accept("to")) {
+        if (Accept(Kw::To)) {
             Expression();
             Emit(Op::Pop);
         }
@@ -200,7 +200,7 @@ void Compiler::NameStatement() {
     BeginStatement();
     Advance();
     Expression();
-    Expect("as", "As");
+    Expect(Kw::As);
     Expression();
     Emit(Op::FileRename);
     EndStatement();
@@ -208,10 +208,10 @@ void Compiler::NameStatement() {
 
 // EOF(n), LOF(n), Loc(n), FreeFile[(range)], Seek(n), Input(count, [#]n)
 bool Compiler::FileFunction() {
-    static const char* kNames[] = {"eof", "lof", "loc", "freefile", "seek", "input"};
+    static const Kw kNames[] = {Kw::Eof, Kw::Lof, Kw::Loc, Kw::FreeFile, Kw::Seek, Kw::Input};
     int kind = -1;
     for (int k = 0; k < 6; ++k)
-        if (Cur().text == kNames[k]) kind = k;
+        if (At(kNames[k])) kind = k;
     if (kind < 0 || FindVar(Cur().text) || procIndex_.count(Cur().text)) return false;
     if (Cur().suffix && !(kind == 5 && Cur().suffix == '$')) Fail(Err::SuffixConflict, Cur().spelling);
     std::string shown = Cur().spelling;

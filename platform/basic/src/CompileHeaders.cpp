@@ -8,13 +8,13 @@ void Compiler::CollectHeaders() {
     while (Cur().kind != Tok::End) {
         if (lineStart) {
             size_t save = p_;
-            if (At("public") || At("private") || At("static") || At("global")) Advance();
-            if (At("enum") && Ahead(1).kind == Tok::Name) {
+            if (At(Kw::Public) || At(Kw::Private) || At(Kw::Static) || At(Kw::Global)) Advance();
+            if (At(Kw::Enum) && Ahead(1).kind == Tok::Name) {
                 enumNames_.insert(Ahead(1).text);
-                while (Cur().kind != Tok::End && !(At("end") && IsWord(Ahead(1), "enum"))) Advance();
+                while (Cur().kind != Tok::End && !(At(Kw::End) && IsWord(Ahead(1), Kw::Enum))) Advance();
                 continue;
             }
-            if (At("type") && Ahead(1).kind == Tok::Name) {
+            if (At(Kw::Type) && Ahead(1).kind == Tok::Name) {
                 try {
                     TypeBlock();
                 } catch (const SyntaxError&) {
@@ -23,7 +23,7 @@ void Compiler::CollectHeaders() {
                 lineStart = true;
                 continue;
             }
-            if (Cur().kind == Tok::Name && Cur().text.rfind("def", 0) == 0) {
+            if (DefTypeOf(Cur().kw) != VT::Null) {
                 try {
                     if (DefTypeStatement(true)) {
                         lineStart = true;
@@ -35,7 +35,7 @@ void Compiler::CollectHeaders() {
                     continue;
                 }
             }
-            if (At("sub") || At("function") || At("declare")) {
+            if (At(Kw::Sub) || At(Kw::Function) || At(Kw::Declare)) {
                 size_t before = headers_.size();
                 try {
                     Header();
@@ -59,12 +59,8 @@ void Compiler::CollectHeaders() {
 // the type of their first letter. Read in the first pass (apply), passed over in the second.
 // False when the word here is none of them.
 bool Compiler::DefTypeStatement(bool apply) {
-    static const std::map<std::string, VT> kDefs = {
-        {"defbool", VT::Boolean}, {"defbyte", VT::Integer}, {"defint", VT::Integer}, {"deflng", VT::Long},
-        {"defcur", VT::Double},   {"defsng", VT::Single},   {"defdbl", VT::Double},  {"defdate", VT::Date},
-        {"defstr", VT::String},   {"defobj", VT::Object},   {"defvar", VT::Empty}};
-    auto it = Cur().kind == Tok::Name ? kDefs.find(Cur().text) : kDefs.end();
-    if (it == kDefs.end()) return false;
+    const VT type = Cur().kind == Tok::Name ? DefTypeOf(Cur().kw) : VT::Null;
+    if (type == VT::Null) return false;
     Advance();
     auto letter = [&]() {
         if (Cur().kind != Tok::Name || Cur().text.size() != 1 || Cur().text[0] < 'a' || Cur().text[0] > 'z')
@@ -78,7 +74,7 @@ bool Compiler::DefTypeStatement(bool apply) {
         const int to = AcceptOp("-") ? letter() : from;
         if (to < from) Fail(Err::Expected, "letter range");
         if (apply)
-            for (int k = from; k <= to; ++k) defTypes_[k] = it->second;
+            for (int k = from; k <= to; ++k) defTypes_[k] = type;
         if (!AcceptOp(",")) break;
     }
     EndStatement();
@@ -94,9 +90,9 @@ void Compiler::Header() {
     int line = Cur().line;
     Proc proc;
     proc.line = line;
-    bool declare = Accept("declare");
-    if (Accept("function")) proc.isFunction = true;
-    else if (!Accept("sub")) Fail(Err::Expected, "Sub or Function");
+    bool declare = Accept(Kw::Declare);
+    if (Accept(Kw::Function)) proc.isFunction = true;
+    else if (!Accept(Kw::Sub)) Fail(Err::Expected, "Sub or Function");
     if (Cur().kind != Tok::Name) Fail(Err::Expected, "procedure name");
     proc.name = Cur().text;
     proc.spelling = Cur().spelling;
@@ -112,8 +108,8 @@ void Compiler::Header() {
     else procIndex_[proc.name] = index;
     Proc& P = prog_.procs[index];
     if (declare) {
-        if (At("lib")) Fail(Err::LibNotSupported, P.spelling);
-        if (!Accept("app")) Fail(Err::Expected, "App");
+        if (At(Kw::Lib)) Fail(Err::LibNotSupported, P.spelling);
+        if (!Accept(Kw::App)) Fail(Err::Expected, "App");
         P.isApp = true;
     }
     if (AcceptOp("(")) {
@@ -126,8 +122,8 @@ void Compiler::Header() {
             }
         }
     }
-    if (P.isFunction && !At("as")) P.retType = DefaultType(P.name, nameSuffix);
-    if (Accept("as")) {
+    if (P.isFunction && !At(Kw::As)) P.retType = DefaultType(P.name, nameSuffix);
+    if (Accept(Kw::As)) {
         VT t = TypeName();
         if (!P.isFunction) Fail(Err::UnexpectedToken, "'As'");
         P.retType = t;
@@ -163,13 +159,13 @@ void Compiler::TypeBlock() {
             FailAt(Cur().line, Err::BlockNotClosed, "End Type", "Type", std::to_string(line));
             return;
         }
-        if (At("end") && IsWord(Ahead(1), "type")) {
+        if (At(Kw::End) && IsWord(Ahead(1), Kw::Type)) {
             Advance();
             Advance();
             break;
         }
         try {
-            if (Cur().kind != Tok::Name || Cur().keyword) Fail(Err::Expected, "field name");
+            if (Cur().kind != Tok::Name || Cur().Reserved()) Fail(Err::Expected, "field name");
             RecordType::Field f{Cur().text, SuffixType(Cur().suffix), -1};
             for (const auto& other : rec.fields)
                 if (other.name == f.name) FailAt(Cur().line, Err::Duplicate, Cur().spelling);
@@ -183,7 +179,7 @@ void Compiler::TypeBlock() {
                 if (!close) Fail(Err::Expected, ")");
                 p_ = close + 1;
             }
-            if (Accept("as")) {
+            if (Accept(Kw::As)) {
                 f.type = TypeName();
                 f.record = lastRecord_;
             }
@@ -255,7 +251,7 @@ std::vector<std::pair<int32_t, int32_t>> Compiler::Bounds() {
         if (bounds.size() >= kMaxDims) Fail(Err::TooManyDimensions);
         int32_t lo = base_, hi;
         if (Err e = ToLong(ConstExpr(), hi); e != Err::None) Fail(e);
-        if (Accept("to")) {
+        if (Accept(Kw::To)) {
             lo = hi;
             if (Err e = ToLong(ConstExpr(), hi); e != Err::None) Fail(e);
         }
@@ -311,7 +307,7 @@ Compiler::Chain Compiler::FieldChain(int record, bool asRef, bool deferLast, boo
         c.record = type == VT::Record && !c.isArray ? inner : -1;
         if (isArray && AtOp("(") && boundsLast) {
             size_t close = MatchingParen(p_);
-            if (close && !(toks_[close + 1].kind == Tok::Op && toks_[close + 1].text == ".")) {
+            if (close && !(IsOp(toks_[close + 1], "."))) {
                 c.isArray = true;
                 c.record = -1;
                 break;
@@ -332,14 +328,14 @@ Compiler::Chain Compiler::FieldChain(int record, bool asRef, bool deferLast, boo
 
 Param Compiler::ParamDecl(bool declare) {
     Param prm;
-    if (Accept("optional")) prm.optional = true;
-    if (Accept("byval")) prm.byRef = false;
-    else Accept("byref");
-    if (Accept("paramarray")) {
+    if (Accept(Kw::Optional)) prm.optional = true;
+    if (Accept(Kw::ByVal)) prm.byRef = false;
+    else Accept(Kw::ByRef);
+    if (Accept(Kw::ParamArray)) {
         if (prm.optional || !prm.byRef || declare) Fail(Err::UnexpectedToken, "'ParamArray'");
         prm.paramArray = true;
     }
-    if (Cur().kind != Tok::Name || Cur().keyword) Fail(Err::Expected, "parameter name");
+    if (Cur().kind != Tok::Name || Cur().Reserved()) Fail(Err::Expected, "parameter name");
     prm.name = Cur().text;
     prm.type = SuffixType(Cur().suffix);
     const char suffix = Cur().suffix;
@@ -350,8 +346,8 @@ Param Compiler::ParamDecl(bool declare) {
         if (declare) Fail(Err::UnexpectedToken, "array parameter");
     }
     if (prm.paramArray && !prm.isArray) Fail(Err::Expected, "(");
-    if (!prm.paramArray && !At("as")) prm.type = DefaultType(prm.name, suffix);
-    if (Accept("as")) {
+    if (!prm.paramArray && !At(Kw::As)) prm.type = DefaultType(prm.name, suffix);
+    if (Accept(Kw::As)) {
         VT t = TypeName();
         prm.type = t;
         prm.record = lastRecord_;
@@ -371,22 +367,17 @@ Param Compiler::ParamDecl(bool declare) {
 
 VT Compiler::TypeName() {
     if (Cur().kind != Tok::Name) Fail(Err::Expected, "type name");
-    if (IsWord(Cur(), "scripting") && Ahead(1).kind == Tok::Op && Ahead(1).text == "." && IsWord(Ahead(2), "dictionary")) {
+    if (IsWord(Cur(), Kw::Scripting) && IsOp(Ahead(1), ".") && IsWord(Ahead(2), Kw::Dictionary)) {
         Advance();
         Advance();
     }
-    static const std::map<std::string, VT> kTypes = {
-        {"integer", VT::Integer}, {"long", VT::Long}, {"single", VT::Single},
-        {"double", VT::Double}, {"string", VT::String}, {"boolean", VT::Boolean},
-        {"variant", VT::Empty}, {"currency", VT::Double}, {"byte", VT::Integer},
-        {"date", VT::Date}, {"object", VT::Object}, {"collection", VT::Object}, {"dictionary", VT::Object}, {"any", VT::Empty}};
     lastRecord_ = -1;
-    auto it = kTypes.find(Cur().text);
-    if (it == kTypes.end() && enumNames_.count(Cur().text)) {
+    const VT named = BuiltinTypeOf(Cur().kw);
+    if (named == VT::Null && enumNames_.count(Cur().text)) {
         Advance();
         return VT::Long;
     }
-    if (it == kTypes.end()) {
+    if (named == VT::Null) {
         auto rec = recordIndex_.find(Cur().text);
         if (rec == recordIndex_.end()) Fail(Err::UnknownType, Cur().spelling);
         lastRecord_ = rec->second;
@@ -394,11 +385,11 @@ VT Compiler::TypeName() {
         return VT::Record;
     }
     Advance();
-    if (it->second == VT::String && AcceptOp("*")) {  // fixed-length strings act as strings
+    if (named == VT::String && AcceptOp("*")) {  // fixed-length strings act as strings
         if (Cur().kind != Tok::Number) Fail(Err::Expected, "length");
         Advance();
     }
-    return it->second;
+    return named;
 }
 
 }  // namespace basic::compiler

@@ -7,7 +7,7 @@ namespace basic::compiler {
 // A class name after New, As New or TypeOf ... Is: Collection, Dictionary or
 // Scripting.Dictionary, passed over.
 int Compiler::ClassName() {
-    if (IsWord(Cur(), "scripting") && Ahead(1).kind == Tok::Op && Ahead(1).text == "." && IsWord(Ahead(2), "dictionary")) {
+    if (IsWord(Cur(), Kw::Scripting) && IsOp(Ahead(1), ".") && IsWord(Ahead(2), Kw::Dictionary)) {
         Advance();
         Advance();
     }
@@ -34,8 +34,7 @@ int Compiler::MemberArgs(const std::string& member, bool parens, int& map) {
     int argc = 0;
     if (AtArgEnd(parens)) return 0;
     for (;;) {
-        const bool isNamed = Cur().kind == Tok::Name && Ahead(1).kind == Tok::Op && Ahead(1).text == ":" &&
-                             Ahead(2).kind == Tok::Op && Ahead(2).text == "=";
+        const bool isNamed = Cur().kind == Tok::Name && IsOp(Ahead(1), ":") && IsOp(Ahead(2), "=");
         if (isNamed) {
             if (!KnownParam(member, Cur().text)) Fail(Err::NamedArgNotFound, Cur().spelling);
             if (!seen.insert(Cur().text).second) Fail(Err::Duplicate, Cur().spelling);
@@ -73,9 +72,9 @@ void Compiler::MemberCall(bool statement) {
         // In a statement, "(" may open the first argument instead: c.Add (1), "k".
         const size_t close = MatchingParen(p_);
         const Token& after = close ? toks_[close + 1] : Cur();
-        const bool assigned = statement && close && after.kind == Tok::Op && after.text == "=";  // d.Item("k") = v
+        const bool assigned = statement && close && IsOp(after, "=");  // d.Item("k") = v
         const bool parens = !statement || assigned ||
-                            (close && (IsStmtEndToken(after) || (after.kind == Tok::Op && (after.text == "." || after.text == "("))));
+                            (close && (IsStmtEndToken(after) || IsOp(after, ".") || IsOp(after, "(")));
         if (parens) {
             Advance();
             argc = MemberArgs(member, true, map);
@@ -127,11 +126,11 @@ void Compiler::MemberChainStatement() {
         if (!AtOp(".")) Unexpected();
         // The last member takes the statement's arguments; one before it answers a value.
         size_t k = p_ + 2;
-        if (toks_[k].kind == Tok::Op && toks_[k].text == "(") {
+        if (IsOp(toks_[k], "(")) {
             const size_t close = MatchingParen(k);
             if (close) k = close + 1;
         }
-        const bool last = !(toks_[k].kind == Tok::Op && (toks_[k].text == "." || toks_[k].text == "("));
+        const bool last = !(IsOp(toks_[k], ".") || IsOp(toks_[k], "("));
         MemberCall(last);
         if (last) break;
     }
@@ -143,7 +142,7 @@ void Compiler::MemberChainStatement() {
 void Compiler::SetStatement() {
     BeginStatement();
     Advance();
-    if (Cur().kind != Tok::Name || Cur().keyword) Fail(Err::Expected, "variable");
+    if (Cur().kind != Tok::Name || Cur().Reserved()) Fail(Err::Expected, "variable");
     Target target = ParseTarget();
     ExpectOp("=");
     Expression();

@@ -7,7 +7,7 @@ void Compiler::ProcedureBody(size_t start) {
     while (headerIndex_ < headers_.size() && headers_[headerIndex_].start < start) ++headerIndex_;
     if (headerIndex_ >= headers_.size() || headers_[headerIndex_].start != start) {
         // Its header was unreadable (already reported): skip the body.
-        while (Cur().kind != Tok::End && !(At("end") && (IsWord(Ahead(1), "sub") || IsWord(Ahead(1), "function")))) Advance();
+        while (Cur().kind != Tok::End && !(At(Kw::End) && (IsWord(Ahead(1), Kw::Sub) || IsWord(Ahead(1), Kw::Function)))) Advance();
         SkipLine();
         return;
     }
@@ -70,7 +70,7 @@ void Compiler::ProcedureBody(size_t start) {
 // The body up to End Sub / End Function, which is consumed (its line becomes the
 // line of the Return that follows).
 void Compiler::StatementsUntilEnd(int headerLine) {
-    const char* kind = proc_->isFunction ? "function" : "sub";
+    const Kw kind = proc_->isFunction ? Kw::Function : Kw::Sub;
     for (;;) {
         if (Cur().kind == Tok::End) {
             FailAt(Cur().line, Err::BlockNotClosed, proc_->isFunction ? "End Function" : "End Sub",
@@ -78,7 +78,7 @@ void Compiler::StatementsUntilEnd(int headerLine) {
             BeginStatement();
             return;
         }
-        if (At("end") && IsWord(Ahead(1), kind)) {
+        if (At(Kw::End) && IsWord(Ahead(1), kind)) {
             int endLine = Cur().line;
             Advance();
             Advance();
@@ -91,8 +91,8 @@ void Compiler::StatementsUntilEnd(int headerLine) {
             pendingStmt_ = true;
             return;
         }
-        if ((At("sub") || At("function")) ||
-            ((At("public") || At("private") || At("static")) && (IsWord(Ahead(1), "sub") || IsWord(Ahead(1), "function")))) {
+        if ((At(Kw::Sub) || At(Kw::Function)) ||
+            ((At(Kw::Public) || At(Kw::Private) || At(Kw::Static)) && (IsWord(Ahead(1), Kw::Sub) || IsWord(Ahead(1), Kw::Function)))) {
             FailAt(Cur().line, Err::BlockNotClosed, proc_->isFunction ? "End Function" : "End Sub",
                    proc_->isFunction ? "Function" : "Sub", std::to_string(headerLine));
             BeginStatement();
@@ -112,18 +112,19 @@ void Compiler::OneStatement() {
     }
 }
 
-// Statements until one of the words (at the start of a statement) is reached.
-void Compiler::BlockUntil(std::initializer_list<const char*> stops, int openLine, const char* closer, const char* opener) {
+// Statements until one of the words `stops`, or End `endWord`, starts a statement.
+void Compiler::BlockUntil(std::initializer_list<Kw> stops, Kw endWord, int openLine, const char* closer, const char* opener) {
     if (blocks_.size() > kMaxBlockDepth) Fail(Err::NestingTooDeep);
     for (;;) {
-        if (Cur().kind == Tok::End || ((At("end") && (IsWord(Ahead(1), "sub") || IsWord(Ahead(1), "function"))))) {
+        if (Cur().kind == Tok::End || ((At(Kw::End) && (IsWord(Ahead(1), Kw::Sub) || IsWord(Ahead(1), Kw::Function))))) {
             FailAt(Cur().line, Err::BlockNotClosed, closer, opener, std::to_string(openLine));
             throw SyntaxError{};
         }
-        for (const char* s : stops) {
-            if (At(s)) return;
+        if (Cur().kind == Tok::Name) {
+            for (Kw s : stops)
+                if (Cur().kw == s) return;
             // "End If", "End Select" are two words.
-            if (s[0] == '_' && At("end") && IsWord(Ahead(1), s + 1)) return;
+            if (endWord != Kw::None && At(Kw::End) && IsWord(Ahead(1), endWord)) return;
         }
         OneStatement();
     }

@@ -23,7 +23,7 @@ void Compiler::Statement() {
         if (AtOp(":")) Advance();
         return;
     }
-    if (Cur().kind == Tok::Name && !Cur().keyword && Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, ":") &&
+    if (Cur().kind == Tok::Name && !Cur().Reserved() && IsOp(Ahead(1), ":") &&
         (p_ == 0 || toks_[p_ - 1].kind == Tok::Newline)) {
         DefineLabel(Cur().text);
         Advance();
@@ -31,123 +31,157 @@ void Compiler::Statement() {
         return;
     }
     if (Cur().kind != Tok::Name) Unexpected();
+    // Words that start a statement only where no variable or procedure has their name.
     const std::string& w = Cur().text;
-    if (SameText(w, "dim")) { Advance(); DimList(false, false); return EndStatement(); }
-    if (SameText(w, "static")) { Advance(); DimList(false, true); return EndStatement(); }
-    if (SameText(w, "const")) { Advance(); return ConstStatement(false); }
-    if (SameText(w, "public") || SameText(w, "private") || SameText(w, "global") || SameText(w, "option") || SameText(w, "declare") || SameText(w, "sub") || SameText(w, "function") || SameText(w, "type") || SameText(w, "enum"))
-        Fail(Err::InvalidInsideProc, Cur().spelling);
-    static const std::set<std::string> kDefWords = {"defbool", "defbyte", "defint", "deflng", "defcur", "defsng",
-                                                    "defdbl", "defdate", "defstr", "defobj", "defvar"};
-    if (kDefWords.count(w) && !FindVar(w) && !procIndex_.count(w) && Ahead(1).kind == Tok::Name)
-        Fail(Err::InvalidInsideProc, Cur().spelling);
-    if (SameText(w, "if")) return IfStatement();
-    if (SameText(w, "with")) return WithStatement();
-    if (SameText(w, "gosub")) return GoSubStatement();
-    if (SameText(w, "begin") && IsWord(Ahead(1), "dialog")) return DialogBlock();
-    if (SameText(w, "dialog") && !FindVar(w) && !procIndex_.count(w)) {
-        BeginStatement();
-        Advance();
-        bool parens = AcceptOp("(");
-        DialogRecord();
-        if (parens) ExpectOp(")");
-        Emit(Op::Pop);
-        return EndStatement();
+    auto free = [&] { return !FindVar(w) && !procIndex_.count(w); };
+    switch (Cur().kw) {
+        case Kw::Dim: Advance(); DimList(false, false); return EndStatement();
+        case Kw::Static: Advance(); DimList(false, true); return EndStatement();
+        case Kw::Const: Advance(); return ConstStatement(false);
+        case Kw::Public: case Kw::Private: case Kw::Global: case Kw::Option: case Kw::Declare:
+        case Kw::Sub: case Kw::Function: case Kw::Type: case Kw::Enum:
+            Fail(Err::InvalidInsideProc, Cur().spelling);
+        case Kw::DefBool: case Kw::DefByte: case Kw::DefInt: case Kw::DefLng: case Kw::DefCur: case Kw::DefSng:
+        case Kw::DefDbl: case Kw::DefDate: case Kw::DefStr: case Kw::DefObj: case Kw::DefVar:
+            if (free() && Ahead(1).kind == Tok::Name) Fail(Err::InvalidInsideProc, Cur().spelling);
+            break;
+        case Kw::If: return IfStatement();
+        case Kw::With: return WithStatement();
+        case Kw::GoSub: return GoSubStatement();
+        case Kw::Begin:
+            if (IsWord(Ahead(1), Kw::Dialog)) return DialogBlock();
+            break;
+        case Kw::Dialog:
+            if (free()) return DialogStatement();
+            break;
+        case Kw::Open: case Kw::Close: case Kw::Name:
+            if (free() && !(IsOp(Ahead(1), "=") || IsOp(Ahead(1), "(") || IsOp(Ahead(1), "."))) {
+                if (At(Kw::Open)) return OpenStatement();
+                if (At(Kw::Close)) return CloseStatement();
+                return NameStatement();
+            }
+            if (free() && At(Kw::Close)) return CloseStatement();
+            break;
+        case Kw::Reset:  // closes every file
+            if (free() && IsStmtEndToken(Ahead(1))) {
+                BeginStatement();
+                Advance();
+                Emit(Op::FileClose, {1});
+                return EndStatement();
+            }
+            break;
+        case Kw::Write: if (AtFileStatement(Kw::Write)) return WriteStatement(); break;
+        case Kw::Input: if (AtFileStatement(Kw::Input)) return InputStatement(false); break;
+        case Kw::Line:
+            if (IsWord(Ahead(1), Kw::Input) && !FindVar(w)) return InputStatement(true);
+            break;
+        case Kw::Get: if (AtFileStatement(Kw::Get)) return GetPutStatement(false); break;
+        case Kw::Put: if (AtFileStatement(Kw::Put)) return GetPutStatement(true); break;
+        case Kw::Seek: if (AtFileStatement(Kw::Seek)) return SeekStatement(); break;
+        case Kw::Width: if (AtFileStatement(Kw::Width)) return LockStatement(true); break;
+        case Kw::Lock: case Kw::Unlock:
+            if (free() && !(IsOp(Ahead(1), "=") || IsOp(Ahead(1), "("))) return LockStatement(false);
+            break;
+        case Kw::Return:
+            BeginStatement();
+            Advance();
+            Emit(Op::GoSubReturn);
+            return EndStatement();
+        case Kw::Error:
+            if (!FindVar(w)) return ErrorStatement();
+            break;
+        case Kw::Mid:
+            if (!FindVar(w) && IsOp(Ahead(1), "(")) return MidStatement();
+            break;
+        case Kw::LSet: case Kw::RSet:
+            if (!FindVar(w)) return LRSetStatement(At(Kw::RSet));
+            break;
+        case Kw::For: return ForStatement();
+        case Kw::Do: return DoStatement();
+        case Kw::While: return WhileStatement();
+        case Kw::Select: return SelectStatement();
+        case Kw::Exit: return ExitStatement();
+        case Kw::GoTo: return GotoStatement();
+        case Kw::ReDim: return ReDimStatement();
+        case Kw::Erase: return EraseStatement();
+        case Kw::Print: BeginStatement(); Advance(); return PrintStatement();
+        case Kw::Debug:
+            if (IsOp(Ahead(1), ".") && IsWord(Ahead(2), Kw::Print)) {
+                BeginStatement();
+                Advance(); Advance(); Advance();
+                return PrintStatement();
+            }
+            if (IsOp(Ahead(1), ".") && IsWord(Ahead(2), Kw::Assert)) return AssertStatement();
+            break;
+        case Kw::Call: BeginStatement(); Advance(); return CallStatement(true);
+        case Kw::End: return EndWordStatement();
+        case Kw::Stop:  // a debugged program pauses here; a plain run ends
+            BeginStatement();
+            Advance();
+            Emit(Op::AssertStop, {1});
+            return EndStatement();
+        case Kw::Next: case Kw::Loop: case Kw::Wend: case Kw::Else: case Kw::ElseIf: case Kw::Case:
+            Fail(Err::NoBlock, Cur().spelling);
+        case Kw::Let: Advance(); break;
+        case Kw::Err:
+            if (IsOp(Ahead(1), ".") && !FindVar(w)) {
+                BeginStatement();
+                return CallStatement(false);
+            }
+            break;
+        case Kw::Set: return SetStatement();
+        case Kw::On: return OnErrorStatement();
+        case Kw::Resume: return ResumeStatement();
+        default: break;
     }
-    if ((SameText(w, "open") || SameText(w, "close") || SameText(w, "name")) && !FindVar(w) && !procIndex_.count(w) &&
-        !(Ahead(1).kind == Tok::Op && (SameText(Ahead(1).text, "=") || SameText(Ahead(1).text, "(") || SameText(Ahead(1).text, ".")))) {
-        if (SameText(w, "open")) return OpenStatement();
-        if (SameText(w, "close")) return CloseStatement();
-        return NameStatement();
-    }
-    if (SameText(w, "close") && !FindVar(w) && !procIndex_.count(w)) return CloseStatement();
-    if (SameText(w, "reset") && !FindVar(w) && !procIndex_.count(w) && IsStmtEndToken(Ahead(1))) {  // closes every file
-        BeginStatement();
-        Advance();
-        Emit(Op::FileClose, {1});
-        return EndStatement();
-    }
-    if (AtFileStatement("write")) return WriteStatement();
-    if (AtFileStatement("input")) return InputStatement(false);
-    if (SameText(w, "line") && IsWord(Ahead(1), "input") && !FindVar(w)) return InputStatement(true);
-    if (AtFileStatement("get")) return GetPutStatement(false);
-    if (AtFileStatement("put")) return GetPutStatement(true);
-    if (AtFileStatement("seek")) return SeekStatement();
-    if (AtFileStatement("width")) return LockStatement(true);
-    if ((SameText(w, "lock") || SameText(w, "unlock")) && !FindVar(w) && !procIndex_.count(w) &&
-        !(Ahead(1).kind == Tok::Op && (Ahead(1).text == "=" || Ahead(1).text == "(")))
-        return LockStatement(false);
-    if (SameText(w, "return")) {
-        BeginStatement();
-        Advance();
-        Emit(Op::GoSubReturn);
-        return EndStatement();
-    }
-    if (SameText(w, "error") && !FindVar("error")) {
-        // Error n: raises run-time error n with its standard text.
-        BeginStatement();
-        Advance();
-        Expression();
-        Emit(Op::CallBuiltin, {FindBuiltin("err.raise"), 1});
-        Emit(Op::Pop);
-        return EndStatement();
-    }
-    if (SameText(w, "mid") && !FindVar("mid") && Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, "(")) return MidStatement();
-    if ((SameText(w, "lset") || SameText(w, "rset")) && !FindVar(w)) return LRSetStatement(SameText(w, "rset"));
-    if (SameText(w, "for")) return ForStatement();
-    if (SameText(w, "do")) return DoStatement();
-    if (SameText(w, "while")) return WhileStatement();
-    if (SameText(w, "select")) return SelectStatement();
-    if (SameText(w, "exit")) return ExitStatement();
-    if (SameText(w, "goto")) return GotoStatement();
-    if (SameText(w, "redim")) return ReDimStatement();
-    if (SameText(w, "erase")) return EraseStatement();
-    if (SameText(w, "print")) { BeginStatement(); Advance(); return PrintStatement(); }
-    if (SameText(w, "debug") && Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, ".") && IsWord(Ahead(2), "print")) {
-        BeginStatement();
-        Advance(); Advance(); Advance();
-        return PrintStatement();
-    }
-    if (SameText(w, "debug") && Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, ".") && IsWord(Ahead(2), "assert")) {
-        // Debug.Assert condition: when it is false a debugged program stops on this line.
-        BeginStatement();
-        Advance(); Advance(); Advance();
-        Expression();
-        const int holds = EmitJump(Op::JumpIfTrue);
-        Emit(Op::AssertStop, {0});
-        Patch(holds, Here());
-        return EndStatement();
-    }
-    if (SameText(w, "call")) { BeginStatement(); Advance(); return CallStatement(true); }
-    if (SameText(w, "end")) {
-        static const char* kClosers[] = {"if", "select", "sub", "function", "type"};
-        for (const char* c : kClosers)
-            if (IsWord(Ahead(1), c)) Fail(Err::NoBlock, "End " + Ahead(1).spelling);
-        BeginStatement();
-        Advance();
-        Emit(Op::End);
-        return EndStatement();
-    }
-    if (SameText(w, "stop")) {  // a debugged program pauses here; a plain run ends
-        BeginStatement();
-        Advance();
-        Emit(Op::AssertStop, {1});
-        return EndStatement();
-    }
-    static const char* kStrays[] = {"next", "loop", "wend", "else", "elseif", "case"};
-    for (const char* s : kStrays)
-        if (w == s) Fail(Err::NoBlock, Cur().spelling);
-    if (SameText(w, "let")) Advance();
-    if (SameText(w, "err") && Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, ".") && !FindVar("err")) {
-        BeginStatement();
-        return CallStatement(false);
-    }
-    if (SameText(w, "set")) return SetStatement();
-    if (SameText(w, "on")) return OnErrorStatement();
-    if (SameText(w, "resume")) return ResumeStatement();
-    if (Cur().keyword) Unexpected();
+    if (Cur().Reserved()) Unexpected();
     BeginStatement();
     AssignOrCall();
+}
+
+// Dialog d | Dialog(d): shows the dialog of the record d, its answer dropped.
+void Compiler::DialogStatement() {
+    BeginStatement();
+    Advance();
+    bool parens = AcceptOp("(");
+    DialogRecord();
+    if (parens) ExpectOp(")");
+    Emit(Op::Pop);
+    EndStatement();
+}
+
+// Error n: raises run-time error n with its standard text.
+void Compiler::ErrorStatement() {
+    BeginStatement();
+    Advance();
+    Expression();
+    Emit(Op::CallBuiltin, {FindBuiltin("err.raise"), 1});
+    Emit(Op::Pop);
+    EndStatement();
+}
+
+// Debug.Assert condition: when it is false a debugged program stops on this line.
+void Compiler::AssertStatement() {
+    BeginStatement();
+    Advance(); Advance(); Advance();
+    Expression();
+    const int holds = EmitJump(Op::JumpIfTrue);
+    Emit(Op::AssertStop, {0});
+    Patch(holds, Here());
+    EndStatement();
+}
+
+// End: the program ends. End If, End Select ... here close no block.
+void Compiler::EndWordStatement() {
+    switch (Ahead(1).kind == Tok::Name ? Ahead(1).kw : Kw::None) {
+        case Kw::If: case Kw::Select: case Kw::Sub: case Kw::Function: case Kw::Type:
+            Fail(Err::NoBlock, "End " + Ahead(1).spelling);
+        default: break;
+    }
+    BeginStatement();
+    Advance();
+    Emit(Op::End);
+    EndStatement();
 }
 
 }  // namespace basic::compiler

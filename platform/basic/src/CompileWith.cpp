@@ -8,16 +8,16 @@ namespace basic::compiler {
 // no script can write; the With line keeps "With <hidden> obj" and computes the object
 // once (WithStatement), End With disappears.
 bool Compiler::MemberDot(const std::vector<Token>& before, const Token& t) const {
-    if (t.kind != Tok::Op || t.text != ".") return false;
+    if (!IsOp(t, ".")) return false;
     if (before.empty()) return true;
     const Token& p = before.back();
     if (p.kind == Tok::Newline) return true;
     if (p.kind == Tok::Op) return p.text != ")";
-    return p.kind == Tok::Name && (p.keyword || p.text == "lset" || p.text == "rset");
+    return p.kind == Tok::Name && (p.Reserved() || p.kw == Kw::LSet || p.kw == Kw::RSet);
 }
 
 void Compiler::ExpandWith() {
-    if (std::none_of(toks_.begin(), toks_.end(), [&](const Token& t) { return IsWord(t, "with"); })) return;
+    if (std::none_of(toks_.begin(), toks_.end(), [&](const Token& t) { return IsWord(t, Kw::With); })) return;
     std::vector<Token> out;
     out.reserve(toks_.size());
     struct Open {
@@ -26,7 +26,7 @@ void Compiler::ExpandWith() {
     };
     std::vector<Open> open;
     int blocks = 0;
-    auto isEnd = [](const Token& t) { return t.kind == Tok::Newline || t.kind == Tok::End || (t.kind == Tok::Op && SameText(t.text, ":")); };
+    auto isEnd = [](const Token& t) { return t.kind == Tok::Newline || t.kind == Tok::End || (IsOp(t, ":")); };
     auto expand = [&](std::vector<Token>& dst, int line) {
         if (open.empty()) return;
         if (dst.size() + 1 > kMaxWithTokens) {
@@ -40,7 +40,7 @@ void Compiler::ExpandWith() {
     bool lineStart = true;
     for (size_t i = 0; i < toks_.size(); ++i) {
         const Token& t = toks_[i];
-        if (lineStart && IsWord(t, "with")) {
+        if (lineStart && IsWord(t, Kw::With)) {
             std::vector<Token> object;
             size_t j = i + 1;
             for (; !isEnd(toks_[j]); ++j) {
@@ -54,7 +54,7 @@ void Compiler::ExpandWith() {
             } else {
                 Token hidden = t;
                 hidden.text = " with" + std::to_string(++blocks);
-                hidden.keyword = false;
+                hidden.kw = Kw::None;
                 hidden.spelling = "With";
                 out.push_back(t);
                 out.push_back(hidden);
@@ -65,14 +65,14 @@ void Compiler::ExpandWith() {
             lineStart = false;
             continue;
         }
-        if (lineStart && IsWord(t, "end") && i + 1 < toks_.size() && IsWord(toks_[i + 1], "with")) {
+        if (lineStart && IsWord(t, Kw::End) && i + 1 < toks_.size() && IsWord(toks_[i + 1], Kw::With)) {
             if (open.empty()) Report(t.line, ErrText(Err::NoBlock, "End With"));
             else open.pop_back();
             ++i;
             lineStart = false;
             continue;
         }
-        if (lineStart && IsWord(t, "end") && i + 1 < toks_.size() && (IsWord(toks_[i + 1], "sub") || IsWord(toks_[i + 1], "function"))) {
+        if (lineStart && IsWord(t, Kw::End) && i + 1 < toks_.size() && (IsWord(toks_[i + 1], Kw::Sub) || IsWord(toks_[i + 1], Kw::Function))) {
             for (const Open& w : open) Report(w.line, ErrText(Err::BlockNotClosed, "End With", "With", std::to_string(w.line)));
             open.clear();
         }
@@ -97,7 +97,7 @@ void Compiler::WithStatement() {
     const Token& t = Cur();
     Sym* sym = t.kind == Tok::Name && !IsWithName(t) ? FindVar(t.text) : nullptr;
     bool isResult = t.kind == Tok::Name && proc_->isFunction && t.text == proc_->name && !FindLocal(t.text) &&
-                    !(Ahead(1).kind == Tok::Op && SameText(Ahead(1).text, "("));
+                    !(IsOp(Ahead(1), "("));
     if (IsWithName(t)) {
         w = WithOf(t);
         Advance();

@@ -1,4 +1,4 @@
-// The compiler's entry (CompileProgram), its token cursor and the module level; the other
+// The compiler's entry (CompileProgram), its reporting and the module level; the other
 // parts are the Compile*.cpp files (CompilerCore.h).
 #include "Compiler.h"
 
@@ -27,7 +27,7 @@ bool Compiler::Run() {
     return diags_.empty();
 }
 
-void Compiler::Expect(const char* w, const char* shown) {
+void Compiler::Expect(Kw w, const char* shown) {
     if (!Accept(w)) Fail(Err::Expected, shown);
 }
 
@@ -36,7 +36,7 @@ void Compiler::ExpectOp(const char* op) {
 }
 
 bool Compiler::AtStmtEnd() const {
-    return AtLineEnd() || AtOp(":") || (singleLineIf_ && At("else"));
+    return AtLineEnd() || AtOp(":") || (singleLineIf_ && At(Kw::Else));
 }
 
 void Compiler::ExpectStmtEnd() {
@@ -86,10 +86,11 @@ void Compiler::EndStatement() {
         if (!singleLineIf_) Advance();  // a one-line If ends with its line
     }
     else if (Cur().kind == Tok::End) return;
-    else if (singleLineIf_ && At("else")) return;
+    else if (singleLineIf_ && At(Kw::Else)) return;
     else Unexpected();
 }
 
+// A statement at module level, by its first word.
 void Compiler::ModuleStatement() {
     line_ = Cur().line;
     if (Cur().kind == Tok::Newline || AtOp(":")) {
@@ -97,77 +98,100 @@ void Compiler::ModuleStatement() {
         return;
     }
     if (DefTypeStatement(false)) return;
-    if (Accept("option")) {
-        if (seenCode_) FailAt(line_, Err::OptionExplicitLate);
-        if (Accept("explicit")) explicit_ = true;
-        else if (Accept("base")) {
+    switch (Cur().kw) {
+        case Kw::Option: return OptionStatement();
+        case Kw::Public: case Kw::Private: case Kw::Global: case Kw::Static:
+        case Kw::Sub: case Kw::Function: case Kw::Declare: return ScopedModuleStatement();
+        case Kw::Enum: return EnumBlock();
+        case Kw::Begin:
+            if (IsWord(Ahead(1), Kw::Dialog)) return DialogBlock();
+            break;
+        case Kw::Dim:
+            Advance();
+            DimList(true, false);
+            return EndStatement();
+        case Kw::Const:
+            Advance();
+            return ConstStatement(true);
+        case Kw::Type: {
+            // Collected in the first pass: complete its array fields, skip to End Type.
+            auto pending = pendingTypes_.find(p_);
+            if (pending != pendingTypes_.end()) FinishType(pending->second);
+            while (Cur().kind != Tok::End && !(At(Kw::End) && IsWord(Ahead(1), Kw::Type))) Advance();
+            if (Cur().kind != Tok::End) {
+                Advance();
+                Advance();
+            }
+            return;
+        }
+        case Kw::End:
+            if (IsWord(Ahead(1), Kw::Sub) || IsWord(Ahead(1), Kw::Function))
+                Fail(Err::NoBlock, IsWord(Ahead(1), Kw::Sub) ? "End Sub" : "End Function");
+            break;
+        default: break;
+    }
+    Fail(Err::InvalidOutsideProc, Cur().kind == Tok::Name ? Cur().spelling : Describe(Cur()));
+}
+
+// Option Explicit | Option Base 0|1 | Option Compare Text|Binary | Option Private Module
+void Compiler::OptionStatement() {
+    Advance();
+    if (seenCode_) FailAt(line_, Err::OptionExplicitLate);
+    switch (Cur().kw) {
+        case Kw::Explicit:
+            Advance();
+            explicit_ = true;
+            break;
+        case Kw::Base:
+            Advance();
             if (Cur().kind != Tok::Number || (Cur().value.i != 0 && Cur().value.i != 1) || Cur().value.t != VT::Integer)
                 Fail(Err::BadOptionBase);
             base_ = Cur().value.i;
             Advance();
-        } else if (Accept("compare")) {
-            if (Accept("text")) compareText_ = prog_.compareText = true;
-            else if (Accept("binary")) compareText_ = prog_.compareText = false;
+            break;
+        case Kw::Compare:
+            Advance();
+            if (Accept(Kw::Text)) compareText_ = prog_.compareText = true;
+            else if (Accept(Kw::Binary)) compareText_ = prog_.compareText = false;
             else Fail(Err::Expected, "Binary or Text");
-        } else if (Accept("private")) {
-            Expect("module", "Module");
-        } else {
-            Fail(Err::Expected, "Explicit, Base or Compare");
-        }
-        EndStatement();
-        return;
+            break;
+        case Kw::Private:
+            Advance();
+            Expect(Kw::Module);
+            break;
+        default: Fail(Err::Expected, "Explicit, Base or Compare");
     }
+    EndStatement();
+}
+
+// [Public | Private | Global] [Static] then a procedure, a Const, an Enum, a Type or
+// variables.
+void Compiler::ScopedModuleStatement() {
     size_t save = p_;
-    bool scoped = Accept("public") || Accept("private") || Accept("global");
-    if (Accept("static") && !(At("sub") || At("function"))) Fail(Err::InvalidOutsideProc, "Static");
-    if (At("sub") || At("function") || At("declare")) {
-        // Options may follow declarations (a host's generated header comes first), but
-        // not a procedure.
-        if (!At("declare")) seenCode_ = true;
-        ProcedureBody(save);
-        return;
-    }
-    if (scoped && At("const")) {
-        Advance();
-        ConstStatement(true);
-        return;
-    }
-    if (At("enum")) return EnumBlock();
-    if (!scoped && At("begin") && IsWord(Ahead(1), "dialog")) return DialogBlock();
-    if (scoped && At("type")) {
-        p_ = save;
-        Advance();
-        return ModuleStatement();
-    }
-    if (scoped || Accept("dim")) {
-        DimList(true, false);
-        EndStatement();
-        return;
-    }
-    p_ = save;
-    if (Accept("const")) {
-        ConstStatement(true);
-        return;
-    }
-    if (At("type")) {
-        // Collected in the first pass: complete its array fields, skip to End Type.
-        auto pending = pendingTypes_.find(p_);
-        if (pending != pendingTypes_.end()) FinishType(pending->second);
-        while (Cur().kind != Tok::End && !(At("end") && IsWord(Ahead(1), "type"))) Advance();
-        if (Cur().kind != Tok::End) {
+    if (At(Kw::Public) || At(Kw::Private) || At(Kw::Global)) Advance();  // what follows decides
+    if (Accept(Kw::Static) && !(At(Kw::Sub) || At(Kw::Function))) Fail(Err::InvalidOutsideProc, "Static");
+    switch (Cur().kw) {
+        case Kw::Sub: case Kw::Function: case Kw::Declare:
+            // Options may follow declarations (a host's generated header comes first), but
+            // not a procedure.
+            if (!At(Kw::Declare)) seenCode_ = true;
+            return ProcedureBody(save);
+        case Kw::Const:
             Advance();
+            return ConstStatement(true);
+        case Kw::Enum: return EnumBlock();
+        case Kw::Type:
+            p_ = save;
             Advance();
-        }
-        return;
+            return ModuleStatement();
+        default: break;
     }
-    if (At("end") && (IsWord(Ahead(1), "sub") || IsWord(Ahead(1), "function")))
-        Fail(Err::NoBlock, IsWord(Ahead(1), "sub") ? "End Sub" : "End Function");
-    Fail(Err::InvalidOutsideProc, Cur().kind == Tok::Name ? Cur().spelling : Describe(Cur()));
+    DimList(true, false);
+    EndStatement();
 }
 
 bool Compiler::IsStmtEndToken(const Token& t) const {
-    return t.kind == Tok::Newline || t.kind == Tok::End || (t.kind == Tok::Op && SameText(t.text, ":")) ||
-           (singleLineIf_ && t.kind == Tok::Name && SameText(t.text, "else"));
+    return t.kind == Tok::Newline || t.kind == Tok::End || IsOp(t, ":") || (singleLineIf_ && IsWord(t, Kw::Else));
 }
 
 // Index of the ")" matching the "(" at i, or 0.
@@ -176,8 +200,8 @@ size_t Compiler::MatchingParen(size_t i) const {
     for (size_t k = i; k < toks_.size(); ++k) {
         const Token& t = toks_[k];
         if (t.kind == Tok::Newline || t.kind == Tok::End) return 0;
-        if (t.kind == Tok::Op && SameText(t.text, "(")) ++level;
-        if (t.kind == Tok::Op && SameText(t.text, ")") && --level == 0) return k;
+        if (IsOp(t, "(")) ++level;
+        if (IsOp(t, ")") && --level == 0) return k;
     }
     return 0;
 }

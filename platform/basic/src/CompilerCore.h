@@ -1,13 +1,15 @@
 // The compiler, one class in files by role (Compile*.cpp: code generation, the first pass,
 // declarations, procedures, statements, control flow, assignments, calls, file statements,
-// With, dialog blocks, expressions; Compiler.cpp the token cursor and the module level):
-// the symbols, the blocks and the class they share.
+// With, dialog blocks, expressions; Compiler.cpp the entry, reporting and the module level):
+// the symbols, the blocks and the class they share. It reads the scanner's tokens through
+// the TokenCursor it is built on, tests words by their codes (Keywords.h), chooses a
+// statement by a switch on its first word's code, and climbs the one table of binary
+// operators (Operators.h).
 #pragma once
 
 #include "Compiler.h"
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <new>
@@ -19,15 +21,9 @@
 #include "Lexer.h"
 #include "Objects.h"
 #include "Operators.h"
+#include "TokenCursor.h"
 
 namespace basic::compiler {
-
-// A token's text against a word or sign of the language. Asked for every token many times:
-// the first letters differ for most words, and a token's text holds no NUL, so a plain
-// string comparison ends at the first difference.
-inline bool SameText(const std::string& text, const char* word) {
-    return !text.empty() && text[0] == word[0] && std::strcmp(text.c_str(), word) == 0;
-}
 
 constexpr int kMaxExprDepth = 120;
 constexpr int kMaxBlockDepth = 100;
@@ -66,13 +62,45 @@ struct ProcHeader {
 };
 
 // Words that name a value wherever a name is read, not a variable.
-inline bool IsLiteralWord(const std::string& w) { return w == "true" || w == "false" || w == "empty" || w == "null" || w == "nothing"; }
+inline bool IsLiteralWord(Kw w) { return w == Kw::True || w == Kw::False || w == Kw::Empty || w == Kw::Null || w == Kw::Nothing; }
 
 // The library's module names, which may qualify a library function (VBA.Left$, Math.Sqr).
 inline bool IsLibraryModule(const std::string& w) {
     static const std::set<std::string> kModules = {"vba", "conversion", "datetime", "filesystem", "financial",
                                                    "information", "interaction", "math", "strings"};
     return kModules.count(w) > 0;
+}
+
+// The type a DefInt ... word gives its letters; VT::Null: the word is none.
+inline VT DefTypeOf(Kw w) {
+    switch (w) {
+        case Kw::DefBool: return VT::Boolean;
+        case Kw::DefByte: case Kw::DefInt: return VT::Integer;
+        case Kw::DefLng: return VT::Long;
+        case Kw::DefCur: case Kw::DefDbl: return VT::Double;
+        case Kw::DefSng: return VT::Single;
+        case Kw::DefDate: return VT::Date;
+        case Kw::DefStr: return VT::String;
+        case Kw::DefObj: return VT::Object;
+        case Kw::DefVar: return VT::Empty;
+        default: return VT::Null;
+    }
+}
+
+// The type an As names when it is no Type or Enum of the script; VT::Null: none.
+inline VT BuiltinTypeOf(Kw w) {
+    switch (w) {
+        case Kw::Integer: case Kw::Byte: return VT::Integer;
+        case Kw::Long: return VT::Long;
+        case Kw::Single: return VT::Single;
+        case Kw::Double: case Kw::Currency: return VT::Double;
+        case Kw::String: return VT::String;
+        case Kw::Boolean: return VT::Boolean;
+        case Kw::Variant: case Kw::Any: return VT::Empty;
+        case Kw::Date: return VT::Date;
+        case Kw::Object: case Kw::Collection: case Kw::Dictionary: return VT::Object;
+        default: return VT::Null;
+    }
 }
 
 inline VT SuffixType(char s) {
@@ -86,10 +114,16 @@ inline VT SuffixType(char s) {
     }
 }
 
-class Compiler {
+// The cursor reads toks_, which ExpandWith may replace (the same vector, other contents).
+class Compiler : private TokenCursor {
    public:
     Compiler(const std::string& src, Program& prog, std::vector<Diagnostic>& diags)
-        : toks_(Scan(src)), prog_(prog), diags_(diags) {}
+        : Compiler(Scan(src), prog, diags) {}
+    // On tokens scanned already (one expression, say), ending as Scan ends them.
+    Compiler(std::vector<Token> toks, Program& prog, std::vector<Diagnostic>& diags)
+        : toks_(std::move(toks)), prog_(prog), diags_(diags) {
+        tokens_ = &toks_;
+    }
 
     bool Run();
 
@@ -97,7 +131,6 @@ class Compiler {
     std::vector<Token> toks_;
     Program& prog_;
     std::vector<Diagnostic>& diags_;
-    size_t p_ = 0;
     std::set<int> errorLines_;
 
     bool explicit_ = false;
@@ -165,17 +198,10 @@ class Compiler {
 
     // ---- tokens ------------------------------------------------------------------------
 
-    const Token& Cur() const { return toks_[p_]; }
-    const Token& Ahead(size_t k) const { return toks_[std::min(p_ + k, toks_.size() - 1)]; }
-    void Advance() { p_ += toks_[p_].kind != Tok::End; }
-    bool IsWord(const Token& t, const char* w) const { return t.kind == Tok::Name && SameText(t.text, w); }
-    bool At(const char* w) const { return IsWord(Cur(), w); }
-    bool AtOp(const char* op) const { return Cur().kind == Tok::Op && SameText(Cur().text, op); }
-    bool Accept(const char* w) { return At(w) && (Advance(), true); }
-    bool AcceptOp(const char* op) { return AtOp(op) && (Advance(), true); }
-    void Expect(const char* w, const char* shown);
+    // Cur, Ahead, Advance, At, Accept, AtOp, AcceptOp, AtLineEnd: the cursor's.
+    void Expect(Kw w) { Expect(w, KeywordSpelling(w)); }
+    void Expect(Kw w, const char* shown);
     void ExpectOp(const char* op);
-    bool AtLineEnd() const { return Cur().kind == Tok::Newline || Cur().kind == Tok::End; }
     bool AtStmtEnd() const;
     void ExpectStmtEnd();
     std::string Describe(const Token& t) const;
@@ -258,6 +284,10 @@ class Compiler {
 
     void ModuleStatement();
 
+    void OptionStatement();
+
+    void ScopedModuleStatement();
+
     // ---- declarations -------------------------------------------------------------------
 
     Sym* FindLocal(const std::string& n);
@@ -290,11 +320,20 @@ class Compiler {
 
     void OneStatement();
 
-    void BlockUntil(std::initializer_list<const char*> stops, int openLine, const char* closer, const char* opener);
+    // Statements until one of `stops` starts a statement, or End `endWord` (Kw::None: none).
+    void BlockUntil(std::initializer_list<Kw> stops, Kw endWord, int openLine, const char* closer, const char* opener);
 
     // ---- statements ---------------------------------------------------------------------
 
     void Statement();
+
+    void DialogStatement();
+
+    void ErrorStatement();
+
+    void AssertStatement();
+
+    void EndWordStatement();
 
     void OnErrorStatement();
 
@@ -389,7 +428,7 @@ class Compiler {
 
     void FileNumber(int use);
 
-    bool AtFileStatement(const char* w) const;
+    bool AtFileStatement(Kw w) const;
     Sym* FindVarConst(const std::string& name) const;
 
     void OpenStatement();
@@ -466,6 +505,8 @@ class Compiler {
     void Primary();
 
     void NameExpr();
+
+    void TypeOfExpr();
 
     void QualifiedLibraryCall();
 

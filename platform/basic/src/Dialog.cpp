@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "Errors.h"
+
 namespace basic {
 
 namespace {
@@ -9,65 +11,64 @@ namespace {
 using Kind = os::DialogControlKind;
 
 struct KindInfo {
-    const char* word;      // lower case
-    const char* spelling;
+    Kw word;
     Kind kind;
 };
 const KindInfo kKinds[] = {
-    {"text", "Text", Kind::Text},                {"textbox", "TextBox", Kind::TextBox},
-    {"checkbox", "CheckBox", Kind::CheckBox},    {"optiongroup", "OptionGroup", Kind::OptionGroup},
-    {"optionbutton", "OptionButton", Kind::OptionButton}, {"listbox", "ListBox", Kind::ListBox},
-    {"combobox", "ComboBox", Kind::ComboBox},    {"droplistbox", "DropListBox", Kind::DropListBox},
-    {"groupbox", "GroupBox", Kind::GroupBox},    {"okbutton", "OKButton", Kind::OkButton},
-    {"cancelbutton", "CancelButton", Kind::CancelButton}, {"pushbutton", "PushButton", Kind::PushButton},
-    {"picture", "Picture", Kind::Picture},
+    {Kw::Text, Kind::Text},                 {Kw::TextBox, Kind::TextBox},
+    {Kw::CheckBox, Kind::CheckBox},         {Kw::OptionGroup, Kind::OptionGroup},
+    {Kw::OptionButton, Kind::OptionButton}, {Kw::ListBox, Kind::ListBox},
+    {Kw::ComboBox, Kind::ComboBox},         {Kw::DropListBox, Kind::DropListBox},
+    {Kw::GroupBox, Kind::GroupBox},         {Kw::OkButton, Kind::OkButton},
+    {Kw::CancelButton, Kind::CancelButton}, {Kw::PushButton, Kind::PushButton},
+    {Kw::Picture, Kind::Picture},
 };
 
 struct Failure {};
 
 class BlockParser {
    public:
-    BlockParser(const std::vector<Token>& t, size_t& p, std::vector<Diagnostic>& d) : toks_(t), p_(p), diags_(d) {}
+    BlockParser(TokenCursor& at, std::vector<Diagnostic>& d) : at_(at), diags_(d) {}
 
     bool Run(DialogTemplate& out) {
         size_t errors = diags_.size();
-        out.line = Cur().line;
+        out.line = at_.Line();
         try {
-            Word("begin", "Begin");
-            Word("dialog", "Dialog");
-            if (Cur().kind != Tok::Name) Fail("Expected: dialog name");
+            Expect(Kw::Begin);
+            Expect(Kw::Dialog);
+            if (Cur().kind != Tok::Name) Fail(Err::Expected, "dialog name");
             out.name = Cur().text;
             out.spelling = Cur().spelling;
-            Advance();
+            at_.Advance();
             std::vector<int> nums;
             while (Cur().kind != Tok::String) {
                 nums.push_back(Int());
-                Op(",");
-                if (nums.size() > 4) Fail("Expected: \"title\"");
+                ExpectOp(",");
+                if (nums.size() > 4) Fail(Err::Expected, "\"title\"");
             }
-            if (nums.size() != 2 && nums.size() != 4) Fail("Expected: [x, y,] width, height, \"title\"");
+            if (nums.size() != 2 && nums.size() != 4) Fail(Err::Expected, "[x, y,] width, height, \"title\"");
             out.hasPosition = nums.size() == 4;
             size_t k = out.hasPosition ? 2 : 0;
             if (out.hasPosition) out.x = nums[0], out.y = nums[1];
             out.w = nums[k];
             out.h = nums[k + 1];
             out.title = Cur().text;
-            Advance();
-            if (AcceptOp(",")) out.function = FieldName();
+            at_.Advance();
+            if (at_.AcceptOp(",")) out.function = FieldName();
             LineEnd();
         } catch (const Failure&) {
             SkipLine();
         }
         for (;;) {
-            while (Cur().kind == Tok::Newline) Advance();
-            if (Cur().kind == Tok::End || IsWord("sub") || IsWord("function") ||
-                (IsWord("end") && (IsWord("sub", 1) || IsWord("function", 1)))) {
-                Report(Cur().line, "Expected: End Dialog (to close 'Begin Dialog' at line " + std::to_string(out.line) + ")");
+            while (Cur().kind == Tok::Newline) at_.Advance();
+            if (Cur().kind == Tok::End || at_.At(Kw::Sub) || at_.At(Kw::Function) ||
+                (at_.At(Kw::End) && (Next(Kw::Sub) || Next(Kw::Function)))) {
+                Report(at_.Line(), ErrText(Err::BlockNotClosed, "End Dialog", "Begin Dialog", std::to_string(out.line)));
                 break;
             }
-            if (IsWord("end") && IsWord("dialog", 1)) {
-                Advance();
-                Advance();
+            if (at_.At(Kw::End) && Next(Kw::Dialog)) {
+                at_.Advance();
+                at_.Advance();
                 try {
                     LineEnd();
                 } catch (const Failure&) {
@@ -85,122 +86,109 @@ class BlockParser {
     }
 
    private:
-    const std::vector<Token>& toks_;
-    size_t& p_;
+    TokenCursor& at_;
     std::vector<Diagnostic>& diags_;
 
-    const Token& Cur() const { return toks_[p_]; }
-    void Advance() {
-        if (toks_[p_].kind != Tok::End) ++p_;
-    }
-    bool IsWord(const char* w, size_t ahead = 0) const {
-        size_t k = std::min(p_ + ahead, toks_.size() - 1);
-        return toks_[k].kind == Tok::Name && toks_[k].text == w;
-    }
+    const Token& Cur() const { return at_.Cur(); }
+    bool Next(Kw w) const { return TokenCursor::IsWord(at_.Ahead(1), w); }
     void Report(int line, const std::string& text) {
         for (const Diagnostic& d : diags_)
             if (d.line == line) return;
         diags_.push_back({line, text});
     }
-    [[noreturn]] void Fail(const std::string& text) {
-        Report(Cur().line, Cur().kind == Tok::Error ? Cur().text : text);
+    [[noreturn]] void Fail(Err e, const std::string& a = {}) {
+        Report(at_.Line(), Cur().kind == Tok::Error ? Cur().text : ErrText(e, a));
         throw Failure{};
     }
-    void Word(const char* w, const char* shown) {
-        if (!IsWord(w)) Fail(std::string("Expected: ") + shown);
-        Advance();
+    void Expect(Kw w) {
+        if (!at_.Accept(w)) Fail(Err::Expected, KeywordSpelling(w));
     }
-    bool AcceptOp(const char* op) {
-        if (Cur().kind != Tok::Op || Cur().text != op) return false;
-        Advance();
-        return true;
-    }
-    void Op(const char* op) {
-        if (!AcceptOp(op)) Fail(std::string("Expected: ") + op);
+    void ExpectOp(const char* op) {
+        if (!at_.AcceptOp(op)) Fail(Err::Expected, op);
     }
     void LineEnd() {
-        if (Cur().kind != Tok::Newline && Cur().kind != Tok::End) Fail("Syntax error: unexpected " + (Cur().kind == Tok::Name ? "'" + Cur().spelling + "'" : std::string("'") + Cur().text + "'"));
-        Advance();
+        if (!at_.AtLineEnd()) Fail(Err::UnexpectedToken, "'" + (Cur().kind == Tok::Name ? Cur().spelling : Cur().text) + "'");
+        at_.Advance();
     }
     void SkipLine() {
-        while (Cur().kind != Tok::Newline && Cur().kind != Tok::End) Advance();
-        Advance();
+        while (!at_.AtLineEnd()) at_.Advance();
+        at_.Advance();
     }
     // A whole number, perhaps negative, in the 16-bit range of dialog units.
     int Int() {
-        bool neg = AcceptOp("-");
-        if (Cur().kind != Tok::Number || (Cur().value.t != VT::Integer && Cur().value.t != VT::Long)) Fail("Expected: number");
+        bool neg = at_.AcceptOp("-");
+        if (Cur().kind != Tok::Number || (Cur().value.t != VT::Integer && Cur().value.t != VT::Long)) Fail(Err::Expected, "number");
         int32_t v = Cur().value.i;
-        if (v > 32767) Fail("Overflow: " + Cur().spelling);
-        Advance();
+        if (v > 32767) Fail(Err::NumberOverflow, Cur().spelling);
+        at_.Advance();
         return neg ? -v : v;
     }
     std::string FieldName() {
-        Op(".");
-        if (Cur().kind != Tok::Name) Fail("Expected: field name");
+        ExpectOp(".");
+        if (Cur().kind != Tok::Name) Fail(Err::Expected, "field name");
         std::string f = Cur().spelling;
-        Advance();
+        at_.Advance();
         return f;
     }
     std::string Caption() {
-        if (Cur().kind != Tok::String) Fail("Expected: \"text\"");
+        if (Cur().kind != Tok::String) Fail(Err::Expected, "\"text\"");
         std::string s = Cur().text;
-        Advance();
+        at_.Advance();
         return s;
     }
 
     void Control(DialogTemplate& out) {
         const KindInfo* info = nullptr;
         for (const KindInfo& k : kKinds)
-            if (IsWord(k.word)) info = &k;
-        if (!info) Fail("Expected: dialog control (Text, TextBox, CheckBox, OKButton ...)");
+            if (at_.At(k.word)) info = &k;
+        if (!info) Fail(Err::Expected, "dialog control (Text, TextBox, CheckBox, OKButton ...)");
         DialogTemplate::Control c;
-        c.line = Cur().line;
+        c.line = at_.Line();
         c.control.kind = info->kind;
-        Advance();
+        at_.Advance();
         if (info->kind == Kind::OptionGroup) {
             c.control.field = FieldName();
         } else {
             os::DialogControl& d = c.control;
-            d.x = Int(); Op(",");
-            d.y = Int(); Op(",");
-            d.w = Int(); Op(",");
+            d.x = Int(); ExpectOp(",");
+            d.y = Int(); ExpectOp(",");
+            d.w = Int(); ExpectOp(",");
             d.h = Int();
             switch (info->kind) {
                 case Kind::TextBox:
-                    Op(",");
+                    ExpectOp(",");
                     d.field = FieldName();
-                    if (AcceptOp(",")) d.multiline = Int() != 0;
+                    if (at_.AcceptOp(",")) d.multiline = Int() != 0;
                     break;
                 case Kind::CheckBox:
-                    Op(",");
+                    ExpectOp(",");
                     d.text = Caption();
-                    Op(",");
+                    ExpectOp(",");
                     d.field = FieldName();
                     break;
                 case Kind::ListBox: case Kind::ComboBox: case Kind::DropListBox:
-                    Op(",");
-                    if (Cur().kind != Tok::Name) Fail("Expected: array of items");
+                    ExpectOp(",");
+                    if (Cur().kind != Tok::Name) Fail(Err::Expected, "array of items");
                     c.items = Cur().text;
-                    Advance();
-                    if (AcceptOp("(")) Op(")");
-                    Op(",");
+                    at_.Advance();
+                    if (at_.AcceptOp("(")) ExpectOp(")");
+                    ExpectOp(",");
                     d.field = FieldName();
                     break;
                 case Kind::OkButton: case Kind::CancelButton:
-                    if (AcceptOp(",")) d.field = FieldName();
+                    if (at_.AcceptOp(",")) d.field = FieldName();
                     break;
                 case Kind::Picture:
-                    Op(",");
+                    ExpectOp(",");
                     d.text = Caption();
-                    Op(",");
+                    ExpectOp(",");
                     c.pictureKind = Int();
-                    if (AcceptOp(",")) d.field = FieldName();
+                    if (at_.AcceptOp(",")) d.field = FieldName();
                     break;
                 default:  // Text, OptionButton, GroupBox, PushButton
-                    Op(",");
+                    ExpectOp(",");
                     d.text = Caption();
-                    if (AcceptOp(",")) d.field = FieldName();
+                    if (at_.AcceptOp(",")) d.field = FieldName();
                     break;
             }
         }
@@ -208,7 +196,7 @@ class BlockParser {
             bool grouped = false;
             for (const auto& prev : out.controls)
                 if (prev.control.kind == Kind::OptionGroup) grouped = true;
-            if (!grouped) Fail("OptionButton without OptionGroup");
+            if (!grouped) Fail(Err::OptionButtonUngrouped);
         }
         if (!c.control.field.empty()) {
             std::string lower;
@@ -216,7 +204,7 @@ class BlockParser {
             for (const auto& prev : out.controls) {
                 std::string other;
                 for (char ch : prev.control.field) other += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-                if (other == lower) Fail("Duplicate declaration in current scope: " + c.control.field);
+                if (other == lower) Fail(Err::Duplicate, c.control.field);
             }
         }
         LineEnd();
@@ -232,15 +220,15 @@ std::string Quote(const std::string& s) {
 
 }  // namespace
 
-bool ParseDialogBlock(const std::vector<Token>& toks, size_t& pos, DialogTemplate& out, std::vector<Diagnostic>& diags) {
-    return BlockParser(toks, pos, diags).Run(out);
+bool ParseDialogBlock(TokenCursor& at, DialogTemplate& out, std::vector<Diagnostic>& diags) {
+    return BlockParser(at, diags).Run(out);
 }
 
 bool ParseDialogText(const std::string& text, DialogTemplate& out, std::vector<Diagnostic>& diags) {
-    std::vector<Token> toks = Scan(text);
-    size_t pos = 0;
-    while (toks[pos].kind == Tok::Newline) ++pos;
-    return ParseDialogBlock(toks, pos, out, diags);
+    const std::vector<Token> toks = Scan(text);
+    TokenCursor at(toks);
+    while (at.Cur().kind == Tok::Newline) at.Advance();
+    return ParseDialogBlock(at, out, diags);
 }
 
 std::string WriteDialogText(const DialogTemplate& d) {
@@ -256,7 +244,7 @@ std::string WriteDialogText(const DialogTemplate& d) {
         const os::DialogControl& k = c.control;
         const char* word = "Text";
         for (const KindInfo& info : kKinds)
-            if (info.kind == k.kind) word = info.spelling;
+            if (info.kind == k.kind) word = KeywordSpelling(info.word);
         std::string field = k.field.empty() ? "" : ", ." + k.field;
         out += std::string(k.kind == Kind::OptionButton ? "        " : "    ") + word + " ";
         switch (k.kind) {

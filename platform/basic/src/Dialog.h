@@ -20,6 +20,7 @@
 
 #include "Diagnostic.h"
 #include "Lexer.h"
+#include "TokenCursor.h"
 #include "platform/os/OsDialogBox.h"
 
 namespace basic {
@@ -41,9 +42,9 @@ struct DialogTemplate {
     int line = 0;
 };
 
-// Reads "Begin Dialog ..." through "End Dialog" from toks at pos (on "Begin"). Errors go to
-// diags with their line; pos ends after the End Dialog line (or at the end of the text).
-bool ParseDialogBlock(const std::vector<Token>& toks, size_t& pos, DialogTemplate& out, std::vector<Diagnostic>& diags);
+// Reads "Begin Dialog ..." through "End Dialog" from the cursor (on "Begin"). Errors go to
+// diags with their line; the cursor ends after the End Dialog line (or at the end of the text).
+bool ParseDialogBlock(TokenCursor& at, DialogTemplate& out, std::vector<Diagnostic>& diags);
 // The same from source text holding one block.
 bool ParseDialogText(const std::string& text, DialogTemplate& out, std::vector<Diagnostic>& diags);
 // The block as source text, in the form ParseDialogText reads.

@@ -1,10 +1,8 @@
 #include "Lexer.h"
 
-#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <string_view>
 
 #include "lib/Lib.h"
 
@@ -21,19 +19,7 @@ char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('
 
 }  // namespace
 
-bool IsKeyword(const std::string& w) {
-    static constexpr std::string_view kWords[] = {"and", "as", "byref", "byval", "call", "case", "const", "declare", "dim", "do", "each", "else", "elseif", "end", "eqv", "erase", "exit", "for", "function", "global", "goto", "if", "imp", "in", "is", "loop", "mod", "next", "not", "option", "optional", "or", "preserve", "print", "private", "public", "redim", "select", "static", "sub", "then", "to", "type", "until", "wend", "while", "xor", "let", "set", "rem", "new", "lib", "app", "paramarray", "gosub", "return", "enum", "with", "like"};
-    // The words by their first letter: a name is compared with a handful at most.
-    static const std::array<std::vector<std::string_view>, 26> kByLetter = [] {
-        std::array<std::vector<std::string_view>, 26> by;
-        for (std::string_view k : kWords) by[static_cast<size_t>(k[0] - 'a')].push_back(k);
-        return by;
-    }();
-    if (w.empty() || w[0] < 'a' || w[0] > 'z') return false;
-    for (std::string_view k : kByLetter[static_cast<size_t>(w[0] - 'a')])
-        if (k == w) return true;
-    return false;
-}
+bool IsKeyword(const std::string& w) { return IsReserved(KeywordOf(w)); }
 
 namespace {
 
@@ -145,7 +131,7 @@ class Scanner {
         t.spelling.assign(src_, start, n);
         t.text.resize(n);
         for (size_t k = 0; k < n; ++k) t.text[k] = LowerAscii(src_[start + k]);
-        t.keyword = IsKeyword(t.text);
+        t.kw = KeywordOf(t.text);
         char s = Peek();
         // A suffix, unless it starts something else ("a&b" is a & b, "x!y" is unusual).
         if (s == '%' || s == '$' || s == '!' || s == '#' || s == '@' ||
@@ -240,9 +226,11 @@ class Scanner {
         }
         if (!digit || !(separator || letter) || (comma && !letter)) return false;
         if (comma && !out_.empty() && out_.back().kind == Tok::Name) {
-            static const char* kFileWords[] = {"print", "write", "input", "get", "put", "seek", "close", "as", "lock", "unlock", "width"};
-            for (const char* w : kFileWords)
-                if (out_.back().text == w) return false;
+            switch (out_.back().kw) {
+                case Kw::Print: case Kw::Write: case Kw::Input: case Kw::Get: case Kw::Put: case Kw::Seek:
+                case Kw::Close: case Kw::As: case Kw::Lock: case Kw::Unlock: case Kw::Width: return false;
+                default: break;
+            }
         }
         std::string text = src_.substr(pos_ + 1, end - pos_ - 1);
         double serial;

@@ -10,6 +10,7 @@ namespace basic {
 
 struct BinaryOperator {
     const char* text;  // the operator token's text, or its lower-case word (And, Mod, Like)
+    Kw word;           // the word's code; Kw::None for a sign
     int precedence;    // higher binds tighter; every binary operator is left-associative
     Op op;             // the instruction the compiler emits
     BinOp value;       // the operation on values (Like has its own: LikeOp)
