@@ -502,22 +502,12 @@ void Vm::FrameStack::Grow() {
 [[gnu::always_inline]] inline void Vm::OpenPlainFrame(const CallInfo& ci, int procNo, Value* b, int base, int returnPc) {
     Value* cell = b + ci.argc;
     if (ci.scalarInit) {
-        for (int k = 0; k < ci.ninit; ++k, ++cell) {
-            cell->t = ci.init[k].t;
-            cell->fixed = ci.init[k].fixed;
-            cell->variant = false;
-            cell->bits = ci.init[k].bits;
-        }
+        // Each cell as its template is, word for word (a template's Variant mark is clear).
+        for (int k = 0; k < ci.ninit; ++k) std::memcpy(static_cast<void*>(cell + k), &ci.init[k], sizeof(Value));
     } else {
         for (int k = 0; k < ci.ninit; ++k) InitCell(*cell++, ci.init[k]);
     }
-    Frame& f = frames_.emplace_back();
-    f.proc = procNo;
-    f.returnPc = returnPc;
-    f.base = base;
-    f.resultSlot = ci.resultSlot;
-    f.gosubBase = static_cast<int>(gosubs_.size());
-    f.plain = true;  // called by a running procedure
+    frames_.PushPlain(procNo, returnPc, base, ci.resultSlot, static_cast<int>(gosubs_.size()));  // called by a running procedure
 }
 
 Err Vm::CallProc(int procNo, int argc, int returnPc) {
@@ -1626,7 +1616,7 @@ resume:  // after an error was trapped by On Error
                         const CallInfo& ci = callInfo_[o[0]];
                         const int argc = o[1];
                         Value* b = top - argc;
-                        if (argc == ci.argc && ci.entry >= 0 && frames_.size() < static_cast<size_t>(kMaxCallDepth) &&
+                        if (argc == ci.argc && ci.entry >= 0 && frames_.HasRoom() &&
                             static_cast<size_t>(b - st) + ci.reach <= stCells && PlainArguments(ci.params, b, argc)) {
                             OpenPlainFrame(ci, o[0], b, static_cast<int>(b - st), static_cast<int>(ip - code));
                             top = b + ci.nslots;

@@ -107,6 +107,13 @@ class Vm {
             cells_[n_] = Frame{};
             return cells_[n_++];
         }
+        // Room for one more frame without growing (the block never grows past kMaxCallDepth).
+        bool HasRoom() const { return n_ < cap_; }
+        // The usual call's frame, where HasRoom: written whole in one go.
+        [[gnu::always_inline]] void PushPlain(int proc, int returnPc, int base, int resultSlot, int gosubBase) {
+            cells_[n_++] = Frame{.proc = proc, .returnPc = returnPc, .base = base, .resultSlot = resultSlot,
+                                 .gosubBase = gosubBase, .plain = true};
+        }
         Frame& back() { return cells_[n_ - 1]; }
         const Frame& back() const { return cells_[n_ - 1]; }
         Frame& operator[](size_t k) { return cells_[k]; }
