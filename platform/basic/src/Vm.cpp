@@ -493,7 +493,6 @@ void Vm::FrameStack::Grow() {
     f.returnPc = returnPc;
     f.base = base;
     f.resultSlot = P.resultSlot;
-    f.gosubBase = static_cast<int>(gosubs_.size());
     f.plain = frames_.size() > 1 && returnPc >= 0;
 }
 
@@ -507,7 +506,7 @@ void Vm::FrameStack::Grow() {
     } else {
         for (int k = 0; k < ci.ninit; ++k) InitCell(*cell++, ci.init[k]);
     }
-    frames_.PushPlain(procNo, returnPc, base, ci.resultSlot, static_cast<int>(gosubs_.size()));  // called by a running procedure
+    frames_.PushPlain(procNo, returnPc, base, ci.resultSlot);  // called by a running procedure
 }
 
 Err Vm::CallProc(int procNo, int argc, int returnPc) {
@@ -686,7 +685,7 @@ bool Vm::TrapError(Err e, int at, const std::string& detail) {
         Frame f = frames_.back();
         for (int s = f.base; s < sp_; ++s) stack_[s] = Value();
         sp_ = f.base;
-        gosubs_.resize(f.gosubBase);
+        if (f.gosubBase >= 0) gosubs_.resize(f.gosubBase);
         frames_.pop_back();
         failPc = f.returnPc - 1 - Operands(Op::Call);  // the Call instruction
     }
@@ -1158,6 +1157,18 @@ resume:  // after an error was trapped by On Error
                             if (stepv.i >= 0 ? var->i <= end.i : var->i >= end.i) { ip = code + o[3]; POLL_BREAK(); }
                             NEXT;
                         }
+                    }
+                    goto unfuse;
+                }
+                case Op::LForNext1: { ENTRY(LForNext1)
+                    // The step is 1: the counter below a Long's top moves on, the end decides.
+                    Value* var = TypedCell<VT::Long>(CELL(o[0], o[1]));
+                    const Value& end = fp[o[2]];
+                    if (var && IsIntLike(end.t) && var->i != INT32_MAX) {
+                        const int32_t next = var->i + 1;
+                        var->bits = static_cast<uint32_t>(next);
+                        if (next <= end.i) { ip = code + o[3]; POLL_BREAK(); }
+                        NEXT;
                     }
                     goto unfuse;
                 }
@@ -1682,7 +1693,7 @@ resume:  // after an error was trapped by On Error
                     }
                     Frame f = frames_.back();
                     frames_.pop_back();
-                    if (static_cast<int>(gosubs_.size()) != f.gosubBase) gosubs_.resize(f.gosubBase);
+                    if (f.gosubBase >= 0 && static_cast<int>(gosubs_.size()) != f.gosubBase) gosubs_.resize(f.gosubBase);
                     if (f.savedFile) {
                         Err closed;
                         curFile_ = env_.files.Get(f.savedFile, closed);
@@ -1778,12 +1789,13 @@ resume:  // after an error was trapped by On Error
                 }
                 case Op::GoSub:
                     if (gosubs_.size() >= static_cast<size_t>(kMaxCallDepth) * 4) FAIL(Err::OutOfStack);
+                    if (frames_.back().gosubBase < 0) frames_.back().gosubBase = static_cast<int>(gosubs_.size());
                     gosubs_.push_back(static_cast<int>(ip - code));
                     frames_.back().plain = false;
                     ip = code + o[0];
                     break;
                 case Op::GoSubReturn:
-                    if (static_cast<int>(gosubs_.size()) <= frames_.back().gosubBase) FAIL(Err::ReturnWithoutGoSub);
+                    if (frames_.back().gosubBase < 0 || static_cast<int>(gosubs_.size()) <= frames_.back().gosubBase) FAIL(Err::ReturnWithoutGoSub);
                     ip = code + gosubs_.back();
                     gosubs_.pop_back();
                     break;

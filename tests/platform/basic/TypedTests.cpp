@@ -190,6 +190,11 @@ TEST(TypedPaths, LoopsArraysAndArgumentsAtTheEdges) {
         {"Dim a(1 To 3) As Long, i As Long, j As Long\ni = 1\nj = 1\na(i + j) = 32767\na(i + j + 1) = a(i + j) + 1\nPrint a(3)", " 32768 "},
         {"Dim x As Long\nx = 2147483647\nPrint Twice(x - 2147483647 + 1); x", " 2  2147483647 "},
         {"Dim d As Double, l As Long\nl = 2147483647\nd = l + 0.5\nPrint d", " 2147483647.5 "},
+        {"Dim i As Long, s As Long\nFor i = 1 To 10\n s = s + i\n i = i + 2\nNext\nPrint s; i", " 22  13 "},
+        {"Dim i As Long, n\nn = 2.5\nFor i = 1 To n\nNext\nPrint i", " 3 "},
+        {"Dim i As Long, n\nn = \"3\"\nFor i = 1 To n\nNext\nPrint i", " 4 "},
+        {"Dim i As Long, s As Long\nFor i = 5 To 1\n s = 1\nNext\nPrint s; i", " 0  5 "},
+        {"Dim i As Long, s As Long\nFor i = 2147483645 To 2147483646\n s = s + 1\nNext\nPrint s; i", " 2  2147483647 "},
     };
     for (const Case& c : cases) {
         basictest::Session s;
