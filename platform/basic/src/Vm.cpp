@@ -1686,8 +1686,8 @@ resume:  // after an error was trapped by On Error
                             b->variant = false;
                             top = b + 1;
                             ip = code + last.returnPc;
+                            fp = st + (&last)[-1].base;  // a plain frame's caller is the frame below it
                             frames_.pop_back();
-                            fp = st + frames_.back().base;
                             NEXT;
                         }
                     }
