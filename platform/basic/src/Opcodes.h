@@ -214,6 +214,7 @@ namespace basic {
     X(LStore, 2, (-1), Tidy, Hot, -1, -1)       /* Store into a Long variable */                           \
     X(LVS, 5, (0), Work, Hot, -1, -1)           /* Load a Long variable, Store a Long one */               \
     X(LForNext, 4, (0), Work, Hot, -1, -1)      /* ForNext over a Long counter */                          \
+    X(LForNext1, 4, (0), Work, Hot, -1, -1)     /* LForNext of a loop without a Step (or Step 1) */        \
     X(LV_LoadElem1, 6, (0), Work, Hot, -1, -1)  /* V_LoadElem1 with a Long or Integer index variable */    \
     X(LVKAdd_LoadElem1, 9, (0), Work, Hot, -1, -1) /* VKAdd_LoadElem1 with a Long index variable */        \
     X(LVK_StoreElem1, 8, (0), Work, Hot, -1, -1) /* VK_StoreElem1 with a Long or Integer index variable */ \

@@ -201,7 +201,8 @@ class Quickener {
     void Retype(size_t pc) {
         const Op op = At(pc);
         if ((op == Op::Load || op == Op::Store || op == Op::ForNext) && VarType(pc + 1) == VT::Long)
-            code_[pc] = static_cast<int32_t>(op == Op::Load ? Op::LLoad : op == Op::Store ? Op::LStore : Op::LForNext);
+            code_[pc] = static_cast<int32_t>(op == Op::Load ? Op::LLoad : op == Op::Store ? Op::LStore
+                                             : StepsByOne(pc) ? Op::LForNext1 : Op::LForNext);
         if ((op == Op::StoreElem || op == Op::LoadElem) && code_[pc + 3] == 1 && ElementType(code_[pc + 1], code_[pc + 2]) == VT::Long)
             code_[pc] = static_cast<int32_t>(op == Op::StoreElem ? Op::LStoreElem1 : Op::LLoadElem1);
         // An Integer constant as the last argument of a Long parameter: pushed as the Long it
@@ -214,6 +215,20 @@ class Quickener {
                 if (prm.type == VT::Long && !prm.isArray && !prm.paramArray) code_[pc] = static_cast<int32_t>(Op::PushLng);
             }
         }
+    }
+
+    // Whether the loop of the ForNext at pc steps by a constant 1: its ForInit (just before
+    // the body) follows the store of a constant 1 into the step's temporary, which is the
+    // loop's own (a For statement's temporaries are its alone, written only there).
+    bool StepsByOne(size_t pc) const {
+        const std::vector<int32_t>& c = prog_.code;
+        const int32_t temp = c[pc + 3];
+        const int64_t init = static_cast<int64_t>(c[pc + 4]) - 1 - Operands(Op::ForInit), store = init - 3, push = store - 2;
+        if (push < 0 || static_cast<size_t>(init) >= pc) return false;
+        auto startOf = [&](int64_t at, Op op) { return start_[at] && static_cast<Op>(c[at]) == op; };
+        return startOf(init, Op::ForInit) && c[init + 1] == c[pc + 1] && c[init + 2] == c[pc + 2] && c[init + 3] == temp &&
+               startOf(store, Op::Store) && c[store + 1] == 0 && c[store + 2] == temp + 1 && !target_[store] && !target_[init] &&
+               (startOf(push, Op::PushInt) || startOf(push, Op::PushLng)) && c[push + 1] == 1;
     }
 
     Op At(size_t pc) const { return static_cast<Op>(code_[pc]); }

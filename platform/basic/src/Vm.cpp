@@ -4,11 +4,14 @@
 #include "platform/os/OsDisplay.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <type_traits>
 
 namespace basic {
 
@@ -36,14 +39,7 @@ inline Value& Push(Value*& top) {
     return c;
 }
 
-inline void PushInt32(Value*& top, VT t, int32_t v) {
-    Value& c = *top++;
-    c.t = t;
-    c.fixed = false;
-    c.variant = false;
-    c.bits = 0;
-    c.i = v;
-}
+
 
 // A copy of a variable's value on the stack: Load's rule (a Variant's value is marked so).
 [[gnu::always_inline]] inline void PushCopy(Value*& top, const Value& cell) {
@@ -71,6 +67,10 @@ struct Number {
         double d;
     };
 };
+static_assert(offsetof(Number, t) == 0 && offsetof(Number, fixed) == 1 && offsetof(Number, variant) == 2 && offsetof(Number, bits) == 8,
+              "a Number's header and payload sit where a Value's do");
+static_assert(offsetof(Value, t) == 0 && offsetof(Value, fixed) == 1 && offsetof(Value, variant) == 2 && offsetof(Value, bits) == 8,
+              "a cell's header is its first word, the payload its second");
 
 // Stores a number into a cell without the general conversion when that is plain: the same
 // type, an Integer into a Long or Double cell, or anything into a Variant holding no
@@ -184,19 +184,34 @@ inline void Drop(Value& c) {
     if (IsHeap(c.t)) c = Value();
 }
 
-template <Op OP>
-inline bool IntCompare(int32_t x, int32_t y) {
+constexpr bool IsCompare(Op op) { return op >= Op::Eq && op <= Op::Ge; }
+
+// Whether the comparison OP holds between two numbers of one type.
+template <Op OP, class T>
+[[gnu::always_inline]] inline bool Compares(T x, T y) {
     return OP == Op::Eq ? x == y : OP == Op::Ne ? x != y : OP == Op::Lt ? x < y
          : OP == Op::Le ? x <= y : OP == Op::Gt ? x > y : x >= y;
 }
+
+// A plain scalar into a cell (a Value or a Number): the tag with both flags clear as one
+// store, then the payload.
+template <class Cell>
+[[gnu::always_inline]] inline void SetScalar(Cell& c, VT t, uint64_t bits) {
+    static_assert(std::endian::native == std::endian::little, "the tag is the header's low byte");
+    const uint64_t head = static_cast<uint8_t>(t);
+    std::memcpy(static_cast<void*>(&c), &head, sizeof head);
+    c.bits = bits;
+}
+
+inline void PushInt32(Value*& top, VT t, int32_t v) { SetScalar(*top++, t, static_cast<uint32_t>(v)); }
 
 // The Integer/Long fast path of an operator, the result written into out (which may be one
 // of the operands' cells). False when the general path must decide: overflow, which a
 // Variant widens, and division by zero.
 template <Op OP, class Out>
 inline bool IntOp(VT ta, int32_t x, bool va, VT tb, int32_t y, bool vb, Out& out) {
-    if constexpr (OP == Op::Eq || OP == Op::Ne || OP == Op::Lt || OP == Op::Le || OP == Op::Gt || OP == Op::Ge) {
-        const bool r = IntCompare<OP>(x, y);
+    if constexpr (IsCompare(OP)) {
+        const bool r = Compares<OP>(x, y);
         out.t = VT::Boolean;
         out.bits = 0;
         out.i = r ? -1 : 0;
@@ -239,11 +254,8 @@ template <VT W, class C>
 // zero: the untyped path reports them.
 template <Op OP, VT W, class Out>
 [[gnu::always_inline]] inline bool TypedIntOp(int32_t x, int32_t y, Out& out) {
-    out.fixed = false;
-    out.variant = false;
-    if constexpr (OP == Op::Eq || OP == Op::Ne || OP == Op::Lt || OP == Op::Le || OP == Op::Gt || OP == Op::Ge) {
-        out.t = VT::Boolean;
-        out.bits = IntCompare<OP>(x, y) ? 0xffffffffu : 0u;
+    if constexpr (IsCompare(OP)) {
+        SetScalar(out, VT::Boolean, Compares<OP>(x, y) ? 0xffffffffu : 0u);
         return true;
     } else {
         int64_t r;
@@ -256,8 +268,7 @@ template <Op OP, VT W, class Out>
             else r = OP == Op::Mod ? x % y : x / y;
         }
         if (W == VT::Long ? (r < INT32_MIN || r > INT32_MAX) : (r < -32768 || r > 32767)) return false;
-        out.t = W;
-        out.bits = static_cast<uint32_t>(static_cast<int32_t>(r));
+        SetScalar(out, W, static_cast<uint32_t>(static_cast<int32_t>(r)));
         return true;
     }
 }
@@ -266,27 +277,50 @@ template <Op OP, VT W, class Out>
 // False when the result leaves the finite range (Overflow, which the untyped path reports).
 template <Op OP, class Out>
 [[gnu::always_inline]] inline bool TypedDoubleOp(double x, double y, Out& out) {
-    out.fixed = false;
-    out.variant = false;
-    if constexpr (OP == Op::Eq || OP == Op::Ne || OP == Op::Lt || OP == Op::Le || OP == Op::Gt || OP == Op::Ge) {
-        const bool r = OP == Op::Eq ? x == y : OP == Op::Ne ? x != y : OP == Op::Lt ? x < y
-                     : OP == Op::Le ? x <= y : OP == Op::Gt ? x > y : x >= y;
-        out.t = VT::Boolean;
-        out.bits = r ? 0xffffffffu : 0u;
+    if constexpr (IsCompare(OP)) {
+        SetScalar(out, VT::Boolean, Compares<OP>(x, y) ? 0xffffffffu : 0u);
         return true;
     } else {
         const double r = OP == Op::Add ? x + y : OP == Op::Sub ? x - y : x * y;
         if (!std::isfinite(r)) return false;
-        out.t = VT::Double;
-        out.d = r;
+        uint64_t bits;
+        std::memcpy(&bits, &r, sizeof bits);
+        SetScalar(out, VT::Double, bits);
         return true;
     }
+}
+
+// The payload of a typed form's width W: a whole number (Integer, Long) or a Double.
+template <VT W>
+using PayloadType = std::conditional_t<W == VT::Double, double, int32_t>;
+template <VT W>
+[[gnu::always_inline]] inline PayloadType<W> Payload(const Value& c) {
+    if constexpr (W == VT::Double) return c.d;
+    else return c.i;
+}
+// A whole-number constant of a run at width W.
+template <VT W>
+[[gnu::always_inline]] inline PayloadType<W> Constant(int32_t k) {
+    return static_cast<PayloadType<W>>(k);
+}
+// The operator of a typed form at width W.
+template <Op OP, VT W, class Out>
+[[gnu::always_inline]] inline bool TypedOp(PayloadType<W> x, PayloadType<W> y, Out& out) {
+    if constexpr (W == VT::Double) return TypedDoubleOp<OP>(x, y, out);
+    else return TypedIntOp<OP, W>(x, y, out);
 }
 
 // A one-dimensional array of unboxed Longs holding element `index` (as OneDim), or null.
 [[gnu::always_inline]] inline ArrObj* LongElement(const Value& arr, int64_t index, size_t& at) {
     ArrObj* a = OneDim(arr, index, at);
     return a && a->elem == VT::Long && a->width == 4 ? a : nullptr;
+}
+
+// Unboxed Long element `at` of a into a stack cell, as Load pushes it (not from a Variant).
+[[gnu::always_inline]] inline void PutLongElement(Value& c, const ArrObj& a, size_t at) {
+    uint32_t v;
+    std::memcpy(&v, a.raw.data() + at * 4, 4);
+    SetScalar(c, VT::Long, v);
 }
 
 // The stack cells a call whose frame starts at base needs below it and for itself.
@@ -459,7 +493,6 @@ void Vm::FrameStack::Grow() {
     f.returnPc = returnPc;
     f.base = base;
     f.resultSlot = P.resultSlot;
-    f.gosubBase = static_cast<int>(gosubs_.size());
     f.plain = frames_.size() > 1 && returnPc >= 0;
 }
 
@@ -468,22 +501,12 @@ void Vm::FrameStack::Grow() {
 [[gnu::always_inline]] inline void Vm::OpenPlainFrame(const CallInfo& ci, int procNo, Value* b, int base, int returnPc) {
     Value* cell = b + ci.argc;
     if (ci.scalarInit) {
-        for (int k = 0; k < ci.ninit; ++k, ++cell) {
-            cell->t = ci.init[k].t;
-            cell->fixed = ci.init[k].fixed;
-            cell->variant = false;
-            cell->bits = ci.init[k].bits;
-        }
+        // Each cell as its template is, word for word (a template's Variant mark is clear).
+        for (int k = 0; k < ci.ninit; ++k) std::memcpy(static_cast<void*>(cell + k), &ci.init[k], sizeof(Value));
     } else {
         for (int k = 0; k < ci.ninit; ++k) InitCell(*cell++, ci.init[k]);
     }
-    Frame& f = frames_.emplace_back();
-    f.proc = procNo;
-    f.returnPc = returnPc;
-    f.base = base;
-    f.resultSlot = ci.resultSlot;
-    f.gosubBase = static_cast<int>(gosubs_.size());
-    f.plain = true;  // called by a running procedure
+    frames_.PushPlain(procNo, returnPc, base, ci.resultSlot);  // called by a running procedure
 }
 
 Err Vm::CallProc(int procNo, int argc, int returnPc) {
@@ -662,7 +685,7 @@ bool Vm::TrapError(Err e, int at, const std::string& detail) {
         Frame f = frames_.back();
         for (int s = f.base; s < sp_; ++s) stack_[s] = Value();
         sp_ = f.base;
-        gosubs_.resize(f.gosubBase);
+        if (f.gosubBase >= 0) gosubs_.resize(f.gosubBase);
         frames_.pop_back();
         failPc = f.returnPc - 1 - Operands(Op::Call);  // the Call instruction
     }
@@ -785,21 +808,21 @@ resume:  // after an error was trapped by On Error
     case Op::VKJ_##b: { ENTRY(VKJ_##b)                                                                             \
         const Value& x = VAR(o[0], o[1]);                                                                      \
         if (!IsIntLike(x.t)) goto unfuse;                                                                      \
-        if (IntCompare<Op::b>(x.i, o[3]) == (o[5] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[6]; POLL_BREAK(); } \
+        if (Compares<Op::b>(x.i, o[3]) == (o[5] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[6]; POLL_BREAK(); } \
         NEXT;                                                                                                  \
     }                                                                                                          \
     case Op::VVJ_##b: { ENTRY(VVJ_##b)                                                                             \
         const Value& x = VAR(o[0], o[1]);                                                                      \
         const Value& y = VAR(o[3], o[4]);                                                                      \
         if (!IsIntLike(x.t) || !IsIntLike(y.t)) goto unfuse;                                                   \
-        if (IntCompare<Op::b>(x.i, y.i) == (o[6] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[7]; POLL_BREAK(); } \
+        if (Compares<Op::b>(x.i, y.i) == (o[6] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[7]; POLL_BREAK(); } \
         NEXT;                                                                                                  \
     }                                                                                                          \
     case Op::SKJ_##b: { ENTRY(SKJ_##b)                                                                             \
         const Value& x = top[-1];                                                                              \
         if (!IsIntLike(x.t)) goto unfuse;                                                                      \
         --top;                                                                                                 \
-        if (IntCompare<Op::b>(x.i, o[0]) == (o[2] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[3]; POLL_BREAK(); } \
+        if (Compares<Op::b>(x.i, o[0]) == (o[2] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[3]; POLL_BREAK(); } \
         NEXT;                                                                                                  \
     }                                                                                                          \
     case Op::SVJ_##b: { ENTRY(SVJ_##b)                                                                             \
@@ -807,7 +830,7 @@ resume:  // after an error was trapped by On Error
         const Value& y = VAR(o[0], o[1]);                                                                      \
         if (!IsIntLike(x.t) || !IsIntLike(y.t)) goto unfuse;                                                   \
         --top;                                                                                                 \
-        if (IntCompare<Op::b>(x.i, y.i) == (o[3] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[4]; POLL_BREAK(); } \
+        if (Compares<Op::b>(x.i, y.i) == (o[3] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[4]; POLL_BREAK(); } \
         NEXT;                                                                                                  \
     }                                                                                                          \
     case Op::SSJ_##b: { ENTRY(SSJ_##b)                                                                             \
@@ -815,7 +838,7 @@ resume:  // after an error was trapped by On Error
         const Value& y = top[-1];                                                                              \
         if (!IsIntLike(x.t) || !IsIntLike(y.t)) goto unfuse;                                                   \
         top -= 2;                                                                                              \
-        if (IntCompare<Op::b>(x.i, y.i) == (o[0] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[1]; POLL_BREAK(); } \
+        if (Compares<Op::b>(x.i, y.i) == (o[0] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[1]; POLL_BREAK(); } \
         NEXT;                                                                                                  \
     }
 #define VM_FUSED_STORE_CASES(X, b)                                                                             \
@@ -869,63 +892,71 @@ resume:  // after an error was trapped by On Error
         goto unfuse;                                                                                           \
     }
 
-// The typed forms (Opcodes.h): the variables' payloads read directly, W their type.
+// The typed forms (Opcodes.h): the variables' payloads read directly; w names the width
+// (L Long, I Integer, D Double), WIDTH_##w its type.
 #define CELL(s, k) ((s) == 0 ? fp[(k)] : gl[k])
 #define WIDTH_L VT::Long
 #define WIDTH_I VT::Integer
-#define VM_TYPED_ARITH_CASES(X, w, b)                                                       \
-    case Op::w##VK_##b: { ENTRY(w##VK_##b)                                                  \
-        const Value* x = TypedCell<WIDTH_##w>(CELL(o[0], o[1]));                             \
-        if (x && TypedIntOp<Op::b, WIDTH_##w>(x->i, o[3], top[0])) {                         \
-            ++top;                                                                          \
-            NEXT;                                                                           \
-        }                                                                                   \
-        goto unfuse;                                                                        \
-    }                                                                                       \
-    case Op::w##VV_##b: { ENTRY(w##VV_##b)                                                  \
-        const Value* x = TypedCell<WIDTH_##w>(CELL(o[0], o[1]));                             \
-        const Value* y = TypedCell<WIDTH_##w>(CELL(o[3], o[4]));                             \
-        if (x && y && TypedIntOp<Op::b, WIDTH_##w>(x->i, y->i, top[0])) {                    \
-            ++top;                                                                          \
-            NEXT;                                                                           \
-        }                                                                                   \
-        goto unfuse;                                                                        \
+#define WIDTH_D VT::Double
+#define VM_TYPED_ARITH_CASES(X, w, b)                                                                   \
+    case Op::w##VK_##b: { ENTRY(w##VK_##b)                                                              \
+        const Value* x = TypedCell<WIDTH_##w>(CELL(o[0], o[1]));                                         \
+        if (x && TypedOp<Op::b, WIDTH_##w>(Payload<WIDTH_##w>(*x), Constant<WIDTH_##w>(o[3]), top[0])) { \
+            ++top;                                                                                      \
+            NEXT;                                                                                       \
+        }                                                                                               \
+        goto unfuse;                                                                                    \
+    }                                                                                                   \
+    case Op::w##VV_##b: { ENTRY(w##VV_##b)                                                              \
+        const Value* x = TypedCell<WIDTH_##w>(CELL(o[0], o[1]));                                         \
+        const Value* y = TypedCell<WIDTH_##w>(CELL(o[3], o[4]));                                         \
+        if (x && y && TypedOp<Op::b, WIDTH_##w>(Payload<WIDTH_##w>(*x), Payload<WIDTH_##w>(*y), top[0])) { \
+            ++top;                                                                                      \
+            NEXT;                                                                                       \
+        }                                                                                               \
+        goto unfuse;                                                                                    \
     }
 #define VM_TYPED_JUMP_CASES(X, w, b)                                                                           \
     case Op::w##VKJ_##b: { ENTRY(w##VKJ_##b)                                                                   \
         const Value* x = TypedCell<WIDTH_##w>(CELL(o[0], o[1]));                                                \
         if (!x) goto unfuse;                                                                                   \
-        if (IntCompare<Op::b>(x->i, o[3]) == (o[5] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[6]; POLL_BREAK(); } \
+        if (Compares<Op::b>(Payload<WIDTH_##w>(*x), Constant<WIDTH_##w>(o[3])) == (o[5] == static_cast<int32_t>(Op::JumpIfTrue))) { \
+            ip = code + o[6];                                                                                  \
+            POLL_BREAK();                                                                                      \
+        }                                                                                                      \
         NEXT;                                                                                                  \
     }                                                                                                          \
     case Op::w##VVJ_##b: { ENTRY(w##VVJ_##b)                                                                   \
         const Value* x = TypedCell<WIDTH_##w>(CELL(o[0], o[1]));                                                \
         const Value* y = TypedCell<WIDTH_##w>(CELL(o[3], o[4]));                                                \
         if (!x || !y) goto unfuse;                                                                             \
-        if (IntCompare<Op::b>(x->i, y->i) == (o[6] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[7]; POLL_BREAK(); } \
+        if (Compares<Op::b>(Payload<WIDTH_##w>(*x), Payload<WIDTH_##w>(*y)) == (o[6] == static_cast<int32_t>(Op::JumpIfTrue))) { \
+            ip = code + o[7];                                                                                  \
+            POLL_BREAK();                                                                                      \
+        }                                                                                                      \
         NEXT;                                                                                                  \
     }
-#define VM_TYPED_STORE_CASES(X, w, b)                                                       \
-    case Op::w##VKS_##b: { ENTRY(w##VKS_##b)                                                \
-        const Value* x = TypedCell<WIDTH_##w>(CELL(o[0], o[1]));                             \
-        Value* to = TypedCell<WIDTH_##w>(CELL(o[6], o[7]));                                  \
-        Number r;                                                                           \
-        if (x && to && TypedIntOp<Op::b, WIDTH_##w>(x->i, o[3], r)) {                        \
-            to->bits = r.bits;                                                              \
-            NEXT;                                                                           \
-        }                                                                                   \
-        goto unfuse;                                                                        \
-    }                                                                                       \
-    case Op::w##VVS_##b: { ENTRY(w##VVS_##b)                                                \
-        const Value* x = TypedCell<WIDTH_##w>(CELL(o[0], o[1]));                             \
-        const Value* y = TypedCell<WIDTH_##w>(CELL(o[3], o[4]));                             \
-        Value* to = TypedCell<WIDTH_##w>(CELL(o[7], o[8]));                                  \
-        Number r;                                                                           \
-        if (x && y && to && TypedIntOp<Op::b, WIDTH_##w>(x->i, y->i, r)) {                   \
-            to->bits = r.bits;                                                              \
-            NEXT;                                                                           \
-        }                                                                                   \
-        goto unfuse;                                                                        \
+#define VM_TYPED_STORE_CASES(X, w, b)                                                                   \
+    case Op::w##VKS_##b: { ENTRY(w##VKS_##b)                                                            \
+        const Value* x = TypedCell<WIDTH_##w>(CELL(o[0], o[1]));                                         \
+        Value* to = TypedCell<WIDTH_##w>(CELL(o[6], o[7]));                                              \
+        Number r;                                                                                       \
+        if (x && to && TypedOp<Op::b, WIDTH_##w>(Payload<WIDTH_##w>(*x), Constant<WIDTH_##w>(o[3]), r)) { \
+            to->bits = r.bits;                                                                          \
+            NEXT;                                                                                       \
+        }                                                                                               \
+        goto unfuse;                                                                                    \
+    }                                                                                                   \
+    case Op::w##VVS_##b: { ENTRY(w##VVS_##b)                                                            \
+        const Value* x = TypedCell<WIDTH_##w>(CELL(o[0], o[1]));                                         \
+        const Value* y = TypedCell<WIDTH_##w>(CELL(o[3], o[4]));                                         \
+        Value* to = TypedCell<WIDTH_##w>(CELL(o[7], o[8]));                                              \
+        Number r;                                                                                       \
+        if (x && y && to && TypedOp<Op::b, WIDTH_##w>(Payload<WIDTH_##w>(*x), Payload<WIDTH_##w>(*y), r)) { \
+            to->bits = r.bits;                                                                          \
+            NEXT;                                                                                       \
+        }                                                                                               \
+        goto unfuse;                                                                                    \
     }
 // A stack operand of a Long form: a Long that did not come from a Variant.
 #define LONG_TOP(c) ((c).t == VT::Long && !(c).variant)
@@ -955,7 +986,7 @@ resume:  // after an error was trapped by On Error
         const Value& x = top[-1];                                                                              \
         if (!LONG_TOP(x)) goto unfuse;                                                                         \
         --top;                                                                                                 \
-        if (IntCompare<Op::b>(x.i, o[0]) == (o[2] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[3]; POLL_BREAK(); } \
+        if (Compares<Op::b>(x.i, o[0]) == (o[2] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[3]; POLL_BREAK(); } \
         NEXT;                                                                                                  \
     }                                                                                                          \
     case Op::LSVJ_##b: { ENTRY(LSVJ_##b)                                                                       \
@@ -963,7 +994,7 @@ resume:  // after an error was trapped by On Error
         const Value* y = TypedCell<VT::Long>(CELL(o[0], o[1]));                                                \
         if (!y || !LONG_TOP(x)) goto unfuse;                                                                   \
         --top;                                                                                                 \
-        if (IntCompare<Op::b>(x.i, y->i) == (o[3] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[4]; POLL_BREAK(); } \
+        if (Compares<Op::b>(x.i, y->i) == (o[3] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[4]; POLL_BREAK(); } \
         NEXT;                                                                                                  \
     }                                                                                                          \
     case Op::LSSJ_##b: { ENTRY(LSSJ_##b)                                                                       \
@@ -971,7 +1002,7 @@ resume:  // after an error was trapped by On Error
         const Value& y = top[-1];                                                                              \
         if (!LONG_TOP(x) || !LONG_TOP(y)) goto unfuse;                                                         \
         top -= 2;                                                                                              \
-        if (IntCompare<Op::b>(x.i, y.i) == (o[0] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[1]; POLL_BREAK(); } \
+        if (Compares<Op::b>(x.i, y.i) == (o[0] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[1]; POLL_BREAK(); } \
         NEXT;                                                                                                  \
     }
 #define VM_TYPED_STACK_STORE_CASES(X, b)                                                   \
@@ -1010,70 +1041,15 @@ resume:  // after an error was trapped by On Error
         }                                                                                  \
         goto unfuse;                                                                       \
     }
-#define VM_DOUBLE_ARITH_CASES(X, b)                                                         \
-    case Op::DVK_##b: { ENTRY(DVK_##b)                                                      \
-        const Value* x = TypedCell<VT::Double>(CELL(o[0], o[1]));                            \
-        if (x && TypedDoubleOp<Op::b>(x->d, static_cast<double>(o[3]), top[0])) {           \
-            ++top;                                                                          \
-            NEXT;                                                                           \
-        }                                                                                   \
-        goto unfuse;                                                                        \
-    }                                                                                       \
-    case Op::DVV_##b: { ENTRY(DVV_##b)                                                      \
-        const Value* x = TypedCell<VT::Double>(CELL(o[0], o[1]));                            \
-        const Value* y = TypedCell<VT::Double>(CELL(o[3], o[4]));                            \
-        if (x && y && TypedDoubleOp<Op::b>(x->d, y->d, top[0])) {                            \
-            ++top;                                                                          \
-            NEXT;                                                                           \
-        }                                                                                   \
-        goto unfuse;                                                                        \
-    }
-#define VM_DOUBLE_JUMP_CASES(X, b)                                                          \
-    case Op::DVKJ_##b: { ENTRY(DVKJ_##b)                                                    \
-        const Value* x = TypedCell<VT::Double>(CELL(o[0], o[1]));                            \
-        Number r;                                                                           \
-        if (!x) goto unfuse;                                                                \
-        TypedDoubleOp<Op::b>(x->d, static_cast<double>(o[3]), r);                           \
-        if ((r.i != 0) == (o[5] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[6]; POLL_BREAK(); } \
-        NEXT;                                                                               \
-    }                                                                                       \
-    case Op::DVVJ_##b: { ENTRY(DVVJ_##b)                                                    \
-        const Value* x = TypedCell<VT::Double>(CELL(o[0], o[1]));                            \
-        const Value* y = TypedCell<VT::Double>(CELL(o[3], o[4]));                            \
-        Number r;                                                                           \
-        if (!x || !y) goto unfuse;                                                          \
-        TypedDoubleOp<Op::b>(x->d, y->d, r);                                                \
-        if ((r.i != 0) == (o[6] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[7]; POLL_BREAK(); } \
-        NEXT;                                                                               \
-    }
-#define VM_DOUBLE_STORE_CASES(X, b)                                                         \
-    case Op::DVKS_##b: { ENTRY(DVKS_##b)                                                    \
-        const Value* x = TypedCell<VT::Double>(CELL(o[0], o[1]));                            \
-        Value* to = TypedCell<VT::Double>(CELL(o[6], o[7]));                                 \
-        Number r;                                                                           \
-        if (x && to && TypedDoubleOp<Op::b>(x->d, static_cast<double>(o[3]), r)) {          \
-            to->bits = r.bits;                                                              \
-            NEXT;                                                                           \
-        }                                                                                   \
-        goto unfuse;                                                                        \
-    }                                                                                       \
-    case Op::DVVS_##b: { ENTRY(DVVS_##b)                                                    \
-        const Value* x = TypedCell<VT::Double>(CELL(o[0], o[1]));                            \
-        const Value* y = TypedCell<VT::Double>(CELL(o[3], o[4]));                            \
-        Value* to = TypedCell<VT::Double>(CELL(o[7], o[8]));                                 \
-        Number r;                                                                           \
-        if (x && y && to && TypedDoubleOp<Op::b>(x->d, y->d, r)) {                           \
-            to->bits = r.bits;                                                              \
-            NEXT;                                                                           \
-        }                                                                                   \
-        goto unfuse;                                                                        \
-    }
 #define VM_TYPED_ARITH_L(X, b) VM_TYPED_ARITH_CASES(X, L, b)
 #define VM_TYPED_ARITH_I(X, b) VM_TYPED_ARITH_CASES(X, I, b)
+#define VM_TYPED_ARITH_D(X, b) VM_TYPED_ARITH_CASES(X, D, b)
 #define VM_TYPED_JUMP_L(X, b) VM_TYPED_JUMP_CASES(X, L, b)
 #define VM_TYPED_JUMP_I(X, b) VM_TYPED_JUMP_CASES(X, I, b)
+#define VM_TYPED_JUMP_D(X, b) VM_TYPED_JUMP_CASES(X, D, b)
 #define VM_TYPED_STORE_L(X, b) VM_TYPED_STORE_CASES(X, L, b)
 #define VM_TYPED_STORE_I(X, b) VM_TYPED_STORE_CASES(X, I, b)
+#define VM_TYPED_STORE_D(X, b) VM_TYPED_STORE_CASES(X, D, b)
 
     // Threaded dispatch: each common instruction ends by jumping straight to the next one's
     // code (one indirect jump per handler predicts far better than one shared switch).
@@ -1146,9 +1122,9 @@ resume:  // after an error was trapped by On Error
                 BASIC_FUSED_COMPARES(VM_TYPED_JUMP_I, _)
                 BASIC_FUSED_ARITHMETIC(VM_TYPED_STORE_L, _)
                 BASIC_FUSED_ARITHMETIC(VM_TYPED_STORE_I, _)
-                BASIC_DOUBLE_OPS(VM_DOUBLE_ARITH_CASES, _)
-                BASIC_FUSED_COMPARES(VM_DOUBLE_JUMP_CASES, _)
-                BASIC_DOUBLE_ARITHMETIC(VM_DOUBLE_STORE_CASES, _)
+                BASIC_DOUBLE_OPS(VM_TYPED_ARITH_D, _)
+                BASIC_FUSED_COMPARES(VM_TYPED_JUMP_D, _)
+                BASIC_DOUBLE_ARITHMETIC(VM_TYPED_STORE_D, _)
                 case Op::LLoad: { ENTRY(LLoad)
                     const Value* x = TypedCell<VT::Long>(CELL(o[0], o[1]));
                     if (!x) goto unfuse;
@@ -1184,17 +1160,24 @@ resume:  // after an error was trapped by On Error
                     }
                     goto unfuse;
                 }
+                case Op::LForNext1: { ENTRY(LForNext1)
+                    // The step is 1: the counter below a Long's top moves on, the end decides.
+                    Value* var = TypedCell<VT::Long>(CELL(o[0], o[1]));
+                    const Value& end = fp[o[2]];
+                    if (var && IsIntLike(end.t) && var->i != INT32_MAX) {
+                        const int32_t next = var->i + 1;
+                        var->bits = static_cast<uint32_t>(next);
+                        if (next <= end.i) { ip = code + o[3]; POLL_BREAK(); }
+                        NEXT;
+                    }
+                    goto unfuse;
+                }
                 case Op::LV_LoadElem1: { ENTRY(LV_LoadElem1)
                     const Value& ix = VAR(o[0], o[1]);
                     size_t at;
                     if (IsIntLike(ix.t)) {
                         if (const ArrObj* a = LongElement(VAR(o[3], o[4]), ix.i, at)) {
-                            Value& c = *top++;
-                            c.t = VT::Long;
-                            c.fixed = false;
-                            c.variant = false;
-                            c.bits = 0;
-                            std::memcpy(&c.bits, a->raw.data() + at * 4, 4);
+                            PutLongElement(*top++, *a, at);
                             NEXT;
                         }
                     }
@@ -1207,12 +1190,7 @@ resume:  // after an error was trapped by On Error
                         const int64_t index = static_cast<int64_t>(x->i) + o[3];
                         if (index >= INT32_MIN && index <= INT32_MAX) {
                             if (const ArrObj* a = LongElement(VAR(o[6], o[7]), index, at)) {
-                                Value& c = *top++;
-                                c.t = VT::Long;
-                                c.fixed = false;
-                                c.variant = false;
-                                c.bits = 0;
-                                std::memcpy(&c.bits, a->raw.data() + at * 4, 4);
+                                PutLongElement(*top++, *a, at);
                                 NEXT;
                             }
                         }
@@ -1236,10 +1214,7 @@ resume:  // after an error was trapped by On Error
                     size_t at;
                     if (IsIntLike(ix.t)) {
                         if (const ArrObj* a = LongElement(VAR(o[0], o[1]), ix.i, at)) {
-                            ix.t = VT::Long;
-                            ix.variant = false;
-                            ix.bits = 0;
-                            std::memcpy(&ix.bits, a->raw.data() + at * 4, 4);
+                            PutLongElement(ix, *a, at);
                             NEXT;
                         }
                     }
@@ -1652,7 +1627,7 @@ resume:  // after an error was trapped by On Error
                         const CallInfo& ci = callInfo_[o[0]];
                         const int argc = o[1];
                         Value* b = top - argc;
-                        if (argc == ci.argc && ci.entry >= 0 && frames_.size() < static_cast<size_t>(kMaxCallDepth) &&
+                        if (argc == ci.argc && ci.entry >= 0 && frames_.HasRoom() &&
                             static_cast<size_t>(b - st) + ci.reach <= stCells && PlainArguments(ci.params, b, argc)) {
                             OpenPlainFrame(ci, o[0], b, static_cast<int>(b - st), static_cast<int>(ip - code));
                             top = b + ci.nslots;
@@ -1711,14 +1686,14 @@ resume:  // after an error was trapped by On Error
                             b->variant = false;
                             top = b + 1;
                             ip = code + last.returnPc;
+                            fp = st + (&last)[-1].base;  // a plain frame's caller is the frame below it
                             frames_.pop_back();
-                            fp = st + frames_.back().base;
                             NEXT;
                         }
                     }
                     Frame f = frames_.back();
                     frames_.pop_back();
-                    if (static_cast<int>(gosubs_.size()) != f.gosubBase) gosubs_.resize(f.gosubBase);
+                    if (f.gosubBase >= 0 && static_cast<int>(gosubs_.size()) != f.gosubBase) gosubs_.resize(f.gosubBase);
                     if (f.savedFile) {
                         Err closed;
                         curFile_ = env_.files.Get(f.savedFile, closed);
@@ -1814,12 +1789,13 @@ resume:  // after an error was trapped by On Error
                 }
                 case Op::GoSub:
                     if (gosubs_.size() >= static_cast<size_t>(kMaxCallDepth) * 4) FAIL(Err::OutOfStack);
+                    if (frames_.back().gosubBase < 0) frames_.back().gosubBase = static_cast<int>(gosubs_.size());
                     gosubs_.push_back(static_cast<int>(ip - code));
                     frames_.back().plain = false;
                     ip = code + o[0];
                     break;
                 case Op::GoSubReturn:
-                    if (static_cast<int>(gosubs_.size()) <= frames_.back().gosubBase) FAIL(Err::ReturnWithoutGoSub);
+                    if (frames_.back().gosubBase < 0 || static_cast<int>(gosubs_.size()) <= frames_.back().gosubBase) FAIL(Err::ReturnWithoutGoSub);
                     ip = code + gosubs_.back();
                     gosubs_.pop_back();
                     break;
@@ -2059,9 +2035,10 @@ fail:
 #undef VM_TYPED_JUMP_I
 #undef VM_TYPED_STORE_L
 #undef VM_TYPED_STORE_I
-#undef VM_DOUBLE_ARITH_CASES
-#undef VM_DOUBLE_JUMP_CASES
-#undef VM_DOUBLE_STORE_CASES
+#undef WIDTH_D
+#undef VM_TYPED_ARITH_D
+#undef VM_TYPED_JUMP_D
+#undef VM_TYPED_STORE_D
 }
 #pragma GCC diagnostic pop
 

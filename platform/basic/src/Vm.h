@@ -83,7 +83,9 @@ class Vm {
         bool inHandler = false;
         int resumePc = -1;      // the statement that failed
         int resumeNextPc = -1;  // the one after it
-        int gosubBase = 0;      // its GoSub returns start here in gosubs_
+        // Its GoSub returns start here in gosubs_; -1 until its first GoSub (till then gosubs_
+        // is as the frame found it).
+        int gosubBase = -1;
         int savedFile = 0;      // the caller's file statement (Print #n, F()) resumes on return
         // The usual return serves it: it has a caller, no file statement of the caller's to
         // resume, and no GoSub of its own was made.
@@ -106,6 +108,12 @@ class Vm {
             if (n_ == cap_) [[unlikely]] Grow();
             cells_[n_] = Frame{};
             return cells_[n_++];
+        }
+        // Room for one more frame without growing (the block never grows past kMaxCallDepth).
+        bool HasRoom() const { return n_ < cap_; }
+        // The usual call's frame, where HasRoom: written whole in one go.
+        [[gnu::always_inline]] void PushPlain(int proc, int returnPc, int base, int resultSlot) {
+            cells_[n_++] = Frame{.proc = proc, .returnPc = returnPc, .base = base, .resultSlot = resultSlot, .plain = true};
         }
         Frame& back() { return cells_[n_ - 1]; }
         const Frame& back() const { return cells_[n_ - 1]; }

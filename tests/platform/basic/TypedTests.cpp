@@ -190,6 +190,11 @@ TEST(TypedPaths, LoopsArraysAndArgumentsAtTheEdges) {
         {"Dim a(1 To 3) As Long, i As Long, j As Long\ni = 1\nj = 1\na(i + j) = 32767\na(i + j + 1) = a(i + j) + 1\nPrint a(3)", " 32768 "},
         {"Dim x As Long\nx = 2147483647\nPrint Twice(x - 2147483647 + 1); x", " 2  2147483647 "},
         {"Dim d As Double, l As Long\nl = 2147483647\nd = l + 0.5\nPrint d", " 2147483647.5 "},
+        {"Dim i As Long, s As Long\nFor i = 1 To 10\n s = s + i\n i = i + 2\nNext\nPrint s; i", " 22  13 "},
+        {"Dim i As Long, n\nn = 2.5\nFor i = 1 To n\nNext\nPrint i", " 3 "},
+        {"Dim i As Long, n\nn = \"3\"\nFor i = 1 To n\nNext\nPrint i", " 4 "},
+        {"Dim i As Long, s As Long\nFor i = 5 To 1\n s = 1\nNext\nPrint s; i", " 0  5 "},
+        {"Dim i As Long, s As Long\nFor i = 2147483645 To 2147483646\n s = s + 1\nNext\nPrint s; i", " 2  2147483647 "},
     };
     for (const Case& c : cases) {
         basictest::Session s;
@@ -199,6 +204,75 @@ TEST(TypedPaths, LoopsArraysAndArgumentsAtTheEdges) {
         ASSERT_EQ(s.prints.size(), 1u) << src;
         EXPECT_EQ(s.prints[0], c.printed) << src;
     }
+}
+
+// Calls through the usual path (arguments checked and converted in place, the frame written
+// whole, the return clearing the frame): what the general call would do with the same
+// arguments, frames that start fresh each time, and the depth limit with its line.
+TEST(TypedPaths, CallsAnswerAsTheGeneralCall) {
+    struct Case {
+        const char* what;
+        const char* source;
+        const char* printed;  // the prints joined by "|"
+    };
+    const Case cases[] = {
+        {"Variants into typed parameters are converted (by value and into a ByRef temporary)",
+         "Function Twice(ByVal n As Long) As Long\n  Twice = n * 2\nEnd Function\n"
+         "Function Half(n As Integer) As Integer\n  Half = n \\ 2\nEnd Function\n"
+         "Sub Main\n  Dim v, w\n  v = \"21\"\n  w = 2.5\n  Print Twice(v); Twice(w); Half(v + 1); TypeName(v)\nEnd Sub\n",
+         " 42  4  11 String"},
+        {"ByRef typed parameters write through to a variable, an element of a Long array; a value in parentheses is a copy",
+         "Sub Inc(n As Long)\n  n = n + 1\nEnd Sub\n"
+         "Sub Main\n  Dim x As Long, a(1 To 2) As Long, v(1 To 2)\n  v(2) = 5&\n  Inc x\n  Inc a(2)\n  Inc (v(2))\n  Inc (x)\n"
+         "  Print x; a(2); v(2)\nEnd Sub\n",
+         " 1  1  5 "},
+        {"a typed parameter given a value out of its range is Overflow, the callee never entered",
+         "Function Id(ByVal n As Integer) As Integer\n  Print \"entered\"\n  Id = n\nEnd Function\n"
+         "Sub Main\n  On Error Resume Next\n  Dim l As Long\n  l = 40000\n  Print Id(l)\n  Print Err.Number\nEnd Sub\n",
+         " 6 "},
+        {"each call's locals start as declared: scalars, a fixed array, a string",
+         "Function F(k As Long) As Long\n  Dim s As Long, a(1 To 3) As Long, t As String\n  s = s + k\n  a(1) = a(1) + k\n  t = t & \"x\"\n"
+         "  F = s + a(1) + Len(t)\nEnd Function\n"
+         "Sub Main\n  Print F(1); F(2); F(3)\nEnd Sub\n",
+         " 3  5  7 "},
+        {"a callee's On Error and GoSub stay its own: the next callee at that depth has no handler",
+         "Function Quiet() As Long\n  On Error Resume Next\n  Quiet = 1 / 0\n  Quiet = 9\nEnd Function\n"
+         "Function Sub2() As Long\n  GoSub Body\n  Exit Function\nBody:\n  Sub2 = 4\n  Return\nEnd Function\n"
+         "Function Fails() As Long\n  Fails = 1 / 0\nEnd Function\n"
+         "Sub Main\n  On Error GoTo Failed\n  Print Quiet(); Sub2()\n  Print Fails()\n  Exit Sub\nFailed:\n  Print \"E\" & Err.Number\nEnd Sub\n",
+         " 9  4 |E11"},
+        {"results of every kind come back: a string, a Variant, a record's field",
+         "Function S(n As Long) As String\n  S = String(n, \"a\")\nEnd Function\n"
+         "Function V(n As Long)\n  If n > 0 Then V = n Else V = \"none\"\nEnd Function\n"
+         "Sub Main\n  Print S(3); V(2); V(0)\nEnd Sub\n",
+         "aaa 2 none"},
+        {"deep recursion returns through every frame",
+         "Function Depth(n As Long) As Long\n  If n = 0 Then Depth = 0 Else Depth = Depth(n - 1) + 1\nEnd Function\n"
+         "Sub Main\n  Print Depth(15000)\nEnd Sub\n",
+         " 15000 "},
+    };
+    for (const Case& c : cases) {
+        basictest::Session s;
+        ASSERT_EQ(s.Run(c.source), 0) << c.what << "\n" << (s.errors.empty() ? "" : s.errors[0].text);
+        std::string joined;
+        for (size_t k = 0; k < s.prints.size(); ++k) joined += (k ? "|" : "") + s.prints[k];
+        EXPECT_EQ(joined, c.printed) << c.what;
+    }
+    // Past the depth limit: Out of stack space on the line of the call that went too deep,
+    // trapped by the outermost handler with every frame above it gone.
+    basictest::Session s;
+    const char* runaway = "Function R(n As Long) As Long\n  R = R(n + 1)\nEnd Function\nSub Main\n  Print R(1)\nEnd Sub\n";
+    EXPECT_NE(s.Run(runaway), 0);
+    ASSERT_FALSE(s.errors.empty());
+    EXPECT_EQ(s.errors[0].text, "Out of stack space");
+    EXPECT_EQ(s.errors[0].line, 2);
+    basictest::Session trapped;
+    ASSERT_EQ(trapped.Run("Function R(n As Long) As Long\n  R = R(n + 1)\nEnd Function\n"
+                          "Sub Main\n  On Error GoTo Deep\n  Print R(1)\n  Exit Sub\nDeep:\n  Print Err.Number; R2(3)\nEnd Sub\n"
+                          "Function R2(n As Long) As Long\n  R2 = n * 2\nEnd Function\n"),
+              0);
+    ASSERT_EQ(trapped.prints.size(), 1u);
+    EXPECT_EQ(trapped.prints[0], " 28  6 ");
 }
 
 }  // namespace
