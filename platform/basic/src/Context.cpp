@@ -178,22 +178,25 @@ int32_t Context::Step(StepMode mode, int32_t* line) {
 }
 
 int32_t Context::StepNow(StepMode mode, int32_t* line) {
-    if (state_ == State::Editing || state_ == State::Failed || !vm_) {
-        if (state_ == State::Editing) ReportError(2, lastTextStart_, ErrText(Err::NotCompiled));
-        return 2;
-    }
-    if (state_ == State::Finished) {
-        if (line) *line = -1;
-        return 0;
-    }
-    if (prog_->mainProc < 0) {
-        state_ = State::Failed;
-        ReportError(2, lastTextStart_, ErrText(Err::NoMain));
-        return 2;
-    }
-    StepRequest req;
-    bool skipFirst = true;
-    if (state_ == State::Compiled) {
+    RunStatus r;
+    if (state_ == State::Stepping) {  // the usual step: on from the last pause
+        Notify(1);
+        r = vm_->Step(mode, budget_);
+        Notify(0);
+    } else {
+        if (state_ == State::Editing || state_ == State::Failed || !vm_) {
+            if (state_ == State::Editing) ReportError(2, lastTextStart_, ErrText(Err::NotCompiled));
+            return 2;
+        }
+        if (state_ == State::Finished) {
+            if (line) *line = -1;
+            return 0;
+        }
+        if (prog_->mainProc < 0) {
+            state_ = State::Failed;
+            ReportError(2, lastTextStart_, ErrText(Err::NoMain));
+            return 2;
+        }
         // The first step enters Main and stops before its first statement.
         if (Err e = vm_->Enter(prog_->mainProc); e != Err::None) {
             state_ = State::Failed;
@@ -201,28 +204,23 @@ int32_t Context::StepNow(StepMode mode, int32_t* line) {
             return 2;
         }
         state_ = State::Stepping;
-        skipFirst = false;
+        StepRequest req;
         req.mode = StepMode::Into;
         req.startDepth = 1;
-    } else {
-        req.mode = mode;
-        req.startDepth = vm_->Depth();
-        req.startLine = vm_->CurrentLine();
-        req.startPc = vm_->Pc();
+        Notify(1);
+        r = vm_->Run(&req, budget_, false);
+        Notify(0);
     }
-    Notify(1);
-    RunStatus r = vm_->Run(&req, budget_, skipFirst);
-    Notify(0);
+    if (r == RunStatus::Paused) {
+        if (line) *line = ReportedLine(vm_->CurrentLine());
+        return 0;
+    }
     if (r == RunStatus::Failed) {
         if (line) *line = ReportedLine(vm_->Error().line);
         return RunFailed();
     }
-    if (r == RunStatus::Finished) {
-        state_ = State::Finished;
-        if (line) *line = -1;
-        return 0;
-    }
-    if (line) *line = ReportedLine(vm_->CurrentLine());
+    state_ = State::Finished;
+    if (line) *line = -1;
     return 0;
 }
 

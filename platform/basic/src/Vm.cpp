@@ -373,11 +373,6 @@ Err Vm::Enter(int proc) {
     return e;
 }
 
-int Vm::CurrentLine() const {
-    if (pc_ >= 0 && pc_ < static_cast<int>(prog_.lines.size())) return prog_.lines[pc_];
-    return 0;
-}
-
 RunStatus Vm::Fail(Err e, int pc, const std::string& detail) {
     error_.code = e;
     error_.text = ErrText(e, detail);
@@ -701,9 +696,18 @@ RunStatus Vm::Run(const StepRequest* step, int64_t budget, bool skipFirst) {
     return RunLoop<false>(step, budget, skipFirst);
 }
 
+RunStatus Vm::Step(StepMode mode, int64_t budget) {
+    StepRequest req;
+    req.mode = mode;
+    req.startDepth = Depth();
+    req.startLine = CurrentLine();
+    req.startPc = pc_;
+    return Run(&req, budget, true);
+}
+
 
 // The dispatch loop. Hot state lives in locals; the slow paths are the functions above.
-// The stepping copy of the loop jumps through none of the handlers' labels.
+// The stepping copy of the loop checks where a step may stop (NEXT, `top`).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-label"
 template <bool kHooks>
@@ -728,14 +732,14 @@ resume:  // after an error was trapped by On Error
 #define CHECK(expr) do { if (Err e_ = (expr); e_ != Err::None) FAIL(e_); } while (0)
 // Threaded: the next handler steps past its own instruction (ENTRY), the others go
 // through `dispatch`.
+// A step or budget run goes to `top` where a step may stop (see checkDepth).
 #define NEXT                                                                   \
     do {                                                                       \
-        if constexpr (kHooks) goto top;                                        \
-        else {                                                                 \
-            op = static_cast<Op>(*ip);                                         \
-            o = ip + 1;                                                        \
-            goto* handler[static_cast<int>(op)];                               \
-        }                                                                      \
+        if constexpr (kHooks)                                                  \
+            if (stmt[ip - code] || static_cast<int>(frames_.size()) < checkDepth) goto top; \
+        op = static_cast<Op>(*ip);                                             \
+        o = ip + 1;                                                            \
+        goto*(static_cast<const char*>(&&dispatch) + handler[static_cast<int>(op)]); \
     } while (0)
 // Where the threaded dispatch enters the handler of `name`: ip past the instruction by its
 // constant length. The switch comes in above it with ip already set.
@@ -1076,20 +1080,24 @@ resume:  // after an error was trapped by On Error
 #define VM_TYPED_STORE_I(X, b) VM_TYPED_STORE_CASES(X, I, b)
 
     // Threaded dispatch: each common instruction ends by jumping straight to the next one's
-    // code (one indirect jump per handler predicts far better than one shared switch).
-    // A step or budget run checks every instruction at the loop's top and needs no table.
-    const void* handler[static_cast<int>(Op::Count_)];
-    if constexpr (!kHooks) for (auto& h : handler) h = &&dispatch;
-    // The table's Hot column: those instructions' handlers have an ENTRY label.
-#define VM_HOT_Hot(name) if constexpr (!kHooks) handler[static_cast<int>(Op::name)] = &&L_##name;
-#define VM_HOT_Cold(name)
+    // code (one indirect jump per handler predicts far better than one shared switch). The
+    // table holds each handler's distance from `dispatch`, a constant: nothing to fill per
+    // run, no relocation at load. The Hot column: those handlers have an ENTRY label, the
+    // others are reached through the switch.
+#define VM_HOT_Hot(name) static_cast<int32_t>(static_cast<const char*>(&&L_##name) - static_cast<const char*>(&&dispatch)),
+#define VM_HOT_Cold(name) 0,
 #define VM_HOT(name, operands, effect, kind, hot, ...) VM_HOT_##hot(name)
-    BASIC_OPCODES(VM_HOT)
-    BASIC_FUSED_OPCODES(VM_HOT)
-    BASIC_TYPED_OPCODES(VM_HOT)
+    static const int32_t handler[] = {BASIC_OPCODES(VM_HOT) BASIC_FUSED_OPCODES(VM_HOT) BASIC_TYPED_OPCODES(VM_HOT)};
 #undef VM_HOT
 #undef VM_HOT_Hot
 #undef VM_HOT_Cold
+    static_assert(sizeof(handler) / sizeof(handler[0]) == static_cast<size_t>(Op::Count_), "a handler per instruction");
+    // A step or budget run: the instructions that begin a statement go through the checks
+    // at `top`; so does every instruction while the call depth is below checkDepth (a step
+    // that has returned out of its procedure stops at the next one that does work; a
+    // budget counts them all).
+    [[maybe_unused]] const uint8_t* stmt = prog_.stmt.data();
+    [[maybe_unused]] const int checkDepth = budget > 0 ? INT32_MAX : step ? step->startDepth : 0;
     const int32_t* o = ip + 1;  // the running instruction's operands (it starts at o - 1)
 
     try {
@@ -1099,7 +1107,7 @@ resume:  // after an error was trapped by On Error
             if constexpr (hooks) {
                 const int pc = static_cast<int>(ip - code);
                 if (step && !first &&
-                    ShouldPause(*step, static_cast<int>(frames_.size()), prog_.lines[pc], pc, prog_.stmt[pc] != 0,
+                    ShouldPause(*step, static_cast<int>(frames_.size()), prog_.lines[pc], pc, stmt[pc] != 0,
                                 Info(static_cast<Op>(orig[pc])).kind)) {
                     pc_ = pc;
                     sp_ = static_cast<int>(top - st);
