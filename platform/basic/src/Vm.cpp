@@ -707,7 +707,7 @@ RunStatus Vm::Step(StepMode mode, int64_t budget) {
 
 
 // The dispatch loop. Hot state lives in locals; the slow paths are the functions above.
-// The stepping copy of the loop checks where a step may stop (NEXT, `top`).
+// The stepping copy of the loop makes the pause test where a step may stop (NEXT, `top`).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-label"
 template <bool kHooks>
@@ -732,14 +732,20 @@ resume:  // after an error was trapped by On Error
 #define CHECK(expr) do { if (Err e_ = (expr); e_ != Err::None) FAIL(e_); } while (0)
 // Threaded: the next handler steps past its own instruction (ENTRY), the others go
 // through `dispatch`.
-// A step or budget run goes to `top` where a step may stop (see checkDepth).
+// A step or budget run threads too, through its own table, and goes to `top` only where a
+// step may stop.
 #define NEXT                                                                   \
     do {                                                                       \
-        if constexpr (kHooks)                                                  \
+        if constexpr (kHooks) {                                                \
             if (stmt[ip - code] || static_cast<int>(frames_.size()) < checkDepth) goto top; \
-        op = static_cast<Op>(*ip);                                             \
-        o = ip + 1;                                                            \
-        goto*(static_cast<const char*>(&&dispatch) + handler[static_cast<int>(op)]); \
+            op = static_cast<Op>(*ip);                                         \
+            o = ip + 1;                                                        \
+            goto*(static_cast<const char*>(&&dispatch) + stepHandler[static_cast<int>(op)]); \
+        } else {                                                               \
+            op = static_cast<Op>(*ip);                                         \
+            o = ip + 1;                                                        \
+            goto* handler[static_cast<int>(op)];                               \
+        }                                                                      \
     } while (0)
 // Where the threaded dispatch enters the handler of `name`: ip past the instruction by its
 // constant length. The switch comes in above it with ip already set.
@@ -1080,22 +1086,38 @@ resume:  // after an error was trapped by On Error
 #define VM_TYPED_STORE_I(X, b) VM_TYPED_STORE_CASES(X, I, b)
 
     // Threaded dispatch: each common instruction ends by jumping straight to the next one's
-    // code (one indirect jump per handler predicts far better than one shared switch). The
-    // table holds each handler's distance from `dispatch`, a constant: nothing to fill per
-    // run, no relocation at load. The Hot column: those handlers have an ENTRY label, the
-    // others are reached through the switch.
-#define VM_HOT_Hot(name) static_cast<int32_t>(static_cast<const char*>(&&L_##name) - static_cast<const char*>(&&dispatch)),
-#define VM_HOT_Cold(name) 0,
+    // code (one indirect jump per handler predicts far better than one shared switch).
+    // A step or budget run checks every instruction at the loop's top and needs no table.
+    const void* handler[static_cast<int>(Op::Count_)];
+    if constexpr (!kHooks) for (auto& h : handler) h = &&dispatch;
+    // The table's Hot column: those instructions' handlers have an ENTRY label.
+#define VM_HOT_Hot(name) if constexpr (!kHooks) handler[static_cast<int>(Op::name)] = &&L_##name;
+#define VM_HOT_Cold(name)
 #define VM_HOT(name, operands, effect, kind, hot, ...) VM_HOT_##hot(name)
-    static const int32_t handler[] = {BASIC_OPCODES(VM_HOT) BASIC_FUSED_OPCODES(VM_HOT) BASIC_TYPED_OPCODES(VM_HOT)};
+    BASIC_OPCODES(VM_HOT)
+    BASIC_FUSED_OPCODES(VM_HOT)
+    BASIC_TYPED_OPCODES(VM_HOT)
 #undef VM_HOT
 #undef VM_HOT_Hot
 #undef VM_HOT_Cold
-    static_assert(sizeof(handler) / sizeof(handler[0]) == static_cast<size_t>(Op::Count_), "a handler per instruction");
-    // A step or budget run: the instructions that begin a statement go through the checks
-    // at `top`; so does every instruction while the call depth is below checkDepth (a step
-    // that has returned out of its procedure stops at the next one that does work; a
-    // budget counts them all).
+    // A step's table is constant, each handler's distance from `dispatch` (filling one for
+    // every step would cost more than the step's own instructions); in a plain run a jump
+    // through the filled table is one instruction less.
+#define VM_HOT_Hot(name) static_cast<int32_t>(static_cast<const char*>(&&L_##name) - static_cast<const char*>(&&dispatch)),
+#define VM_HOT_Cold(name) 0,
+#define VM_HOT(name, operands, effect, kind, hot, ...) VM_HOT_##hot(name)
+    [[maybe_unused]] const int32_t* stepHandler = nullptr;
+    if constexpr (kHooks) {  // only here: the plain loop's code is better without it
+        static const int32_t table[] = {BASIC_OPCODES(VM_HOT) BASIC_FUSED_OPCODES(VM_HOT) BASIC_TYPED_OPCODES(VM_HOT)};
+        stepHandler = table;
+    }
+#undef VM_HOT
+#undef VM_HOT_Hot
+#undef VM_HOT_Cold
+    // Where a step may stop: an instruction that begins a statement, or any instruction
+    // while the call depth is below checkDepth (a step that has returned out of its
+    // procedure stops at the next one that does work; a budget counts them all). Elsewhere
+    // the pause test is not made.
     [[maybe_unused]] const uint8_t* stmt = prog_.stmt.data();
     [[maybe_unused]] const int checkDepth = budget > 0 ? INT32_MAX : step ? step->startDepth : 0;
     const int32_t* o = ip + 1;  // the running instruction's operands (it starts at o - 1)
@@ -1106,7 +1128,7 @@ resume:  // after an error was trapped by On Error
             o = ip + 1;
             if constexpr (hooks) {
                 const int pc = static_cast<int>(ip - code);
-                if (step && !first &&
+                if ((stmt[pc] || static_cast<int>(frames_.size()) < checkDepth) && step && !first &&
                     ShouldPause(*step, static_cast<int>(frames_.size()), prog_.lines[pc], pc, stmt[pc] != 0,
                                 Info(static_cast<Op>(orig[pc])).kind)) {
                     pc_ = pc;
