@@ -178,43 +178,50 @@ int32_t Context::Step(StepMode mode, int32_t* line) {
 }
 
 int32_t Context::StepNow(StepMode mode, int32_t* line) {
-    RunStatus r;
-    if (state_ == State::Stepping) {  // the usual step: on from the last pause
-        Notify(1);
-        r = vm_->Step(mode, budget_);
-        Notify(0);
-    } else {
-        if (state_ == State::Editing || state_ == State::Failed || !vm_) {
-            if (state_ == State::Editing) ReportError(2, lastTextStart_, ErrText(Err::NotCompiled));
-            return 2;
-        }
-        if (state_ == State::Finished) {
-            if (line) *line = -1;
-            return 0;
-        }
-        if (prog_->mainProc < 0) {
-            state_ = State::Failed;
-            ReportError(2, lastTextStart_, ErrText(Err::NoMain));
-            return 2;
-        }
-        // The first step enters Main and stops before its first statement.
-        if (Err e = vm_->Enter(prog_->mainProc); e != Err::None) {
-            state_ = State::Failed;
-            ReportError(2, lastTextStart_, ErrText(e));
-            return 2;
-        }
-        state_ = State::Stepping;
-        StepRequest req;
-        req.mode = StepMode::Into;
-        req.startDepth = 1;
-        Notify(1);
-        r = vm_->Run(&req, budget_, false);
-        Notify(0);
+    if (state_ != State::Stepping) return FirstStep(line);
+    // The usual step: on from the last pause.
+    Notify(1);
+    const RunStatus r = vm_->Step(mode, budget_);
+    Notify(0);
+    if (r != RunStatus::Paused) return StepEnded(r, line);
+    if (line) *line = ReportedLine(vm_->CurrentLine());
+    return 0;
+}
+
+// A step before the script runs: it enters Main and stops before its first statement.
+int32_t Context::FirstStep(int32_t* line) {
+    if (state_ == State::Editing || state_ == State::Failed || !vm_) {
+        if (state_ == State::Editing) ReportError(2, lastTextStart_, ErrText(Err::NotCompiled));
+        return 2;
     }
-    if (r == RunStatus::Paused) {
-        if (line) *line = ReportedLine(vm_->CurrentLine());
+    if (state_ == State::Finished) {
+        if (line) *line = -1;
         return 0;
     }
+    if (prog_->mainProc < 0) {
+        state_ = State::Failed;
+        ReportError(2, lastTextStart_, ErrText(Err::NoMain));
+        return 2;
+    }
+    if (Err e = vm_->Enter(prog_->mainProc); e != Err::None) {
+        state_ = State::Failed;
+        ReportError(2, lastTextStart_, ErrText(e));
+        return 2;
+    }
+    state_ = State::Stepping;
+    StepRequest req;
+    req.mode = StepMode::Into;
+    req.startDepth = 1;
+    Notify(1);
+    const RunStatus r = vm_->Run(&req, budget_, false);
+    Notify(0);
+    if (r != RunStatus::Paused) return StepEnded(r, line);
+    if (line) *line = ReportedLine(vm_->CurrentLine());
+    return 0;
+}
+
+// A step that did not pause: the script failed or finished.
+int32_t Context::StepEnded(RunStatus r, int32_t* line) {
     if (r == RunStatus::Failed) {
         if (line) *line = ReportedLine(vm_->Error().line);
         return RunFailed();
