@@ -5,8 +5,8 @@
 //   - the memory a 1,000,000-element Long array takes (goal: at most 4.5 MB at the peak),
 //     counted by the replaced global operator new / delete below and, beside it, the
 //     resident set;
-//   - one debug step (enaDebugStepInto) over a loop whose body is one simple line, beside
-//     the cost of that loop inside enaExecute (goal: a step at most 2 times the line's cost).
+//   - one debug step (enaDebugStepInto) of a simple line in a loop, beside the cost of the
+//     same line inside enaExecute (goal: a step at most 2 times the line's cost).
 // The counters carry the numbers: per_line, per_step and per_iteration are times, the
 // *_bytes counters are bytes.
 #include <benchmark/benchmark.h>
@@ -365,20 +365,28 @@ BENCHMARK(MillionLongArray)->Unit(benchmark::kMillisecond)->Iterations(5);
 // The line whose cost is compared: one assignment of an arithmetic expression.
 const char* const kLine = "        s = s + i Mod 7\n";
 
-std::string Loop(long long n, bool withBody) {
+// A loop whose body is `lines` copies of the line.
+std::string Loop(long long n, int lines) {
+    std::string body;
+    for (int k = 0; k < lines; ++k) body += kLine;
     return "Sub Main\n"
            "    Dim s As Long, i As Long\n"
-           "    For i = 1 To " + std::to_string(n) + "\n" + (withBody ? kLine : "") +
+           "    For i = 1 To " + std::to_string(n) + "\n" + body +
            "    Next i\n"
            "End Sub\n";
 }
 
 constexpr long long kRunIterations = 1000000;
+// The body lengths measured: the line's own cost is the difference between the two
+// longer loops over the lines between them, in Execute as in steps (the Next line and
+// the loop's start drop out).
+constexpr int kShortBody = 1;
+constexpr int kLongBody = 9;
 
-// The loop inside enaExecute; per_iteration is one body line and one Next.
+// The loop inside enaExecute; per_iteration is one turn (the body lines and one Next).
 void ExecuteLoop(benchmark::State& state) {
-    const bool withBody = state.range(0) != 0;
-    TEnContext ctx = Compiled(Loop(kRunIterations, withBody));
+    const int lines = static_cast<int>(state.range(0));
+    TEnContext ctx = Compiled(Loop(kRunIterations, lines));
     if (!ctx) {
         state.SkipWithError("the loop does not compile");
         return;
@@ -392,12 +400,12 @@ void ExecuteLoop(benchmark::State& state) {
     state.counters["per_iteration"] = benchmark::Counter(static_cast<double>(kRunIterations),
                                                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(ExecuteLoop)->ArgName("body")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExecuteLoop)->ArgName("body")->Arg(kShortBody)->Arg(0)->Arg(kLongBody)->Unit(benchmark::kMillisecond);
 
 // enaDebugStepInto through the same loop (long enough never to end here): each step runs
-// one line, the body line and the Next line by turns.
+// one line, the body lines and the Next line in turn.
 void StepIntoLoop(benchmark::State& state) {
-    TEnContext ctx = Compiled(Loop(2000000000LL, true));
+    TEnContext ctx = Compiled(Loop(2000000000LL, static_cast<int>(state.range(0))));
     if (!ctx) {
         state.SkipWithError("the loop does not compile");
         return;
@@ -415,7 +423,7 @@ void StepIntoLoop(benchmark::State& state) {
     state.counters["per_step"] =
         benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(StepIntoLoop);
+BENCHMARK(StepIntoLoop)->ArgName("body")->Arg(kShortBody)->Arg(kLongBody);
 
 // Prints the table as usual, then the numbers beside their goals.
 class GoalReporter : public benchmark::ConsoleReporter {
@@ -434,9 +442,12 @@ class GoalReporter : public benchmark::ConsoleReporter {
                 arrayBytes_ = r.counters.at("held_bytes");
                 arrayPeak_ = r.counters.at("peak_bytes");
             }
-            if (name == "ExecuteLoop/body:1") withBody_ = seconds / kRunIterations;
+            const std::string shortBody = "/body:" + std::to_string(kShortBody), longBody = "/body:" + std::to_string(kLongBody);
+            if (name == "ExecuteLoop" + shortBody) withBody_ = seconds / kRunIterations;
+            if (name == "ExecuteLoop" + longBody) longLoop_ = seconds / kRunIterations;
             if (name == "ExecuteLoop/body:0") empty_ = seconds / kRunIterations;
-            if (name == "StepIntoLoop") step_ = seconds;
+            if (name == "StepIntoLoop" + shortBody) step_ = seconds;
+            if (name == "StepIntoLoop" + longBody) longStep_ = seconds;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -447,20 +458,26 @@ class GoalReporter : public benchmark::ConsoleReporter {
         if (arrayBytes_ > 0)
             std::printf("  1,000,000-element Long array %6.2f MB held, %.2f MB at the peak (%.1f bytes an element)   (goal <= 4.5 MB)\n",
                         arrayBytes_ / 1e6, arrayPeak_ / 1e6, arrayBytes_ / 1e6);
-        if (step_ > 0 && withBody_ > 0) {
-            std::printf("  one debug step            %8.1f ns\n", step_ * 1e9);
-            std::printf("  loop iteration in Execute %8.1f ns   step / iteration: %.2fx (goal <= 2x)\n", withBody_ * 1e9,
-                        step_ / withBody_);
-            if (empty_ > 0 && withBody_ > empty_)
-                std::printf("  body line alone (iteration - empty loop's) %.1f ns   step / body line: %.2fx\n",
-                            (withBody_ - empty_) * 1e9, step_ / (withBody_ - empty_));
-            std::printf("  step / half an iteration (the mean of the loop's two lines): %.2fx\n", step_ / (withBody_ / 2));
-            std::printf("  (a step runs the body line or the Next line by turns; an iteration runs both)\n");
+        if (step_ > 0 && longStep_ > 0 && withBody_ > 0 && longLoop_ > withBody_) {
+            // Per turn of the loop: (body lines + 1) steps, or one iteration in Execute.
+            constexpr int extra = kLongBody - kShortBody;
+            const double line = (longLoop_ - withBody_) / extra;
+            const double lineStep = (longStep_ * (kLongBody + 1) - step_ * (kShortBody + 1)) / extra;
+            std::printf("  the body line inside Execute %6.1f ns   a debug step of it %6.1f ns   step / line: %.2fx (goal <= 2x)\n",
+                        line * 1e9, lineStep * 1e9, lineStep / line);
+            std::printf("  (the cost of %d more copies of the line, in a loop of %d and of %d, per line)\n", extra, kShortBody,
+                        kLongBody);
+            std::printf("  a step in the loop of %d line: %.1f ns (the body line and the Next line by turns); its iteration "
+                        "in Execute %.1f ns",
+                        kShortBody, step_ * 1e9, withBody_ * 1e9);
+            if (empty_ > 0) std::printf(", the empty loop's %.1f ns", empty_ * 1e9);
+            std::printf("\n");
         }
     }
 
    private:
     double context_ = 0, compile_ = 0, arrayBytes_ = 0, arrayPeak_ = 0, withBody_ = 0, empty_ = 0, step_ = 0;
+    double longLoop_ = 0, longStep_ = 0;
 };
 
 }  // namespace

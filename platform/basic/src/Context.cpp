@@ -178,6 +178,18 @@ int32_t Context::Step(StepMode mode, int32_t* line) {
 }
 
 int32_t Context::StepNow(StepMode mode, int32_t* line) {
+    if (state_ != State::Stepping) return FirstStep(line);
+    // The usual step: on from the last pause.
+    Notify(1);
+    const RunStatus r = vm_->Step(mode, budget_);
+    Notify(0);
+    if (r != RunStatus::Paused) return StepEnded(r, line);
+    if (line) *line = ReportedLine(vm_->CurrentLine());
+    return 0;
+}
+
+// A step before the script runs: it enters Main and stops before its first statement.
+int32_t Context::FirstStep(int32_t* line) {
     if (state_ == State::Editing || state_ == State::Failed || !vm_) {
         if (state_ == State::Editing) ReportError(2, lastTextStart_, ErrText(Err::NotCompiled));
         return 2;
@@ -191,38 +203,31 @@ int32_t Context::StepNow(StepMode mode, int32_t* line) {
         ReportError(2, lastTextStart_, ErrText(Err::NoMain));
         return 2;
     }
-    StepRequest req;
-    bool skipFirst = true;
-    if (state_ == State::Compiled) {
-        // The first step enters Main and stops before its first statement.
-        if (Err e = vm_->Enter(prog_->mainProc); e != Err::None) {
-            state_ = State::Failed;
-            ReportError(2, lastTextStart_, ErrText(e));
-            return 2;
-        }
-        state_ = State::Stepping;
-        skipFirst = false;
-        req.mode = StepMode::Into;
-        req.startDepth = 1;
-    } else {
-        req.mode = mode;
-        req.startDepth = vm_->Depth();
-        req.startLine = vm_->CurrentLine();
-        req.startPc = vm_->Pc();
+    if (Err e = vm_->Enter(prog_->mainProc); e != Err::None) {
+        state_ = State::Failed;
+        ReportError(2, lastTextStart_, ErrText(e));
+        return 2;
     }
+    state_ = State::Stepping;
+    StepRequest req;
+    req.mode = StepMode::Into;
+    req.startDepth = 1;
     Notify(1);
-    RunStatus r = vm_->Run(&req, budget_, skipFirst);
+    const RunStatus r = vm_->Run(&req, budget_, false);
     Notify(0);
+    if (r != RunStatus::Paused) return StepEnded(r, line);
+    if (line) *line = ReportedLine(vm_->CurrentLine());
+    return 0;
+}
+
+// A step that did not pause: the script failed or finished.
+int32_t Context::StepEnded(RunStatus r, int32_t* line) {
     if (r == RunStatus::Failed) {
         if (line) *line = ReportedLine(vm_->Error().line);
         return RunFailed();
     }
-    if (r == RunStatus::Finished) {
-        state_ = State::Finished;
-        if (line) *line = -1;
-        return 0;
-    }
-    if (line) *line = ReportedLine(vm_->CurrentLine());
+    state_ = State::Finished;
+    if (line) *line = -1;
     return 0;
 }
 

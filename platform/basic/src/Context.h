@@ -77,6 +77,8 @@ class Context : public VmHost {
     int32_t CompileNow();
     int32_t ExecuteNow();
     int32_t StepNow(StepMode mode, int32_t* line);
+    [[gnu::noinline]] int32_t FirstStep(int32_t* line);
+    [[gnu::noinline]] int32_t StepEnded(RunStatus r, int32_t* line);
     int32_t CallFunctionNow(const std::string& name, int32_t* result);
     void Notify(int32_t code);
 };

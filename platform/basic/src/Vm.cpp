@@ -407,11 +407,6 @@ Err Vm::Enter(int proc) {
     return e;
 }
 
-int Vm::CurrentLine() const {
-    if (pc_ >= 0 && pc_ < static_cast<int>(prog_.lines.size())) return prog_.lines[pc_];
-    return 0;
-}
-
 RunStatus Vm::Fail(Err e, int pc, const std::string& detail) {
     error_.code = e;
     error_.text = ErrText(e, detail);
@@ -724,9 +719,18 @@ RunStatus Vm::Run(const StepRequest* step, int64_t budget, bool skipFirst) {
     return RunLoop<false>(step, budget, skipFirst);
 }
 
+RunStatus Vm::Step(StepMode mode, int64_t budget) {
+    StepRequest req;
+    req.mode = mode;
+    req.startDepth = Depth();
+    req.startLine = CurrentLine();
+    req.startPc = pc_;
+    return Run(&req, budget, true);
+}
+
 
 // The dispatch loop. Hot state lives in locals; the slow paths are the functions above.
-// The stepping copy of the loop jumps through none of the handlers' labels.
+// The stepping copy of the loop makes the pause test where a step may stop (NEXT, `top`).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-label"
 template <bool kHooks>
@@ -751,10 +755,16 @@ resume:  // after an error was trapped by On Error
 #define CHECK(expr) do { if (Err e_ = (expr); e_ != Err::None) FAIL(e_); } while (0)
 // Threaded: the next handler steps past its own instruction (ENTRY), the others go
 // through `dispatch`.
+// A step or budget run threads too, through its own table, and goes to `top` only where a
+// step may stop.
 #define NEXT                                                                   \
     do {                                                                       \
-        if constexpr (kHooks) goto top;                                        \
-        else {                                                                 \
+        if constexpr (kHooks) {                                                \
+            if (stmt[ip - code] || static_cast<int>(frames_.size()) < checkDepth) goto top; \
+            op = static_cast<Op>(*ip);                                         \
+            o = ip + 1;                                                        \
+            goto*(static_cast<const char*>(&&dispatch) + stepHandler[static_cast<int>(op)]); \
+        } else {                                                               \
             op = static_cast<Op>(*ip);                                         \
             o = ip + 1;                                                        \
             goto* handler[static_cast<int>(op)];                               \
@@ -1066,6 +1076,26 @@ resume:  // after an error was trapped by On Error
 #undef VM_HOT
 #undef VM_HOT_Hot
 #undef VM_HOT_Cold
+    // A step's table is constant, each handler's distance from `dispatch` (filling one for
+    // every step would cost more than the step's own instructions); in a plain run a jump
+    // through the filled table is one instruction less.
+#define VM_HOT_Hot(name) static_cast<int32_t>(static_cast<const char*>(&&L_##name) - static_cast<const char*>(&&dispatch)),
+#define VM_HOT_Cold(name) 0,
+#define VM_HOT(name, operands, effect, kind, hot, ...) VM_HOT_##hot(name)
+    [[maybe_unused]] const int32_t* stepHandler = nullptr;
+    if constexpr (kHooks) {  // only here: the plain loop's code is better without it
+        static const int32_t table[] = {BASIC_OPCODES(VM_HOT) BASIC_FUSED_OPCODES(VM_HOT) BASIC_TYPED_OPCODES(VM_HOT)};
+        stepHandler = table;
+    }
+#undef VM_HOT
+#undef VM_HOT_Hot
+#undef VM_HOT_Cold
+    // Where a step may stop: an instruction that begins a statement, or any instruction
+    // while the call depth is below checkDepth (a step that has returned out of its
+    // procedure stops at the next one that does work; a budget counts them all). Elsewhere
+    // the pause test is not made.
+    [[maybe_unused]] const uint8_t* stmt = prog_.stmt.data();
+    [[maybe_unused]] const int checkDepth = budget > 0 ? INT32_MAX : step ? step->startDepth : 0;
     const int32_t* o = ip + 1;  // the running instruction's operands (it starts at o - 1)
 
     try {
@@ -1074,8 +1104,8 @@ resume:  // after an error was trapped by On Error
             o = ip + 1;
             if constexpr (hooks) {
                 const int pc = static_cast<int>(ip - code);
-                if (step && !first &&
-                    ShouldPause(*step, static_cast<int>(frames_.size()), prog_.lines[pc], pc, prog_.stmt[pc] != 0,
+                if ((stmt[pc] || static_cast<int>(frames_.size()) < checkDepth) && step && !first &&
+                    ShouldPause(*step, static_cast<int>(frames_.size()), prog_.lines[pc], pc, stmt[pc] != 0,
                                 Info(static_cast<Op>(orig[pc])).kind)) {
                     pc_ = pc;
                     sp_ = static_cast<int>(top - st);

@@ -43,11 +43,16 @@ class Vm {
     // budget > 0 limits the instructions executed (then fails with StepBudget).
     // skipFirst: the first instruction runs without a pause check (resuming a step).
     RunStatus Run(const StepRequest* step, int64_t budget = 0, bool skipFirst = true);
+    // One debug step on from where the last one stopped, as Run with the request made
+    // from where the machine stands.
+    RunStatus Step(StepMode mode, int64_t budget = 0);
 
     bool Running() const { return !frames_.empty(); }
     int Depth() const { return static_cast<int>(frames_.size()); }
     int Pc() const { return pc_; }
-    int CurrentLine() const;
+    int CurrentLine() const {
+        return pc_ >= 0 && pc_ < static_cast<int>(prog_.lines.size()) ? prog_.lines[static_cast<size_t>(pc_)] : 0;
+    }
     const RunError& Error() const { return error_; }
     // The last value a finished procedure answered (for calls from the host).
     const Value& LastResult() const { return lastResult_; }

@@ -6,8 +6,6 @@
 // Exit status: 0 ran, 1 compile or run-time error, 2 usage or unreadable file.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "Enable32.h"
@@ -41,6 +39,19 @@ int Usage() {
     return 2;
 }
 
+// The whole file as it is. Through stdio, not streams: a stream sets up the locale
+// machinery, a cost every run would pay at start.
+bool ReadFile(const char* path, std::string& out) {
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    char buffer[16384];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
 bool IsHelp(const char* argument) { return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0; }
 
 }  // namespace
@@ -56,19 +67,17 @@ int main(int argc, char** argv) {
     else if (k < argc && std::strcmp(argv[k], "--step-over") == 0) mode = 2, ++k;
     if (k + 1 != argc) return Usage();
     gFile = argv[k];
-    std::ifstream in(gFile, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadFile(gFile, text)) {
         std::fprintf(stderr, "clientbasic: cannot read %s\n", gFile);
         return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
 
     TEnContext ctx = 0;
     if (enaCreateContextA("clientbasic", nullptr, nullptr, &ctx) != 0) return 2;
     enaRegisterOutputCallbackA(ctx, Output);
     int status = 0;
-    if (enaAppendTextA(ctx, text.str().c_str()) != 0 || enaCompile(ctx) != 0) {
+    if (enaAppendTextA(ctx, text.c_str()) != 0 || enaCompile(ctx) != 0) {
         status = 1;
     } else if (mode == 0) {
         if (enaExecute(ctx) != 0) status = 1;

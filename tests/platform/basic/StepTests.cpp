@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "Context.h"
 #include "Harness.h"
 #include "Step.h"
 
@@ -58,6 +59,21 @@ const char* kRecursion =
     "    Print Fact(2)\n"                          // 5
     "End Sub\n";                                   // 6
 
+const char* kCallerHandles =
+    "Sub Fails\n"           // 1
+    "    Dim x\n"           // 2
+    "    x = 1 / 0\n"       // 3
+    "    Print 1\n"         // 4
+    "End Sub\n"             // 5
+    "Sub Main\n"            // 6
+    "    On Error GoTo h\n" // 7
+    "    Fails\n"           // 8
+    "    Print 2\n"         // 9
+    "    Exit Sub\n"        // 10
+    "h:\n"                  // 11
+    "    Print 3\n"         // 12
+    "End Sub\n";            // 13
+
 const StepCase kCases[] = {
     {"straight", "Sub Main\n  Dim a As Long\n  a = 1\n  a = a + 1\n  Print a\nEnd Sub\n", true, {3, 4, 5, 6, -1}},
     {"empty_main", "Sub Main\nEnd Sub\n", true, {2, -1}},
@@ -91,12 +107,44 @@ const StepCase kCases[] = {
     {"assert", "Sub Main\n  Debug.Assert 1 = 1\n  Debug.Assert 1 = 2\n  Print 1\nEnd Sub\n", true, {2, 3, 3, 4, 5, -1}},
     {"stop_pauses_then_goes_on", "Sub Main\n  Stop\n  Print 1\nEnd Sub\n", true, {2, 2, 3, 4, -1}},
     {"assert_in_a_call_over", "Sub S\n  Debug.Assert False\nEnd Sub\nSub Main\n  S\n  Print 1\nEnd Sub\n", false, {5, 2, 3, 6, 7, -1}},
+    // an error in a called procedure lands in the caller's handler: the step stops there
+    {"error_handled_by_the_caller_into", kCallerHandles, true, {7, 8, 3, 12, 13, -1}},
+    {"error_handled_by_the_caller_over", kCallerHandles, false, {7, 8, 12, 13, -1}},
+    // recursion: the inner calls return to the same place at a deeper level
+    {"recursion_over", kRecursion, false, {5, 6, -1}},
+    {"recursion_on_lines_of_its_own", "Function Fact(n)\n  If n <= 1 Then\n    Fact = 1\n  Else\n    Fact = n * Fact(n - 1)\n"
+                                 "  End If\nEnd Function\nSub Main\n  Print Fact(3)\nEnd Sub\n",
+     true, {9, 2, 5, 2, 5, 2, 3, 7, 5, 7, 5, 7, 9, 10, -1}},
 };
 
 class StepTable : public testing::TestWithParam<StepCase> {};
 
 TEST_P(StepTable, LinesReached) {
     EXPECT_EQ(basictest::StepTrace(GetParam().source, GetParam().into), GetParam().lines);
+}
+
+// The same steps with an instruction budget, through the context itself: then every
+// instruction goes through the pause test, the reference for the path a step takes
+// without one (the test only at statement starts and after a return).
+std::vector<int> CheckedStepTrace(const char* text, bool into) {
+    basic::Context ctx(1, "steps", nullptr);
+    ctx.SetInstructionBudget(int64_t{1} << 40);
+    if (ctx.AppendText(text) != 0 || ctx.Compile() != 0) return {-100};
+    std::vector<int> lines;
+    for (int k = 0; k < 10000; ++k) {
+        int32_t line = 0;
+        if (ctx.Step(into ? basic::StepMode::Into : basic::StepMode::Over, &line) != 0) {
+            lines.push_back(-1000 - line);
+            break;
+        }
+        lines.push_back(line);
+        if (line == -1) break;
+    }
+    return lines;
+}
+
+TEST_P(StepTable, SameLinesWhenEveryInstructionIsChecked) {
+    EXPECT_EQ(CheckedStepTrace(GetParam().source, GetParam().into), GetParam().lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, StepTable, testing::ValuesIn(kCases),
