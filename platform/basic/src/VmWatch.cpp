@@ -116,16 +116,12 @@ Err Vm::RunWatch(const WatchCode& watch, int frame, Value& out) const {
                 const bool direct = op == Op::LoadElem;
                 const int n = direct ? o[2] : o[0];
                 const int held = direct ? 0 : 1;  // Ind: the array sits below the indices
-                if (top - st < n + held) return Err::InvalidCall;
+                if (n < 1 || top - st < n + held) return Err::InvalidCall;
                 const Value* cell = direct ? var(o[0], o[1]) : &Deref(top[-n - 1]);
                 if (!cell) return Err::InvalidCall;
                 if (cell->t == VT::Object) {  // c(1), c("key"): the object's default member
                     Value r;
                     if (Err e = ReadMember(*cell, "item", top - n, n, r); e != Err::None) return e;
-                    if (n + held == 0) {
-                        Push(top) = std::move(r);
-                        break;
-                    }
                     top[-n - held] = std::move(r);
                     for (int k = 1; k < n + held; ++k) Drop(*--top);
                     break;
@@ -133,7 +129,6 @@ Err Vm::RunWatch(const WatchCode& watch, int frame, Value& out) const {
                 const ArrObj* arr = nullptr;
                 size_t at = 0;
                 if (Err e = ElementOf(*cell, top - n, n, arr, at); e != Err::None) return e;
-                if (n + held == 0) ++top;  // no index: the answer takes a cell of its own
                 Value& dst = top[-n - held];
                 if (arr->width) {
                     dst = arr->At(at);
