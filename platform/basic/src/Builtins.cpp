@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <vector>
 
 #include "Objects.h"
 #include "lib/Lib.h"
@@ -485,5 +486,23 @@ int FindBuiltin(const std::string& name) {
 }
 
 const Builtin& GetBuiltin(int index) { return index < kCoreCount ? kBuiltins[index] : GetLibBuiltin(index - kCoreCount); }
+
+bool PureBuiltin(int index) {
+    static const std::vector<bool> pure = [] {
+        static const char* const kPure[] = {
+            "len", "left", "right", "mid", "instr", "instrrev", "lcase", "ucase", "ltrim", "rtrim", "trim", "space",
+            "string", "chr", "chrw", "asc", "ascw", "str", "val", "cint", "clng", "csng", "cdbl", "cdec", "cbyte", "ccur",
+            "cstr", "cbool", "choose", "switch", "rgb", "qbcolor", "cvar", "abs", "int", "fix", "sgn", "sqr", "exp", "log",
+            "sin", "cos", "tan", "atn", "round", "hex", "oct", "lbound", "ubound", "isnumeric", "isempty", "isnull",
+            "ismissing", "isarray", "vartype", "typename", "strcomp", "strreverse", "replace", "strconv", "format", "error",
+            "cdate", "cvdate", "isdate", "datevalue", "timevalue", "dateserial", "timeserial", "year", "month", "day",
+            "hour", "minute", "second", "weekday", "dateadd", "datediff", "datepart", "monthname", "weekdayname"};
+        std::vector<bool> all(static_cast<size_t>(kCoreCount + LibBuiltinCount()), false);
+        for (const char* name : kPure)
+            if (int b = FindBuiltin(name); b >= 0) all[static_cast<size_t>(b)] = true;
+        return all;
+    }();
+    return index >= 0 && static_cast<size_t>(index) < pure.size() && pure[static_cast<size_t>(index)];
+}
 
 }  // namespace basic

@@ -50,5 +50,8 @@ struct Builtin {
 int VarTypeCode(VT t);
 int FindBuiltin(const std::string& name);
 const Builtin& GetBuiltin(int index);
+// Whether the built-in only computes from its arguments: no output, no files, no random
+// state, no clock, no Err object (what a watch expression may call).
+bool PureBuiltin(int index);
 
 }  // namespace basic

@@ -204,6 +204,7 @@ void Compiler::NameExpr() {
     }
     auto it = procIndex_.find(t.text);
     if (it != procIndex_.end()) {
+        if (watch_) Fail(Err::InvalidCall);  // a watch calls no script procedure
         const Proc& P = prog_.procs[it->second];
         std::string shown = t.spelling;
         if (!P.isFunction) Fail(Err::FunctionNotValue, shown);

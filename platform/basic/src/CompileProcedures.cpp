@@ -63,6 +63,7 @@ void Compiler::ProcedureBody(size_t start) {
     P.nslots = static_cast<int>(P.params.size() + P.slotInit.size());
     P.maxStack = maxDepth_ + 4;
     P.defined = true;
+    KeepScope();
     proc_ = nullptr;
     procNo_ = -1;
 }

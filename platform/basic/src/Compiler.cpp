@@ -24,6 +24,7 @@ bool Compiler::Run() {
     if (main != procIndex_.end() && !prog_.procs[main->second].isFunction && !prog_.procs[main->second].isApp)
         prog_.mainProc = main->second;
     prog_.optionBase = base_;
+    KeepScope();
     return diags_.empty();
 }
 

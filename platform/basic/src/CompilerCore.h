@@ -47,6 +47,13 @@ struct Sym {
     Value constVal;
 };
 
+// The names visible in each scope, kept after compiling for watch expressions
+// (CompileWatch.cpp): module level, and each procedure's own.
+struct Scopes {
+    std::unordered_map<std::string, Sym> module;
+    std::vector<std::unordered_map<std::string, Sym>> procs;  // by procedure (empty: none kept)
+};
+
 enum class BlockKind { For, Do, While, If, Select };
 
 struct Block {
@@ -126,6 +133,10 @@ class Compiler : private TokenCursor {
     }
 
     bool Run();
+    // Watch mode (CompileWatch.cpp): the text as one expression in the scope of procedure
+    // `proc` of the compiled program `names` (-1: module level), emitted into this
+    // compiler's program. False when it does not compile.
+    bool WatchExpression(const Program& names, int proc);
 
    private:
     std::vector<Token> toks_;
@@ -134,6 +145,8 @@ class Compiler : private TokenCursor {
     std::set<int> errorLines_;
 
     bool explicit_ = false;
+    bool watch_ = false;  // compiling a watch expression: no calls of script procedures
+    std::shared_ptr<Scopes> scopes_ = std::make_shared<Scopes>();
     int base_ = 0;
     bool seenCode_ = false;
     std::unordered_map<std::string, Sym> globals_;
@@ -372,6 +385,10 @@ class Compiler : private TokenCursor {
     void DialogBlock();
 
     void DialogRecord();
+
+    // Keeps the names of the scope just finished (a procedure's, or module level's at the
+    // end) in the program for watch expressions.
+    void KeepScope();
 
     void ResumeStatement();
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,10 @@
 #include "Value.h"
 
 namespace basic {
+
+namespace compiler {
+struct Scopes;  // CompilerCore.h
+}
 
 // A user-defined Type: its fields in order and a record with their initial values.
 struct RecordType {
@@ -83,6 +88,9 @@ struct Program {
     int mainProc = -1;
     int optionBase = 0;
     bool compareText = false;  // Option Compare Text
+    // The names of module level and of each procedure as the compiler knew them, for
+    // compiling watch expressions (Watch.h).
+    std::shared_ptr<const compiler::Scopes> scopes;
 };
 
 }  // namespace basic

@@ -13,6 +13,8 @@
 
 namespace basic {
 
+struct WatchCode;  // Watch.h
+
 // What the machine needs from whoever runs it.
 class VmHost {
    public:
@@ -69,6 +71,9 @@ class Vm {
     // A name visible in a frame: its procedure's names, then module level; frame -1 looks
     // at module level only. Null when unknown or the frame is not there.
     const Value* LookupIn(int frame, const std::string& lowerName) const;
+    // Evaluates a compiled watch expression over the cells of a frame (-1: module level)
+    // without changing anything of the machine (VmWatch.cpp); a run-time error is answered.
+    Err RunWatch(const WatchCode& watch, int frame, Value& out) const;
 
    private:
     static constexpr int kMaxCallDepth = 20000;

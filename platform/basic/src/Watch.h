@@ -1,15 +1,28 @@
-// Watch expressions of the debugger: an expression evaluated in the scope of the paused
-// procedure without side effects. Names, array elements, record fields, operators and the
-// pure built-in functions; anything that would call a script procedure, a host function or
-// change state is refused.
+// Watch expressions of the debugger: an expression evaluated in the scope of a call in
+// progress without side effects. The compiler reads it (names, array elements, record
+// fields, operators, the pure built-ins, what the library's objects answer without
+// changing) and refuses anything that would call a script procedure or a host function or
+// change state; the machine then evaluates that code over its cells, changing nothing.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Program.h"
 #include "Vm.h"
 
 namespace basic {
+
+// A watch expression compiled: its instructions and their constants.
+struct WatchCode {
+    std::vector<int32_t> code;
+    std::vector<Value> consts;
+};
+
+// Compiles text as a watch in the scope of procedure proc (-1: module level only). False
+// when it does not compile or holds anything with a side effect.
+bool CompileWatch(const Program& prog, int proc, const std::string& text, WatchCode& out);
 
 // The value as text (arrays and records in a short readable form). False when the
 // expression cannot be evaluated safely or fails; out is then empty.

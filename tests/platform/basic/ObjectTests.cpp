@@ -74,7 +74,7 @@ TEST(Objects, LongChainsEndWithoutDeepRecursion) {
     EXPECT_EQ(heap.Live(), 0u);
 }
 
-TEST(Objects, WatchesShowTheClassAndRefuseMembers) {
+TEST(Objects, WatchesShowTheClassAndReadMembers) {
     basictest::Session s;
     ASSERT_EQ(s.Append("Sub Main\n"
                        "    Dim c As New Collection, o As Object, v\n"
@@ -89,7 +89,8 @@ TEST(Objects, WatchesShowTheClassAndRefuseMembers) {
     ASSERT_EQ(line, 5);
     const std::pair<const char*, const char*> kCases[] = {
         {"c", "Collection"}, {"v", "Collection"}, {"o", "Nothing"}, {"o Is Nothing", "True"},
-        {"v Is c", "True"},  {"c.Count", ""},     {"c(1)", ""},     {"o + 1", ""},
+        {"v Is c", "True"},  {"c.Count", "1"},    {"c(1)", "5"},    {"v.Item(1) * 2", "10"},
+        {"o + 1", ""},       {"o.Count", ""},     {"c(2)", ""},     {"c.Add(7)", ""},  {"c.Remove(1)", ""},
     };
     for (const auto& [text, shown] : kCases) {
         std::vector<char> buf(64, '#');

@@ -1,0 +1,232 @@
+// A watch expression run over the paused machine: the few instructions the compiler's watch
+// mode emits, each with the dispatch loop's rules (a Variant's Integer sum widens, elements
+// and fields as Load gives them) and the same operators, built-ins and object members, on
+// an operand stack of its own. Nothing of the machine changes: no cell, no Err, no print
+// state, no handler; an error is only answered. Safe during a callback from a running
+// statement, whose stack top and code the machine's own loop still holds.
+#include "Objects.h"
+#include "Operators.h"
+#include "Vm.h"
+#include "Watch.h"
+
+namespace basic {
+
+namespace {
+
+bool IsIntLike(VT t) { return t == VT::Long || t == VT::Integer; }
+
+// A variable's value pushed: Load's rule (a Variant's value is marked so).
+void PushCopy(Value*& top, const Value& cell) {
+    Value& c = *top++;
+    c = cell;
+    c.fixed = false;
+    c.variant = !cell.fixed;
+}
+
+Value& Push(Value*& top) {
+    Value& c = *top++;
+    c.fixed = false;
+    c.variant = false;
+    return c;
+}
+
+void Drop(Value& c) { c = Value(); }
+
+// The element of the array in cell at the n indices: its array and position (the errors of
+// the machine's element instructions).
+Err ElementOf(const Value& cell, const Value* idx, int n, const ArrObj*& arr, size_t& at) {
+    if (cell.t != VT::Array) return Err::TypeMismatch;
+    const ArrObj* a = cell.a;
+    if (!a || a->dims == 0) return Err::SubscriptRange;
+    if (a->dims != n) return Err::WrongDimensions;
+    int64_t offset = 0, stride = 1;
+    for (int k = 0; k < n; ++k) {
+        int32_t i;
+        if (IsIntLike(idx[k].t)) i = idx[k].i;
+        else if (Err e = ToLong(idx[k], i); e != Err::None) return e;
+        const int64_t rel = static_cast<int64_t>(i) - a->lb[k];
+        if (rel < 0 || rel >= a->count[k]) return Err::SubscriptRange;
+        offset += rel * stride;
+        stride *= a->count[k];
+    }
+    arr = a;
+    at = static_cast<size_t>(offset);
+    return Err::None;
+}
+
+// A member that only reads; a Dictionary's Item of a key it lacks would add the key.
+Err ReadMember(const Value& self, const std::string& member, Value* args, int argc, Value& out) {
+    if (member == "item" && Deref(self).t == VT::Object && Deref(self).o &&
+        std::string(Deref(self).o->ClassName()) == "Dictionary") {
+        Value there;
+        Value key = argc > 0 ? args[0] : Value::MissingArg();
+        if (Err e = CallMember(self, "exists", &key, argc > 0 ? 1 : 0, false, there); e != Err::None) return e;
+        if (there.t != VT::Boolean || !there.i) return Err::InvalidCall;
+    }
+    return CallMember(self, member, args, argc, false, out);
+}
+
+}  // namespace
+
+Err Vm::RunWatch(const WatchCode& watch, int frame, Value& out) const {
+    out = Value();
+    const Value* fp = nullptr;  // the frame's slots
+    int nslots = 0;
+    if (frame >= 0) {
+        if (frame >= Depth()) return Err::InvalidCall;
+        const Frame& f = frames_[static_cast<size_t>(Depth() - 1 - frame)];
+        fp = stack_.data() + f.base;
+        nslots = prog_.procs[static_cast<size_t>(f.proc)].nslots;
+    }
+    // Each instruction pushes at most one cell: the stack never moves its cells.
+    std::vector<Value> stack(watch.code.size() + 1);
+    Value* const st = stack.data();
+    Value* top = st;
+    BuiltinEnv env;  // what the pure built-ins read
+    env.compareText = env_.compareText;
+    env.optionBase = env_.optionBase;
+    env.errNumber = env_.errNumber;
+    env.errDescription = env_.errDescription;
+    auto var = [&](int32_t scope, int32_t slot) -> const Value* {
+        if (scope == 0) return slot >= 0 && slot < nslots && fp ? &Deref(fp[slot]) : nullptr;
+        return slot >= 0 && static_cast<size_t>(slot) < globals_.size() ? &Deref(globals_[static_cast<size_t>(slot)]) : nullptr;
+    };
+    const std::vector<int32_t>& code = watch.code;
+    for (size_t pc = 0; pc < code.size();) {
+        const Op op = static_cast<Op>(code[pc]);
+        const int32_t* o = code.data() + pc + 1;
+        pc += 1 + static_cast<size_t>(Operands(op));
+        switch (op) {
+            case Op::PushConst:
+                if (o[0] < 0 || static_cast<size_t>(o[0]) >= watch.consts.size()) return Err::InvalidCall;
+                Push(top) = watch.consts[static_cast<size_t>(o[0])];
+                break;
+            case Op::PushInt: Push(top) = Value::Int(o[0]); break;
+            case Op::PushLng: Push(top) = Value::Lng(o[0]); break;
+            case Op::PushEmpty: Push(top) = Value(); break;
+            case Op::PushMissing: Push(top) = Value::MissingArg(); break;
+            case Op::AutoNew: break;  // a watch makes no object: Nothing stays Nothing
+            case Op::Load: {
+                const Value* cell = var(o[0], o[1]);
+                if (!cell) return Err::InvalidCall;
+                PushCopy(top, *cell);
+                break;
+            }
+            case Op::LoadElem: case Op::LoadElemInd: {
+                const bool direct = op == Op::LoadElem;
+                const int n = direct ? o[2] : o[0];
+                const int held = direct ? 0 : 1;  // Ind: the array sits below the indices
+                if (n < 1 || top - st < n + held) return Err::InvalidCall;
+                const Value* cell = direct ? var(o[0], o[1]) : &Deref(top[-n - 1]);
+                if (!cell) return Err::InvalidCall;
+                if (cell->t == VT::Object) {  // c(1), c("key"): the object's default member
+                    Value r;
+                    if (Err e = ReadMember(*cell, "item", top - n, n, r); e != Err::None) return e;
+                    top[-n - held] = std::move(r);
+                    for (int k = 1; k < n + held; ++k) Drop(*--top);
+                    break;
+                }
+                const ArrObj* arr = nullptr;
+                size_t at = 0;
+                if (Err e = ElementOf(*cell, top - n, n, arr, at); e != Err::None) return e;
+                Value& dst = top[-n - held];
+                if (arr->width) {
+                    dst = arr->At(at);
+                    dst.variant = false;
+                } else {
+                    const bool fromVariant = !arr->data[at].fixed;
+                    dst = arr->data[at];
+                    dst.variant = fromVariant;
+                }
+                dst.fixed = false;
+                for (int k = 1; k < n + held; ++k) Drop(*--top);
+                break;
+            }
+            case Op::GetField: {
+                Value& tv = top[-1];
+                const Value& rec = Deref(tv);
+                if (rec.t != VT::Record || !rec.a || o[0] < 0 || o[0] >= static_cast<int>(rec.a->data.size())) return Err::TypeMismatch;
+                Value field = rec.a->data[static_cast<size_t>(o[0])];
+                tv = std::move(field);
+                tv.fixed = false;
+                break;
+            }
+            case Op::Add: case Op::Sub: case Op::Mul: case Op::Div: case Op::IntDiv: case Op::Mod: case Op::Pow:
+            case Op::Concat: case Op::Eq: case Op::Ne: case Op::Lt: case Op::Le: case Op::Gt: case Op::Ge:
+            case Op::And: case Op::Or: case Op::Xor: case Op::Eqv: case Op::Imp: {
+                if (top - st < 2) return Err::InvalidCall;
+                Value& a = top[-2];
+                Value& b = top[-1];
+                if ((op == Op::Add || op == Op::Sub || op == Op::Mul) && IsIntLike(a.t) && IsIntLike(b.t)) {
+                    const int64_t r = op == Op::Add ? static_cast<int64_t>(a.i) + b.i
+                                    : op == Op::Sub ? static_cast<int64_t>(a.i) - b.i : static_cast<int64_t>(a.i) * b.i;
+                    const bool isLong = a.t == VT::Long || b.t == VT::Long;
+                    if (isLong ? (r < INT32_MIN || r > INT32_MAX) : (r < -32768 || r > 32767)) {
+                        if (!a.variant && !b.variant) return Err::Overflow;
+                        // A Variant widens: Integer to Long, Long to Double.
+                        if (!isLong && r >= INT32_MIN && r <= INT32_MAX) a = Value::Lng(static_cast<int32_t>(r));
+                        else a = Value::Dbl(static_cast<double>(r));
+                        a.variant = true;
+                    } else {
+                        const bool variant = a.variant || b.variant;
+                        a = isLong ? Value::Lng(static_cast<int32_t>(r)) : Value::Int(static_cast<int32_t>(r));
+                        a.variant = variant;
+                    }
+                    --top;
+                    break;
+                }
+                Value r;
+                if (Err e = Binary(static_cast<BinOp>(static_cast<int>(op) - static_cast<int>(Op::Add)), a, b, r); e != Err::None) return e;
+                a = std::move(r);
+                Drop(*--top);
+                break;
+            }
+            case Op::Neg: case Op::Not: {
+                if (top == st) return Err::InvalidCall;
+                Value r;
+                if (Err e = op == Op::Neg ? Negate(top[-1], r) : LogicalNot(top[-1], r); e != Err::None) return e;
+                top[-1] = std::move(r);
+                break;
+            }
+            case Op::Like: case Op::CmpText: case Op::Is: {
+                if (top - st < 2) return Err::InvalidCall;
+                Value r;
+                const Err e = op == Op::Like ? LikeOp(top[-2], top[-1], o[0] != 0, r)
+                            : op == Op::Is   ? Binary(BinOp::Is, top[-2], top[-1], r)
+                                             : CompareTextOp(static_cast<BinOp>(o[0] - static_cast<int>(Op::Add)), top[-2], top[-1], r);
+                if (e != Err::None) return e;
+                top[-2] = std::move(r);
+                Drop(*--top);
+                break;
+            }
+            case Op::CallBuiltin: {
+                const int n = o[1];
+                if (!PureBuiltin(o[0]) || n < 0 || top - st < n) return Err::InvalidCall;
+                Value r;
+                if (Err e = GetBuiltin(o[0]).fn(env, top - n, n, r); e != Err::None) return e;
+                for (int k = 0; k < n; ++k) Drop(*--top);
+                Push(top) = std::move(r);
+                break;
+            }
+            case Op::CallMember: {
+                const int n = o[1];
+                if (n < 0 || top - st < n + 1 || o[2] >= 0 || o[3] != 0 || o[0] < 0 ||
+                    static_cast<size_t>(o[0]) >= watch.consts.size() || watch.consts[static_cast<size_t>(o[0])].t != VT::String)
+                    return Err::InvalidCall;
+                Value r;
+                if (Err e = ReadMember(top[-n - 1], watch.consts[static_cast<size_t>(o[0])].AsStr(), top - n, n, r); e != Err::None)
+                    return e;
+                for (int k = 0; k < n; ++k) Drop(*--top);
+                top[-1] = std::move(r);
+                break;
+            }
+            default: return Err::InvalidCall;  // never emitted in watch mode
+        }
+    }
+    if (top - st != 1) return Err::InvalidCall;
+    out = std::move(st[0]);
+    out.fixed = false;
+    return Err::None;
+}
+
+}  // namespace basic

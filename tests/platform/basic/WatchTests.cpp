@@ -1,0 +1,150 @@
+// Watch expressions where reading them could go wrong: values as the script computes them
+// (typed and compact arrays, Decimals, Variants that widen, collections), refusals of
+// anything with a side effect, and failures that leave the paused script exactly as it
+// was: its output, its On Error handler, its Err, its open print line, its next error.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Harness.h"
+
+namespace {
+
+const char* const Script =
+    "Declare Function Twice App (ByVal n As Long) As Long\n"                                 // 1
+    "Dim total As Long\n"                                                                    // 2
+    "Function Bump() As Long\n"                                                              // 3
+    "    total = total + 1: Bump = total\n"                                                  // 4
+    "End Function\n"                                                                         // 5
+    "Sub Work()\n"                                                                           // 6
+    "    On Error GoTo Handler\n"                                                            // 7
+    "    Dim v, big As Long, n As Integer, c As New Collection, d, a(1 To 3) As Long, s$\n"  // 8
+    "    v = 32767: big = 2147483647: n = 300: a(2) = 20: s = \"abc\"\n"                     // 9
+    "    c.Add 5, \"five\": c.Add \"x\": d = CDec(\"1234567890.123456789\")\n"               // 10
+    "    Print \"err\"; Err.Number;\n"                                                       // 11
+    "    Print v + 1; a(2) * n; d * 2; c(\"five\")\n"                                        // 12
+    "    Exit Sub\n"                                                                         // 13
+    "Handler:\n"                                                                             // 14
+    "    Print \"handler\"; Err.Number\n"                                                    // 15
+    "End Sub\n"                                                                              // 16
+    "Sub Main()\n"                                                                           // 17
+    "    Work\n"                                                                             // 18
+    "    total = total \\ 0\n"                                                               // 19
+    "End Sub\n";                                                                             // 20
+
+int32_t MS_STDCALL Twice(int32_t n) { return 2 * n; }
+
+// A session of the script stepped to `line`.
+struct Paused {
+    explicit Paused(int line) {
+        s.functions = {{"Twice", reinterpret_cast<void*>(&Twice)}};
+        EXPECT_EQ(s.Append(Script), 0);
+        EXPECT_EQ(s.Compile(), 0);
+        int32_t at = 0;
+        for (int k = 0; k < 100 && at != line; ++k) EXPECT_EQ(enaDebugStepInto(s.handle(), nullptr, &at), 0);
+        EXPECT_EQ(at, line);
+    }
+    std::string Watch(const char* text) {
+        char buffer[128];
+        enaGetVarValueStringA(s.handle(), text, buffer, sizeof buffer);
+        return buffer;
+    }
+    // Steps to the end: the lines reached, then what was printed and reported.
+    std::vector<int> Finish() {
+        std::vector<int> lines;
+        int32_t at = 0;
+        for (int k = 0; k < 100 && at != -1; ++k) {
+            if (enaDebugStepInto(s.handle(), nullptr, &at) != 0) {
+                lines.push_back(-1000 - at);
+                break;
+            }
+            lines.push_back(at);
+        }
+        return lines;
+    }
+    basictest::Session s;
+};
+
+TEST(Watches, ReadValuesAsTheScriptComputesThem) {
+    Paused p(12);
+    const std::pair<const char*, const char*> kCases[] = {
+        {"v + 1", "32768"},           // a Variant's Integer widens, as on line 12
+        {"a(2) * n", "6000"},         // an unboxed Long element
+        {"a", "Long(1 To 3)"},
+        {"d * 2", "2469135780.246913578"},
+        {"TypeName(d)", "Decimal"},
+        {"c(\"five\")", "5"}, {"c(2) & c.Count", "x2"},
+        {"big", "2147483647"},
+    };
+    for (const auto& [text, shown] : kCases) EXPECT_EQ(p.Watch(text), shown) << text;
+    p.Finish();
+    ASSERT_FALSE(p.s.prints.empty());
+    EXPECT_EQ(p.s.prints[0], "err 0  32768  6000  2469135780.246913578  5 ");
+}
+
+TEST(Watches, RefuseWhatCallsOrChanges) {
+    Paused p(12);
+    for (const char* text : {"Bump()", "Bump", "Twice(2)", "Work", "Rnd", "Timer", "MsgBox(\"x\")", "Err.Number",
+                             "Err.Raise(5)", "EOF(1)", "FreeFile", "c.Add(7)", "c.Remove(1)", "New Collection",
+                             "nosuch", "Dialog(s)", "Shell(\"x\")", "Environ(\"PATH\")"})
+        EXPECT_EQ(p.Watch(text), "") << text;
+    EXPECT_EQ(p.Watch("total"), "0") << "nothing ran Bump";
+    EXPECT_EQ(p.Watch("c.Count"), "2") << "nothing was added or removed";
+    EXPECT_EQ(p.Watch("total = 5"), "False") << "in an expression = compares";
+}
+
+// Watches that fail at run time change nothing: the rest of the run is the one a session
+// without watches has (the same lines, output and error), and Work's On Error handler never
+// runs.
+TEST(Watches, AFailingWatchLeavesTheRunAsItWas) {
+    Paused plain(11), watched(11);
+    const char* const kFailing[] = {"1 / 0", "a(9)", "a(1, 2)", "\"x\" * 2", "big + 1", "n * 200", "c(\"nine\")",
+                                    "c(3)", "CInt(big)", "Left(s, -1)", "s.Len", "d * d * d * d"};
+    for (const char* text : kFailing) EXPECT_EQ(watched.Watch(text), "") << text;
+    // The line printed in part stays open across the watches below it.
+    int32_t at = 0;
+    ASSERT_EQ(enaDebugStepInto(watched.s.handle(), nullptr, &at), 0);
+    ASSERT_EQ(enaDebugStepInto(plain.s.handle(), nullptr, &at), 0);
+    for (const char* text : kFailing) EXPECT_EQ(watched.Watch(text), "") << text;
+    EXPECT_EQ(watched.Finish(), plain.Finish());
+    EXPECT_EQ(watched.s.prints, plain.s.prints);
+    EXPECT_EQ(watched.s.prints, (std::vector<std::string>{"err 0  32768  6000  2469135780.246913578  5 "}));
+    ASSERT_EQ(watched.s.errors.size(), 1u);
+    ASSERT_EQ(plain.s.errors.size(), 1u);
+    EXPECT_EQ(watched.s.errors[0].line, 19);
+    EXPECT_EQ(watched.s.errors[0].text, plain.s.errors[0].text);
+}
+
+// A host function reading watches in the middle of a statement: the values of that moment,
+// and the statement goes on with its own operands.
+basictest::Session* gSession = nullptr;
+std::vector<std::string> gSeen;
+
+int32_t MS_STDCALL Peek(int32_t n) {
+    for (const char* text : {"a(2) + k", "k / 0", "Mid(t, 2)"}) {
+        char buffer[64];
+        enaGetVarValueStringA(gSession->handle(), text, buffer, sizeof buffer);
+        gSeen.push_back(buffer);
+    }
+    return n;
+}
+
+TEST(Watches, ReadDuringACallFromAStatement) {
+    basictest::Session s;
+    gSession = &s;
+    gSeen.clear();
+    s.functions = {{"Peek", reinterpret_cast<void*>(&Peek)}};
+    ASSERT_EQ(s.Run("Declare Function Peek App (ByVal n As Long) As Long\n"
+                    "Sub Main\n"
+                    "    Dim a(1 To 3) As Long, k As Long, t As String\n"
+                    "    a(2) = 40: k = 2: t = \"xyz\"\n"
+                    "    Print k & t & (a(2) + Peek(k * 3) * 10)\n"
+                    "End Sub\n"),
+              0);
+    gSession = nullptr;
+    EXPECT_EQ(gSeen, (std::vector<std::string>{"42", "", "yz"}));
+    EXPECT_EQ(s.prints, (std::vector<std::string>{"2xyz100"}));
+}
+
+}  // namespace
