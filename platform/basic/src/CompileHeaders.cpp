@@ -60,8 +60,8 @@ void Compiler::CollectHeaders() {
 // False when the word here is none of them.
 bool Compiler::DefTypeStatement(bool apply) {
     static const std::map<std::string, VT> kDefs = {
-        {"defbool", VT::Boolean}, {"defbyte", VT::Integer}, {"defint", VT::Integer}, {"deflng", VT::Long},
-        {"defcur", VT::Double},   {"defsng", VT::Single},   {"defdbl", VT::Double},  {"defdate", VT::Date},
+        {"defbool", VT::Boolean}, {"defbyte", VT::Byte},    {"defint", VT::Integer}, {"deflng", VT::Long},
+        {"defcur", VT::Currency}, {"defsng", VT::Single},   {"defdbl", VT::Double},  {"defdate", VT::Date},
         {"defstr", VT::String},   {"defobj", VT::Object},   {"defvar", VT::Empty}};
     auto it = Cur().kind == Tok::Name ? kDefs.find(Cur().text) : kDefs.end();
     if (it == kDefs.end()) return false;
@@ -378,7 +378,7 @@ VT Compiler::TypeName() {
     static const std::map<std::string, VT> kTypes = {
         {"integer", VT::Integer}, {"long", VT::Long}, {"single", VT::Single},
         {"double", VT::Double}, {"string", VT::String}, {"boolean", VT::Boolean},
-        {"variant", VT::Empty}, {"currency", VT::Double}, {"byte", VT::Integer},
+        {"variant", VT::Empty}, {"currency", VT::Currency}, {"byte", VT::Byte},
         {"date", VT::Date}, {"object", VT::Object}, {"collection", VT::Object}, {"dictionary", VT::Object}, {"any", VT::Empty}};
     lastRecord_ = -1;
     auto it = kTypes.find(Cur().text);

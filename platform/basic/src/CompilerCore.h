@@ -80,7 +80,8 @@ inline VT SuffixType(char s) {
         case '%': return VT::Integer;
         case '&': return VT::Long;
         case '!': return VT::Single;
-        case '#': case '@': return VT::Double;
+        case '#': return VT::Double;
+        case '@': return VT::Currency;
         case '$': return VT::String;
         default: return VT::Empty;
     }
