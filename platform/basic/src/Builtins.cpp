@@ -175,7 +175,7 @@ Err Val(BuiltinEnv&, Args a, int, Value& out) {
 
 Err Convert(Args a, Value& out, VT type) {
     Value v = Deref(a[0]);
-    if (v.t == VT::Missing || v.t == VT::Array) return Err::TypeMismatch;
+    if (v.t == VT::Missing || (v.t == VT::Array && type != VT::String)) return Err::TypeMismatch;  // CStr(bytes) is their text
     if (Err e = Coerce(v, type); e != Err::None) return e;
     out = std::move(v);
     out.fixed = false;

@@ -430,6 +430,11 @@ Err ToStr(const Value& vin, std::string& out) {
         case VT::Boolean: out = v.i ? "True" : "False"; return Err::None;
         case VT::Date: out = lib::GeneralDate(v.d); return Err::None;
         case VT::Decimal: out = DecimalToText(v.dec->v); return Err::None;
+        case VT::Array:  // a Byte array is text: its bytes in order (s = b, CStr(b))
+            if (!v.a || v.a->elem != VT::Byte) return Err::TypeMismatch;
+            out.resize(v.a->Size());
+            for (size_t k = 0; k < out.size(); ++k) out[k] = static_cast<char>(v.a->At(k).i);
+            return Err::None;
         case VT::Null: return Err::InvalidUseOfNull;
         default: return Err::TypeMismatch;
     }
@@ -524,6 +529,21 @@ Value CloneArray(const ArrObj* a) {
     return x;
 }
 
+namespace {
+// The bytes of a text as a Byte array from 0.
+Value ByteArray(const std::string& text) {
+    Value x;
+    x.t = VT::Array;
+    x.a = new ArrObj;
+    x.a->elem = VT::Byte;
+    x.a->dims = 1;
+    x.a->count[0] = static_cast<int32_t>(text.size());
+    x.a->Allocate(text.size());
+    std::memcpy(x.a->raw.data(), text.data(), text.size());
+    return x;
+}
+}  // namespace
+
 Err Assign(Value& cellIn, Value&& vin) {
     Value& cell = Deref(cellIn);
     if (vin.t == VT::Ref || vin.t == VT::ElemRef) return Assign(cell, static_cast<const Value&>(Deref(vin)));
@@ -536,9 +556,10 @@ Err Assign(Value& cellIn, Value&& vin) {
             return Err::None;
         }
         if (cell.t == VT::Array) {
+            VT elem = cell.a ? cell.a->elem : VT::Empty;
+            if (vin.t == VT::String && elem == VT::Byte) vin = ByteArray(vin.s->s);  // b = "text": its bytes
             if (vin.t != VT::Array) return Err::TypeMismatch;
             if (cell.a && cell.a->locks) return Err::ArrayLocked;
-            VT elem = cell.a ? cell.a->elem : VT::Empty;
             if (vin.a && elem != VT::Empty && vin.a->elem != elem) return Err::TypeMismatch;
             if (cell.a && cell.a->fixedSize) return Err::ArrayLocked;
             Value copy = vin.a ? CloneArray(vin.a) : Value();
@@ -550,7 +571,7 @@ Err Assign(Value& cellIn, Value&& vin) {
         if (cell.t == VT::Object && vin.t != VT::Object)  // a value stored without Set
             return cell.o ? Err::WrongArgCount : Err::WithNotSet;
         if (vin.t != cell.t) {
-            if (vin.t == VT::Array || vin.t == VT::Missing || vin.t == VT::Object) return Err::TypeMismatch;
+            if ((vin.t == VT::Array && cell.t != VT::String) || vin.t == VT::Missing || vin.t == VT::Object) return Err::TypeMismatch;
             if (Err e = Coerce(vin, cell.t); e != Err::None) return e;
         }
         cell.Swap(vin);
@@ -817,7 +838,9 @@ Err Binary(BinOp op, const Value& ain, const Value& bin, Value& out) {
     }
     if (a.t == VT::Object || b.t == VT::Object) return a.t == VT::Object && !a.o ? Err::WithNotSet : Err::TypeMismatch;
     if (a.t == VT::Null || b.t == VT::Null) return NullBinary(op, a, b, out);
-    if (a.t == VT::Array || b.t == VT::Array || a.t == VT::Missing || b.t == VT::Missing || a.t == VT::Record || b.t == VT::Record)
+    // (& reads a Byte array as its text; every other array is refused there too.)
+    if (op != BinOp::Concat &&
+        (a.t == VT::Array || b.t == VT::Array || a.t == VT::Missing || b.t == VT::Missing || a.t == VT::Record || b.t == VT::Record))
         return Err::TypeMismatch;
     switch (op) {
         case BinOp::Concat: {

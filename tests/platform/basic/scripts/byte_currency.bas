@@ -107,6 +107,17 @@ Sub Arrays
         total = total + v
     Next
     Print ba(1); ca(4); total; TypeName(total)                     ' expect:  255  4.5001  509 Integer
+    ' a Byte array and text convert both ways: one byte a character (text is 8-bit)
+    Dim text As String
+    ba = "AbC": ba(1) = 66: text = ba
+    Print LBound(ba); UBound(ba); ba(0); text; CStr(ba); "<" & ba & ">"; Len(text)   ' expect:  0  2  65 ABCABC<ABC> 3
+    ba = "": Print UBound(ba); "[" & CStr(ba) & "]"               ' expect: -1 []
+    On Error Resume Next
+    text = ca: Print Err.Number;: Err.Clear
+    ca = "12": Print Err.Number;: Err.Clear
+    text = "x" & ca: Print Err.Number                             ' expect:  13  13  13
+    On Error GoTo 0
+    ReDim ba(1 To 5)
     Dim fixedB(2) As Byte
     fixedB(1) = 9: Erase fixedB: Print fixedB(1); UBound(fixedB)  ' expect:  0  2
     ba(2) = 256                                                    ' expect error: Overflow
