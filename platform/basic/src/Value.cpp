@@ -539,7 +539,7 @@ Value ByteArray(const std::string& text) {
     x.a->dims = 1;
     x.a->count[0] = static_cast<int32_t>(text.size());
     x.a->Allocate(text.size());
-    std::memcpy(x.a->raw.data(), text.data(), text.size());
+    if (!text.empty()) std::memcpy(x.a->raw.data(), text.data(), text.size());
     return x;
 }
 }  // namespace
