@@ -580,7 +580,9 @@ Err FormatFixed(Args a, int argc, Value& out, const char* prefix, const char* su
     if (*prefix == '$' && parens == -2) useParens = true;
     std::string pat = std::string(grouping ? "#,##" : "##") + (leading ? "0" : "#");
     if (digits) pat.append(1, '.').append(static_cast<size_t>(digits), '0');
-    std::string body = Numeric(d * factor, pat);
+    const Value& v = Deref(a[0]);
+    const int64_t* exact = v.t == VT::Currency && factor == 1 ? &v.cy : nullptr;  // all of a Currency's digits
+    std::string body = Numeric(d * factor, pat, exact);
     std::string r = prefix + body + suffix;
     if (d < 0 && body.find_first_not_of("0.,") != std::string::npos) r = useParens ? "(" + r + ")" : "-" + r;
     return StrResult(std::move(r), out);

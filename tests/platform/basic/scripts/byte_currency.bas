@@ -40,7 +40,7 @@ Sub Main
     Print Abs(CCur("-3.25")); Int(CCur("-3.25")); Fix(CCur("-3.25")); Round(CCur("2.345"), 2); Round(CCur("2.355"), 2); Sgn(CCur("-0.0001")); TypeName(Int(cu)); Abs(CByte(7)); TypeName(Abs(CByte(7)))   ' expect:  3.25 -4 -3  2.34  2.36 -1 Currency 7 Byte
     Print Format(CCur("1234.5"), "#,##0.00"); " "; Format(CByte(7), "000"); " "; Format(CCur("-0.25")); " "; Hex(CByte(255)); " "; Val("12.5@")   ' expect: 1,234.50 007 -0.25 FF  12.5
     ' Format places every digit of a Currency, rounding half away from zero as for Doubles
-    Print Format(CCur("922337203685477.5807"), "#,##0.0000"); " "; Format(CCur("-922337203685477.5808"), "Standard"); " "; Format(CCur("9.995"), "0.00"); " "; Format(CCur("-2.345"), "0.00;(0.00)"); " "; Format(CCur("1234.5"), "0.0%")   ' expect: 922,337,203,685,477.5807 -922,337,203,685,477.58 10.00 (2.35) 123450.0%
+    Print Format(CCur("922337203685477.5807"), "#,##0.0000"); " "; Format(CCur("-922337203685477.5808"), "Standard"); " "; Format(CCur("9.995"), "0.00"); " "; Format(CCur("-2.345"), "0.00;(0.00)"); " "; Format(CCur("1234.5"), "0.0%"); " "; FormatCurrency(CCur("-123456789012345.675"))   ' expect: 922,337,203,685,477.5807 -922,337,203,685,477.58 10.00 (2.35) 123450.0% ($123,456,789,012,345.68)
     ' Variants holding them keep their type; a Byte Variant widens instead of overflowing
     v = CCur("1.5"): Print TypeName(v); VarType(v); v * 2; TypeName(v * 2)   ' expect: Currency 6  3 Currency
     v = CByte(200): v = v + v: Print v; TypeName(v)               ' expect:  400 Integer
