@@ -41,6 +41,7 @@ Sub Main
     Print Format(CCur("1234.5"), "#,##0.00"); " "; Format(CByte(7), "000"); " "; Format(CCur("-0.25")); " "; Hex(CByte(255)); " "; Val("12.5@")   ' expect: 1,234.50 007 -0.25 FF  12.5
     ' Format places every digit of a Currency, rounding half away from zero as for Doubles
     Print Format(CCur("922337203685477.5807"), "#,##0.0000"); " "; Format(CCur("-922337203685477.5808"), "Standard"); " "; Format(CCur("9.995"), "0.00"); " "; Format(CCur("-2.345"), "0.00;(0.00)"); " "; Format(CCur("1234.5"), "0.0%"); " "; FormatCurrency(CCur("-123456789012345.675"))   ' expect: 922,337,203,685,477.5807 -922,337,203,685,477.58 10.00 (2.35) 123450.0% ($123,456,789,012,345.68)
+    Print CCur(CDec("1.23455")); CCur(CDec("-1.23465")); CDec(CCur("-0.0001")); CCur(CDec("1E-10")); CByte(CDec("254.5"))   ' expect:  1.2346 -1.2346 -0.0001  0  254
     ' Variants holding them keep their type; a Byte Variant widens instead of overflowing
     v = CCur("1.5"): Print TypeName(v); VarType(v); v * 2; TypeName(v * 2)   ' expect: Currency 6  3 Currency
     v = CByte(200): v = v + v: Print v; TypeName(v)               ' expect:  400 Integer
@@ -68,7 +69,8 @@ Sub Main
     cu = CCur("abc"): Print Err.Number;: Err.Clear
     cu = CCur(Null): Print Err.Number;: Err.Clear
     cu = 5: cv = cu / 0: Print Err.Number;: Err.Clear
-    cu = CCur("3037000499.9761") * CCur("3037000499.9761"): Print Err.Number   ' expect:  6  6  6  6  6  6  13  94  11  6
+    cu = CDec("922337203685477.58075"): Print Err.Number;: Err.Clear
+    cu = CCur("3037000499.9761") * CCur("3037000499.9761"): Print Err.Number   ' expect:  6  6  6  6  6  6  13  94  11  6  6
     On Error GoTo 0
     Files
     Arrays
