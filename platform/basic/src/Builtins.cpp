@@ -176,7 +176,7 @@ Err Val(BuiltinEnv&, Args a, int, Value& out) {
 
 Err Convert(Args a, Value& out, VT type) {
     Value v = Deref(a[0]);
-    if (v.t == VT::Missing || v.t == VT::Array) return Err::TypeMismatch;
+    if (v.t == VT::Missing || (v.t == VT::Array && type != VT::String)) return Err::TypeMismatch;  // CStr(bytes) is their text
     if (Err e = Coerce(v, type); e != Err::None) return e;
     out = std::move(v);
     out.fixed = false;
@@ -189,19 +189,8 @@ Err CDbl(BuiltinEnv&, Args a, int, Value& out) { return Convert(a, out, VT::Doub
 Err CStr(BuiltinEnv&, Args a, int, Value& out) { return Convert(a, out, VT::String); }
 Err CBool(BuiltinEnv&, Args a, int, Value& out) { return Convert(a, out, VT::Boolean); }
 Err CDec(BuiltinEnv&, Args a, int, Value& out) { return Convert(a, out, VT::Decimal); }
-// CByte: 0..255 (a Byte is held as an Integer).
-Err CByte(BuiltinEnv&, Args a, int, Value& out) {
-    if (Err e = Convert(a, out, VT::Integer); e != Err::None) return e;
-    if (out.i < 0 || out.i > 255) return Err::Overflow;
-    return Err::None;
-}
-// CCur: four decimal places, rounded half to even, within Currency's range (held as a Double).
-Err CCur(BuiltinEnv&, Args a, int, Value& out) {
-    if (Err e = Convert(a, out, VT::Double); e != Err::None) return e;
-    if (!(std::fabs(out.d) <= 922337203685477.5807)) return Err::Overflow;
-    out = Value::Dbl(RoundEven(out.d * 10000) / 10000);
-    return Err::None;
-}
+Err CByte(BuiltinEnv&, Args a, int, Value& out) { return Convert(a, out, VT::Byte); }
+Err CCur(BuiltinEnv&, Args a, int, Value& out) { return Convert(a, out, VT::Currency); }
 Err CVar(BuiltinEnv&, Args a, int, Value& out) { out = Deref(a[0]); return Err::None; }
 
 // Numeric functions that keep the argument's type where Basic does.
@@ -225,6 +214,8 @@ Err Abs(BuiltinEnv&, Args a, int, Value& out) {
         case VT::Integer: if (v.i == -32768) return Err::Overflow; out = Value::Int(std::abs(v.i)); break;
         case VT::Long: if (v.i == INT32_MIN) return Err::Overflow; out = Value::Lng(std::abs(v.i)); break;
         case VT::Single: out = Value::Sng(std::fabs(v.f)); break;
+        case VT::Byte: out = v; break;
+        case VT::Currency: if (v.cy == INT64_MIN) return Err::Overflow; out = Value::Cur(v.cy < 0 ? -v.cy : v.cy); break;
         case VT::Decimal: {
             DecimalNum d = v.dec->v;
             d.negative = false;
@@ -243,7 +234,12 @@ Err Rounded(Args a, Value& out, bool toward0) {
     else if (v.t == VT::Double) out = Value::Dbl(toward0 ? std::trunc(v.d) : std::floor(v.d));
     else if (v.t == VT::Date) out = Value::Date(toward0 ? std::trunc(v.d) : std::floor(v.d));  // Int(Now) is today
     else if (v.t == VT::Decimal) out = Value::Dec(DecimalRound(v.dec->v, 0, toward0 ? 1 : 2));
-    else out = v;
+    else if (v.t == VT::Currency) {  // exact in the scaled integer (the quotient truncates)
+        int64_t whole = v.cy / 10000;
+        if (!toward0 && v.cy % 10000 < 0) --whole;
+        if (whole < INT64_MIN / 10000) return Err::Overflow;  // Int of the lowest amount
+        out = Value::Cur(whole * 10000);
+    } else out = v;
     return Err::None;
 }
 Err Int(BuiltinEnv&, Args a, int, Value& out) { return Rounded(a, out, false); }
@@ -288,6 +284,17 @@ Err Round(BuiltinEnv&, Args a, int argc, Value& out) {
         if (Err e = Count(a[1], places, 0); e != Err::None) return e;
     if (Deref(a[0]).t == VT::Decimal) {  // a Decimal rounds exactly and stays one
         out = Value::Dec(DecimalRound(Deref(a[0]).dec->v, places > kMaxDecimalScale ? kMaxDecimalScale : places));
+        return Err::None;
+    }
+    if (Deref(a[0]).t == VT::Currency) {  // rounded in its scaled integer, half to even
+        const int64_t cy = Deref(a[0]).cy;
+        int64_t unit = 1;
+        for (int k = places; k < 4; ++k) unit *= 10;
+        int64_t q = cy / unit, r = cy % unit;
+        if (2 * r > unit || (2 * r == unit && (q & 1))) ++q;
+        else if (2 * r < -unit || (2 * r == -unit && (q & 1))) --q;
+        if (q > INT64_MAX / unit || q < INT64_MIN / unit) return Err::Overflow;
+        out = Value::Cur(q * unit);
         return Err::None;
     }
     if (places > 15) places = 15;
@@ -468,6 +475,8 @@ int VarTypeCode(VT t) {
         case VT::Record: return 36;
         case VT::Object: return 9;
         case VT::Decimal: return 14;
+        case VT::Byte: return 17;
+        case VT::Currency: return 6;
         default: return 12;
     }
 }

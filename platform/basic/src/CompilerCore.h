@@ -82,9 +82,11 @@ inline bool IsLibraryModule(const std::string& w) {
 inline VT DefTypeOf(Kw w) {
     switch (w) {
         case Kw::DefBool: return VT::Boolean;
-        case Kw::DefByte: case Kw::DefInt: return VT::Integer;
+        case Kw::DefByte: return VT::Byte;
+        case Kw::DefInt: return VT::Integer;
         case Kw::DefLng: return VT::Long;
-        case Kw::DefCur: case Kw::DefDbl: return VT::Double;
+        case Kw::DefCur: return VT::Currency;
+        case Kw::DefDbl: return VT::Double;
         case Kw::DefSng: return VT::Single;
         case Kw::DefDate: return VT::Date;
         case Kw::DefStr: return VT::String;
@@ -97,10 +99,12 @@ inline VT DefTypeOf(Kw w) {
 // The type an As names when it is no Type or Enum of the script; VT::Null: none.
 inline VT BuiltinTypeOf(Kw w) {
     switch (w) {
-        case Kw::Integer: case Kw::Byte: return VT::Integer;
+        case Kw::Integer: return VT::Integer;
+        case Kw::Byte: return VT::Byte;
         case Kw::Long: return VT::Long;
         case Kw::Single: return VT::Single;
-        case Kw::Double: case Kw::Currency: return VT::Double;
+        case Kw::Double: return VT::Double;
+        case Kw::Currency: return VT::Currency;
         case Kw::String: return VT::String;
         case Kw::Boolean: return VT::Boolean;
         case Kw::Variant: case Kw::Any: return VT::Empty;
@@ -115,7 +119,8 @@ inline VT SuffixType(char s) {
         case '%': return VT::Integer;
         case '&': return VT::Long;
         case '!': return VT::Single;
-        case '#': case '@': return VT::Double;
+        case '#': return VT::Double;
+        case '@': return VT::Currency;
         case '$': return VT::String;
         default: return VT::Empty;
     }

@@ -203,6 +203,26 @@ DecimalNum DecimalFromInt(int64_t v) {
     return d;
 }
 
+DecimalNum DecimalFromCurrency(int64_t scaled) {
+    DecimalNum d = DecimalFromInt(scaled);
+    d.scale = 4;
+    return d;
+}
+
+Err DecimalToCurrency(const DecimalNum& d, int64_t& out) {
+    const DecimalNum r = DecimalRound(d, 4);
+    if (r.hi) return Err::Overflow;
+    uint64_t m = static_cast<uint64_t>(r.mid) << 32 | r.lo;
+    for (int s = r.scale; s < 4; ++s) {
+        if (m > UINT64_MAX / 10) return Err::Overflow;
+        m *= 10;
+    }
+    const uint64_t limit = r.negative ? uint64_t(1) << 63 : (uint64_t(1) << 63) - 1;
+    if (m > limit) return Err::Overflow;
+    out = r.negative ? static_cast<int64_t>(0 - m) : static_cast<int64_t>(m);
+    return Err::None;
+}
+
 bool DecimalFromText(const std::string& s, DecimalNum& out, Err& e) {
     e = Err::None;
     size_t i = 0, n = s.size();

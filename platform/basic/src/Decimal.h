@@ -32,6 +32,10 @@ DecimalNum DecimalFromInt(int64_t v);
 // Overflow in `e` when it is too large.
 bool DecimalFromText(const std::string& s, DecimalNum& out, Err& e);
 double DecimalToDouble(const DecimalNum& d);
+// Currency's scaled integer (the value times 10,000) as a Decimal, and back: rounded half to
+// even at the fourth decimal, Overflow beyond Currency's range.
+DecimalNum DecimalFromCurrency(int64_t scaled);
+Err DecimalToCurrency(const DecimalNum& d, int64_t& out);
 // The text CStr and Print write: the digits without trailing zeros after the point.
 std::string DecimalToText(const DecimalNum& d);
 // Rounded to an integer half to even (for Fix/Int: truncated or floored when `mode` is 1 or 2).

@@ -194,7 +194,11 @@ class Scanner {
                 if (d > 3.4028234663852886e38) return Fail(t, Err::NumberOverflow);
                 t.value = Value::Sng(static_cast<float>(d));
                 return;
-            case '#': case '@': t.value = Value::Dbl(d); return;
+            case '#': t.value = Value::Dbl(d); return;
+            case '@':  // read from its digits: a Double would lose the last ones
+                t.value = Value::Str(t.spelling);
+                if (Coerce(t.value, VT::Currency) != Err::None) return Fail(t, Err::NumberOverflow);
+                return;
             default: break;
         }
         if (!real && d <= 32767) t.value = Value::Int(static_cast<int32_t>(d));

@@ -31,6 +31,8 @@ const char* TypeName(VT t) {
         case VT::Missing: return "Error";
         case VT::Object: return "Object";
         case VT::Decimal: return "Decimal";
+        case VT::Byte: return "Byte";
+        case VT::Currency: return "Currency";
         default: return "Variant";
     }
 }
@@ -125,9 +127,10 @@ Value Value::Default(VT type) {
     Value x;
     switch (type) {
         case VT::Object: x = Nothing(); break;
-        case VT::Integer: case VT::Long: case VT::Boolean: x.t = type; x.i = 0; break;
+        case VT::Integer: case VT::Long: case VT::Boolean: case VT::Byte: x.t = type; x.i = 0; break;
         case VT::Single: x.t = type; x.f = 0; break;
         case VT::Double: case VT::Date: x.t = type; x.d = 0; break;
+        case VT::Currency: x.t = type; x.cy = 0; break;
         case VT::String: x = Str(std::string()); break;
         default: return x;
     }
@@ -284,13 +287,48 @@ std::string FormatG(double d, int digits) {
 std::string FormatDouble(double d) { return FormatG(d, 15); }
 std::string FormatSingle(float f) { return FormatG(f, 7); }
 
+std::string FormatCurrency(int64_t scaled) {
+    const uint64_t m = scaled < 0 ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
+    std::string s = (scaled < 0 ? "-" : "") + std::to_string(m / 10000);
+    if (const unsigned frac = static_cast<unsigned>(m % 10000)) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, ".%04u", frac);
+        std::string tail = buf;
+        while (tail.back() == '0') tail.pop_back();
+        s += tail;
+    }
+    return s;
+}
+
+namespace {
+
+// Currency's scaled integer rounded half to even to a whole number (of units, not scaled).
+int64_t CurrencyWhole(int64_t scaled) {
+    int64_t q = scaled / 10000, r = scaled % 10000;  // r has the sign of scaled
+    if (r > 5000 || (r == 5000 && (q & 1))) ++q;
+    else if (r < -5000 || (r == -5000 && (q & 1))) --q;
+    return q;
+}
+
+// A Double as Currency's scaled integer: the product with 10,000 taken with a 64-bit
+// mantissa, which holds every scaled integer in range (922337203685477# stays whole).
+Err CurrencyFromDouble(double d, int64_t& out) {
+    const long double p = std::nearbyint(static_cast<long double>(d) * 10000.0L);  // half to even
+    if (!(p >= -9223372036854775808.0L && p < 9223372036854775808.0L)) return Err::Overflow;
+    out = static_cast<int64_t>(p);
+    return Err::None;
+}
+
+}  // namespace
+
 Err ToDouble(const Value& vin, double& out) {
     const Value& v = Deref(vin);
     switch (v.t) {
         case VT::Empty: out = 0; return Err::None;
-        case VT::Integer: case VT::Long: case VT::Boolean: out = v.i; return Err::None;
+        case VT::Integer: case VT::Long: case VT::Boolean: case VT::Byte: out = v.i; return Err::None;
         case VT::Single: out = v.f; return Err::None;
         case VT::Double: case VT::Date: out = v.d; return Err::None;
+        case VT::Currency: out = static_cast<double>(v.cy) / 10000.0; return Err::None;
         case VT::Decimal: out = DecimalToDouble(v.dec->v); return Err::None;
         case VT::String:
             if (Err e = ReadNumber(v.s->s, out); e != Err::TypeMismatch) return e;
@@ -304,8 +342,14 @@ Err ToDouble(const Value& vin, double& out) {
 
 Err ToLong(const Value& vin, int32_t& out) {
     const Value& v = Deref(vin);
-    if (v.t == VT::Integer || v.t == VT::Long || v.t == VT::Boolean) {
+    if (v.t == VT::Integer || v.t == VT::Long || v.t == VT::Boolean || v.t == VT::Byte) {
         out = v.i;
+        return Err::None;
+    }
+    if (v.t == VT::Currency) {
+        const int64_t w = CurrencyWhole(v.cy);
+        if (w < INT32_MIN || w > INT32_MAX) return Err::Overflow;
+        out = static_cast<int32_t>(w);
         return Err::None;
     }
     double d;
@@ -320,6 +364,35 @@ Err ToInteger(const Value& v, int32_t& out) {
     if (Err e = ToLong(v, out); e != Err::None) return e;
     if (out < -32768 || out > 32767) return Err::Overflow;
     return Err::None;
+}
+
+Err ToByte(const Value& v, int32_t& out) {
+    if (Err e = ToLong(v, out); e != Err::None) return e;
+    if (out < 0 || out > 255) return Err::Overflow;
+    return Err::None;
+}
+
+Err ToCurrency(const Value& vin, int64_t& out) {
+    const Value& v = Deref(vin);
+    switch (v.t) {
+        case VT::Empty: out = 0; return Err::None;
+        case VT::Integer: case VT::Long: case VT::Boolean: case VT::Byte: out = static_cast<int64_t>(v.i) * 10000; return Err::None;
+        case VT::Currency: out = v.cy; return Err::None;
+        case VT::Single: return CurrencyFromDouble(v.f, out);
+        case VT::Double: case VT::Date: return CurrencyFromDouble(v.d, out);
+        case VT::Decimal: return DecimalToCurrency(v.dec->v, out);
+        case VT::String: {
+            // Read exactly: a Double would lose the last digits of a large amount.
+            DecimalNum d;
+            Err e;
+            if (DecimalFromText(v.s->s, d, e)) return e != Err::None ? e : DecimalToCurrency(d, out);
+            double x;
+            if (Err f = ToDouble(v, x); f != Err::None) return f;  // &H10, True ...
+            return CurrencyFromDouble(x, out);
+        }
+        case VT::Null: return Err::InvalidUseOfNull;
+        default: return Err::TypeMismatch;
+    }
 }
 
 Err ToSingle(const Value& v, float& out) {
@@ -349,13 +422,19 @@ Err ToStr(const Value& vin, std::string& out) {
     const Value& v = Deref(vin);
     switch (v.t) {
         case VT::Empty: out.clear(); return Err::None;
-        case VT::Integer: case VT::Long: out = std::to_string(v.i); return Err::None;
+        case VT::Integer: case VT::Long: case VT::Byte: out = std::to_string(v.i); return Err::None;
+        case VT::Currency: out = FormatCurrency(v.cy); return Err::None;
         case VT::Single: out = FormatSingle(v.f); return Err::None;
         case VT::Double: out = FormatDouble(v.d); return Err::None;
         case VT::String: out = v.s->s; return Err::None;
         case VT::Boolean: out = v.i ? "True" : "False"; return Err::None;
         case VT::Date: out = lib::GeneralDate(v.d); return Err::None;
         case VT::Decimal: out = DecimalToText(v.dec->v); return Err::None;
+        case VT::Array:  // a Byte array is text: its bytes in order (s = b, CStr(b))
+            if (!v.a || v.a->elem != VT::Byte) return Err::TypeMismatch;
+            out.resize(v.a->Size());
+            for (size_t k = 0; k < out.size(); ++k) out[k] = static_cast<char>(v.a->At(k).i);
+            return Err::None;
         case VT::Null: return Err::InvalidUseOfNull;
         default: return Err::TypeMismatch;
     }
@@ -365,7 +444,8 @@ Err ToDecimal(const Value& vin, DecimalNum& out) {
     const Value& v = Deref(vin);
     switch (v.t) {
         case VT::Empty: out = DecimalNum(); return Err::None;
-        case VT::Integer: case VT::Long: case VT::Boolean: out = DecimalFromInt(v.i); return Err::None;
+        case VT::Integer: case VT::Long: case VT::Boolean: case VT::Byte: out = DecimalFromInt(v.i); return Err::None;
+        case VT::Currency: out = DecimalFromCurrency(v.cy); return Err::None;
         case VT::Single: {
             Err e;
             DecimalFromText(FormatSingle(v.f), out, e);  // the 7 digits a Single shows
@@ -404,6 +484,8 @@ Err Coerce(Value& v, VT type) {
     if (v.t == type) return Err::None;
     switch (type) {
         case VT::Integer: { int32_t x; if (Err e = ToInteger(v, x); e != Err::None) return e; v = Value::Int(x); return Err::None; }
+        case VT::Byte: { int32_t x; if (Err e = ToByte(v, x); e != Err::None) return e; v = Value::Byt(static_cast<uint8_t>(x)); return Err::None; }
+        case VT::Currency: { int64_t x; if (Err e = ToCurrency(v, x); e != Err::None) return e; v = Value::Cur(x); return Err::None; }
         case VT::Long: { int32_t x; if (Err e = ToLong(v, x); e != Err::None) return e; v = Value::Lng(x); return Err::None; }
         case VT::Single: { float x; if (Err e = ToSingle(v, x); e != Err::None) return e; v = Value::Sng(x); return Err::None; }
         case VT::Double: { double x; if (Err e = ToDouble(v, x); e != Err::None) return e; v = Value::Dbl(x); return Err::None; }
@@ -447,6 +529,21 @@ Value CloneArray(const ArrObj* a) {
     return x;
 }
 
+namespace {
+// The bytes of a text as a Byte array from 0.
+Value ByteArray(const std::string& text) {
+    Value x;
+    x.t = VT::Array;
+    x.a = new ArrObj;
+    x.a->elem = VT::Byte;
+    x.a->dims = 1;
+    x.a->count[0] = static_cast<int32_t>(text.size());
+    x.a->Allocate(text.size());
+    if (!text.empty()) std::memcpy(x.a->raw.data(), text.data(), text.size());
+    return x;
+}
+}  // namespace
+
 Err Assign(Value& cellIn, Value&& vin) {
     Value& cell = Deref(cellIn);
     if (vin.t == VT::Ref || vin.t == VT::ElemRef) return Assign(cell, static_cast<const Value&>(Deref(vin)));
@@ -459,9 +556,10 @@ Err Assign(Value& cellIn, Value&& vin) {
             return Err::None;
         }
         if (cell.t == VT::Array) {
+            VT elem = cell.a ? cell.a->elem : VT::Empty;
+            if (vin.t == VT::String && elem == VT::Byte) vin = ByteArray(vin.s->s);  // b = "text": its bytes
             if (vin.t != VT::Array) return Err::TypeMismatch;
             if (cell.a && cell.a->locks) return Err::ArrayLocked;
-            VT elem = cell.a ? cell.a->elem : VT::Empty;
             if (vin.a && elem != VT::Empty && vin.a->elem != elem) return Err::TypeMismatch;
             if (cell.a && cell.a->fixedSize) return Err::ArrayLocked;
             Value copy = vin.a ? CloneArray(vin.a) : Value();
@@ -473,7 +571,7 @@ Err Assign(Value& cellIn, Value&& vin) {
         if (cell.t == VT::Object && vin.t != VT::Object)  // a value stored without Set
             return cell.o ? Err::WrongArgCount : Err::WithNotSet;
         if (vin.t != cell.t) {
-            if (vin.t == VT::Array || vin.t == VT::Missing || vin.t == VT::Object) return Err::TypeMismatch;
+            if ((vin.t == VT::Array && cell.t != VT::String) || vin.t == VT::Missing || vin.t == VT::Object) return Err::TypeMismatch;
             if (Err e = Coerce(vin, cell.t); e != Err::None) return e;
         }
         cell.Swap(vin);
@@ -503,16 +601,23 @@ namespace {
 
 // The operands that keep Decimal arithmetic Decimal: whole numbers and Decimals.
 bool DecimalOperand(VT t) {
-    return t == VT::Decimal || t == VT::Integer || t == VT::Long || t == VT::Boolean || t == VT::Empty;
+    return t == VT::Decimal || t == VT::Integer || t == VT::Long || t == VT::Boolean || t == VT::Empty ||
+           t == VT::Byte || t == VT::Currency;
 }
 
-// The numeric rank of a value in arithmetic: Integer < Long < Single < Double.
+// The operands whose comparison with a Currency is exact in its scaled integer.
+bool WholeOrCurrency(VT t) {
+    return t == VT::Currency || t == VT::Integer || t == VT::Long || t == VT::Boolean || t == VT::Empty || t == VT::Byte;
+}
+
+// The numeric rank of a value in arithmetic: Integer < Long < Single < Double (a Byte counts
+// as an Integer, a Currency as a Double: both have their own paths where they differ).
 int Rank(VT t) {
     switch (t) {
-        case VT::Empty: case VT::Boolean: case VT::Integer: return 0;
+        case VT::Empty: case VT::Boolean: case VT::Integer: case VT::Byte: return 0;
         case VT::Long: return 1;
         case VT::Single: return 2;
-        case VT::Double: case VT::Date: case VT::String: return 3;
+        case VT::Double: case VT::Date: case VT::String: case VT::Currency: return 3;
         default: return -1;
     }
 }
@@ -525,8 +630,9 @@ Err Numeric(const Value& v, Value& out) {
         return Err::None;
     }
     if (v.t == VT::Empty) { out = Value::Int(0); return Err::None; }
-    if (v.t == VT::Boolean) { out = Value::Int(v.i); return Err::None; }
+    if (v.t == VT::Boolean || v.t == VT::Byte) { out = Value::Int(v.i); return Err::None; }
     if (v.t == VT::Date) { out = Value::Dbl(v.d); return Err::None; }
+    if (v.t == VT::Currency) { out = Value::Dbl(static_cast<double>(v.cy) / 10000.0); return Err::None; }
     if (v.t == VT::Decimal) { out = Value::Dbl(DecimalToDouble(v.dec->v)); return Err::None; }
     if (!v.IsNumeric()) return Err::TypeMismatch;
     out = v;
@@ -555,6 +661,68 @@ Err FloatResult(double r, int rank, Value& out) {
     return Err::None;
 }
 
+// A scaled integer's magnitude with its sign into a Currency; Overflow beyond its range.
+Err CurrencyResult(uint64_t m, bool negative, Value& out) {
+    if (m > (negative ? uint64_t(1) << 63 : (uint64_t(1) << 63) - 1)) return Err::Overflow;
+    out = Value::Cur(negative ? static_cast<int64_t>(0 - m) : static_cast<int64_t>(m));
+    return Err::None;
+}
+
+// x * y of two scaled integers, rescaled (divided by 10,000) and rounded half to even: the
+// 128-bit product in 32-bit words, so that it needs no wider integer type.
+Err CurrencyMul(int64_t x, int64_t y, Value& out) {
+    const bool negative = (x < 0) != (y < 0);
+    const uint64_t p = x < 0 ? 0 - static_cast<uint64_t>(x) : static_cast<uint64_t>(x);
+    const uint64_t q = y < 0 ? 0 - static_cast<uint64_t>(y) : static_cast<uint64_t>(y);
+    const uint32_t a[2] = {static_cast<uint32_t>(p), static_cast<uint32_t>(p >> 32)};
+    const uint32_t b[2] = {static_cast<uint32_t>(q), static_cast<uint32_t>(q >> 32)};
+    uint32_t w[4] = {};
+    for (int i = 0; i < 2; ++i) {
+        uint64_t carry = 0;
+        for (int j = 0; j < 2; ++j) {
+            const uint64_t t = static_cast<uint64_t>(a[i]) * b[j] + w[i + j] + carry;
+            w[i + j] = static_cast<uint32_t>(t);
+            carry = t >> 32;
+        }
+        w[i + 2] = static_cast<uint32_t>(carry);
+    }
+    uint64_t rem = 0;
+    for (int k = 3; k >= 0; --k) {
+        const uint64_t cur = rem << 32 | w[k];
+        w[k] = static_cast<uint32_t>(cur / 10000);
+        rem = cur % 10000;
+    }
+    if (w[3] || w[2]) return Err::Overflow;
+    uint64_t m = static_cast<uint64_t>(w[1]) << 32 | w[0];
+    if (rem > 5000 || (rem == 5000 && (m & 1))) {
+        if (m == UINT64_MAX) return Err::Overflow;
+        ++m;
+    }
+    return CurrencyResult(m, negative, out);
+}
+
+// + - * with a Currency operand: the other one converted to Currency, the result exact.
+Err CurrencyArithmetic(BinOp op, const Value& a, const Value& b, Value& out) {
+    int64_t x, y, r;
+    if (Err e = ToCurrency(a, x); e != Err::None) return e;
+    if (Err e = ToCurrency(b, y); e != Err::None) return e;
+    if (op == BinOp::Mul) return CurrencyMul(x, y, out);
+    if (op == BinOp::Add ? __builtin_add_overflow(x, y, &r) : __builtin_sub_overflow(x, y, &r)) return Err::Overflow;
+    out = Value::Cur(r);
+    return Err::None;
+}
+
+// A whole-number result of two Bytes: a Byte within 0..255; beyond it Overflow, or when an
+// operand came from a Variant the next wider type that holds it.
+Err ByteResult(int64_t r, bool fromVariant, Value& out) {
+    if (r >= 0 && r <= 255) {
+        out = Value::Byt(static_cast<uint8_t>(r));
+        return Err::None;
+    }
+    if (!fromVariant) return Err::Overflow;
+    return IntResult(r, r >= -32768 && r <= 32767 ? 0 : 1, out);
+}
+
 double AsDouble(const Value& v) {
     switch (v.t) {
         case VT::Single: return v.f;
@@ -577,6 +745,7 @@ Err Logical(BinOp op, const Value& a, const Value& b, Value& out) {
         default: r = ~x | y; break;  // Imp
     }
     if (boolean) { out = Value::Bool(r != 0); return Err::None; }
+    if (a.t == VT::Byte && b.t == VT::Byte) { out = Value::Byt(static_cast<uint8_t>(r)); return Err::None; }
     bool small = Rank(a.t) == 0 && Rank(b.t) == 0 && a.t != VT::String && b.t != VT::String;
     out = small ? Value::Int(static_cast<int16_t>(r)) : Value::Lng(r);
     return Err::None;
@@ -603,9 +772,16 @@ Err Compare(const Value& ain, const Value& bin, int& out) {
         out = c < 0 ? -1 : c > 0 ? 1 : 0;
         return Err::None;
     }
-    if ((a.t == VT::Integer || a.t == VT::Long || a.t == VT::Boolean) &&
-        (b.t == VT::Integer || b.t == VT::Long || b.t == VT::Boolean)) {
+    if ((a.t == VT::Integer || a.t == VT::Long || a.t == VT::Boolean || a.t == VT::Byte) &&
+        (b.t == VT::Integer || b.t == VT::Long || b.t == VT::Boolean || b.t == VT::Byte)) {
         out = a.i < b.i ? -1 : a.i > b.i ? 1 : 0;
+        return Err::None;
+    }
+    if ((a.t == VT::Currency || b.t == VT::Currency) && WholeOrCurrency(a.t) && WholeOrCurrency(b.t)) {
+        int64_t x, y;
+        if (Err e = ToCurrency(a, x); e != Err::None) return e;
+        if (Err e = ToCurrency(b, y); e != Err::None) return e;
+        out = x < y ? -1 : x > y ? 1 : 0;
         return Err::None;
     }
     if ((a.t == VT::Decimal || b.t == VT::Decimal) && DecimalOperand(a.t) && DecimalOperand(b.t)) {
@@ -662,7 +838,9 @@ Err Binary(BinOp op, const Value& ain, const Value& bin, Value& out) {
     }
     if (a.t == VT::Object || b.t == VT::Object) return a.t == VT::Object && !a.o ? Err::WithNotSet : Err::TypeMismatch;
     if (a.t == VT::Null || b.t == VT::Null) return NullBinary(op, a, b, out);
-    if (a.t == VT::Array || b.t == VT::Array || a.t == VT::Missing || b.t == VT::Missing || a.t == VT::Record || b.t == VT::Record)
+    // (& reads a Byte array as its text; every other array is refused there too.)
+    if (op != BinOp::Concat &&
+        (a.t == VT::Array || b.t == VT::Array || a.t == VT::Missing || b.t == VT::Missing || a.t == VT::Record || b.t == VT::Record))
         return Err::TypeMismatch;
     switch (op) {
         case BinOp::Concat: {
@@ -718,6 +896,9 @@ Err Binary(BinOp op, const Value& ain, const Value& bin, Value& out) {
         out = Value::Date(r);
         return Err::None;
     }
+    if ((a.t == VT::Currency || b.t == VT::Currency) && (op == BinOp::Add || op == BinOp::Sub || op == BinOp::Mul))
+        return CurrencyArithmetic(op, a, b, out);
+    const bool bytes = a.t == VT::Byte && b.t == VT::Byte;
     int rank = std::max(Rank(x.t), Rank(y.t));
     // Single with Long widens to Double.
     if (rank == 2 && (x.t == VT::Long || y.t == VT::Long)) rank = 3;
@@ -726,6 +907,7 @@ Err Binary(BinOp op, const Value& ain, const Value& bin, Value& out) {
             if (rank <= 1) {
                 int64_t p = x.i, q = y.i;
                 int64_t r = op == BinOp::Add ? p + q : op == BinOp::Sub ? p - q : p * q;
+                if (bytes) return ByteResult(r, ain.variant || bin.variant, out);
                 return IntResult(r, rank, out);
             } else {
                 double p = AsDouble(x), q = AsDouble(y);
@@ -744,6 +926,7 @@ Err Binary(BinOp op, const Value& ain, const Value& bin, Value& out) {
             if (Err e = ToLong(y, q); e != Err::None) return e;
             if (q == 0) return Err::DivisionByZero;
             int64_t r = op == BinOp::IntDiv ? static_cast<int64_t>(p) / q : static_cast<int64_t>(p) % q;
+            if (bytes) return ByteResult(r, false, out);
             return IntResult(r, rank == 0 ? 0 : 1, out);
         }
         case BinOp::Pow: {
@@ -768,6 +951,11 @@ Err Negate(const Value& ain, Value& out) {
         out = Value::Dec(d);
         return Err::None;
     }
+    if (a.t == VT::Currency) {
+        if (a.cy == INT64_MIN) return Err::Overflow;
+        out = Value::Cur(-a.cy);
+        return Err::None;
+    }
     Value x;
     if (Err e = Numeric(a, x); e != Err::None) return e;
     switch (x.t) {
@@ -782,6 +970,7 @@ Err LogicalNot(const Value& ain, Value& out) {
     const Value& a = Deref(ain);
     if (a.t == VT::Null) { out = NullValue(); return Err::None; }
     if (a.t == VT::Boolean) { out = Value::Bool(a.i == 0); return Err::None; }
+    if (a.t == VT::Byte) { out = Value::Byt(static_cast<uint8_t>(~a.i)); return Err::None; }
     int32_t x;
     if (Err e = ToLong(a, x); e != Err::None) return e;
     out = (a.t == VT::Integer || a.t == VT::Empty) ? Value::Int(~x) : Value::Lng(~x);

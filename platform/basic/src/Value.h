@@ -23,6 +23,10 @@ enum class VT : uint8_t {
     Missing,  // internal: an Optional argument that was left out
     Object,   // an object (a Collection), or Nothing (no object)
     Decimal,  // a 96-bit integer with a power-of-ten scale 0..28 (only in Variants)
+    // Last, so that the machine's ranges and masks over the kinds above keep their meaning
+    // (its typed fast paths never take these two; the general operators do).
+    Byte,      // a whole number 0..255 in i
+    Currency,  // a 64-bit integer in cy: the value times 10,000
 };
 
 const char* TypeName(VT t);
@@ -71,9 +75,10 @@ void FreeObject(Obj* o);
 // stored unboxed; 0: the element is a full cell (Variant, String, record, ...).
 constexpr int UnboxedWidth(VT t) {
     switch (t) {
+        case VT::Byte: return 1;
         case VT::Integer: case VT::Boolean: return 2;
         case VT::Long: case VT::Single: return 4;
-        case VT::Double: case VT::Date: return 8;
+        case VT::Double: case VT::Date: case VT::Currency: return 8;
         default: return 0;
     }
 }
@@ -113,8 +118,8 @@ struct ArrObj {
     int32_t lb[kMaxDims] = {};
     int32_t count[kMaxDims] = {};
     std::vector<Value> data;  // the elements when they are cells (width 0)
-    // Unboxed elements, `width` bytes each: 2 for Integer and Boolean, 4 for Long and
-    // Single, 8 for Double and Date.
+    // Unboxed elements, `width` bytes each: 1 for Byte, 2 for Integer and Boolean, 4 for
+    // Long and Single, 8 for Double, Date and Currency.
     int width = 0;
     std::vector<uint8_t> raw;
     // The live references to unboxed elements: while one lives, its element is its cell.
@@ -132,6 +137,7 @@ struct Value {
     union {
         uint64_t bits;
         int32_t i;
+        int64_t cy;  // Currency: the value times 10,000
         float f;
         double d;
         StrObj* s;
@@ -170,6 +176,9 @@ struct Value {
     static Value Lng(int32_t v) { Value x; x.t = VT::Long; x.i = v; return x; }
     static Value Sng(float v) { Value x; x.t = VT::Single; x.f = v; return x; }
     static Value Dbl(double v) { Value x; x.t = VT::Double; x.d = v; return x; }
+    static Value Byt(uint8_t v) { Value x; x.t = VT::Byte; x.i = v; return x; }
+    // A Currency from its scaled integer (the value times 10,000).
+    static Value Cur(int64_t scaled) { Value x; x.t = VT::Currency; x.cy = scaled; return x; }
     static Value Bool(bool v) { Value x; x.t = VT::Boolean; x.i = v ? -1 : 0; return x; }
     static Value Date(double serial) { Value x; x.t = VT::Date; x.d = serial; return x; }
     static Value Str(std::string v);
@@ -184,7 +193,8 @@ struct Value {
 
     // Date is not among them: Print writes a date without the blanks around numbers.
     bool IsNumeric() const {
-        return t == VT::Integer || t == VT::Long || t == VT::Single || t == VT::Double || t == VT::Boolean || t == VT::Decimal;
+        return t == VT::Integer || t == VT::Long || t == VT::Single || t == VT::Double || t == VT::Boolean || t == VT::Decimal ||
+               t == VT::Byte || t == VT::Currency;
     }
     const std::string& AsStr() const;  // t must be String
 
@@ -232,7 +242,9 @@ inline void LoadUnboxed(const ArrObj& a, size_t k, Cell& c) {
     c.t = a.elem;
     c.bits = 0;
     // Constant sizes, so each copy is one load.
-    if (a.width == 2) {
+    if (a.width == 1) {
+        c.i = *p;
+    } else if (a.width == 2) {
         int16_t v;
         std::memcpy(&v, p, 2);
         c.i = v;
@@ -247,7 +259,9 @@ inline void LoadUnboxed(const ArrObj& a, size_t k, Cell& c) {
 template <class V>
 inline void StoreUnboxed(ArrObj& a, size_t k, const V& v) {
     uint8_t* p = a.raw.data() + k * static_cast<size_t>(a.width);
-    if (a.width == 2) {
+    if (a.width == 1) {
+        *p = static_cast<uint8_t>(v.i);
+    } else if (a.width == 2) {
         const int16_t x = static_cast<int16_t>(v.i);
         std::memcpy(p, &x, 2);
     } else if (a.width == 4) {
@@ -268,6 +282,10 @@ inline const Value& Deref(const Value& v) { return Deref(const_cast<Value&>(v));
 // Conversions with Basic's rules: rounding half to even for integers, Overflow outside the
 // range, Type mismatch for text that is no number.
 Err ToInteger(const Value& v, int32_t& out);  // 16-bit range
+Err ToByte(const Value& v, int32_t& out);     // 0..255
+// To Currency's scaled integer: rounded half to even at the fourth decimal, Overflow beyond
+// -922,337,203,685,477.5808 .. 922,337,203,685,477.5807; text read exactly.
+Err ToCurrency(const Value& v, int64_t& out);
 Err ToLong(const Value& v, int32_t& out);
 Err ToDouble(const Value& v, double& out);
 Err ToSingle(const Value& v, float& out);
@@ -288,6 +306,8 @@ Value CloneArray(const ArrObj* a);
 // Number text in CStr form: 15 significant digits for Double, 7 for Single.
 std::string FormatDouble(double d);
 std::string FormatSingle(float f);
+// A Currency's text: its digits with up to 4 decimals, no trailing zeros, never an exponent.
+std::string FormatCurrency(int64_t scaled);
 // Parses a whole number text (blanks around allowed, &H/&O accepted); false if it is none.
 bool ParseNumber(const std::string& s, double& out);
 // Val(): the number at the start of the text, 0 when there is none; Overflow when that

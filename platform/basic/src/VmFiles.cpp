@@ -67,6 +67,13 @@ struct Encoder {
             case VT::Empty: case VT::Null: return Err::None;
             case VT::Integer: case VT::Boolean: PutInt(out, static_cast<uint32_t>(v.i), 2); return Err::None;
             case VT::Long: PutInt(out, static_cast<uint32_t>(v.i), 4); return Err::None;
+            case VT::Byte: PutInt(out, static_cast<uint32_t>(v.i), 1); return Err::None;
+            case VT::Currency: {  // the scaled integer
+                const uint64_t b = static_cast<uint64_t>(v.cy);
+                PutInt(out, static_cast<uint32_t>(b), 4);
+                PutInt(out, static_cast<uint32_t>(b >> 32), 4);
+                return Err::None;
+            }
             case VT::Single: { uint32_t b; std::memcpy(&b, &v.f, 4); PutInt(out, b, 4); return Err::None; }
             case VT::Double: case VT::Date: {  // a Date is its serial
                 uint64_t b;
@@ -126,6 +133,12 @@ Value Scalar(VT t, Reader& r, bool lengthPrefix, size_t fixedLen) {
         case VT::Integer: return Value::Int(static_cast<int16_t>(r.Int(2)));
         case VT::Boolean: return Value::Bool(r.Int(2) != 0);
         case VT::Long: return Value::Lng(static_cast<int32_t>(r.Int(4)));
+        case VT::Byte: return Value::Byt(static_cast<uint8_t>(r.Int(1)));
+        case VT::Currency: {
+            uint64_t b = r.Int(4);
+            b |= static_cast<uint64_t>(r.Int(4)) << 32;
+            return Value::Cur(static_cast<int64_t>(b));
+        }
         case VT::Single: { uint32_t b = r.Int(4); float f; std::memcpy(&f, &b, 4); return Value::Sng(f); }
         case VT::Double: case VT::Date: {
             uint64_t b = r.Int(4);
@@ -143,9 +156,10 @@ Value Scalar(VT t, Reader& r, bool lengthPrefix, size_t fixedLen) {
 // The fewest bytes an element of this type takes in a record (0: not known cheaply).
 int MinBytes(VT t) {
     switch (t) {
+        case VT::Byte: return 1;
         case VT::Integer: case VT::Boolean: case VT::String: case VT::Empty: return 2;
         case VT::Long: case VT::Single: return 4;
-        case VT::Double: case VT::Date: return 8;
+        case VT::Double: case VT::Date: case VT::Currency: return 8;
         default: return 0;
     }
 }
@@ -222,11 +236,14 @@ struct Decoder {
         }
         if (cell.t == VT::Array) return Array(cell, depth, field);
         if (!cell.fixed) {
+            // Indexed by VarType; Empty marks the kinds a file never holds.
             static const VT kTags[] = {VT::Empty, VT::Null, VT::Integer, VT::Long, VT::Single, VT::Double,
-                                       VT::Empty, VT::Date, VT::String, VT::Empty, VT::Empty, VT::Boolean};
+                                       VT::Currency, VT::Date, VT::String, VT::Empty, VT::Empty, VT::Boolean,
+                                       VT::Empty, VT::Empty, VT::Empty, VT::Empty, VT::Empty, VT::Byte};
+            constexpr uint32_t kTagCount = sizeof kTags / sizeof kTags[0];
             uint32_t tag = r.Int(2);
             if (r.pastEnd) return Err::None;
-            if (tag >= 12 || (tag != 0 && kTags[tag] == VT::Empty)) return Err::BadFileMode;
+            if (tag >= kTagCount || (tag != 0 && kTags[tag] == VT::Empty)) return Err::BadFileMode;
             return Store(cell, Scalar(kTags[tag], r, true, 0));
         }
         size_t len = cell.t == VT::String ? cell.AsStr().size() : 0;

@@ -199,6 +199,47 @@ TEST_F(DebugView, TheStackFollowsStepsToTheEnd) {
 }
 
 // Handles of freed contexts stay unknown while many later contexts come and go.
+// Byte and Currency variables and arrays as the debugger shows them: their type names, the
+// values in their print form (every digit of a Currency), unboxed elements paged as any
+// array's, and watches computing with them.
+TEST(DebugViewTypes, ByteAndCurrencyShowTheirTypesAndDigits) {
+    basictest::Session s;
+    ASSERT_EQ(s.Append("Sub Main\n"                                                             // 1
+                       "    Dim b As Byte, cu As Currency, v\n"                                 // 2
+                       "    Dim ba(1 To 2) As Byte, ca() As Currency\n"                          // 3
+                       "    b = 255: cu = CCur(\"922337203685477.5807\"): v = CCur(\"-0.5\")\n"  // 4
+                       "    ba(2) = 7: ReDim ca(1): ca(1) = 1.25\n"                              // 5
+                       "    b = 0\n"                                                            // 6
+                       "End Sub\n"),
+              0);
+    ASSERT_EQ(s.Compile(), 0);
+    int32_t line = 0;
+    for (int k = 0; k < 20 && line != 6; ++k) ASSERT_EQ(enaDebugStepInto(s.handle(), nullptr, &line), 0);
+    ASSERT_EQ(line, 6);
+    auto items = [&](const char* parent) {
+        int32_t count = -1;
+        EXPECT_EQ(enaGetVarCountA(s.handle(), 0, parent, &count), 0);
+        std::vector<std::string> out;
+        for (int32_t k = 0; k < count; ++k) {
+            char name[64], type[64], value[256];
+            int32_t children = -1;
+            EXPECT_EQ(enaGetVarA(s.handle(), 0, parent, k, name, 64, type, 64, value, 256, &children), 0);
+            out.push_back(std::string(name) + " " + type + " " + value + " " + std::to_string(children));
+        }
+        return out;
+    };
+    EXPECT_EQ(items(nullptr), (std::vector<std::string>{"b Byte 255 0", "cu Currency 922337203685477.5807 0",
+                                                        "v Variant/Currency -0.5 0", "ba Byte() Byte(1 To 2) 2",
+                                                        "ca Currency() Currency(0 To 1) 2"}));
+    EXPECT_EQ(items("ba"), (std::vector<std::string>{"(1) Byte 0 0", "(2) Byte 7 0"}));
+    EXPECT_EQ(items("ca"), (std::vector<std::string>{"(0) Currency 0 0", "(1) Currency 1.25 0"}));
+    char buffer[64];
+    enaGetFrameVarValueStringA(s.handle(), 0, "cu - 0.0007", buffer, 64);
+    EXPECT_STREQ(buffer, "922337203685477.58");
+    enaGetFrameVarValueStringA(s.handle(), 0, "TypeName(ba(2) * ca(1)) & ba(2) * ca(1)", buffer, 64);
+    EXPECT_STREQ(buffer, "Currency8.75");
+}
+
 TEST(ContextHandles, AFreedHandleStaysUnknown) {
     TEnContext first = 0;
     ASSERT_EQ(enaCreateContextA("first", nullptr, nullptr, &first), 0);

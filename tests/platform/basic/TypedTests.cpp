@@ -1,7 +1,8 @@
 // Typed variables through every form of code the quickening pass gives them: each operator
-// at each width (Integer, Long, Double), at the edges of the width, must answer what the generic
-// operator on the same two values answers (Overflow and Division by zero included), and a
-// Variant holding the same values must agree wherever nothing overflows.
+// at each width (Integer, Long, Double, and Byte and Currency, which only the generic operator
+// serves), at the edges of the width, must answer what the generic operator on the same two
+// values answers (Overflow and Division by zero included), and a Variant holding the same
+// values must agree wherever nothing overflows.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -43,10 +44,27 @@ const Width kWidths[] = {
      {{"1E+308", "10"}, {"1.7976931348623157E+308", "1.7976931348623157E+308"}, {"-1.7976931348623157E+308", "1E+300"},
       {"0.1", "0.2"}, {"2.5", "-0.5"}, {"1E-300", "1E-300"}, {"0", "0"}, {"-7", "2"}, {"7", "0"}, {"3", "3"},
       {"2147483647.5", "1"}}},
+    {"Byte", basic::VT::Byte,
+     {{"255", "1"}, {"0", "1"}, {"16", "16"}, {"15", "17"}, {"200", "55"}, {"255", "255"}, {"7", "2"}, {"7", "0"},
+      {"0", "0"}}},
+    // Written with the @ suffix: a Double literal would lose the last digits (the lowest
+    // amount is no literal: its positive part overflows before the minus applies).
+    {"Currency", basic::VT::Currency,
+     {{"922337203685477.5807@", "0.0001@"}, {"-922337203685477.5807@", "0.0002@"}, {"-922337203685477.5807@", "-1@"},
+      {"3037000499.9761@", "3037000499.9761@"}, {"3037000499.976@", "3037000499.976@"}, {"0.1@", "0.2@"},
+      {"2.5@", "-0.5@"}, {"-0.0001@", "1.5@"}, {"-7@", "2@"}, {"7@", "0@"}, {"0@", "0@"}, {"214748.3647@", "10000@"}}},
 };
 
 Value Operand(basic::VT type, const char* text) {
     if (type == basic::VT::Double) return Value::Dbl(std::stod(text));
+    if (type == basic::VT::Currency) {
+        std::string digits = text;
+        digits.pop_back();  // the suffix
+        Value v = Value::Str(digits);
+        EXPECT_EQ(basic::Coerce(v, type), Err::None) << text;
+        return v;
+    }
+    if (type == basic::VT::Byte) return Value::Byt(static_cast<uint8_t>(std::stoi(text)));
     const int32_t v = static_cast<int32_t>(std::stoll(text));
     return type == basic::VT::Long ? Value::Lng(v) : Value::Int(v);
 }

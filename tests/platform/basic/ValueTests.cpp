@@ -48,6 +48,63 @@ TEST(Values, TypedCellsConvertOnAssignment) {
     EXPECT_EQ(variant.t, basic::VT::String);
 }
 
+// Currency: text read exactly and written with every digit, and + - * exact in the scaled
+// integer at the edges of the range (products wider than 64 bits included), rounded half
+// to even at the fourth decimal. "E6" / "E13": Overflow / Type mismatch.
+TEST(Values, CurrencyTextsAndArithmeticAtTheEdges) {
+    auto cur = [](const char* text, std::string& err) {
+        Value v = Value::Str(text);
+        const Err e = basic::Coerce(v, basic::VT::Currency);
+        err = e == Err::None ? "" : "E" + std::to_string(basic::ErrNumber(e));
+        return v;
+    };
+    auto show = [](const Value& v) {
+        std::string t;
+        EXPECT_EQ(basic::ToStr(v, t), Err::None);
+        return t;
+    };
+    struct Text { const char* in; const char* out; };
+    const Text texts[] = {{"922337203685477.5807", "922337203685477.5807"}, {"-922337203685477.5808", "-922337203685477.5808"},
+                          {"922337203685477.5808", "E6"}, {"922337203685477.58075", "E6"}, {"922337203685477.58065", "922337203685477.5806"},
+                          {" 12.34565 ", "12.3456"}, {"-0.00005", "0"}, {"1E-5", "0"}, {"1.5E3", "1500"}, {"&HFF", "255"},
+                          {"True", "-1"}, {"abc", "E13"}, {"", "E13"}, {"1E+15", "E6"}};
+    for (const Text& t : texts) {
+        std::string err;
+        const Value v = cur(t.in, err);
+        EXPECT_EQ(err.empty() ? show(v) : err, t.out) << t.in;
+    }
+    struct Case { const char* a; basic::BinOp op; const char* b; const char* result; };
+    using basic::BinOp;
+    const Case cases[] = {
+        {"922337203685477.5807", BinOp::Mul, "1", "922337203685477.5807"},
+        {"922337203685477.5807", BinOp::Mul, "-1", "-922337203685477.5807"},
+        {"-922337203685477.5808", BinOp::Mul, "1", "-922337203685477.5808"},
+        {"-922337203685477.5808", BinOp::Mul, "-1", "E6"},
+        {"30370004.9997", BinOp::Mul, "30370004.9997", "922337203681802.997"},
+        {"3037000499.9761", BinOp::Mul, "3037000499.9761", "E6"},
+        {"-96038.3883", BinOp::Mul, "9603838.8357", "-922337203273.5765"},
+        {"922337203685477.5807", BinOp::Mul, "0.9999", "922244969965109.0329"},
+        {"0.0003", BinOp::Mul, "0.5", "0.0002"},
+        {"0.0001", BinOp::Mul, "0.5", "0"},
+        {"-0.0001", BinOp::Mul, "0.5", "0"},
+        {"922337203685477.5807", BinOp::Add, "0.0001", "E6"},
+        {"-922337203685477.5808", BinOp::Sub, "0.0001", "E6"},
+        {"-922337203685477.5807", BinOp::Sub, "0.0001", "-922337203685477.5808"},
+        {"922337203685477.5807", BinOp::Sub, "922337203685477.5807", "0"},
+    };
+    for (const Case& c : cases) {
+        std::string ea, eb;
+        const Value a = cur(c.a, ea), b = cur(c.b, eb);
+        ASSERT_TRUE(ea.empty() && eb.empty()) << c.a << " " << c.b;
+        Value r;
+        const Err e = basic::Binary(c.op, a, b, r);
+        EXPECT_EQ(e == Err::None ? show(r) : "E" + std::to_string(basic::ErrNumber(e)), c.result) << c.a << " " << c.b;
+        if (e == Err::None) {
+            EXPECT_EQ(r.t, basic::VT::Currency) << c.a << " " << c.b;
+        }
+    }
+}
+
 // A Date's text (CStr, Print) and its form in Write #, from the serial.
 TEST(Values, DateTexts) {
     struct Case { double serial; const char* text; const char* literal; };

@@ -75,6 +75,31 @@ void Digits(double v, int decimals, std::string& whole, std::string& frac) {
     whole = nz == std::string::npos ? std::string() : whole.substr(nz);
 }
 
+// A Currency's digits from its scaled integer, as Digits gives a Double's but every one of
+// them: the fraction rounded half away from zero to `decimals` places.
+void ExactDigits(int64_t scaled, int decimals, std::string& whole, std::string& frac) {
+    const uint64_t m = scaled < 0 ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
+    std::string all = std::to_string(m);
+    if (all.size() < 5) all.insert(0, 5 - all.size(), '0');
+    if (decimals < 4) {
+        const size_t keep = all.size() - 4 + static_cast<size_t>(decimals);
+        const bool up = all[keep] >= '5';
+        all.resize(keep);
+        if (up) {
+            size_t k = all.size();
+            while (k > 0 && all[k - 1] == '9') all[--k] = '0';
+            if (k > 0) ++all[k - 1];
+            else all.insert(0, 1, '1');
+        }
+    } else {
+        all.append(static_cast<size_t>(decimals) - 4, '0');
+    }
+    whole = all.substr(0, all.size() - static_cast<size_t>(decimals));
+    frac = all.substr(all.size() - static_cast<size_t>(decimals));
+    const size_t nz = whole.find_first_not_of('0');
+    whole = nz == std::string::npos ? std::string() : whole.substr(nz);
+}
+
 // One piece of a numeric section.
 struct Piece {
     char kind;        // '0' '#' digit placeholders, '.', ',', '%', 'E' exponent, 'L' literal
@@ -116,8 +141,10 @@ std::string Group(const std::string& digits) {
     return out;
 }
 
-// Formats |v| by one numeric section (the sign is the caller's).
-std::string Numeric(double v, const std::string& sec) {
+// Formats |v| by one numeric section (the sign is the caller's). `exact`: the value is a
+// Currency with this scaled integer, whose digits are placed exactly (unless a % or scaling
+// commas or an exponent move them).
+std::string Numeric(double v, const std::string& sec, const int64_t* exact = nullptr) {
     std::vector<Piece> p = Parse(sec);
     size_t dot = p.size(), exp = p.size();
     for (size_t k = 0; k < p.size(); ++k) {
@@ -155,8 +182,10 @@ std::string Numeric(double v, const std::string& sec) {
             if (p[k].kind == '0') nDecZero = nDec;
         }
     }
+    bool percent = false;
     for (const Piece& q : p)
-        if (q.kind == '%') v *= 100;
+        if (q.kind == '%') v *= 100, percent = true;
+    const bool exactDigits = exact && !percent && scale == 0 && exp == p.size();
     for (int k = 0; k < scale; ++k) v /= 1000;
     v = std::fabs(v);
     // Scientific: the mantissa keeps as many integer digits as there are placeholders.
@@ -172,7 +201,8 @@ std::string Numeric(double v, const std::string& sec) {
         v = scaled(e10);
     }
     std::string whole, frac;
-    Digits(v, nDec, whole, frac);
+    if (exactDigits) ExactDigits(*exact, nDec, whole, frac);
+    else Digits(v, nDec, whole, frac);
     while (static_cast<int>(frac.size()) > nDecZero && !frac.empty() && frac.back() == '0') frac.pop_back();
     if (static_cast<int>(whole.size()) < nIntZero) whole.insert(0, static_cast<size_t>(nIntZero) - whole.size(), '0');
     std::string out;
@@ -451,11 +481,11 @@ std::string PlainNumber(const Value& v) {
 }
 
 // The formatted number by a numeric pattern of up to four sections.
-std::string ByPattern(double d, const std::string& f) {
+std::string ByPattern(double d, const std::string& f, const int64_t* exact = nullptr) {
     std::vector<std::string> sec = Sections(f);
     if (d == 0 && sec.size() >= 3 && !sec[2].empty()) return Numeric(0, sec[2]);
-    if (d < 0 && sec.size() >= 2 && !sec[1].empty()) return Numeric(d, sec[1]);
-    std::string r = Numeric(d, sec[0]);
+    if (d < 0 && sec.size() >= 2 && !sec[1].empty()) return Numeric(d, sec[1], exact);
+    std::string r = Numeric(d, sec[0], exact);
     if (d < 0) {
         // a value that rounds to nothing but zeros keeps its sign
         r = "-" + r;
@@ -478,12 +508,13 @@ Err FormatValue(const Value& vin, const std::string& f, int firstDay, std::strin
         out = v.t == VT::String ? v.s->s : PlainNumber(v);
         return Err::None;
     }
+    const int64_t* exact = v.t == VT::Currency ? &v.cy : nullptr;  // all of a Currency's digits
     // Named formats.
     if (numeric) {
         if (SameText(f, "General Number")) { out = v.t == VT::String || v.t == VT::Date ? FormatDouble(d) : PlainNumber(v); return Err::None; }
-        if (SameText(f, "Currency")) { out = ByPattern(d, "$#,##0.00;($#,##0.00)"); return Err::None; }
-        if (SameText(f, "Fixed")) { out = ByPattern(d, "0.00"); return Err::None; }
-        if (SameText(f, "Standard")) { out = ByPattern(d, "#,##0.00"); return Err::None; }
+        if (SameText(f, "Currency")) { out = ByPattern(d, "$#,##0.00;($#,##0.00)", exact); return Err::None; }
+        if (SameText(f, "Fixed")) { out = ByPattern(d, "0.00", exact); return Err::None; }
+        if (SameText(f, "Standard")) { out = ByPattern(d, "#,##0.00", exact); return Err::None; }
         if (SameText(f, "Percent")) { out = ByPattern(d, "0.00%"); return Err::None; }
         if (SameText(f, "Scientific")) { out = ByPattern(d, "0.00E+00"); return Err::None; }
         if (SameText(f, "Yes/No")) { out = d != 0 ? "Yes" : "No"; return Err::None; }
@@ -501,7 +532,7 @@ Err FormatValue(const Value& vin, const std::string& f, int firstDay, std::strin
     std::vector<std::string> sec = Sections(f);
     if (numeric && HasDigitPlaceholder(sec[0])) {
         if (!(std::fabs(d) < 1e300)) return Err::Overflow;
-        out = ByPattern(d, f);
+        out = ByPattern(d, f, exact);
         return Err::None;
     }
     std::string text;
@@ -549,7 +580,9 @@ Err FormatFixed(Args a, int argc, Value& out, const char* prefix, const char* su
     if (*prefix == '$' && parens == -2) useParens = true;
     std::string pat = std::string(grouping ? "#,##" : "##") + (leading ? "0" : "#");
     if (digits) pat.append(1, '.').append(static_cast<size_t>(digits), '0');
-    std::string body = Numeric(d * factor, pat);
+    const Value& v = Deref(a[0]);
+    const int64_t* exact = v.t == VT::Currency && factor == 1 ? &v.cy : nullptr;  // all of a Currency's digits
+    std::string body = Numeric(d * factor, pat, exact);
     std::string r = prefix + body + suffix;
     if (d < 0 && body.find_first_not_of("0.,") != std::string::npos) r = useParens ? "(" + r + ")" : "-" + r;
     return StrResult(std::move(r), out);

@@ -29,7 +29,7 @@ Sub Main()
     Print Choose(2, "a", "b", "c"); Choose(2.6, "a", "b", "c"); IsNull(Choose(4, "a")); IsNull(Choose(0, "a"))   ' expect: bcTrueTrue
     Print Switch(False, 1, True, 2, True, 3); IsNull(Switch(False, 1)); Switch(Null, 1, 1, "one")   ' expect:  2 Trueone
     Print RGB(255, 0, 300); RGB(1, 2, 3); QBColor(12); QBColor(15)                 ' expect:  16711935  197121  255  16777215
-    Print CByte(200.5); CByte("7"); CCur(1.23456); CCur(2.00005); TypeName(CCur(1)) ' expect:  200  7  1.2346  2 Double
+    Print CByte(200.5); CByte("7"); CCur(1.23456); CCur(2.00005); TypeName(CCur(1)) ' expect:  200  7  1.2346  2 Currency
     On Error Resume Next
     Print Switch(True, 1, False): Print Err.Number: Err.Clear   ' expect:  5
     Print CByte(256): Print Err.Number: Err.Clear      ' expect:  6
