@@ -536,13 +536,11 @@ Err Vm::CallProc(int procNo, int argc, int returnPc) {
     return Err::None;
 }
 
-Err Vm::Element(Value& cellIn, int n, ArrObj*& arr, size_t& at) {
-    Value& cell = Deref(cellIn);
+Err ElementPosition(const Value& cell, const Value* idx, int n, size_t& at) {
     if (cell.t != VT::Array) return Err::TypeMismatch;
-    ArrObj* a = cell.a;
+    const ArrObj* a = cell.a;
     if (!a || a->dims == 0) return Err::SubscriptRange;
     if (a->dims != n) return Err::WrongDimensions;
-    const Value* idx = &stack_[sp_ - n];
     int64_t offset = 0, stride = 1;
     for (int k = 0; k < n; ++k) {
         int32_t i;
@@ -554,8 +552,14 @@ Err Vm::Element(Value& cellIn, int n, ArrObj*& arr, size_t& at) {
         offset += rel * stride;
         stride *= a->count[k];
     }
-    arr = a;
     at = static_cast<size_t>(offset);
+    return Err::None;
+}
+
+Err Vm::Element(Value& cellIn, int n, ArrObj*& arr, size_t& at) {
+    Value& cell = Deref(cellIn);
+    if (Err e = ElementPosition(cell, &stack_[sp_ - n], n, at); e != Err::None) return e;
+    arr = cell.a;
     return Err::None;
 }
 

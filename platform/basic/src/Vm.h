@@ -15,6 +15,10 @@ namespace basic {
 
 struct WatchCode;  // Watch.h
 
+// Where the element at the n indices idx stands in the array held by cell (its offset in
+// the data), with the errors of the machine's element instructions.
+Err ElementPosition(const Value& cell, const Value* idx, int n, size_t& at);
+
 // What the machine needs from whoever runs it.
 class VmHost {
    public:

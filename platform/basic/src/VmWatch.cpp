@@ -32,28 +32,6 @@ Value& Push(Value*& top) {
 
 void Drop(Value& c) { c = Value(); }
 
-// The element of the array in cell at the n indices: its array and position (the errors of
-// the machine's element instructions).
-Err ElementOf(const Value& cell, const Value* idx, int n, const ArrObj*& arr, size_t& at) {
-    if (cell.t != VT::Array) return Err::TypeMismatch;
-    const ArrObj* a = cell.a;
-    if (!a || a->dims == 0) return Err::SubscriptRange;
-    if (a->dims != n) return Err::WrongDimensions;
-    int64_t offset = 0, stride = 1;
-    for (int k = 0; k < n; ++k) {
-        int32_t i;
-        if (IsIntLike(idx[k].t)) i = idx[k].i;
-        else if (Err e = ToLong(idx[k], i); e != Err::None) return e;
-        const int64_t rel = static_cast<int64_t>(i) - a->lb[k];
-        if (rel < 0 || rel >= a->count[k]) return Err::SubscriptRange;
-        offset += rel * stride;
-        stride *= a->count[k];
-    }
-    arr = a;
-    at = static_cast<size_t>(offset);
-    return Err::None;
-}
-
 // A member that only reads; a Dictionary's Item of a key it lacks would add the key.
 Err ReadMember(const Value& self, const std::string& member, Value* args, int argc, Value& out) {
     if (member == "item" && Deref(self).t == VT::Object && Deref(self).o &&
@@ -126,9 +104,9 @@ Err Vm::RunWatch(const WatchCode& watch, int frame, Value& out) const {
                     for (int k = 1; k < n + held; ++k) Drop(*--top);
                     break;
                 }
-                const ArrObj* arr = nullptr;
                 size_t at = 0;
-                if (Err e = ElementOf(*cell, top - n, n, arr, at); e != Err::None) return e;
+                if (Err e = ElementPosition(*cell, top - n, n, at); e != Err::None) return e;
+                const ArrObj* arr = cell->a;
                 Value& dst = top[-n - held];
                 if (arr->width) {
                     dst = arr->At(at);
