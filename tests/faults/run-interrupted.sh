@@ -5,6 +5,9 @@
 #   run-interrupted.sh MACROHOST SCRIPT OUTPUT-FILE
 set -u
 program=$1 script=$2 output=$3
+# The last run's output must not answer the wait below before this run has written its own
+# (the redirection happens in the background, after the wait may have looked).
+rm -f "$output"
 "$program" run "$script" >"$output" 2>&1 </dev/null &
 pid=$!
 # The script prints before its loop; wait for that (a minute at most on a busy machine).
