@@ -215,6 +215,9 @@ namespace basic {
     X(LVS, 5, (0), Work, Hot, -1, -1)           /* Load a Long variable, Store a Long one */               \
     X(LForNext, 4, (0), Work, Hot, -1, -1)      /* ForNext over a Long counter */                          \
     X(LForNext1, 4, (0), Work, Hot, -1, -1)     /* LForNext of a loop without a Step (or Step 1) */        \
+    X(LSkipLoad, 2, (0), Work, Hot, -1, -1)     /* a Load of a Long variable that LAccAdd/LAccMul read */  \
+    X(LAccAdd, 3, (0), Work, Hot, -1, -1)       /* v = v + x: Add, Store v, with v's Load skipped */       \
+    X(LAccMul, 3, (0), Work, Hot, -1, -1)       /* v = v * x likewise */                                   \
     X(LV_LoadElem1, 6, (0), Work, Hot, -1, -1)  /* V_LoadElem1 with a Long or Integer index variable */    \
     X(LVKAdd_LoadElem1, 9, (0), Work, Hot, -1, -1) /* VKAdd_LoadElem1 with a Long index variable */        \
     X(LVK_StoreElem1, 8, (0), Work, Hot, -1, -1) /* VK_StoreElem1 with a Long or Integer index variable */ \

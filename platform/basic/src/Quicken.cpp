@@ -83,7 +83,7 @@ class Quickener {
         for (size_t pc = 0; pc < code_.size();) {
             while (nextEntry < entries_.size() && static_cast<size_t>(entries_[nextEntry].first) <= pc)
                 proc_ = &prog_.procs[entries_[nextEntry++].second];
-            if (target_[pc]) types_.clear();  // reached from elsewhere: nothing known of the stack
+            if (target_[pc]) Clear();  // reached from elsewhere: nothing known of the stack
             int len = Fuse(pc);
             if (len == 0) {
                 Retype(pc);
@@ -142,7 +142,20 @@ class Quickener {
     // known: a Long here is one that did not come from a Variant (Empty: not known). Only
     // what was pushed since the model was last cleared is in it; below is not known.
     std::vector<VT> types_;
-    void Pop(size_t n) { types_.resize(types_.size() > n ? types_.size() - n : 0); }
+    std::vector<int64_t> from_;  // beside each: where the Load that pushed it is (-1: none)
+    void Pop(size_t n) {
+        types_.resize(types_.size() > n ? types_.size() - n : 0);
+        from_.resize(types_.size());
+    }
+    void Push(VT t, int64_t from = -1) {
+        types_.push_back(t);
+        from_.push_back(from);
+    }
+    void Clear() {
+        types_.clear();
+        from_.clear();
+    }
+    int64_t TopFrom(size_t k) const { return from_.size() > k ? from_[from_.size() - 1 - k] : -1; }
     VT TopType(size_t k) const { return types_.size() > k ? types_[types_.size() - 1 - k] : VT::Empty; }
 
     // The stack model after the instructions from pc to end, as the compiler wrote them.
@@ -156,27 +169,27 @@ class Quickener {
                 const VT a = TopType(1), b = TopType(0);
                 const bool whole = (a == VT::Long || a == VT::Integer) && (b == VT::Long || b == VT::Integer);
                 Pop(2);
-                types_.push_back(row >= 5 || !whole ? VT::Empty : a == VT::Long || b == VT::Long ? VT::Long : VT::Integer);
+                Push(row >= 5 || !whole ? VT::Empty : a == VT::Long || b == VT::Long ? VT::Long : VT::Integer);
                 continue;
             }
             switch (op) {
-                case Op::PushInt: types_.push_back(VT::Integer); break;
-                case Op::PushLng: types_.push_back(VT::Long); break;
-                case Op::Load: types_.push_back(VarType(k + 1)); break;
+                case Op::PushInt: Push(VT::Integer); break;
+                case Op::PushLng: Push(VT::Long); break;
+                case Op::Load: Push(VarType(k + 1), static_cast<int64_t>(k)); break;
                 case Op::Store: case Op::Pop: case Op::JumpIfFalse: case Op::JumpIfTrue: Pop(1); break;
                 case Op::LoadElem:
                     Pop(static_cast<size_t>(o[2]));
-                    types_.push_back(ElementType(o[0], o[1]) == VT::Long ? VT::Long : VT::Empty);  // unboxed: not from a Variant
+                    Push(ElementType(o[0], o[1]) == VT::Long ? VT::Long : VT::Empty);  // unboxed: not from a Variant
                     break;
                 case Op::StoreElem: Pop(static_cast<size_t>(o[2]) + 1); break;
                 case Op::Call: {
                     Pop(static_cast<size_t>(o[1]));
                     const bool known = o[0] >= 0 && static_cast<size_t>(o[0]) < prog_.procs.size();
                     const bool isLong = known && !prog_.procs[o[0]].retIsArray && prog_.procs[o[0]].retType == VT::Long;
-                    types_.push_back(isLong ? VT::Long : VT::Empty);
+                    Push(isLong ? VT::Long : VT::Empty);
                     break;
                 }
-                default: types_.clear(); break;  // anything else: nothing known from here
+                default: Clear(); break;  // anything else: nothing known from here
             }
         }
     }
@@ -229,6 +242,24 @@ class Quickener {
         return startOf(init, Op::ForInit) && c[init + 1] == c[pc + 1] && c[init + 2] == c[pc + 2] && c[init + 3] == temp &&
                startOf(store, Op::Store) && c[store + 1] == 0 && c[store + 2] == temp + 1 && !target_[store] && !target_[init] &&
                (startOf(push, Op::PushInt) || startOf(push, Op::PushLng)) && c[push + 1] == 1;
+    }
+
+    // For the operator at pc with the Store at storeAt: where its left operand was pushed by
+    // a Long Load (left as LLoad) of the very variable stored into, with nothing between
+    // that Load and the operator that could change the variable or be jumped to (loads,
+    // constants, arithmetic, elements read); -1 otherwise. The variable is then read when
+    // the operator runs, which is the same value.
+    int64_t Accumulated(size_t pc, size_t storeAt) const {
+        const int64_t load = TopFrom(1);
+        if (load < 0 || At(static_cast<size_t>(load)) != Op::LLoad) return -1;
+        const std::vector<int32_t>& c = prog_.code;
+        if (c[load + 1] != c[storeAt + 1] || c[load + 2] != c[storeAt + 2]) return -1;
+        for (size_t k = static_cast<size_t>(load) + 3; k < pc; k += 1 + Info(static_cast<Op>(c[k])).operands) {
+            const Op op = static_cast<Op>(c[k]);
+            const bool pure = op == Op::Load || IsPushConstant(op) || op == Op::LoadElem || (OperatorRow(op) >= 0);
+            if (!pure || target_[k] || prog_.stmt[k]) return -1;
+        }
+        return target_[pc] ? -1 : load;
     }
 
     Op At(size_t pc) const { return static_cast<Op>(code_[pc]); }
@@ -294,6 +325,14 @@ class Quickener {
                 return static_cast<int>(next + 2 - pc);
             }
             if (row < 5 && Inside(next, pc) && At(next) == Op::Store) {
+                if (form == kSS && (row == 0 || row == 2) && stackLong(form, next)) {
+                    const int64_t load = Accumulated(pc, next);
+                    if (load >= 0) {  // v = v + x, v = v * x: the Load of v skipped, the form reads v itself
+                        code_[load] = static_cast<int32_t>(Op::LSkipLoad);
+                        code_[pc] = static_cast<int32_t>(row == 0 ? Op::LAccAdd : Op::LAccMul);
+                        return static_cast<int>(next + 3 - pc);
+                    }
+                }
                 const int w = width(form, next, false);
                 Op fused = kStore[row][form];
                 if (w == 2 && DoubleRow(row) >= 0) fused = kDoubleStore[DoubleRow(row)][form];

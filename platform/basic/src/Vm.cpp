@@ -1194,6 +1194,22 @@ resume:  // after an error was trapped by On Error
                     }
                     goto unfuse;
                 }
+                case Op::LSkipLoad: ENTRY(LSkipLoad) NEXT;  // the statement's LAccAdd/LAccMul reads the variable
+#define VM_ACC_CASE(name, b)                                                                            \
+    case Op::name: { ENTRY(name)                                                                        \
+        const Value& x = top[-1];                                                                       \
+        Value* to = TypedCell<VT::Long>(CELL(o[1], o[2]));                                              \
+        Number r;                                                                                       \
+        if (to && LONG_TOP(x) && TypedIntOp<Op::b, VT::Long>(to->i, x.i, r)) {                          \
+            to->bits = r.bits;                                                                          \
+            --top;                                                                                      \
+            NEXT;                                                                                       \
+        }                                                                                               \
+        goto unfuse_acc;                                                                                \
+    }
+                VM_ACC_CASE(LAccAdd, Add)
+                VM_ACC_CASE(LAccMul, Mul)
+#undef VM_ACC_CASE
                 case Op::LForNext1: { ENTRY(LForNext1)
                     // The step is 1: the counter below a Long's top moves on, the end decides.
                     Value* var = TypedCell<VT::Long>(CELL(o[0], o[1]));
@@ -2015,6 +2031,20 @@ resume:  // after an error was trapped by On Error
                     ip = o - 1;
                     op = static_cast<Op>(orig[ip - code]);
                     goto dispatch;
+                unfuse_acc: {  // the skipped Load's value goes below the stack's top, then the operator as compiled
+                    Value& up = top[0];
+                    up.t = top[-1].t;
+                    up.fixed = false;
+                    up.variant = top[-1].variant;
+                    up.bits = top[-1].bits;
+                    top[-1].t = VT::Empty;  // its payload moved up
+                    Value* below = top - 1;
+                    PushCopy(below, VAR(o[1], o[2]));
+                    ++top;
+                    ip = o - 1;
+                    op = static_cast<Op>(orig[ip - code]);
+                    goto dispatch;
+                }
             }
         }
     } catch (const std::bad_alloc&) {

@@ -33,6 +33,12 @@ TEST(Codegen, TypedFormsWhereTheVariablesAreTyped) {
          "Sub Main\n  Dim i As Long, v\n  For i = 1 To 10 Step 2\n  Next i\n  For i = 1 To 10 Step v\n  Next i\nEnd Sub\n", "main",
          "PushInt 1\nLStore\n  Store 0 0\nPushInt 10\nStore 0 2\nPushInt 2\nStore 0 3\nForInit 0 0 2 25\nLForNext\n  ForNext 0 0 2 20\n"
          "PushInt 1\nLStore\n  Store 0 0\nPushInt 10\nStore 0 4\nLoad 0 1\nStore 0 5\nForInit 0 0 4 51\nLForNext\n  ForNext 0 0 4 46\nReturn\n"},
+        {"v = v + x and v = v * x over Longs: v's Load skipped, the operator reads v; not across a call",
+         "Function F(n As Long) As Long\n  F = n\nEnd Function\n"
+         "Sub Main\n  Dim s As Long, m As Long\n  s = s + (m * m) Mod 7\n  s = s * (m + 1)\n  s = s + F(m)\nEnd Sub\n", "main",
+         "LSkipLoad\n  Load 0 0\nLVV_Mul\n  Load 0 1\n  Load 0 1\n  Mul\nLSK_Mod\n  PushInt 7\n  Mod\nLAccAdd\n  Add\n  Store 0 0\n"
+         "LSkipLoad\n  Load 0 0\nLVK_Add\n  Load 0 1\n  PushInt 1\n  Add\nLAccMul\n  Mul\n  Store 0 0\n"
+         "LLoad\n  Load 0 0\nRef 0 1\nCall 0 1\nSSS_Add\n  Add\n  Store 0 0\nReturn\n"},
         {"Variants: the untyped fused form",
          "Sub Main\n  Dim i, s\n  s = s + i\nEnd Sub\n", "main",
          "VVS_Add\n  Load 0 1\n  Load 0 0\n  Add\n  Store 0 1\nReturn\n"},

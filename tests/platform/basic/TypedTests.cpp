@@ -224,6 +224,42 @@ TEST(TypedPaths, LoopsArraysAndArgumentsAtTheEdges) {
     }
 }
 
+// v = v + x and v = v * x read v when the operator runs (its Load skipped): the same answer
+// as reading it first, the same Overflow, a call between still seeing the value before it,
+// and stepping through the same lines.
+TEST(TypedPaths, AccumulatingStatementsAnswerAsTheGeneralPath) {
+    struct Case {
+        const char* body;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"Dim s As Long, m As Long\nFor m = 1 To 10\n s = s + (m * m) Mod 7\nNext\nPrint s", " 21 "},
+        {"Dim p As Long, k As Long\np = 1\nFor k = 1 To 12\n p = p * (k + 0)\nNext\nPrint p", " 479001600 "},
+        {"Dim s As Long, m As Long\ns = 5\ns = s + Bump(s) * 1\nPrint s", " 6 "},
+        {"Dim s As Long, m As Long\nOn Error Resume Next\ns = 2147483647\nm = 1\ns = s + (m * 1)\nPrint s; Err.Number", " 2147483647  6 "},
+        {"Dim p As Long, m As Long\nOn Error Resume Next\np = 65536\nm = 65536\np = p * (m + 0)\nPrint p; Err.Number", " 65536  6 "},
+        {"Dim i As Long\nFor i = 1 To 4\n total = total + (i * 2)\nNext\nPrint total", " 20 "},
+        {"Dim s As Long, a(1 To 3) As Long, i As Long\nFor i = 1 To 3\n a(i) = i\n s = s + a(i) * a(i)\nNext\nPrint s", " 14 "},
+    };
+    for (const Case& c : cases) {
+        basictest::Session s;
+        const std::string src = std::string("Dim total As Long\nFunction Bump(n As Long) As Long\n  n = 100\n  Bump = 1\nEnd Function\nSub Main\n") +
+                                c.body + "\nEnd Sub\n";
+        ASSERT_EQ(s.Run(src), 0) << src << (s.errors.empty() ? "" : s.errors[0].text);
+        ASSERT_EQ(s.prints.size(), 1u) << src;
+        EXPECT_EQ(s.prints[0], c.printed) << src;
+    }
+    basictest::Session failed;
+    EXPECT_NE(failed.Run("Sub Main\n  Dim s As Long, m As Long\n  s = 2147483647\n  m = 1\n  s = s + (m * 1)\nEnd Sub\n"), 0);
+    ASSERT_FALSE(failed.errors.empty());
+    EXPECT_EQ(failed.errors[0].line, 5);
+    EXPECT_EQ(failed.errors[0].text, "Overflow");
+    const std::string loop = "Sub Main\n  Dim s As Long, m As Long\n  For m = 1 To 2\n    s = s + (m * m) Mod 7\n  Next\nEnd Sub\n";
+    std::string variant = loop;
+    variant.replace(variant.find("s As Long"), 9, "s");
+    EXPECT_EQ(basictest::StepTrace(loop, true), basictest::StepTrace(variant, true));
+}
+
 // Calls through the usual path (arguments checked and converted in place, the frame written
 // whole, the return clearing the frame): what the general call would do with the same
 // arguments, frames that start fresh each time, and the depth limit with its line.
