@@ -182,6 +182,13 @@ template <class V>
 // The arguments of a call into a frame of numbers: each of its parameter's type (then the
 // callee's typed cell as it is) or a reference to a caller's cell. False: the usual call.
 [[gnu::always_inline]] inline bool FixedArguments(const VT* params, Value* args, int argc) {
+    if (argc == 1) {  // the common case without the loop
+        if (args->t == *params) {
+            args->fixed = true;
+            return true;
+        }
+        return args->t == VT::Ref;
+    }
     for (int k = 0; k < argc; ++k) {
         Value& a = args[k];
         if (a.t == params[k]) a.fixed = true;
@@ -1724,7 +1731,8 @@ resume:  // after an error was trapped by On Error
                     if (!curFile_ && frames_.HasRoom() && static_cast<size_t>(b - st) + ci.reach <= stCells &&
                         FixedArguments(ci.params, b, o[1])) {
                         Value* cell = b + ci.argc;
-                        for (int k = 0; k < ci.ninit; ++k) std::memcpy(static_cast<void*>(cell + k), &ci.init[k], sizeof(Value));
+                        for (const Value *from = ci.init, *end = from + ci.ninit; from != end; ++from, ++cell)
+                            std::memcpy(static_cast<void*>(cell), from, sizeof(Value));
                         frames_.PushPlain(o[0], static_cast<int>(ip - code), static_cast<int>(b - st), ci.resultSlot, true);
                         top = b + ci.nslots;
                         fp = b;
