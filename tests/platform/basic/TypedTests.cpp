@@ -262,7 +262,9 @@ TEST(TypedPaths, AccumulatingStatementsAnswerAsTheGeneralPath) {
 
 // Calls through the usual path (arguments checked and converted in place, the frame written
 // whole, the return clearing the frame): what the general call would do with the same
-// arguments, frames that start fresh each time, and the depth limit with its line.
+// arguments, frames that start fresh each time, and the depth limit with its line. Calls
+// into frames of numbers (a return with nothing to clear) answer the same, and hand over
+// to the usual call where an argument is a Variant or an element by reference.
 TEST(TypedPaths, CallsAnswerAsTheGeneralCall) {
     struct Case {
         const char* what;
