@@ -223,7 +223,9 @@ namespace basic {
     X(LVK_StoreElem1, 8, (0), Work, Hot, -1, -1) /* VK_StoreElem1 with a Long or Integer index variable */ \
     X(LV_StoreElem1, 6, (0), Work, Hot, -1, -1) /* V_StoreElem1 with a Long value variable */              \
     X(LStoreElem1, 3, (-2), Tidy, Hot, -1, -1)  /* StoreElem into a Long array, one index */               \
-    X(LLoadElem1, 3, (0), Work, Hot, -1, -1)    /* LoadElem of a Long array, one index */
+    X(LLoadElem1, 3, (0), Work, Hot, -1, -1)    /* LoadElem of a Long array, one index */  \
+    X(CallFixed, 2, (1, -1, 1), Work, Hot, -1, -1) /* Call of a procedure whose frame holds only numbers */ \
+    X(ReturnFixed, 0, (0), Work, Hot, -1, -1)   /* Return of such a procedure */
 
 enum class Op : int32_t {
 #define BASIC_OP_ENUM(name, ...) name,

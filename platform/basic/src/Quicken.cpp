@@ -210,9 +210,47 @@ class Quickener {
         return 1;
     }
 
+    // Whether procedure `proc`'s frame only ever holds plain numbers (and references to the
+    // caller's cells): every parameter a number by value or by reference, every other slot a
+    // number of a fixed type, and no On Error, Resume or GoSub in its code. Its return then
+    // has nothing to release, and a call with arguments of the parameters' types has nothing
+    // to convert.
+    bool FixedFrame(int32_t proc) {
+        if (proc < 0 || static_cast<size_t>(proc) >= prog_.procs.size()) return false;
+        if (fixed_.empty()) fixed_.assign(prog_.procs.size(), -1);
+        int8_t& known = fixed_[proc];
+        if (known < 0) known = FixedFrameOf(prog_.procs[proc]) ? 1 : 0;
+        return known == 1;
+    }
+    bool FixedFrameOf(const Proc& P) const {
+        auto number = [](VT t) { return t == VT::Integer || t == VT::Long || t == VT::Single || t == VT::Double; };
+        if (P.isApp || !P.defined || P.entry < 0 || P.retIsArray) return false;
+        for (const Param& prm : P.params)
+            if (prm.optional || prm.isArray || prm.paramArray || !number(prm.type)) return false;
+        for (const Value& init : P.slotInit)
+            if (!init.fixed || !number(init.t)) return false;
+        if (P.nslots != static_cast<int>(P.params.size() + P.slotInit.size())) return false;
+        // Its code: from its entry to the next procedure's.
+        size_t end = code_.size();
+        for (const auto& [entry, proc] : entries_)
+            if (entry > P.entry && static_cast<size_t>(entry) < end) end = static_cast<size_t>(entry);
+        for (size_t k = static_cast<size_t>(P.entry); k < end; k += 1 + Info(static_cast<Op>(prog_.code[k])).operands) {
+            const Op op = static_cast<Op>(prog_.code[k]);
+            if (op == Op::OnError || op == Op::Resume || op == Op::GoSub || op == Op::GoSubReturn) return false;
+        }
+        return true;
+    }
+    std::vector<int8_t> fixed_;  // per procedure: FixedFrame's answer (-1: not asked yet)
+
     // A single instruction on a Long variable or into a Long array: its typed form.
     void Retype(size_t pc) {
         const Op op = At(pc);
+        // Calls into and returns out of a frame of numbers.
+        if (op == Op::Call && FixedFrame(code_[pc + 1]) &&
+            prog_.procs[code_[pc + 1]].params.size() == static_cast<size_t>(code_[pc + 2]))
+            code_[pc] = static_cast<int32_t>(Op::CallFixed);
+        if (op == Op::Return && proc_ && FixedFrame(static_cast<int32_t>(proc_ - prog_.procs.data())))
+            code_[pc] = static_cast<int32_t>(Op::ReturnFixed);
         if ((op == Op::Load || op == Op::Store || op == Op::ForNext) && VarType(pc + 1) == VT::Long)
             code_[pc] = static_cast<int32_t>(op == Op::Load ? Op::LLoad : op == Op::Store ? Op::LStore
                                              : StepsByOne(pc) ? Op::LForNext1 : Op::LForNext);

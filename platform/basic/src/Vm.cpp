@@ -179,6 +179,24 @@ template <class V>
     return true;
 }
 
+// The arguments of a call into a frame of numbers: each of its parameter's type (then the
+// callee's typed cell as it is) or a reference to a caller's cell. False: the usual call.
+[[gnu::always_inline]] inline bool FixedArguments(const VT* params, Value* args, int argc) {
+    if (argc == 1) {  // the common case without the loop
+        if (args->t == *params) {
+            args->fixed = true;
+            return true;
+        }
+        return args->t == VT::Ref;
+    }
+    for (int k = 0; k < argc; ++k) {
+        Value& a = args[k];
+        if (a.t == params[k]) a.fixed = true;
+        else if (a.t != VT::Ref) return false;
+    }
+    return true;
+}
+
 // Pops a cell: only what holds a reference needs clearing.
 inline void Drop(Value& c) {
     if (IsHeap(c.t)) c = Value();
@@ -1705,6 +1723,42 @@ resume:  // after an error was trapped by On Error
                     fp = st + frames_.back().base;
                     NEXT;
                 }
+                case Op::CallFixed: { ENTRY(CallFixed)
+                    // Into a frame of numbers (Quicken.cpp): its slots' templates copied word
+                    // for word over cells that hold nothing to release; else the usual call.
+                    const CallInfo& ci = callInfo_[o[0]];
+                    Value* b = top - o[1];
+                    if (!curFile_ && frames_.HasRoom() && static_cast<size_t>(b - st) + ci.reach <= stCells &&
+                        FixedArguments(ci.params, b, o[1])) {
+                        Value* cell = b + ci.argc;
+                        for (const Value *from = ci.init, *end = from + ci.ninit; from != end; ++from, ++cell)
+                            std::memcpy(static_cast<void*>(cell), from, sizeof(Value));
+                        frames_.PushPlain(o[0], static_cast<int>(ip - code), static_cast<int>(b - st), ci.resultSlot, true);
+                        top = b + ci.nslots;
+                        fp = b;
+                        ip = code + ci.entry;
+                        NEXT;
+                    }
+                    goto unfuse;
+                }
+                case Op::ReturnFixed: { ENTRY(ReturnFixed)
+                    // Out of a frame of numbers that the call above opened: nothing in it to
+                    // release, the result moved to the frame's base. Any other way in (an
+                    // element by reference, a call from the host) returns as usual.
+                    const Frame& last = frames_.back();
+                    if (last.numbers) {
+                        Value* b = fp;
+                        const int rs = last.resultSlot;
+                        if (rs >= 0) SetScalar(*b, b[rs].t, b[rs].bits);
+                        else SetScalar(*b, VT::Empty, 0);
+                        top = b + 1;
+                        ip = code + last.returnPc;
+                        fp = st + (&last)[-1].base;  // a plain frame's caller is the frame below it
+                        frames_.pop_back();
+                        NEXT;
+                    }
+                    goto unfuse;
+                }
                 case Op::CallApp:
                     sp_ = static_cast<int>(top - st);
                     CHECK(CallApp(o[0], o[1]));
@@ -1842,6 +1896,7 @@ resume:  // after an error was trapped by On Error
                     if (frames_.back().gosubBase < 0) frames_.back().gosubBase = static_cast<int>(gosubs_.size());
                     gosubs_.push_back(static_cast<int>(ip - code));
                     frames_.back().plain = false;
+                    frames_.back().numbers = false;
                     ip = code + o[0];
                     break;
                 case Op::GoSubReturn:

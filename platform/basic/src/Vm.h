@@ -104,6 +104,9 @@ class Vm {
         // The usual return serves it: it has a caller, no file statement of the caller's to
         // resume, and no GoSub of its own was made.
         bool plain = false;
+        // Opened by the call into a frame of numbers (plain, its arguments numbers or
+        // references to cells): its return has nothing to release.
+        bool numbers = false;
     };
 
     const Program& prog_;
@@ -126,8 +129,9 @@ class Vm {
         // Room for one more frame without growing (the block never grows past kMaxCallDepth).
         bool HasRoom() const { return n_ < cap_; }
         // The usual call's frame, where HasRoom: written whole in one go.
-        [[gnu::always_inline]] void PushPlain(int proc, int returnPc, int base, int resultSlot) {
-            cells_[n_++] = Frame{.proc = proc, .returnPc = returnPc, .base = base, .resultSlot = resultSlot, .plain = true};
+        [[gnu::always_inline]] void PushPlain(int proc, int returnPc, int base, int resultSlot, bool numbers = false) {
+            cells_[n_++] =
+                Frame{.proc = proc, .returnPc = returnPc, .base = base, .resultSlot = resultSlot, .plain = true, .numbers = numbers};
         }
         Frame& back() { return cells_[n_ - 1]; }
         const Frame& back() const { return cells_[n_ - 1]; }

@@ -38,7 +38,7 @@ TEST(Codegen, TypedFormsWhereTheVariablesAreTyped) {
          "Sub Main\n  Dim s As Long, m As Long\n  s = s + (m * m) Mod 7\n  s = s * (m + 1)\n  s = s + F(m)\nEnd Sub\n", "main",
          "LSkipLoad\n  Load 0 0\nLVV_Mul\n  Load 0 1\n  Load 0 1\n  Mul\nLSK_Mod\n  PushInt 7\n  Mod\nLAccAdd\n  Add\n  Store 0 0\n"
          "LSkipLoad\n  Load 0 0\nLVK_Add\n  Load 0 1\n  PushInt 1\n  Add\nLAccMul\n  Mul\n  Store 0 0\n"
-         "LLoad\n  Load 0 0\nRef 0 1\nCall 0 1\nSSS_Add\n  Add\n  Store 0 0\nReturn\n"},
+         "LLoad\n  Load 0 0\nRef 0 1\nCallFixed\n  Call 0 1\nSSS_Add\n  Add\n  Store 0 0\nReturnFixed\n  Return\n"},
         {"Variants: the untyped fused form",
          "Sub Main\n  Dim i, s\n  s = s + i\nEnd Sub\n", "main",
          "VVS_Add\n  Load 0 1\n  Load 0 0\n  Add\n  Store 0 1\nReturn\n"},
@@ -46,25 +46,31 @@ TEST(Codegen, TypedFormsWhereTheVariablesAreTyped) {
          "Sub Main\n  Dim i As Integer, l As Long\n  i = i + 1\n  i = i + 100000\n  l = l + i\nEnd Sub\n", "main",
          "IVKS_Add\n  Load 0 0\n  PushInt 1\n  Add\n  Store 0 0\n"
          "VKS_Add\n  Load 0 0\n  PushLng 100000\n  Add\n  Store 0 0\n"
-         "VVS_Add\n  Load 0 1\n  Load 0 0\n  Add\n  Store 0 1\nReturn\n"},
+         "VVS_Add\n  Load 0 1\n  Load 0 0\n  Add\n  Store 0 1\nReturnFixed\n  Return\n"},
         {"Long parameters: typed through the stack (the products, their sum, the Mod into the result)",
          "Function Mix(a As Long, b As Long, c As Long) As Long\n  Mix = (a * 3 + b * 5 + c) Mod 10007\nEnd Function\n", "mix",
          "LVK_Mul\n  Load 0 0\n  PushInt 3\n  Mul\nLVK_Mul\n  Load 0 1\n  PushInt 5\n  Mul\nLSS_Add\n  Add\n"
-         "LSV_Add\n  Load 0 2\n  Add\nLSKS_Mod\n  PushInt 10007\n  Mod\n  Store 0 3\nReturn\n"},
+         "LSV_Add\n  Load 0 2\n  Add\nLSKS_Mod\n  PushInt 10007\n  Mod\n  Store 0 3\nReturnFixed\n  Return\n"},
         {"Double: typed products, sums and comparisons; Mod (which goes through Long) untyped",
          "Sub Main\n  Dim d As Double, e As Double\n  d = d * 2\n  d = d + e\n  If d < e Then d = 1\n  d = d Mod 2\nEnd Sub\n", "main",
          "DVKS_Mul\n  Load 0 0\n  PushInt 2\n  Mul\n  Store 0 0\nDVVS_Add\n  Load 0 0\n  Load 0 1\n  Add\n  Store 0 0\n"
          "DVVJ_Lt\n  Load 0 0\n  Load 0 1\n  Lt\n  JumpIfFalse 33\nPushInt 1\nStore 0 0\n"
-         "VKS_Mod\n  Load 0 0\n  PushInt 2\n  Mod\n  Store 0 0\nReturn\n"},
+         "VKS_Mod\n  Load 0 0\n  PushInt 2\n  Mod\n  Store 0 0\nReturnFixed\n  Return\n"},
         {"an Optional parameter may be Missing: untyped",
          "Function F(Optional n As Long) As Long\n  F = n + 1\nEnd Function\n", "f",
          "VKS_Add\n  Load 0 0\n  PushInt 1\n  Add\n  Store 0 1\nReturn\n"},
-        {"a comparison and its jump; the results of a Long function",
+        {"a comparison and its jump; the results of a Long function; the call into and return out of a frame of numbers",
          "Function Fib(n As Long) As Long\n  If n < 2 Then\n    Fib = n\n  Else\n    Fib = Fib(n - 1) + Fib(n - 2)\n  End If\nEnd Function\n",
          "fib",
          "LVKJ_Lt\n  Load 0 0\n  PushInt 2\n  Lt\n  JumpIfFalse 16\nLVS\n  Load 0 0\n  Store 0 1\nJump 38\n"
-         "LVK_Sub\n  Load 0 0\n  PushInt 1\n  Sub\nCall 0 1\nLVK_Sub\n  Load 0 0\n  PushInt 2\n  Sub\nCall 0 1\n"
-         "LSSS_Add\n  Add\n  Store 0 1\nReturn\n"},
+         "LVK_Sub\n  Load 0 0\n  PushInt 1\n  Sub\nCallFixed\n  Call 0 1\nLVK_Sub\n  Load 0 0\n  PushInt 2\n  Sub\nCallFixed\n  Call 0 1\n"
+         "LSSS_Add\n  Add\n  Store 0 1\nReturnFixed\n  Return\n"},
+        {"the usual call and return where a callee's frame may hold more than numbers: a Variant parameter, a String "
+         "local, On Error",
+         "Function V(x) As Long\n  V = 1\nEnd Function\nFunction S(n As Long) As Long\n  Dim t As String\n  S = n\nEnd Function\n"
+         "Function E(n As Long) As Long\n  On Error Resume Next\n  E = n\nEnd Function\n"
+         "Sub Main\n  Dim k As Long, t As String\n  k = V(k) + S(k) + E(k)\nEnd Sub\n",
+         "main", "Ref 0 0\nCall 0 1\nRef 0 0\nCall 1 1\nAdd\nRef 0 0\nCall 2 1\nSSS_Add\n  Add\n  Store 0 0\nReturn\n"},
         {"elements of a Long array typed, of a Variant array not",
          "Sub Main\n  Dim a(1 To 9) As Long, v(1 To 9), i As Long\n  i = 2\n  If a(i) > a(i + 1) Then a(i) = 1\n"
          "  If v(i) > v(i + 1) Then v(i) = 1\nEnd Sub\n",
@@ -78,7 +84,7 @@ TEST(Codegen, TypedFormsWhereTheVariablesAreTyped) {
          "Function F(a As Long, b As Long) As Long\n  F = a\nEnd Function\nFunction G(a As Integer, b)\nEnd Function\n"
          "Sub Main\n  Dim x As Long\n  x = F(x, 7)\n  x = G(7, 7)\nEnd Sub\n",
          "main",
-         "Ref 0 0\nPushLng 7\nCall 0 2\nLStore\n  Store 0 0\nPushInt 7\nPushInt 7\nCall 1 2\nLStore\n  Store 0 0\nReturn\n"},
+         "Ref 0 0\nPushLng 7\nCallFixed\n  Call 0 2\nLStore\n  Store 0 0\nPushInt 7\nPushInt 7\nCall 1 2\nLStore\n  Store 0 0\nReturnFixed\n  Return\n"},
         {"an element by a computed index: typed for a Long array, not for a Variant one",
          "Sub Main\n  Dim a(1 To 9) As Long, v(1 To 9), i As Long, j As Long\n  a(i + j) = a(i - j)\n  v(i + j) = v(i - j)\nEnd Sub\n",
          "main",
@@ -92,11 +98,11 @@ TEST(Codegen, TypedFormsWhereTheVariablesAreTyped) {
 TEST(Codegen, RunsStayInsideTheirStatement) {
     // a = b is one typed form of its own (a statement starts at the next Load), on one line
     // as on two; the loop's condition runs from the jump's target as one typed form.
-    const char* listing = "LVS\n  Load 0 1\n  Store 0 0\nLVKS_Add\n  Load 0 0\n  PushInt 1\n  Add\n  Store 0 1\nReturn\n";
+    const char* listing = "LVS\n  Load 0 1\n  Store 0 0\nLVKS_Add\n  Load 0 0\n  PushInt 1\n  Add\n  Store 0 1\nReturnFixed\n  Return\n";
     EXPECT_EQ(ListProc("Sub Main\n  Dim a As Long, b As Long\n  a = b\n  b = a + 1\nEnd Sub\n", "main", true), listing);
     EXPECT_EQ(ListProc("Sub Main\n  Dim a As Long, b As Long\n  a = b: b = a + 1\nEnd Sub\n", "main", true), listing);
     EXPECT_EQ(ListProc("Sub Main\n  Dim a As Long\n  Do\n    a = a + 1\n  Loop While a < 5\nEnd Sub\n", "main", true),
-              "LVKS_Add\n  Load 0 0\n  PushInt 1\n  Add\n  Store 0 0\nLVKJ_Lt\n  Load 0 0\n  PushInt 5\n  Lt\n  JumpIfTrue 0\nReturn\n");
+              "LVKS_Add\n  Load 0 0\n  PushInt 1\n  Add\n  Store 0 0\nLVKJ_Lt\n  Load 0 0\n  PushInt 5\n  Lt\n  JumpIfTrue 0\nReturnFixed\n  Return\n");
 }
 
 }  // namespace

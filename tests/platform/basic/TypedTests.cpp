@@ -262,7 +262,9 @@ TEST(TypedPaths, AccumulatingStatementsAnswerAsTheGeneralPath) {
 
 // Calls through the usual path (arguments checked and converted in place, the frame written
 // whole, the return clearing the frame): what the general call would do with the same
-// arguments, frames that start fresh each time, and the depth limit with its line.
+// arguments, frames that start fresh each time, and the depth limit with its line. Calls
+// into frames of numbers (a return with nothing to clear) answer the same, and hand over
+// to the usual call where an argument is a Variant or an element by reference.
 TEST(TypedPaths, CallsAnswerAsTheGeneralCall) {
     struct Case {
         const char* what;
@@ -300,6 +302,21 @@ TEST(TypedPaths, CallsAnswerAsTheGeneralCall) {
          "Function V(n As Long)\n  If n > 0 Then V = n Else V = \"none\"\nEnd Function\n"
          "Sub Main\n  Print S(3); V(2); V(0)\nEnd Sub\n",
          "aaa 2 none"},
+        {"a frame of numbers: recursion with ByVal Long, ByRef Double and Integer parameters, given a Variant, an "
+         "expression and variables; its locals start fresh each call",
+         "Function Fx(ByVal n As Long, d As Double, i As Integer) As Long\n  Dim k As Long\n  k = k + 1\n  d = d + 1\n"
+         "  i = i + 1\n  If n < 2 Then Fx = n * k Else Fx = Fx(n - 1, d, i) + Fx(n - 2, d, i)\nEnd Function\n"
+         "Sub Main\n  Dim v, d As Double, i As Integer\n  v = \"10\"\n  Print Fx(v, d, i); d; i; Fx(v - 5, d, i)\nEnd Sub\n",
+         " 55  177  177  5 "},
+        {"a frame of numbers given an element by reference: the element written, its array free again after the call",
+         "Sub Inc(n As Long)\n  n = n + 1\nEnd Sub\n"
+         "Sub Main\n  Dim a() As Long\n  ReDim a(1 To 2)\n  Inc a(2)\n  ReDim Preserve a(1 To 3)\n  a(3) = 4\n  Inc a(3)\n"
+         "  Print a(2); a(3); UBound(a)\nEnd Sub\n",
+         " 1  5  3 "},
+        {"a frame of numbers that fails: the caller's handler traps it, the next call at that depth runs clean",
+         "Function Dv(ByVal a As Long, ByVal b As Long) As Long\n  Dv = a \\ b\nEnd Function\n"
+         "Sub Main\n  On Error GoTo H\n  Print Dv(7, 2)\n  Print Dv(7, 0)\n  Exit Sub\nH:\n  Print Err.Number; Dv(9, 3)\nEnd Sub\n",
+         " 3 | 11  3 "},
         {"deep recursion returns through every frame",
          "Function Depth(n As Long) As Long\n  If n = 0 Then Depth = 0 Else Depth = Depth(n - 1) + 1\nEnd Function\n"
          "Sub Main\n  Print Depth(15000)\nEnd Sub\n",
@@ -320,6 +337,14 @@ TEST(TypedPaths, CallsAnswerAsTheGeneralCall) {
     ASSERT_FALSE(s.errors.empty());
     EXPECT_EQ(s.errors[0].text, "Out of stack space");
     EXPECT_EQ(s.errors[0].line, 2);
+    // A frame of numbers failing untrapped: the error on the callee's line.
+    basictest::Session failed;
+    EXPECT_NE(failed.Run("Function Dv(ByVal a As Long, ByVal b As Long) As Long\n  Dv = a \\ b\nEnd Function\n"
+                         "Sub Main\n  Print Dv(1, 0)\nEnd Sub\n"),
+              0);
+    ASSERT_FALSE(failed.errors.empty());
+    EXPECT_EQ(failed.errors[0].text, "Division by zero");
+    EXPECT_EQ(failed.errors[0].line, 2);
     basictest::Session trapped;
     ASSERT_EQ(trapped.Run("Function R(n As Long) As Long\n  R = R(n + 1)\nEnd Function\n"
                           "Sub Main\n  On Error GoTo Deep\n  Print R(1)\n  Exit Sub\nDeep:\n  Print Err.Number; R2(3)\nEnd Sub\n"
