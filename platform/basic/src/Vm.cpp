@@ -742,12 +742,12 @@ RunStatus Vm::Run(const StepRequest* step, int64_t budget, bool skipFirst) {
 }
 
 RunStatus Vm::Step(StepMode mode, int64_t budget) {
-    StepRequest req;
-    req.mode = mode;
-    req.startDepth = Depth();
-    req.startLine = CurrentLine();
-    req.startPc = pc_;
-    return Run(&req, budget, true);
+    step_.mode = mode;
+    step_.startDepth = Depth();
+    step_.startLine = CurrentLine();
+    step_.startPc = pc_;
+    if (stack_.empty()) [[unlikely]] return Run(&step_, budget, true);
+    return RunLoop<true>(&step_, budget, true);
 }
 
 
@@ -1125,16 +1125,21 @@ resume:  // after an error was trapped by On Error
         top: __attribute__((unused));  // where a step or budget run checks each instruction
             o = ip + 1;
             if constexpr (hooks) {
-                const int pc = static_cast<int>(ip - code);
-                if ((stmt[pc] || static_cast<int>(frames_.size()) < checkDepth) && step && !first &&
-                    ShouldPause(*step, static_cast<int>(frames_.size()), prog_.lines[pc], pc, stmt[pc] != 0,
-                                Info(static_cast<Op>(orig[pc])).kind)) {
-                    pc_ = pc;
-                    sp_ = static_cast<int>(top - st);
-                    return RunStatus::Paused;
+                if (first) [[unlikely]] {
+                    first = false;  // the instruction a resumed step starts at runs untested
+                } else {
+                    const int pc = static_cast<int>(ip - code);
+                    if ((stmt[pc] || static_cast<int>(frames_.size()) < checkDepth) && step &&
+                        ShouldPause(*step, static_cast<int>(frames_.size()), prog_.lines[pc], pc, stmt[pc] != 0,
+                                    Info(static_cast<Op>(orig[pc])).kind)) {
+                        pc_ = pc;
+                        sp_ = static_cast<int>(top - st);
+                        return RunStatus::Paused;
+                    }
                 }
-                first = false;
                 if (budget > 0 && --budget == 0) FAIL(Err::StepBudget);
+                op = static_cast<Op>(*ip);  // threaded as NEXT is, not through the switch
+                goto*(static_cast<const char*>(&&dispatch) + stepHandler[static_cast<int>(op)]);
             }
             op = static_cast<Op>(*ip);
         dispatch:  // a fused instruction whose operands are not for it runs its first one here

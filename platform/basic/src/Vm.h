@@ -50,14 +50,14 @@ class Vm {
     // skipFirst: the first instruction runs without a pause check (resuming a step).
     RunStatus Run(const StepRequest* step, int64_t budget = 0, bool skipFirst = true);
     // One debug step on from where the last one stopped, as Run with the request made
-    // from where the machine stands.
+    // from where the machine stands (kept in the machine, not built per step).
     RunStatus Step(StepMode mode, int64_t budget = 0);
 
     bool Running() const { return !frames_.empty(); }
     int Depth() const { return static_cast<int>(frames_.size()); }
     int Pc() const { return pc_; }
     int CurrentLine() const {
-        return pc_ >= 0 && pc_ < static_cast<int>(prog_.lines.size()) ? prog_.lines[static_cast<size_t>(pc_)] : 0;
+        return static_cast<size_t>(pc_) < prog_.lines.size() ? prog_.lines[static_cast<size_t>(pc_)] : 0;
     }
     const RunError& Error() const { return error_; }
     // The last value a finished procedure answered (for calls from the host).
@@ -171,6 +171,7 @@ class Vm {
     int sp_ = 0;
     int pc_ = 0;
     int assertPc_ = -1;  // the Debug.Assert a step stopped at, which the resumed step passes
+    StepRequest step_;   // the running step's request (Step fills it in place)
     RunError error_;
     Value lastResult_;
     std::string printLine_;
