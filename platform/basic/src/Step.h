@@ -20,11 +20,18 @@ struct StepRequest {
 // after a jump back; Into also stops in called procedures, Over runs them. Once the step
 // has returned out of its procedure it stops at the next instruction that does work, so
 // the caller's line shows again while its statement is not finished.
-inline bool ShouldPause(const StepRequest& s, int depth, int line, int pc, bool stmtStart, OpKind kind) {
-    if (depth < s.startDepth) return stmtStart || kind == OpKind::Work;
+// The line and the kind are asked for only where the decision needs them (the loop reads
+// them from its tables).
+template <typename LineOf, typename KindOf>
+inline bool ShouldPauseAt(const StepRequest& s, int depth, int pc, bool stmtStart, LineOf line, KindOf kind) {
+    if (depth < s.startDepth) return stmtStart || kind() == OpKind::Work;
     if (!stmtStart) return false;
     if (depth > s.startDepth) return s.mode == StepMode::Into;
-    return line != s.startLine || pc <= s.startPc;
+    return line() != s.startLine || pc <= s.startPc;
+}
+
+inline bool ShouldPause(const StepRequest& s, int depth, int line, int pc, bool stmtStart, OpKind kind) {
+    return ShouldPauseAt(s, depth, pc, stmtStart, [=] { return line; }, [=] { return kind; });
 }
 
 }  // namespace basic

@@ -1130,8 +1130,9 @@ resume:  // after an error was trapped by On Error
                 } else {
                     const int pc = static_cast<int>(ip - code);
                     if ((stmt[pc] || static_cast<int>(frames_.size()) < checkDepth) && step &&
-                        ShouldPause(*step, static_cast<int>(frames_.size()), prog_.lines[pc], pc, stmt[pc] != 0,
-                                    Info(static_cast<Op>(orig[pc])).kind)) {
+                        ShouldPauseAt(
+                            *step, static_cast<int>(frames_.size()), pc, stmt[pc] != 0, [&] { return prog_.lines[pc]; },
+                            [&] { return Info(static_cast<Op>(orig[pc])).kind; })) {
                         pc_ = pc;
                         sp_ = static_cast<int>(top - st);
                         return RunStatus::Paused;
