@@ -62,17 +62,10 @@ class ContextTable {
     // destructors, after this library's have run. When none is left as the library's
     // statics go (a host that freed its contexts, then unloaded the library), the table
     // goes too, so loading and unloading the library leaves nothing behind.
+    // Every entry point asks for it, so the usual case is one load and a test.
     static ContextTable& Instance() {
-        static ContextTable* table = new ContextTable;
-        static const struct Keeper {
-            ~Keeper() {
-                if (table->Empty()) {
-                    delete table;
-                    table = nullptr;
-                }
-            }
-        } keeper;
-        if (!table) table = new ContextTable;  // a call after the statics went
+        ContextTable* table = table_.load(std::memory_order_acquire);
+        if (!table) [[unlikely]] table = Made();
         return *table;
     }
 
@@ -108,6 +101,29 @@ class ContextTable {
 
    private:
     ContextTable() = default;
+
+    static inline std::atomic<ContextTable*> table_{nullptr};
+
+    // The first call makes the table (once, also when threads race to it) and the keeper
+    // that may delete it as the statics go; a call after that makes a new one.
+    [[gnu::noinline]] static ContextTable* Made() {
+        static const struct Keeper {
+            Keeper() { table_.store(new ContextTable, std::memory_order_release); }
+            ~Keeper() {
+                ContextTable* table = table_.load(std::memory_order_acquire);
+                if (table && table->Empty()) {
+                    table_.store(nullptr, std::memory_order_release);
+                    delete table;
+                }
+            }
+        } keeper;
+        ContextTable* table = table_.load(std::memory_order_acquire);
+        if (!table) {  // a call after the statics went
+            table = new ContextTable;
+            table_.store(table, std::memory_order_release);
+        }
+        return table;
+    }
 
     bool Empty() {
         std::lock_guard<std::mutex> guard(lock_);
