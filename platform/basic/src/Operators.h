@@ -1,5 +1,5 @@
-// The binary operators of expressions with their precedence: the one table that every
-// parser reading expressions climbs (the compiler and the watch evaluator).
+// The binary operators of expressions with their precedence: the one table the compiler's
+// expression reader climbs (watch expressions are compiled by it too).
 #pragma once
 
 #include "Lexer.h"

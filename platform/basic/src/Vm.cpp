@@ -673,17 +673,6 @@ Err Vm::Erase(Value& cellIn) {
     return Err::None;
 }
 
-const Value* Vm::Lookup(const std::string& name) const {
-    if (!frames_.empty()) {
-        const Frame& f = frames_.back();
-        for (const auto& [n, slot] : prog_.procs[f.proc].names)
-            if (n == name) return slot >= 0 ? &Deref(stack_[f.base + slot]) : &globals_[-1 - slot];
-    }
-    for (const auto& [n, slot] : prog_.globalNames)
-        if (n == name && slot < static_cast<int>(globals_.size())) return &globals_[slot];
-    return nullptr;
-}
-
 Value* Vm::Global(const std::string& name) {
     for (const auto& [n, slot] : prog_.globalNames)
         if (n == name && slot < static_cast<int>(globals_.size())) return &globals_[slot];

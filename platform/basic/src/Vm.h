@@ -65,8 +65,7 @@ class Vm {
     // Flushes a print line still open.
     void FlushPrint();
 
-    // A visible variable by name (locals of the current procedure, then module level).
-    const Value* Lookup(const std::string& lowerName) const;
+    // A module-level variable by name.
     Value* Global(const std::string& lowerName);
     // The calls in progress, for a debugger (VmFrames.cpp): frame 0 is the innermost. Its
     // procedure and the whole-source line it stands on (a caller's: the line of its call);
