@@ -30,6 +30,8 @@ enum class VT : uint8_t {
 };
 
 const char* TypeName(VT t);
+// An Integer or a Long: the whole numbers the machine's fast paths read as 32 bits.
+inline bool IsIntLike(VT t) { return t == VT::Long || t == VT::Integer; }
 
 struct Value;
 

@@ -27,7 +27,6 @@ constexpr uint32_t kHeapKinds = 1u << static_cast<int>(VT::String) | 1u << stati
                                 1u << static_cast<int>(VT::Object) | 1u << static_cast<int>(VT::Decimal);
 static_assert(static_cast<int>(VT::Decimal) < 32, "the kinds of value fit one mask");
 inline bool IsHeap(VT t) { return (kHeapKinds >> static_cast<int>(t)) & 1u; }
-inline bool IsIntLike(VT t) { return t == VT::Long || t == VT::Integer; }
 inline bool IsPlainNumber(VT t) { return t >= VT::Integer && t <= VT::Double; }
 // The Long fast path of the arithmetic: both Integer/Long cells.
 inline bool BothInt(const Value& a, const Value& b) { return IsIntLike(a.t) && IsIntLike(b.t); }

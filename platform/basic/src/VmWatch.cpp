@@ -13,8 +13,6 @@ namespace basic {
 
 namespace {
 
-bool IsIntLike(VT t) { return t == VT::Long || t == VT::Integer; }
-
 // A variable's value pushed: Load's rule (a Variant's value is marked so).
 void PushCopy(Value*& top, const Value& cell) {
     Value& c = *top++;
