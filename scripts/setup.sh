@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian machine lacks for building and testing both targets:
-# the native toolchain and test libraries, mingw-w64 for i686 and x86_64, Wine with
-# 32-bit support with the fonts its windows are drawn with (Marlett for the caption
-# buttons, Liberation for the dialog fonts), Xvfb and ImageMagick (screenshots of the
-# Windows tests).
+# the native toolchain and test libraries, libedit (the debugger prompt's line editing),
+# mingw-w64 for i686 and x86_64, Wine with 32-bit support with the fonts its windows are
+# drawn with (Marlett for the caption buttons, Liberation for the dialog fonts), Xvfb and
+# ImageMagick (screenshots of the Windows tests).
 set -euo pipefail
 
 need=()
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
-for pkg in cmake g++ make googletest libbenchmark-dev \
+for pkg in cmake g++ make googletest libbenchmark-dev libedit-dev \
            g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix \
            wine wine32:i386 fonts-wine fonts-liberation xvfb x11-apps imagemagick; do
   have "$pkg" || need+=("$pkg")

@@ -40,12 +40,35 @@ bool LineNumber(const std::string& word, const std::string& verb, int& line, std
     return true;
 }
 
+// The verb in lower case, its short forms written out.
+std::string VerbName(const std::string& word) {
+    std::string verb;
+    for (char c : word) verb += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    static const struct {
+        const char* shortForm;
+        const char* verb;
+    } shortForms[] = {{"s", "step"}, {"n", "next"},  {"c", "go"},    {"g", "go"},
+                      {"continue", "go"}, {"b", "break"}, {"q", "quit"}, {"?", "print"}, {"h", "help"}};
+    for (const auto& entry : shortForms)
+        if (verb == entry.shortForm) return entry.verb;
+    return verb;
+}
+
+TDebugCommand Verb(TDebugVerb verb, std::string text = {}) {
+    TDebugCommand command;
+    command.verb = verb;
+    command.text = std::move(text);
+    return command;
+}
+
 }  // namespace
 
 TDebugCommand ParseDebugCommand(const std::string& text) {
     std::string rest = TrimText(text);
     if (rest.empty() || rest[0] == '#') return {};
-    const std::string verb = NextWord(rest);
+    // "?x" as Basic's own Print shorthand is written.
+    const std::string verb = rest[0] == '?' ? (rest.erase(0, 1), std::string("print")) : VerbName(NextWord(rest));
+    rest = TrimText(rest);
     struct TSimple {
         const char* verb;
         const char* process;
@@ -57,31 +80,48 @@ TDebugCommand ParseDebugCommand(const std::string& text) {
         if (!rest.empty()) return Invalid(verb + " takes nothing after it");
         return Process(entry.process);
     }
+    static const struct {
+        const char* name;
+        TDebugVerb verb;
+    } bare[] = {{"list", TDebugVerb::List},     {"quit", TDebugVerb::Quit}, {"stack", TDebugVerb::Stack},
+                {"locals", TDebugVerb::Locals}, {"out", TDebugVerb::Out},   {"help", TDebugVerb::Help}};
+    for (const auto& entry : bare) {
+        if (verb != entry.name) continue;
+        if (!rest.empty()) return Invalid(verb + " takes nothing after it");
+        return Verb(entry.verb);
+    }
     TDebugCommand command;
     if (verb == "break" || verb == "clear") {
         const std::string word = NextWord(rest);
         if (!rest.empty()) return Invalid(verb + " takes one line number");
-        if (verb == "clear" && word == "all") {
-            command.verb = TDebugVerb::ClearAll;
-            return command;
-        }
+        if (verb == "clear" && SameText(word, "all")) return Verb(TDebugVerb::ClearAll);
         command.verb = verb == "break" ? TDebugVerb::Break : TDebugVerb::Clear;
         return LineNumber(word, verb, command.line, command.error) ? command : Invalid(command.error);
     }
+    if (verb == "frame") {
+        const auto number = ParseInteger(rest);
+        if (!number || *number < 0) return Invalid("frame needs a frame number from 0");
+        command.verb = TDebugVerb::Frame;
+        command.line = *number;
+        return command;
+    }
+    if (verb == "print") {
+        if (rest.empty()) return Invalid("print needs an expression");
+        return Verb(TDebugVerb::Print, rest);
+    }
     if (verb == "watch") {
-        command.verb = TDebugVerb::Watch;
+        command = Verb(TDebugVerb::Watch, rest);
         command.process = "AddWatch";
-        command.text = rest;
         return command;
     }
     if (verb == "unwatch") {
         if (rest.empty()) return Process("RemoveWatch");
-        if (rest == "all") return Process("RemoveAllWatch");
-        return Invalid("unwatch takes nothing or all");
+        if (SameText(rest, "all")) return Process("RemoveAllWatch");
+        return Verb(TDebugVerb::Unwatch, rest);
     }
     if (verb == "window") {
-        if (rest == "watch") return Process("ViewWindow", "WindowToView=Watch");
-        if (rest == "breakpoint") return Process("ViewWindow", "WindowToView=Breakpoint");
+        if (SameText(rest, "watch")) return Process("ViewWindow", "WindowToView=Watch");
+        if (SameText(rest, "breakpoint")) return Process("ViewWindow", "WindowToView=Breakpoint");
         return Invalid("window takes watch or breakpoint");
     }
     if (verb == "edit") {
@@ -96,12 +136,30 @@ TDebugCommand ParseDebugCommand(const std::string& text) {
         command.text = end == std::string::npos ? std::string() : after.substr(end + 1);
         return command;
     }
-    if (verb == "list" || verb == "quit") {
-        if (!rest.empty()) return Invalid(verb + " takes nothing after it");
-        command.verb = verb == "list" ? TDebugVerb::List : TDebugVerb::Quit;
-        return command;
-    }
-    return Invalid("unknown command " + verb);
+    return Invalid("unknown command " + verb + " (help lists the commands)");
+}
+
+const char* DebugCommandsHelp() {
+    return "step (s)             one statement, into a call\n"
+           "next (n)             one statement, over a call\n"
+           "out                  on until the current procedure has returned\n"
+           "go (g, c, continue)  run to a breakpoint, a pause or the end\n"
+           "pause                pause the run (Ctrl+C does the same)\n"
+           "reset                end the run\n"
+           "animate              Animate on or off (off: Go shows no line until it stops)\n"
+           "break N (b N)        a breakpoint on line N\n"
+           "clear N, clear all   the breakpoint of line N, every breakpoint removed\n"
+           "watch EXPR           watch EXPR (watch alone: the Add Watch dialog)\n"
+           "unwatch EXPR         the watch of EXPR removed (unwatch all: every watch)\n"
+           "window watch         show or hide the Watch List (window breakpoint: the Breakpoint List)\n"
+           "print EXPR (? EXPR)  the value of EXPR\n"
+           "stack                the calls in progress, the innermost first\n"
+           "frame N              the call that locals, print and the watches read (0 the innermost)\n"
+           "locals               the variables of that call\n"
+           "list                 the script, > at the current line, * at breakpoints\n"
+           "edit N TEXT          line N replaced by TEXT\n"
+           "help (h)             this list\n"
+           "quit (q)             close the script and leave\n";
 }
 
 bool ParseDeferredLine(const std::string& line, TDeferredLine& deferred, std::string& error) {

@@ -1,6 +1,7 @@
 // The commands of macrohost's terminal debugger, one a line, and what each asks for: a
-// process of the server, or something done in the editor. Line numbers are 1-based, as
-// people count.
+// process of the server, something done in the editor, or something read of the paused
+// script. Verbs are told apart whatever their case and have the usual short forms; line
+// numbers are 1-based, as people count, frames count from 0 for the innermost call.
 #pragma once
 
 #include <string>
@@ -13,9 +14,16 @@ enum class TDebugVerb {
     Break,     // a breakpoint on line, as a user sets it in the editor
     Clear,     // the breakpoint of line removed
     ClearAll,  // every breakpoint removed
-    Watch,     // the cursor on text (or on no word when text is empty or absent), then AddWatch
+    Watch,     // a watch of text exactly (or, text empty, the Add Watch dialog as it comes)
+    Unwatch,   // the watch of text removed
     Edit,      // line replaced by text
     List,      // the document with its marks
+    Print,     // the value of the expression text, in the chosen frame
+    Stack,     // the calls in progress
+    Locals,    // the variables of the chosen frame
+    Frame,     // the frame line chosen for locals, print and the watches
+    Out,       // step over until the procedure of the paused line has returned
+    Help,      // what the commands are
     Quit,      // the document closed
     Invalid,   // not understood: error says why
 };
@@ -30,6 +38,9 @@ struct TDebugCommand {
 };
 
 TDebugCommand ParseDebugCommand(const std::string& line);
+
+// The commands with what each does, a line each, for help.
+const char* DebugCommandsHelp();
 
 // A commands-file line "&[N] COMMAND": COMMAND delivered at the Nth message pump (1 when
 // N is absent) of the run the line before it started.

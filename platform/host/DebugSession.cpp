@@ -1,11 +1,13 @@
 #include "platform/host/DebugSession.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iomanip>
 #include <istream>
 #include <ostream>
 
 #include "platform/host/CommandLine.h"
+#include "platform/host/DebugSessionInquiry.h"
 #include "platform/host/HostApplication.h"
 #include "platform/host/HostEnvironment.h"
 #include "platform/host/HostScreen.h"
@@ -60,19 +62,20 @@ private:
 
 class TTerminalCommands final : public IDebugCommandSource {
 public:
-    explicit TTerminalCommands(std::ostream& prompt) : prompt_(prompt) {}
     bool Next(std::string& command, int& lineNumber, std::vector<TDeferredLine>& deferred, std::string& error) override {
         deferred.clear();
         error.clear();
-        prompt_ << "(debug) " << std::flush;
         lineNumber = ++count_;
-        return terminal_.ReadLine(command);
+        // Ctrl+C at the prompt abandons the line typed, as at a shell's prompt.
+        for (;;) {
+            const TTerminalRead read = terminal_.ReadLine("(debug) ", command);
+            if (read != TTerminalRead::Interrupted) return read == TTerminalRead::Line;
+        }
     }
     bool Typed(std::string& line) override { return terminal_.TypedLine(line); }
     bool Interactive() const override { return true; }
 
 private:
-    std::ostream& prompt_;
     TTerminalInput terminal_;
     int count_ = 0;
 };
@@ -82,8 +85,10 @@ public:
     TDebugSession(TDebugHost& host, THostDocument& document, IDebugCommandSource& source, std::ostream& out,
                   std::ostream& err)
         : host_(host), document_(document), source_(source), out_(out), err_(err),
-          firstRequest_(host.textEdit.Requests().size()),
-          screen_([this] { Pumped(); }, [this] { out_ << "beep" << std::endl; }) {}
+          firstRequest_(host.textEdit.Requests().size()), inquiry_(host.router, host.moduleName),
+          screen_([this] { Pumped(); }, [this] { out_ << "beep" << std::endl; }) {
+        screen_.onMessageBox = [this](const std::string&, const std::string& text) { lastBox_ = text; };
+    }
     TDebugSession(const TDebugSession&) = delete;
     TDebugSession& operator=(const TDebugSession&) = delete;
 
@@ -94,10 +99,21 @@ private:
     void Execute(const TDebugCommand& command, bool delivered);
     void Send(const std::string& process, const std::string& parameters);
     void SendTopLevel(const std::string& process, const std::string& parameters);
-    void Watch(const std::string& name);
+    void RunProcess(const std::string& process, const std::string& parameters);
+    void StepOut();
+    void Watch(const std::string& text);
+    void Unwatch(const std::string& text);
+    std::vector<std::string> WatchNames() const;
     bool EditorLine(const TDebugCommand& command, const char* verb);
     void List();
+    void PrintStack();
+    void PrintFrame(int frame);
+    void PrintLocals();
+    void Print(const std::string& expression);
     void PrintState();
+    void PrintWhere();
+    std::string LineText(int line) const;
+    std::optional<int> ErrorLineSince(size_t request) const;
     void Pumped();
     void Deliver(const std::string& line);
     bool ErrorShownInEditor() const;
@@ -112,9 +128,15 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     size_t firstRequest_;
+    TDebugInquiry inquiry_;
     TObservedScreen screen_;
     int lineNumber_ = 0;
     bool usageError_ = false;
+    bool animate_ = true;  // the controller starts with Animate on
+    int frame_ = 0;        // the frame locals, print and frame's watches read
+    size_t commandRequest_ = 0;  // the editor's first request of the command in progress
+    std::string lastBox_;        // the text of the last message box shown
+    bool pauseAsked_ = false;    // Ctrl+C during the command in progress
 
     // The run of the command in progress: its pumps and the lines due at them.
     bool inCommand_ = false;
@@ -152,11 +174,22 @@ void TDebugSession::Execute(const TDebugCommand& command, bool delivered) {
     TTextDocument& text = document_.Text();
     switch (command.verb) {
     case TDebugVerb::Process:
-        if (delivered) Send(command.process, command.parameters);
-        else SendTopLevel(command.process, command.parameters);
+        if (command.process == "Animate") {
+            animate_ = !animate_;
+            Send(command.process, command.parameters);
+            if (!delivered) out_ << "animate " << (animate_ ? "on" : "off") << std::endl;
+        } else if (delivered) {
+            Send(command.process, command.parameters);
+        } else {
+            SendTopLevel(command.process, command.parameters);
+        }
         return;
     case TDebugVerb::Watch:
         Watch(command.text);
+        if (!delivered) PrintState();
+        return;
+    case TDebugVerb::Unwatch:
+        Unwatch(command.text);
         if (!delivered) PrintState();
         return;
     case TDebugVerb::Break:
@@ -172,8 +205,26 @@ void TDebugSession::Execute(const TDebugCommand& command, bool delivered) {
         if (command.line > text.LineCount()) Problem("edit: the document has " + std::to_string(text.LineCount()) + " lines");
         else host_.actions.ReplaceLine(document_, command.line - 1, command.text);
         return;
+    case TDebugVerb::Out:
+        if (!delivered) StepOut();
+        return;
     case TDebugVerb::List:
         if (!delivered) List();
+        return;
+    case TDebugVerb::Stack:
+        if (!delivered) PrintStack();
+        return;
+    case TDebugVerb::Frame:
+        if (!delivered) PrintFrame(command.line);
+        return;
+    case TDebugVerb::Locals:
+        if (!delivered) PrintLocals();
+        return;
+    case TDebugVerb::Print:
+        if (!delivered) Print(command.text);
+        return;
+    case TDebugVerb::Help:
+        if (!delivered) out_ << DebugCommandsHelp() << std::flush;
         return;
     case TDebugVerb::Quit:
         host_.actions.Close(document_);
@@ -203,6 +254,16 @@ void TDebugSession::Send(const std::string& process, const std::string& paramete
 }
 
 void TDebugSession::SendTopLevel(const std::string& process, const std::string& parameters) {
+    commandRequest_ = host_.textEdit.Requests().size();
+    lastBox_.clear();
+    RunProcess(process, parameters);
+    PrintState();
+}
+
+// One process sent as the person's command: the run it starts takes the lines due at its
+// pumps and what is typed meanwhile.
+void TDebugSession::RunProcess(const std::string& process, const std::string& parameters) {
+    frame_ = 0;
     {
         // Ctrl+C pauses a run rather than ending the program, while a command is out.
         std::unique_ptr<TInterruptCatcher> catcher;
@@ -216,22 +277,67 @@ void TDebugSession::SendTopLevel(const std::string& process, const std::string& 
         err_ << "macrohost: line " << lineNumber_ << ": &" << left.pump << " " << left.command
              << " was not delivered: the run pumped " << pumps_ << " times" << std::endl;
     due_.clear();
+}
+
+// Steps over until the call stack is shallower than at the start, the run has ended or
+// shown an error, a step stands on a breakpoint, or Ctrl+C asked for a pause.
+void TDebugSession::StepOut() {
+    commandRequest_ = host_.textEdit.Requests().size();
+    lastBox_.clear();
+    pauseAsked_ = false;
+    const auto stack = inquiry_.Stack(&document_.View());
+    const size_t depth = stack ? stack->size() : 0;
+    std::unique_ptr<TInterruptCatcher> catcher;
+    if (source_.Interactive()) catcher = std::make_unique<TInterruptCatcher>();
+    for (;;) {
+        RunProcess("StepOver", "");
+        if (!Open() || pauseAsked_ || (source_.Interactive() && TInterruptCatcher::Take())) break;
+        const TPausedState state = inquiry_.State(&document_.View());
+        if (!state.paused || state.breakpoint || ErrorLineSince(commandRequest_)) break;
+        const auto now = inquiry_.Stack(&document_.View());
+        if (depth <= 1 || !now || now->size() < depth) break;
+    }
     PrintState();
 }
 
-void TDebugSession::Watch(const std::string& name) {
-    TTextDocument& text = document_.Text();
-    const auto word = name.empty() ? std::nullopt : text.FindWholeWord(name);
-    if (word) {
-        text.SetCursor(*word);
-        Send("AddWatch", "");
-        return;
+// A watch of exactly the text typed. The cursor on it gives the Watch List the word under
+// the cursor; when that word is not the text, the text is typed into the Add Watch dialog.
+void TDebugSession::Watch(const std::string& text) {
+    TTextDocument& document = document_.Text();
+    if (const auto word = text.empty() ? std::nullopt : document.FindWholeWord(text)) {
+        const TTextPosition cursor = document.Cursor();
+        document.SetCursor(*word);
+        if (document.WordAtCursor() == text) {
+            Send("AddWatch", "");
+            return;
+        }
+        document.SetCursor(cursor);
     }
-    // No such word: the watch window asks for the name, and it is typed there.
-    if (const auto empty = text.FindEmptyPlace()) text.SetCursor(*empty);
-    SetEnvironmentValue(TypeVariable, name);
+    if (const auto empty = document.FindEmptyPlace()) document.SetCursor(*empty);
+    SetEnvironmentValue(TypeVariable, text);
     Send("AddWatch", "");
     SetEnvironmentValue(TypeVariable, "");
+}
+
+// The Watch List removes only its selected watch, the one added last: the others are
+// added again in their order.
+void TDebugSession::Unwatch(const std::string& text) {
+    std::vector<std::string> names = WatchNames();
+    const auto found = std::find(names.begin(), names.end(), text);
+    if (found == names.end()) {
+        out_ << "no watch of " << text << std::endl;
+        return;
+    }
+    names.erase(found);
+    Send("RemoveAllWatch", "");
+    for (const std::string& name : names) Watch(name);
+}
+
+// The watched expressions, in the Watch List's order (an item is "expression:value").
+std::vector<std::string> TDebugSession::WatchNames() const {
+    std::vector<std::string> names;
+    for (const std::string& item : screen_.ItemsOf(WatchWindowCaption)) names.push_back(item.substr(0, item.find(':')));
+    return names;
 }
 
 void TDebugSession::List() {
@@ -242,12 +348,69 @@ void TDebugSession::List() {
     out_ << std::flush;
 }
 
-void TDebugSession::PrintState() {
-    if (Open()) {
-        const int line = document_.Text().Highlight();
-        if (line >= 0) out_ << "at " << line + 1 << ": " << TrimText(document_.Text().Line(line)) << "\n";
-        else out_ << "no highlight\n";
+// The text of a document line from 1, trimmed.
+std::string TDebugSession::LineText(int line) const {
+    const TTextDocument& text = document_.Text();
+    return line >= 1 && line <= text.LineCount() ? TrimText(text.Line(line - 1)) : std::string();
+}
+
+void TDebugSession::PrintStack() {
+    const auto frames = inquiry_.Stack(&document_.View());
+    if (!frames || frames->empty()) {
+        out_ << "no calls in progress" << std::endl;
+        return;
     }
+    for (size_t k = 0; k < frames->size(); ++k) {
+        const TCallFrame& frame = (*frames)[k];
+        out_ << (static_cast<int>(k) == frame_ ? "> #" : "  #") << k << " " << frame.procedure;
+        if (frame.line > 0) out_ << " at " << frame.line << ": " << LineText(frame.line);
+        out_ << "\n";
+    }
+    out_ << std::flush;
+}
+
+// Chooses the frame and shows it, with the watches read in it.
+void TDebugSession::PrintFrame(int frame) {
+    const auto frames = inquiry_.Stack(&document_.View());
+    const int total = frames ? static_cast<int>(frames->size()) : 0;
+    if (frame >= total) {
+        out_ << "no frame " << frame << ": " << total << (total == 1 ? " call" : " calls") << " in progress" << std::endl;
+        return;
+    }
+    frame_ = frame;
+    const TCallFrame& chosen = (*frames)[static_cast<size_t>(frame)];
+    out_ << "#" << frame << " " << chosen.procedure;
+    if (chosen.line > 0) out_ << " at " << chosen.line << ": " << LineText(chosen.line);
+    out_ << "\n";
+    std::vector<std::string> watches;
+    for (const std::string& name : WatchNames()) {
+        const auto value = inquiry_.Evaluate(name, frame_, &document_.View());
+        watches.push_back(name + ":" + value.value_or("(Undefined)"));
+    }
+    if (!watches.empty()) out_ << "watch: " << Joined(watches, " | ") << "\n";
+    out_ << std::flush;
+}
+
+void TDebugSession::PrintLocals() {
+    const auto items = inquiry_.Variables(frame_, &document_.View());
+    if (!items || !inquiry_.State(&document_.View()).paused) {
+        out_ << "no script is paused" << std::endl;
+        return;
+    }
+    if (items->empty()) out_ << "no variables\n";
+    for (const TVariableItem& item : *items)
+        out_ << item.name << (item.type.empty() ? "" : " As " + item.type) << " = " << item.value << "\n";
+    out_ << std::flush;
+}
+
+void TDebugSession::Print(const std::string& expression) {
+    const auto value = inquiry_.Evaluate(expression, frame_, &document_.View());
+    if (value) out_ << *value << std::endl;
+    else out_ << expression << " cannot be evaluated here" << std::endl;
+}
+
+void TDebugSession::PrintState() {
+    if (Open()) PrintWhere();
     const std::vector<std::string> breakpoints = screen_.ItemsOf(BreakpointWindowCaption);
     if (breakpoints != shownBreakpoints_) out_ << "breakpoints: " << Joined(breakpoints, " ") << "\n";
     shownBreakpoints_ = breakpoints;
@@ -255,6 +418,35 @@ void TDebugSession::PrintState() {
     if (watches != shownWatches_) out_ << "watch: " << Joined(watches, " | ") << "\n";
     shownWatches_ = watches;
     out_ << std::flush;
+}
+
+// Where the run stands: the highlighted line; else the line of an error the command
+// showed; else the line a run paused at without highlighting it (Animate off).
+void TDebugSession::PrintWhere() {
+    const int line = document_.Text().Highlight();
+    if (line >= 0) {
+        out_ << "at " << line + 1 << ": " << LineText(line + 1) << "\n";
+        return;
+    }
+    if (const auto error = ErrorLineSince(commandRequest_)) {
+        out_ << "error at " << *error << ": " << TrimText(lastBox_) << "\n";
+        return;
+    }
+    const TPausedState state = inquiry_.State(&document_.View());
+    if (state.paused) out_ << "paused at " << state.line << ": " << LineText(state.line) << "\n";
+    else out_ << "no highlight\n";
+}
+
+// The line (from 1) the debugger selected to show an error since the editor's request,
+// if it did: a focused show-line request.
+std::optional<int> TDebugSession::ErrorLineSince(size_t request) const {
+    std::optional<int> line;
+    const auto& requests = host_.textEdit.Requests();
+    for (size_t i = request; i < requests.size(); ++i)
+        if (SameText(requests[i].process, "GotoLineNumber") &&
+            SameText(ParameterOr(requests[i].parameters, "SetFocus"), "True"))
+            line = ParseInteger(ParameterOr(requests[i].parameters, "NewLineNumber")).value_or(-1) + 1;
+    return line;
 }
 
 // A pump of the module's run: the lines due now, then what the person typed meanwhile.
@@ -275,7 +467,12 @@ void TDebugSession::Pumped() {
     }
     for (const std::string& line : now) Deliver(line);
     for (std::string typed; source_.Typed(typed);) Deliver(typed);
-    if (source_.Interactive() && TInterruptCatcher::Take()) Deliver("pause");
+    if (source_.Interactive() && TInterruptCatcher::Take()) {
+        // The terminal echoed ^C: what the run prints next starts on a line of its own.
+        out_ << std::endl;
+        pauseAsked_ = true;
+        Deliver("pause");
+    }
     delivering_ = false;
 }
 
@@ -286,22 +483,13 @@ void TDebugSession::Deliver(const std::string& line) {
 }
 
 // The debugger selects the line of each error it shows: a focused show-line request.
-bool TDebugSession::ErrorShownInEditor() const {
-    const auto& requests = host_.textEdit.Requests();
-    for (size_t i = firstRequest_; i < requests.size(); ++i)
-        if (SameText(requests[i].process, "GotoLineNumber") &&
-            SameText(ParameterOr(requests[i].parameters, "SetFocus"), "True"))
-            return true;
-    return false;
-}
+bool TDebugSession::ErrorShownInEditor() const { return ErrorLineSince(firstRequest_).has_value(); }
 
 }  // namespace
 
 std::unique_ptr<IDebugCommandSource> LineCommands(std::istream& in) { return std::make_unique<TLineCommands>(in); }
 
-std::unique_ptr<IDebugCommandSource> TerminalCommands(std::ostream& prompt) {
-    return std::make_unique<TTerminalCommands>(prompt);
-}
+std::unique_ptr<IDebugCommandSource> TerminalCommands() { return std::make_unique<TTerminalCommands>(); }
 
 int RunDebugSession(TDebugHost& host, THostDocument& document, IDebugCommandSource& source, std::ostream& out,
                     std::ostream& err) {

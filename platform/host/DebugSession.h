@@ -32,8 +32,8 @@ public:
 
 // The lines of a commands file, or of standard input that is no terminal.
 std::unique_ptr<IDebugCommandSource> LineCommands(std::istream& in);
-// The person at the terminal, prompted with "(debug) " on prompt.
-std::unique_ptr<IDebugCommandSource> TerminalCommands(std::ostream& prompt);
+// The person at the terminal, prompted with "(debug) ", with line editing and history.
+std::unique_ptr<IDebugCommandSource> TerminalCommands();
 
 // What of the host the debugger works with; all of it outlives the session.
 struct TDebugHost {

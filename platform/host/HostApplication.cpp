@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -170,16 +171,21 @@ int DebugScript(THostParts& host, const std::string& moduleName, const TCommandL
     }
     const bool terminal = line.commandsFile.empty() && StandardInputIsTerminal();
     std::unique_ptr<IDebugCommandSource> source =
-        terminal ? TerminalCommands(out) : LineCommands(line.commandsFile.empty() ? std::cin : commandsFile);
+        terminal ? TerminalCommands() : LineCommands(line.commandsFile.empty() ? std::cin : commandsFile);
     TDebugHost debugHost{host.router, host.documents, host.actions, host.textEdit, moduleName};
     int result = ExitDelivered;
     bool errorBox = false;
     {
-        TStandardOutputCapture capture;
+        // The line editor at a terminal writes to the terminal itself, which takes the
+        // boxes' line breaks as they are.
+        std::optional<TStandardOutputCapture> capture;
+        if (!terminal) capture.emplace();
         TBoxAnswerer answerer(line.answer);
         result = RunDebugSession(debugHost, *document, *source, out, err);
-        capture.Stop();
-        errorBox = capture.ErrorShown();
+        if (capture) {
+            capture->Stop();
+            errorBox = capture->ErrorShown();
+        }
     }
     return result == ExitDelivered && errorBox ? ExitRunError : result;
 }

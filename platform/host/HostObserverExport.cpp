@@ -40,8 +40,12 @@ int BreakPressed() {
     return pressed ? 1 : 0;
 }
 
+void BoxShown(const char* caption, const char* text, uint32_t) {
+    ToScreen([&](THostScreen& screen) { screen.BoxShown(caption ? caption : "", text ? text : ""); });
+}
+
 const os::THostObserverTable Table = {sizeof(os::THostObserverTable), Beep, Pumped, ListWindow, WindowGone,
-                                      BreakPressed};
+                                      BreakPressed, BoxShown};
 
 }  // namespace
 

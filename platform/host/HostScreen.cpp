@@ -14,6 +14,10 @@ void THostScreen::Pumped() {
 
 bool THostScreen::BreakQuestion() { return onBreakQuestion && onBreakQuestion(); }
 
+void THostScreen::BoxShown(const std::string& caption, const std::string& text) {
+    if (onMessageBox) onMessageBox(caption, text);
+}
+
 void THostScreen::ListWindow(const void* window, const char* caption, bool visible, const char* items, int selected) {
     auto found = std::find_if(windows_.begin(), windows_.end(),
                               [window](const TListWindow& shown) { return shown.window == window; });

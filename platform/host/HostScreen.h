@@ -1,6 +1,6 @@
 // What a person would see of the loaded library on the host's screen, as the library's
 // operating-system layer reports it (MsHostObserver): the beeps, the message pumps and the
-// windows that show lists, with their items.
+// windows that show lists, with their items, and the message boxes.
 #pragma once
 
 #include <cstdint>
@@ -26,10 +26,13 @@ public:
     std::function<void()> onPumped;
     // Asked while a script runs whether the user pressed Ctrl+Break; empty: no.
     std::function<bool()> onBreakQuestion;
+    // Called for each system message box the library shows, before it is answered.
+    std::function<void(const std::string& caption, const std::string& text)> onMessageBox;
 
     void Beep();
     void Pumped();
     bool BreakQuestion();
+    void BoxShown(const std::string& caption, const std::string& text);
     // items: each item ended by a line feed (null: none).
     void ListWindow(const void* window, const char* caption, bool visible, const char* items, int selected);
     void WindowGone(const void* window);

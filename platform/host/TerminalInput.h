@@ -1,23 +1,41 @@
-// The person at the terminal: the lines they type, read whole or looked for without
-// waiting (so a long run can take them between its steps), and Ctrl+C.
+// The person at the terminal: the lines they type at the prompt (with the line editing
+// and history of the system's line editor), the lines they type while a run is in progress
+// (looked for without waiting, so a long run can take them between its steps), and Ctrl+C.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace host {
 
+enum class TTerminalRead {
+    Line,         // a line was typed
+    Interrupted,  // Ctrl+C abandoned the line being typed; the cursor is on a new line
+    Ended,        // the end of input
+};
+
 class TTerminalInput {
 public:
-    // Waits for the next line; false at the end of input.
-    bool ReadLine(std::string& line);
+    TTerminalInput();
+    ~TTerminalInput();
+    TTerminalInput(const TTerminalInput&) = delete;
+    TTerminalInput& operator=(const TTerminalInput&) = delete;
+
+    // Prompts and waits for the next line; a line typed during a run is taken first.
+    TTerminalRead ReadLine(const std::string& prompt, std::string& line);
     // A whole line typed meanwhile; never waits.
     bool TypedLine(std::string& line);
 
 private:
-    bool TakeLine(std::string& line);
-    std::string pending_;  // typed but not yet taken
+    struct TEditor;  // the system's line editor
+    std::unique_ptr<TEditor> editor_;
+    std::string pending_;  // typed during a run but not yet taken
     bool ended_ = false;
 };
+
+// The first whole line of pending (its line end, LF or CR LF, dropped) taken from it;
+// false while pending holds no line end.
+bool TakeLine(std::string& pending, std::string& line);
 
 // While it lives, Ctrl+C at the terminal is caught instead of ending the program.
 class TInterruptCatcher {

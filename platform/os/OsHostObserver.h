@@ -1,5 +1,5 @@
 // What a stand-in host can see of the libraries it loads, in the form a person sees it on
-// a screen: each beep, each message pump, and the windows that show lists (their caption,
+// a screen: each beep, each message pump, each message box, and the windows that show lists (their caption,
 // whether they are shown, their items and selection); and the one thing it tells them: that
 // the user pressed the key that stops a script. A host program that wants to watch
 // exports MsHostObserver, answering this table; a real host exports nothing and every
@@ -24,6 +24,8 @@ struct THostObserverTable {
     // Non-zero when the user asked to stop the running script (Ctrl+Break, or what the
     // host maps to it) since the last question; asked often while a script runs.
     int (*breakPressed)();
+    // A system message box is shown: its caption, its text and its MB_ flags.
+    void (*messageBox)(const char* caption, const char* text, uint32_t flags);
 };
 
 // The host program's table, or null when it exports none (looked up once).

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/os/OsFolders.h"
+#include "platform/os/OsHostObserver.h"
 #include "platform/os/OsMessageBoxSystem.h"
 #include "platform/os/OsResponder.h"
 
@@ -76,6 +77,8 @@ int WriteOutMessageBox(const std::string& text, const std::string& caption, uint
 }
 
 int ShowSystemMessageBox(void* owner, const std::string& text, const std::string& caption, uint32_t flags) {
+    if (const THostObserverTable* observer = HostObserver(); observer && observer->messageBox)
+        observer->messageBox(caption.c_str(), text.c_str(), flags);
     const MessageBoxResponder responder = Slot().Current();
     if (responder) return responder(MessageBoxRequest{owner, text, caption, flags});
     return ShowNativeMessageBox(owner, text, caption, flags);

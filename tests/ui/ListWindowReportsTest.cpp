@@ -22,7 +22,7 @@ void ListWindow(const void* window, const char* caption, int visible, const char
 }
 void WindowGone(const void*) { reports.push_back("gone"); }
 
-const os::THostObserverTable table{sizeof(os::THostObserverTable), nullptr, nullptr, ListWindow, WindowGone, nullptr};
+const os::THostObserverTable table{sizeof(os::THostObserverTable), nullptr, nullptr, ListWindow, WindowGone, nullptr, nullptr};
 
 }  // namespace
 

@@ -1,18 +1,25 @@
+// The terminal on POSIX: the prompt is read by libedit (line editing, history), the lines
+// typed during a run by the terminal's own line discipline, Ctrl+C as SIGINT.
 #include "platform/host/TerminalInput.h"
 
+#include <histedit.h>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <cerrno>
+#include <cstdio>
 
 namespace host {
 namespace {
 
 volatile sig_atomic_t interrupted = 0;
 struct sigaction previous;
+int catchers = 0;
 
 void OnInterrupt(int) { interrupted = 1; }
+
+constexpr int HistorySize = 500;
 
 // Reads what is there (waiting when told to); false at the end of input.
 bool ReadSome(std::string& into, bool wait) {
@@ -27,44 +34,111 @@ bool ReadSome(std::string& into, bool wait) {
     return true;
 }
 
-}  // namespace
-
-bool TTerminalInput::TakeLine(std::string& line) {
-    const size_t end = pending_.find('\n');
-    if (end == std::string::npos) return false;
-    line = pending_.substr(0, end);
-    pending_.erase(0, end + 1);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
+// The editor's keys, a byte each (a byte from 0x80 stands for itself, so what is typed
+// comes back unchanged whatever the locale); Ctrl+C ends the line with an error.
+int ReadKey(EditLine*, wchar_t* key) {
+    unsigned char byte = 0;
+    for (;;) {
+        const ssize_t got = ::read(0, &byte, 1);
+        if (got == 1) break;
+        if (got == 0) return 0;
+        if (errno != EINTR || interrupted) return -1;
+    }
+    *key = static_cast<wchar_t>(byte);
+    return 1;
 }
 
-bool TTerminalInput::ReadLine(std::string& line) {
-    while (!TakeLine(line)) {
-        if (ended_ || !ReadSome(pending_, true)) {
-            ended_ = true;
-            if (pending_.empty()) return false;
-            line = std::move(pending_);
-            pending_.clear();
-            return true;
-        }
+// The prompt the editor was given as its client data.
+wchar_t* Prompt(EditLine* editor) {
+    void* data = nullptr;
+    el_wget(editor, EL_CLIENTDATA, &data);
+    return data ? static_cast<std::wstring*>(data)->data() : const_cast<wchar_t*>(L"");
+}
+
+}  // namespace
+
+struct TTerminalInput::TEditor {
+    TEditor() {
+        editor = el_init("macrohost", stdin, stdout, stderr);
+        history = history_winit();
+        if (!editor || !history) return;
+        HistEventW event;
+        history_w(history, &event, H_SETSIZE, HistorySize);
+        el_wset(editor, EL_CLIENTDATA, &prompt);
+        el_wset(editor, EL_PROMPT, Prompt);
+        el_wset(editor, EL_EDITOR, L"emacs");
+        el_wset(editor, EL_HIST, history_w, history);
+        el_wset(editor, EL_GETCFN, ReadKey);
     }
-    return true;
+    ~TEditor() {
+        if (editor) el_end(editor);
+        if (history) history_wend(history);
+    }
+    TEditor(const TEditor&) = delete;
+    TEditor& operator=(const TEditor&) = delete;
+
+    // The line typed after the prompt (its line end dropped).
+    TTerminalRead Read(std::string& line) {
+        if (!editor || !history) return TTerminalRead::Ended;
+        int count = 0;
+        const wchar_t* typed = el_wgets(editor, &count);
+        if (!typed && count < 0 && interrupted) return TTerminalRead::Interrupted;
+        if (!typed || count <= 0) return TTerminalRead::Ended;
+        line.clear();
+        for (const wchar_t* at = typed; *at && *at != L'\n'; ++at) line += static_cast<char>(*at);
+        if (!line.empty()) {
+            HistEventW event;
+            history_w(history, &event, H_ENTER, std::wstring(line.begin(), line.end()).c_str());
+        }
+        return TTerminalRead::Line;
+    }
+
+    EditLine* editor = nullptr;
+    HistoryW* history = nullptr;
+    std::wstring prompt;
+};
+
+TTerminalInput::TTerminalInput() : editor_(std::make_unique<TEditor>()) {}
+TTerminalInput::~TTerminalInput() = default;
+
+TTerminalRead TTerminalInput::ReadLine(const std::string& prompt, std::string& line) {
+    if (TakeLine(pending_, line)) return TTerminalRead::Line;
+    if (ended_) return TTerminalRead::Ended;
+    TInterruptCatcher catcher;
+    TInterruptCatcher::Take();
+    editor_->prompt.assign(prompt.begin(), prompt.end());
+    // What was typed during a run without its line end begins the line.
+    if (!pending_.empty()) el_wpush(editor_->editor, std::wstring(pending_.begin(), pending_.end()).c_str());
+    pending_.clear();
+    const TTerminalRead read = editor_->Read(line);
+    // What comes next (a new prompt, the shell's) starts on a line of its own.
+    if (read != TTerminalRead::Line) {
+        TInterruptCatcher::Take();
+        std::fputs("\n", stdout);
+        std::fflush(stdout);
+    }
+    if (read == TTerminalRead::Ended) ended_ = true;
+    return read;
 }
 
 bool TTerminalInput::TypedLine(std::string& line) {
-    if (TakeLine(line)) return true;
+    if (TakeLine(pending_, line)) return true;
     if (!ended_ && !ReadSome(pending_, false)) ended_ = true;
-    return TakeLine(line);
+    return TakeLine(pending_, line);
 }
 
+// Caught with no restart of the call it interrupts: a read waiting for a key returns.
 TInterruptCatcher::TInterruptCatcher() {
+    if (catchers++ > 0) return;
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGINT, &action, &previous);
 }
 
-TInterruptCatcher::~TInterruptCatcher() { ::sigaction(SIGINT, &previous, nullptr); }
+TInterruptCatcher::~TInterruptCatcher() {
+    if (--catchers == 0) ::sigaction(SIGINT, &previous, nullptr);
+}
 
 bool TInterruptCatcher::Take() {
     const bool was = interrupted != 0;

@@ -1,3 +1,6 @@
+// The terminal on Windows: the prompt is read by the console itself (its line editing and
+// history), the keys typed during a run one at a time, Ctrl+C through the console's
+// control handler.
 #include "platform/host/TerminalInput.h"
 
 #include <windows.h>
@@ -11,6 +14,7 @@ namespace host {
 namespace {
 
 std::atomic<bool> interrupted{false};
+std::atomic<int> catchers{0};
 
 BOOL WINAPI OnControl(DWORD event) {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
@@ -20,26 +24,53 @@ BOOL WINAPI OnControl(DWORD event) {
 
 }  // namespace
 
-bool TTerminalInput::TakeLine(std::string& line) {
-    const size_t end = pending_.find('\n');
-    if (end == std::string::npos) return false;
-    line = pending_.substr(0, end);
-    pending_.erase(0, end + 1);
-    return true;
-}
-
-bool TTerminalInput::ReadLine(std::string& line) {
-    if (TakeLine(line)) return true;
-    // What was typed during a run begins the line.
-    std::string rest;
-    if (ended_ || !std::getline(std::cin, rest)) {
-        ended_ = true;
-        if (pending_.empty()) return false;
+// The console's input handle, or null when standard input is no console.
+struct TTerminalInput::TEditor {
+    TEditor() {
+        HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+        DWORD mode = 0;
+        if (input != INVALID_HANDLE_VALUE && ::GetConsoleMode(input, &mode)) console = input;
     }
-    line = pending_ + rest;
+    // A line of the console's own editing; Ctrl+C abandons it.
+    TTerminalRead Read(std::string& line) {
+        if (!console) return std::getline(std::cin, line) ? TTerminalRead::Line : TTerminalRead::Ended;
+        line.clear();
+        for (;;) {
+            char chunk[256];
+            DWORD got = 0;
+            if (!::ReadConsoleA(console, chunk, sizeof chunk, &got, nullptr))
+                return ::GetLastError() == ERROR_OPERATION_ABORTED ? TTerminalRead::Interrupted : TTerminalRead::Ended;
+            if (got == 0) return interrupted || ::GetLastError() == ERROR_OPERATION_ABORTED ? TTerminalRead::Interrupted
+                                                                                           : TTerminalRead::Ended;
+            line.append(chunk, got);
+            if (line.back() == '\n') return TTerminalRead::Line;
+        }
+    }
+    HANDLE console = nullptr;
+};
+
+TTerminalInput::TTerminalInput() : editor_(std::make_unique<TEditor>()) {}
+TTerminalInput::~TTerminalInput() = default;
+
+TTerminalRead TTerminalInput::ReadLine(const std::string& prompt, std::string& line) {
+    if (TakeLine(pending_, line)) return TTerminalRead::Line;
+    if (ended_) return TTerminalRead::Ended;
+    std::cout << prompt << std::flush;
+    TInterruptCatcher catcher;
+    TInterruptCatcher::Take();
+    std::string rest;
+    const TTerminalRead read = editor_->Read(rest);
+    if (read != TTerminalRead::Line) {
+        TInterruptCatcher::Take();
+        std::cout << "\n" << std::flush;
+        if (read == TTerminalRead::Ended) ended_ = true;
+        if (read == TTerminalRead::Interrupted || pending_.empty()) return read;
+    }
+    // What was typed during a run begins the line.
+    std::string whole = pending_ + rest + "\n";
     pending_.clear();
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
+    TakeLine(whole, line);
+    return TTerminalRead::Line;
 }
 
 bool TTerminalInput::TypedLine(std::string& line) {
@@ -66,11 +97,15 @@ bool TTerminalInput::TypedLine(std::string& line) {
         pending_ += static_cast<char>(key);
         _putch(key);
     }
-    return TakeLine(line);
+    return TakeLine(pending_, line);
 }
 
-TInterruptCatcher::TInterruptCatcher() { ::SetConsoleCtrlHandler(OnControl, TRUE); }
-TInterruptCatcher::~TInterruptCatcher() { ::SetConsoleCtrlHandler(OnControl, FALSE); }
+TInterruptCatcher::TInterruptCatcher() {
+    if (catchers++ == 0) ::SetConsoleCtrlHandler(OnControl, TRUE);
+}
+TInterruptCatcher::~TInterruptCatcher() {
+    if (--catchers == 0) ::SetConsoleCtrlHandler(OnControl, FALSE);
+}
 
 bool TInterruptCatcher::Take() { return interrupted.exchange(false); }
 

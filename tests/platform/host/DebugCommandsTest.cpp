@@ -35,6 +35,30 @@ TEST(DebugCommands, EachLineAsksForOneThing) {
         {"edit 2", TDebugVerb::Edit, "", "", 2, ""},
         {"list", TDebugVerb::List, "", "", 0, ""},
         {"quit", TDebugVerb::Quit, "", "", 0, ""},
+        // Verbs in any case and their short forms; the text after them keeps its own.
+        {"Step", TDebugVerb::Process, "StepInto", "", 0, ""},
+        {"S", TDebugVerb::Process, "StepInto", "", 0, ""},
+        {"n", TDebugVerb::Process, "StepOver", "", 0, ""},
+        {"c", TDebugVerb::Process, "Go", "", 0, ""},
+        {"G", TDebugVerb::Process, "Go", "", 0, ""},
+        {"continue", TDebugVerb::Process, "Go", "", 0, ""},
+        {"b 7", TDebugVerb::Break, "", "", 7, ""},
+        {"CLEAR ALL", TDebugVerb::ClearAll, "", "", 0, ""},
+        {"q", TDebugVerb::Quit, "", "", 0, ""},
+        {"Watch Total", TDebugVerb::Watch, "AddWatch", "", 0, "Total"},
+        {"watch a.b(1) + 2", TDebugVerb::Watch, "AddWatch", "", 0, "a.b(1) + 2"},
+        {"unwatch Total", TDebugVerb::Unwatch, "", "", 0, "Total"},
+        {"UNWATCH ALL", TDebugVerb::Process, "RemoveAllWatch", "", 0, ""},
+        {"print x(1) & \"|\"", TDebugVerb::Print, "", "", 0, "x(1) & \"|\""},
+        {"? n + 1", TDebugVerb::Print, "", "", 0, "n + 1"},
+        {"?n", TDebugVerb::Print, "", "", 0, "n"},
+        {"stack", TDebugVerb::Stack, "", "", 0, ""},
+        {"locals", TDebugVerb::Locals, "", "", 0, ""},
+        {"frame 0", TDebugVerb::Frame, "", "", 0, ""},
+        {"Frame 2", TDebugVerb::Frame, "", "", 2, ""},
+        {"out", TDebugVerb::Out, "", "", 0, ""},
+        {"help", TDebugVerb::Help, "", "", 0, ""},
+        {"h", TDebugVerb::Help, "", "", 0, ""},
         {"", TDebugVerb::None, "", "", 0, ""},
         {"# a comment", TDebugVerb::None, "", "", 0, ""},
     };
@@ -50,7 +74,8 @@ TEST(DebugCommands, EachLineAsksForOneThing) {
 
 TEST(DebugCommands, WhatIsNotUnderstoodSaysWhy) {
     for (const char* line : {"stepp", "step 2", "break", "break 0", "break x", "break 1 2", "clear", "edit",
-                             "edit x text", "window", "window list", "unwatch some", "list all", "quit now", "Step"}) {
+                             "edit x text", "window", "window list", "list all", "quit now", "print", "?", "frame",
+                             "frame -1", "frame x", "stack 1", "out now", "help me"}) {
         const host::TDebugCommand command = host::ParseDebugCommand(line);
         EXPECT_EQ(command.verb, TDebugVerb::Invalid) << line;
         EXPECT_FALSE(command.error.empty()) << line;

@@ -13,6 +13,7 @@
 
 #include "platform/host/DebugSession.h"
 #include "platform/host/ParameterText.h"
+#include "platform/host/TerminalInput.h"
 #include "platform/os/OsHostObserver.h"
 
 namespace {
@@ -216,6 +217,29 @@ TEST_F(DebugSession, AnEditSetsTheDirtyFlagAndTheEndOfTheCommandsClosesTheDocume
                          "     4      n = n + i\n     5    Next i\n     6  End Sub\n");
     EXPECT_TRUE(document->Text().Dirty());
     EXPECT_EQ(debugger.received.back(), "ExecuteSystemCommand Command=ShutDown");
+}
+
+}  // namespace
+
+namespace {
+
+// What the terminal typed during a run is taken a whole line at a time, on every system.
+TEST(TerminalInput, TakesWholeLinesOnly) {
+    struct {
+        const char* pending;
+        bool taken;
+        const char* line;
+        const char* left;
+    } cases[] = {
+        {"go\npause\n", true, "go", "pause\n"}, {"step\r\n", true, "step", ""}, {"\n", true, "", ""},
+        {"paus", false, "", "paus"},           {"", false, "", ""},
+    };
+    for (const auto& c : cases) {
+        std::string pending = c.pending, line;
+        EXPECT_EQ(host::TakeLine(pending, line), c.taken) << c.pending;
+        EXPECT_EQ(line, c.line) << c.pending;
+        EXPECT_EQ(pending, c.left) << c.pending;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #   [-DEXPECT_OUT=regex] [-DEXPECT_ERR=regex] [-DREFUSE_OUT=regex] [-DREFUSE_ERR=regex]
 #   [-DTEMP_DIR=folder]  a fresh temporary folder for the run, which must be empty after it
 #   [-DINPUT=file]       standard input (never the terminal ctest was started from)
+#   [-DTRANSCRIPT=file]  standard output must be exactly the file's lines "#= text" ("#="
+#                        alone: an empty line), each ended by a line break
 #   [-DLEAK_GLOB=glob]   temporary files of the library the run must not leave behind, for
 #                        an emulator that keeps its own temporary folder (Wine's ignores TMP)
 string(REPLACE "^^" ";" arguments "${ARGS}")
@@ -23,6 +25,17 @@ string(REPLACE "\r" "" err "${err}")
 set(report "exit ${code}\n--- stdout\n${out}--- stderr\n${err}")
 if(NOT code MATCHES "^(${EXPECT_EXIT})$")
   message(FATAL_ERROR "expected exit ${EXPECT_EXIT}\n${report}")
+endif()
+if(DEFINED TRANSCRIPT)
+  file(STRINGS "${TRANSCRIPT}" lines REGEX "^#=")
+  set(expected "")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^#= ?" "" line "${line}")
+    string(APPEND expected "${line}\n")
+  endforeach()
+  if(NOT out STREQUAL expected)
+    message(FATAL_ERROR "stdout is not the transcript of ${TRANSCRIPT}\n--- expected\n${expected}${report}")
+  endif()
 endif()
 foreach(stream out err)
   string(TOUPPER ${stream} upper)

@@ -1,0 +1,77 @@
+#include "platform/host/DebugSessionInquiry.h"
+
+#include <cstring>
+
+#include "platform/host/ParameterText.h"
+
+namespace host {
+namespace {
+
+// An inquiry's reply is short; a value text is cut to what fits.
+constexpr int32_t InquiryCapacity = 4096;
+constexpr int MaxFrames = 40;
+constexpr const char* ValueEntry = " | Value=";
+
+// The parameters before the value, and the value to the end of the reply.
+std::pair<std::string, std::string> SplitValue(const std::string& reply) {
+    const size_t at = reply.find(ValueEntry);
+    if (at == std::string::npos) return {reply, {}};
+    return {reply.substr(0, at), reply.substr(at + std::strlen(ValueEntry))};
+}
+
+bool IsTrue(const std::string& reply, const char* name) { return SameText(ParameterOr(reply, name), "True"); }
+
+}  // namespace
+
+std::string TDebugInquiry::Ask(const std::string& process, const std::string& parameters, IInterface* view) const {
+    std::vector<char> buffer(InquiryCapacity, '\0');
+    std::memcpy(buffer.data(), parameters.data(), std::min(parameters.size(), buffer.size() - 1));
+    const std::string name = module_ + ":" + process;
+    if (!router_.Send(name.c_str(), buffer.data(), InquiryCapacity, view)) return {};
+    buffer.back() = '\0';
+    return buffer.data();
+}
+
+TPausedState TDebugInquiry::State(IInterface* view) const {
+    const std::string reply = Ask("DebugState", "", view);
+    TPausedState state;
+    state.line = ParseInteger(ParameterOr(reply, "Line")).value_or(-1);
+    state.paused = IsTrue(reply, "Debugging") && IsTrue(reply, "Compiled") && state.line > 0;
+    state.breakpoint = state.paused && IsTrue(reply, "Breakpoint");
+    return state;
+}
+
+std::optional<std::vector<TCallFrame>> TDebugInquiry::Stack(IInterface* view) const {
+    const std::string reply = Ask("DebugStack", "Start=0 | Count=" + std::to_string(MaxFrames), view);
+    if (!IsTrue(reply, "Available")) return std::nullopt;
+    const int total = std::min(ParseInteger(ParameterOr(reply, "TotalFrames")).value_or(0), MaxFrames);
+    std::vector<TCallFrame> frames;
+    for (int k = 1; k <= total; ++k)
+        frames.push_back({ParameterOr(reply, "Procedure" + std::to_string(k)),
+                          ParseInteger(ParameterOr(reply, "Line" + std::to_string(k))).value_or(-1)});
+    return frames;
+}
+
+std::optional<std::vector<TVariableItem>> TDebugInquiry::Variables(int frame, IInterface* view) const {
+    std::vector<TVariableItem> items;
+    for (int index = 0;; ++index) {
+        const auto [reply, value] = SplitValue(
+            Ask("DebugVariable", "Frame=" + std::to_string(frame) + " | Parent= | Index=" + std::to_string(index), view));
+        if (!IsTrue(reply, "Available")) return std::nullopt;
+        if (!IsTrue(reply, "Known")) return items;
+        items.push_back({ParameterOr(reply, "Name"), ParameterOr(reply, "Type"), value});
+        if (index + 1 >= ParseInteger(ParameterOr(reply, "Total")).value_or(0)) return items;
+    }
+}
+
+std::optional<std::string> TDebugInquiry::Evaluate(const std::string& expression, int frame, IInterface* view) const {
+    // The parameter text cannot carry a "|".
+    if (expression.find('|') != std::string::npos) return std::nullopt;
+    const std::string inFrame = frame > 0 ? " | Frame=" + std::to_string(frame) : std::string();
+    const auto [reply, value] = SplitValue(Ask("DebugEvaluate", "Expression=" + expression + inFrame, view));
+    if (!IsTrue(reply, "Known")) return std::nullopt;
+    if (frame > 0 && ParseInteger(ParameterOr(reply, "Frame")).value_or(0) != frame) return std::nullopt;
+    return value;
+}
+
+}  // namespace host

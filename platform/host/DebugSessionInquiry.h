@@ -1,0 +1,49 @@
+// What the terminal debugger reads of the paused script through the server's inquiry
+// processes (DebugState, DebugStack, DebugVariable, DebugEvaluate): none of them changes
+// the run. Frames count from 0 for the innermost call.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/host/ProcessRouter.h"
+
+namespace host {
+
+struct TPausedState {
+    bool paused = false;  // a compiled script stands at a line
+    int line = -1;        // the document's line from 1
+    bool breakpoint = false;
+};
+
+struct TCallFrame {
+    std::string procedure;
+    int line = -1;  // the document's line from 1, -1 for none
+};
+
+struct TVariableItem {
+    std::string name;
+    std::string type;
+    std::string value;
+};
+
+class TDebugInquiry {
+public:
+    TDebugInquiry(TProcessRouter& router, std::string moduleName) : router_(router), module_(std::move(moduleName)) {}
+
+    TPausedState State(IInterface* view) const;
+    // The calls in progress; nothing when the server shows no call stack.
+    std::optional<std::vector<TCallFrame>> Stack(IInterface* view) const;
+    // The variables of a frame; nothing when the server shows none.
+    std::optional<std::vector<TVariableItem>> Variables(int frame, IInterface* view) const;
+    // The value of an expression in a frame; nothing when it cannot be evaluated there.
+    std::optional<std::string> Evaluate(const std::string& expression, int frame, IInterface* view) const;
+
+private:
+    std::string Ask(const std::string& process, const std::string& parameters, IInterface* view) const;
+    TProcessRouter& router_;
+    std::string module_;
+};
+
+}  // namespace host
