@@ -110,8 +110,8 @@ private:
     void PrintFrame(int frame);
     void PrintLocals();
     void Print(const std::string& expression);
-    void PrintState();
-    void PrintWhere();
+    void PrintState(bool afterRun = false);
+    void PrintWhere(bool afterRun);
     std::string LineText(int line) const;
     std::optional<int> ErrorLineSince(size_t request) const;
     void Pumped();
@@ -257,7 +257,7 @@ void TDebugSession::SendTopLevel(const std::string& process, const std::string& 
     commandRequest_ = host_.textEdit.Requests().size();
     lastBox_.clear();
     RunProcess(process, parameters);
-    PrintState();
+    PrintState(process == "Go");
 }
 
 // One process sent as the person's command: the run it starts takes the lines due at its
@@ -297,7 +297,7 @@ void TDebugSession::StepOut() {
         const auto now = inquiry_.Stack(&document_.View());
         if (depth <= 1 || !now || now->size() < depth) break;
     }
-    PrintState();
+    PrintState(true);
 }
 
 // A watch of exactly the text typed. The cursor on it gives the Watch List the word under
@@ -409,8 +409,8 @@ void TDebugSession::Print(const std::string& expression) {
     else out_ << expression << " cannot be evaluated here" << std::endl;
 }
 
-void TDebugSession::PrintState() {
-    if (Open()) PrintWhere();
+void TDebugSession::PrintState(bool afterRun) {
+    if (Open()) PrintWhere(afterRun);
     const std::vector<std::string> breakpoints = screen_.ItemsOf(BreakpointWindowCaption);
     if (breakpoints != shownBreakpoints_) out_ << "breakpoints: " << Joined(breakpoints, " ") << "\n";
     shownBreakpoints_ = breakpoints;
@@ -421,8 +421,8 @@ void TDebugSession::PrintState() {
 }
 
 // Where the run stands: the highlighted line; else the line of an error the command
-// showed; else the line a run paused at without highlighting it (Animate off).
-void TDebugSession::PrintWhere() {
+// showed; else, after a run, the line it paused at without highlighting it (Animate off).
+void TDebugSession::PrintWhere(bool afterRun) {
     const int line = document_.Text().Highlight();
     if (line >= 0) {
         out_ << "at " << line + 1 << ": " << LineText(line + 1) << "\n";
@@ -432,7 +432,7 @@ void TDebugSession::PrintWhere() {
         out_ << "error at " << *error << ": " << TrimText(lastBox_) << "\n";
         return;
     }
-    const TPausedState state = inquiry_.State(&document_.View());
+    const TPausedState state = afterRun ? inquiry_.State(&document_.View()) : TPausedState();
     if (state.paused) out_ << "paused at " << state.line << ": " << LineText(state.line) << "\n";
     else out_ << "no highlight\n";
 }
