@@ -15,10 +15,27 @@ namespace {
 
 std::atomic<bool> interrupted{false};
 std::atomic<int> catchers{0};
+std::atomic<HANDLE> prompting{nullptr};  // the console a prompt is being read from
 
+// An Enter typed into the console: it ends a read that Ctrl+C did not end by itself.
+void TypeEnter(HANDLE console) {
+    INPUT_RECORD keys[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        keys[i].EventType = KEY_EVENT;
+        keys[i].Event.KeyEvent.bKeyDown = i == 0;
+        keys[i].Event.KeyEvent.wRepeatCount = 1;
+        keys[i].Event.KeyEvent.wVirtualKeyCode = VK_RETURN;
+        keys[i].Event.KeyEvent.uChar.AsciiChar = '\r';
+    }
+    DWORD written = 0;
+    ::WriteConsoleInputA(console, keys, 2, &written);
+}
+
+// Runs on a thread of its own.
 BOOL WINAPI OnControl(DWORD event) {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
     interrupted = true;
+    if (HANDLE console = prompting.load()) TypeEnter(console);
     return TRUE;
 }
 
@@ -31,22 +48,35 @@ struct TTerminalInput::TEditor {
         DWORD mode = 0;
         if (input != INVALID_HANDLE_VALUE && ::GetConsoleMode(input, &mode)) console = input;
     }
-    // A line of the console's own editing; Ctrl+C abandons it.
+    // A line of the console's own editing; Ctrl+C abandons it. The console ends its read
+    // at Ctrl+C, or (where it does not) at the Enter the control handler types.
     TTerminalRead Read(std::string& line) {
         if (!console) return std::getline(std::cin, line) ? TTerminalRead::Line : TTerminalRead::Ended;
         line.clear();
+        prompting = console;
+        const TTerminalRead read = ReadConsoleLine(line);
+        prompting = nullptr;
+        // A line ended by the Enter typed has been echoed: the cursor is on a new line.
+        newLineDue = read != TTerminalRead::Line;
+        if (read == TTerminalRead::Interrupted || interrupted) {
+            ::FlushConsoleInputBuffer(console);
+            return TTerminalRead::Interrupted;
+        }
+        return read;
+    }
+    TTerminalRead ReadConsoleLine(std::string& line) {
         for (;;) {
             char chunk[256];
             DWORD got = 0;
             if (!::ReadConsoleA(console, chunk, sizeof chunk, &got, nullptr))
                 return ::GetLastError() == ERROR_OPERATION_ABORTED ? TTerminalRead::Interrupted : TTerminalRead::Ended;
-            if (got == 0) return interrupted || ::GetLastError() == ERROR_OPERATION_ABORTED ? TTerminalRead::Interrupted
-                                                                                           : TTerminalRead::Ended;
+            if (got == 0) return interrupted ? TTerminalRead::Interrupted : TTerminalRead::Ended;
             line.append(chunk, got);
             if (line.back() == '\n') return TTerminalRead::Line;
         }
     }
     HANDLE console = nullptr;
+    bool newLineDue = true;  // the last read left the cursor on the prompt's line
 };
 
 TTerminalInput::TTerminalInput() : editor_(std::make_unique<TEditor>()) {}
@@ -62,7 +92,7 @@ TTerminalRead TTerminalInput::ReadLine(const std::string& prompt, std::string& l
     const TTerminalRead read = editor_->Read(rest);
     if (read != TTerminalRead::Line) {
         TInterruptCatcher::Take();
-        std::cout << "\n" << std::flush;
+        if (editor_->newLineDue) std::cout << "\n" << std::flush;
         if (read == TTerminalRead::Ended) ended_ = true;
         if (read == TTerminalRead::Interrupted || pending_.empty()) return read;
     }
