@@ -76,6 +76,9 @@ public:
     bool Interactive() const override { return true; }
 
 private:
+    // Ctrl+C never ends the session: at the prompt it abandons the line, during a run it
+    // pauses, in between it is dropped.
+    TInterruptCatcher catcher_;
     TTerminalInput terminal_;
     int count_ = 0;
 };

@@ -1,0 +1,131 @@
+// macrohost debug at a terminal (a pseudo-terminal of the test's own): the keys a person
+// presses at the prompt and during a run, and what the terminal shows. Each wait for
+// the terminal's output has a generous limit so that a broken prompt fails instead of
+// hanging; nothing is timed.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int WaitLimitMs = 60000;
+
+class TTerminalRun {
+public:
+    explicit TTerminalRun(const std::string& script) {
+        const char* bin = std::getenv("MS_BIN_DIR");
+        const std::string program = std::string(bin ? bin : ".") + "/macrohost";
+        child_ = ::forkpty(&master_, nullptr, nullptr, nullptr);
+        if (child_ == 0) {
+            ::execl(program.c_str(), program.c_str(), "debug", script.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+    }
+    ~TTerminalRun() {
+        if (child_ > 0 && !exited_) {
+            ::kill(child_, SIGKILL);
+            ::waitpid(child_, nullptr, 0);
+        }
+        if (master_ >= 0) ::close(master_);
+    }
+    bool Started() const { return child_ > 0; }
+
+    // Reads until the screen holds text count times; false at the limit or the end.
+    bool WaitFor(const std::string& text, int count) {
+        while (Occurrences(text) < count)
+            if (!ReadMore()) return false;
+        return true;
+    }
+    void Type(const std::string& keys) { ASSERT_EQ(::write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
+    // The exit status once the program has ended, reading the rest of its output.
+    int ExitStatus() {
+        while (ReadMore()) {
+        }
+        int status = 0;
+        ::waitpid(child_, &status, 0);
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    const std::string& Screen() const { return screen_; }
+
+private:
+    int Occurrences(const std::string& text) const {
+        int count = 0;
+        for (size_t at = screen_.find(text); at != std::string::npos; at = screen_.find(text, at + 1)) ++count;
+        return count;
+    }
+    bool ReadMore() {
+        pollfd output{master_, POLLIN, 0};
+        if (::poll(&output, 1, WaitLimitMs) <= 0) return false;
+        char chunk[512];
+        const ssize_t got = ::read(master_, chunk, sizeof chunk);
+        if (got <= 0) return false;
+        screen_.append(chunk, static_cast<size_t>(got));
+        return true;
+    }
+
+    int master_ = -1;
+    pid_t child_ = -1;
+    bool exited_ = false;
+    std::string screen_;
+};
+
+std::string Fixture(const char* name) { return std::string("fixtures/debug/") + name; }
+
+TEST(TerminalPrompt, KeysAtThePromptAndDuringARun) {
+    const std::string Up = "\x1b[A", Left = "\x1b[D", CtrlA = "\x01", CtrlC = "\x03";
+    struct {
+        const char* what;
+        const char* script;
+        std::vector<std::string> lines;  // each typed once the prompt before it shows
+        std::vector<std::string> shown;  // on the screen in this order
+        const char* notShown;
+    } cases[] = {
+        {"line editing: the line's start, a key back, a letter inserted", "loop.bas",
+         {"tep" + CtrlA + "s\r", "nxt" + Left + Left + "e\r", "q\r"},
+         {"at 5: n = 0", "at 6: For i = 1 To 1000"},
+         "unknown command"},
+        {"history: the line before again", "loop.bas", {"step\r", Up + "\r", Up + Up + "\r", "q\r"},
+         {"at 5: n = 0", "at 6: For i = 1 To 1000", "at 7: n = n + i"}, "unknown command"},
+        {"Ctrl+C at the prompt abandons the line and prompts again", "loop.bas",
+         {"garbage" + CtrlC, "step\r", "q\r"}, {"at 5: n = 0"}, "unknown command"},
+        {"Ctrl+C during a run pauses it; what follows starts on a new line", "long.bas",
+         {"step\r", "go\r" + CtrlC, "q\r"}, {"at 5: For i = 1 To 1000000000", "(debug) go\r\n^C\r\nat ", "(debug) q"},
+         "no highlight"},
+    };
+    for (const auto& c : cases) {
+        TTerminalRun run(Fixture(c.script));
+        ASSERT_TRUE(run.Started()) << c.what;
+        for (size_t i = 0; i < c.lines.size(); ++i) {
+            ASSERT_TRUE(run.WaitFor("(debug) ", static_cast<int>(i) + 1)) << c.what << "\n" << run.Screen();
+            const std::string& line = c.lines[i];
+            // Ctrl+C after a whole line goes once the line has been taken: after its echo.
+            const size_t interrupt = line.find("\r" + CtrlC);
+            if (interrupt != std::string::npos) {
+                run.Type(line.substr(0, interrupt + 1));
+                ASSERT_TRUE(run.WaitFor(line.substr(0, interrupt) + "\r\n", 1)) << c.what << "\n" << run.Screen();
+                run.Type(CtrlC);
+            } else {
+                run.Type(line);
+            }
+        }
+        EXPECT_EQ(run.ExitStatus(), 0) << c.what << "\n" << run.Screen();
+        size_t at = 0;
+        for (const std::string& text : c.shown) {
+            const size_t found = run.Screen().find(text, at);
+            EXPECT_NE(found, std::string::npos) << c.what << ": " << text << "\n" << run.Screen();
+            if (found != std::string::npos) at = found + text.size();
+        }
+        EXPECT_EQ(run.Screen().find(c.notShown), std::string::npos) << c.what << "\n" << run.Screen();
+    }
+}
+
+}  // namespace
