@@ -8,6 +8,7 @@
 
 #include "platform/host/CommandLine.h"
 #include "platform/host/DebugSessionInquiry.h"
+#include "platform/host/DebugSessionViews.h"
 #include "platform/host/HostApplication.h"
 #include "platform/host/HostEnvironment.h"
 #include "platform/host/HostScreen.h"
@@ -89,6 +90,7 @@ public:
                   std::ostream& err)
         : host_(host), document_(document), source_(source), out_(out), err_(err),
           firstRequest_(host.textEdit.Requests().size()), inquiry_(host.router, host.moduleName),
+          views_(inquiry_, document, out),
           screen_([this] { Pumped(); }, [this] { out_ << "beep" << std::endl; }) {
         screen_.onMessageBox = [this](const std::string&, const std::string& text) { lastBox_ = text; };
     }
@@ -109,13 +111,8 @@ private:
     std::vector<std::string> WatchNames() const;
     bool EditorLine(const TDebugCommand& command, const char* verb);
     void List();
-    void PrintStack();
-    void PrintFrame(int frame);
-    void PrintLocals();
-    void Print(const std::string& expression);
     void PrintState(bool afterRun = false);
     void PrintWhere(bool afterRun);
-    std::string LineText(int line) const;
     std::optional<int> ErrorLineSince(size_t request) const;
     void Pumped();
     void Deliver(const std::string& line);
@@ -132,6 +129,7 @@ private:
     std::ostream& err_;
     size_t firstRequest_;
     TDebugInquiry inquiry_;
+    TPausedViews views_;
     TObservedScreen screen_;
     int lineNumber_ = 0;
     bool usageError_ = false;
@@ -215,16 +213,16 @@ void TDebugSession::Execute(const TDebugCommand& command, bool delivered) {
         if (!delivered) List();
         return;
     case TDebugVerb::Stack:
-        if (!delivered) PrintStack();
+        if (!delivered) views_.Stack(frame_);
         return;
     case TDebugVerb::Frame:
-        if (!delivered) PrintFrame(command.line);
+        if (!delivered && views_.Frame(command.line, WatchNames())) frame_ = command.line;
         return;
     case TDebugVerb::Locals:
-        if (!delivered) PrintLocals();
+        if (!delivered) views_.Locals(frame_);
         return;
     case TDebugVerb::Print:
-        if (!delivered) Print(command.text);
+        if (!delivered) views_.Print(command.text, frame_);
         return;
     case TDebugVerb::Help:
         if (!delivered) out_ << DebugCommandsHelp() << std::flush;
@@ -351,67 +349,6 @@ void TDebugSession::List() {
     out_ << std::flush;
 }
 
-// The text of a document line from 1, trimmed.
-std::string TDebugSession::LineText(int line) const {
-    const TTextDocument& text = document_.Text();
-    return line >= 1 && line <= text.LineCount() ? TrimText(text.Line(line - 1)) : std::string();
-}
-
-void TDebugSession::PrintStack() {
-    const auto frames = inquiry_.Stack(&document_.View());
-    if (!frames || frames->empty()) {
-        out_ << "no calls in progress" << std::endl;
-        return;
-    }
-    for (size_t k = 0; k < frames->size(); ++k) {
-        const TCallFrame& frame = (*frames)[k];
-        out_ << (static_cast<int>(k) == frame_ ? "> #" : "  #") << k << " " << frame.procedure;
-        if (frame.line > 0) out_ << " at " << frame.line << ": " << LineText(frame.line);
-        out_ << "\n";
-    }
-    out_ << std::flush;
-}
-
-// Chooses the frame and shows it, with the watches read in it.
-void TDebugSession::PrintFrame(int frame) {
-    const auto frames = inquiry_.Stack(&document_.View());
-    const int total = frames ? static_cast<int>(frames->size()) : 0;
-    if (frame >= total) {
-        out_ << "no frame " << frame << ": " << total << (total == 1 ? " call" : " calls") << " in progress" << std::endl;
-        return;
-    }
-    frame_ = frame;
-    const TCallFrame& chosen = (*frames)[static_cast<size_t>(frame)];
-    out_ << "#" << frame << " " << chosen.procedure;
-    if (chosen.line > 0) out_ << " at " << chosen.line << ": " << LineText(chosen.line);
-    out_ << "\n";
-    std::vector<std::string> watches;
-    for (const std::string& name : WatchNames()) {
-        const auto value = inquiry_.Evaluate(name, frame_, &document_.View());
-        watches.push_back(name + ":" + value.value_or("(Undefined)"));
-    }
-    if (!watches.empty()) out_ << "watch: " << Joined(watches, " | ") << "\n";
-    out_ << std::flush;
-}
-
-void TDebugSession::PrintLocals() {
-    const auto items = inquiry_.Variables(frame_, &document_.View());
-    if (!items || !inquiry_.State(&document_.View()).paused) {
-        out_ << "no script is paused" << std::endl;
-        return;
-    }
-    if (items->empty()) out_ << "no variables\n";
-    for (const TVariableItem& item : *items)
-        out_ << item.name << (item.type.empty() ? "" : " As " + item.type) << " = " << item.value << "\n";
-    out_ << std::flush;
-}
-
-void TDebugSession::Print(const std::string& expression) {
-    const auto value = inquiry_.Evaluate(expression, frame_, &document_.View());
-    if (value) out_ << *value << std::endl;
-    else out_ << expression << " cannot be evaluated here" << std::endl;
-}
-
 void TDebugSession::PrintState(bool afterRun) {
     if (Open()) PrintWhere(afterRun);
     const std::vector<std::string> breakpoints = screen_.ItemsOf(BreakpointWindowCaption);
@@ -428,7 +365,7 @@ void TDebugSession::PrintState(bool afterRun) {
 void TDebugSession::PrintWhere(bool afterRun) {
     const int line = document_.Text().Highlight();
     if (line >= 0) {
-        out_ << "at " << line + 1 << ": " << LineText(line + 1) << "\n";
+        out_ << "at " << line + 1 << ": " << DocumentLineText(document_, line + 1) << "\n";
         return;
     }
     if (const auto error = ErrorLineSince(commandRequest_)) {
@@ -436,7 +373,7 @@ void TDebugSession::PrintWhere(bool afterRun) {
         return;
     }
     const TPausedState state = afterRun ? inquiry_.State(&document_.View()) : TPausedState();
-    if (state.paused) out_ << "paused at " << state.line << ": " << LineText(state.line) << "\n";
+    if (state.paused) out_ << "paused at " << state.line << ": " << DocumentLineText(document_, state.line) << "\n";
     else out_ << "no highlight\n";
 }
 

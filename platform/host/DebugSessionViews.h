@@ -1,0 +1,40 @@
+// What the terminal debugger prints of a paused script: the calls in progress, one call
+// with the watches read in it, the variables of a call and the value of an expression.
+// Frames count from 0 for the innermost call.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform/host/DebugSessionInquiry.h"
+#include "platform/host/HostDocuments.h"
+
+namespace host {
+
+class TPausedViews {
+public:
+    TPausedViews(const TDebugInquiry& inquiry, THostDocument& document, std::ostream& out)
+        : inquiry_(inquiry), document_(document), out_(out) {}
+
+    // "> #0 Square at 4: twice = x + x", the chosen frame marked.
+    void Stack(int chosen) const;
+    // The frame and the watches' values in it; false (having said why) when there is none.
+    bool Frame(int frame, const std::vector<std::string>& watches) const;
+    // "total As Long = 0"
+    void Locals(int frame) const;
+    void Print(const std::string& expression, int frame) const;
+
+private:
+    // "Square at 4: twice = x + x"
+    std::string Located(const TCallFrame& frame) const;
+
+    const TDebugInquiry& inquiry_;
+    THostDocument& document_;
+    std::ostream& out_;
+};
+
+// The text of a document line from 1, trimmed; empty beyond the document.
+std::string DocumentLineText(const THostDocument& document, int line);
+
+}  // namespace host
