@@ -72,6 +72,8 @@ struct TTerminalInput::TEditor {
                 return ::GetLastError() == ERROR_OPERATION_ABORTED ? TTerminalRead::Interrupted : TTerminalRead::Ended;
             if (got == 0) return interrupted ? TTerminalRead::Interrupted : TTerminalRead::Ended;
             line.append(chunk, got);
+            // Ctrl+Z at the start of a line is the console's end of input.
+            if (line[0] == '\x1a') return TTerminalRead::Ended;
             if (line.back() == '\n') return TTerminalRead::Line;
         }
     }
