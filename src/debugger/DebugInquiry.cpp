@@ -118,6 +118,14 @@ void DebugState(char* buffer, int32_t capacity) {
         WriteParameter(reply, "Status", std::to_string(debugger->Engine ? debugger->Engine->Status() : -1));
         WriteParameter(reply, "Line", std::to_string(line));
         WriteParameter(reply, "Breakpoint", Truth(debugger->BreakpointIndex(own) != -1));
+        WriteParameter(reply, "Paused", Truth(debugger->Paused()));
+        WriteParameter(reply, "StopReason", DebugStopName(debugger->StopReason));
+        enable::TStopInfo stop;
+        if (debugger->StopReason == TDebugStop::Error && debugger->Engine) stop = debugger->Engine->StopInfo();
+        WriteParameter(reply, "ErrorNumber", std::to_string(stop.errorNumber));
+        WriteParameter(reply, "ErrorSource", stop.errorSource);
+        // Last: the text runs to the end of the buffer and may hold "|".
+        reply += " | Description=" + stop.description;
     }
     Answer(reply, buffer, capacity);
 }

@@ -16,7 +16,11 @@
 void DebugEvaluate(char* buffer, int32_t capacity);
 
 // "Debugging=True|False | Running= | Compiled= | Status=<engine status> | Line=<document
-// line from 1, -1 for none> | Breakpoint=True|False" (the line is in the Breakpoint List).
+// line from 1, -1 for none> | Breakpoint=True|False" (the line is in the Breakpoint List),
+// then " | Paused=True|False | StopReason=None|Step|Breakpoint|Error|Stop|Assert|Pause|End |
+// ErrorNumber=<Err.Number> | ErrorSource=<procedure> | Description=" and the error's text
+// to the end of the buffer (it may hold "|"). Paused: the script stands where its stack,
+// variables and watches can be read (a step, a stop of Go, a run-time error).
 void DebugState(char* buffer, int32_t capacity);
 
 // "Start=<from 0> | Count=<at most 40>" in; "Available=True|False | TotalFrames=N" out,
