@@ -293,8 +293,11 @@ void TDebugSession::StepOut() {
     for (;;) {
         RunProcess("StepOver", "");
         if (!Open() || pauseAsked_ || (source_.Interactive() && TInterruptCatcher::Take())) break;
+        // A step that stopped for a reason of its own (a breakpoint inside a call, an
+        // error, a Stop) ends the step out there.
         const TPausedState state = inquiry_.State(&document_.View());
         if (!state.paused || state.breakpoint || ErrorLineSince(commandRequest_)) break;
+        if (!state.reason.empty() && !SameText(state.reason, "Step")) break;
         const auto now = inquiry_.Stack(&document_.View());
         if (depth <= 1 || !now || now->size() < depth) break;
     }
@@ -360,10 +363,26 @@ void TDebugSession::PrintState(bool afterRun) {
     out_ << std::flush;
 }
 
-// Where the run stands: the highlighted line; else the line of an error the command
-// showed; else, after a run, the line it paused at without highlighting it (Animate off).
+// Where the run stands: at an error or a Stop (or a false Debug.Assert) the line and why;
+// after a run paused with Animate off, the line it paused at; else the highlighted line;
+// else the line of a compile error the command showed.
 void TDebugSession::PrintWhere(bool afterRun) {
+    const TPausedState state = inquiry_.State(&document_.View());
+    const std::string text = DocumentLineText(document_, state.line);
+    if (state.paused && SameText(state.reason, "Error")) {
+        out_ << "error at " << state.line << ": " << state.description << "\n";
+        return;
+    }
+    if (state.paused && (SameText(state.reason, "Stop") || SameText(state.reason, "Assert"))) {
+        out_ << "stop at " << state.line << ": " << text << "\n";
+        return;
+    }
     const int line = document_.Text().Highlight();
+    const bool pausedUnseen = state.paused && afterRun && (line < 0 || (SameText(state.reason, "Pause") && !animate_));
+    if (pausedUnseen) {
+        out_ << "paused at " << state.line << ": " << text << "\n";
+        return;
+    }
     if (line >= 0) {
         out_ << "at " << line + 1 << ": " << DocumentLineText(document_, line + 1) << "\n";
         return;
@@ -372,9 +391,7 @@ void TDebugSession::PrintWhere(bool afterRun) {
         out_ << "error at " << *error << ": " << TrimText(lastBox_) << "\n";
         return;
     }
-    const TPausedState state = afterRun ? inquiry_.State(&document_.View()) : TPausedState();
-    if (state.paused) out_ << "paused at " << state.line << ": " << DocumentLineText(document_, state.line) << "\n";
-    else out_ << "no highlight\n";
+    out_ << "no highlight\n";
 }
 
 // The line (from 1) the debugger selected to show an error since the editor's request,

@@ -11,6 +11,7 @@ namespace {
 constexpr int32_t InquiryCapacity = 4096;
 constexpr int MaxFrames = 40;
 constexpr const char* ValueEntry = " | Value=";
+constexpr const char* DescriptionEntry = " | Description=";
 
 // The parameters before the value, and the value to the end of the reply.
 std::pair<std::string, std::string> SplitValue(const std::string& reply) {
@@ -33,11 +34,17 @@ std::string TDebugInquiry::Ask(const std::string& process, const std::string& pa
 }
 
 TPausedState TDebugInquiry::State(IInterface* view) const {
+    // The description comes last and runs to the end of the reply (it may hold "|").
     const std::string reply = Ask("DebugState", "", view);
+    const size_t at = reply.find(DescriptionEntry);
+    const std::string head = reply.substr(0, at);
     TPausedState state;
-    state.line = ParseInteger(ParameterOr(reply, "Line")).value_or(-1);
-    state.paused = IsTrue(reply, "Debugging") && IsTrue(reply, "Compiled") && state.line > 0;
-    state.breakpoint = state.paused && IsTrue(reply, "Breakpoint");
+    state.line = ParseInteger(ParameterOr(head, "Line")).value_or(-1);
+    state.paused = IsTrue(head, "Debugging") && IsTrue(head, "Compiled") && state.line > 0;
+    if (head.find("Paused=") != std::string::npos) state.paused = state.paused && IsTrue(head, "Paused");
+    state.breakpoint = state.paused && IsTrue(head, "Breakpoint");
+    state.reason = ParameterOr(head, "StopReason");
+    if (at != std::string::npos) state.description = reply.substr(at + std::strlen(DescriptionEntry));
     return state;
 }
 

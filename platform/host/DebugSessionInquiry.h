@@ -15,6 +15,10 @@ struct TPausedState {
     bool paused = false;  // a compiled script stands at a line
     int line = -1;        // the document's line from 1
     bool breakpoint = false;
+    // Why it stopped (the server's StopReason: Step, Breakpoint, Error, Stop, Assert,
+    // Pause, End; empty when the server does not say) and, at an error, its text.
+    std::string reason;
+    std::string description;
 };
 
 struct TCallFrame {

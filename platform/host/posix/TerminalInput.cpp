@@ -7,6 +7,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cstdio>
 
@@ -16,8 +18,21 @@ namespace {
 volatile sig_atomic_t interrupted = 0;
 struct sigaction previous;
 int catchers = 0;
+// Written to at each Ctrl+C, so a wait for a key that began just after it still ends.
+int wake[2] = {-1, -1};
 
-void OnInterrupt(int) { interrupted = 1; }
+void OnInterrupt(int) {
+    interrupted = 1;
+    if (wake[1] >= 0) {
+        const ssize_t written = ::write(wake[1], "!", 1);
+        (void)written;
+    }
+}
+
+void MakeWakePipe() {
+    if (wake[0] >= 0 || ::pipe(wake) != 0) return;
+    for (int end : wake) ::fcntl(end, F_SETFL, ::fcntl(end, F_GETFL) | O_NONBLOCK);
+}
 
 constexpr int HistorySize = 500;
 
@@ -37,15 +52,24 @@ bool ReadSome(std::string& into, bool wait) {
 // The editor's keys, a byte each (a byte from 0x80 stands for itself, so what is typed
 // comes back unchanged whatever the locale); Ctrl+C ends the line with an error.
 int ReadKey(EditLine*, wchar_t* key) {
-    unsigned char byte = 0;
     for (;;) {
+        pollfd waits[2] = {{0, POLLIN, 0}, {wake[0], POLLIN, 0}};
+        const int ready = ::poll(waits, wake[0] >= 0 ? 2 : 1, -1);
+        if (interrupted || (ready > 0 && waits[1].revents != 0)) {
+            errno = EINTR;
+            return -1;
+        }
+        if (ready < 0 && errno != EINTR) return -1;
+        if (ready <= 0 || waits[0].revents == 0) continue;
+        unsigned char byte = 0;
         const ssize_t got = ::read(0, &byte, 1);
-        if (got == 1) break;
+        if (got == 1) {
+            *key = static_cast<wchar_t>(byte);
+            return 1;
+        }
         if (got == 0) return 0;
-        if (errno != EINTR || interrupted) return -1;
+        if (errno != EINTR && errno != EAGAIN) return -1;
     }
-    *key = static_cast<wchar_t>(byte);
-    return 1;
 }
 
 // The prompt the editor was given as its client data.
@@ -130,6 +154,7 @@ bool TTerminalInput::TypedLine(std::string& line) {
 // Caught with no restart of the call it interrupts: a read waiting for a key returns.
 TInterruptCatcher::TInterruptCatcher() {
     if (catchers++ > 0) return;
+    MakeWakePipe();
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
@@ -143,6 +168,9 @@ TInterruptCatcher::~TInterruptCatcher() {
 bool TInterruptCatcher::Take() {
     const bool was = interrupted != 0;
     interrupted = 0;
+    char drained[64];
+    while (wake[0] >= 0 && ::read(wake[0], drained, sizeof drained) > 0) {
+    }
     return was;
 }
 

@@ -8,6 +8,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -41,13 +42,24 @@ public:
     // Reads until the screen holds text count times; false at the limit or the end.
     bool WaitFor(const std::string& text, int count) {
         while (Occurrences(text) < count)
-            if (!ReadMore()) return false;
+            if (!ReadMore(WaitLimitMs)) return false;
         return true;
+    }
+    // Reads until the terminal is in the mode the line editor reads keys in (not
+    // canonical), or in the one it leaves when it has taken the line (canonical).
+    bool WaitForEditing(bool editing) {
+        for (int waited = 0; waited < WaitLimitMs; ++waited) {
+            termios mode{};
+            if (::tcgetattr(master_, &mode) != 0) return false;
+            if (((mode.c_lflag & ICANON) == 0) == editing) return true;
+            ReadMore(1);
+        }
+        return false;
     }
     void Type(const std::string& keys) { ASSERT_EQ(::write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
     // The exit status once the program has ended, reading the rest of its output.
     int ExitStatus() {
-        while (ReadMore()) {
+        while (ReadMore(WaitLimitMs)) {
         }
         int status = 0;
         ::waitpid(child_, &status, 0);
@@ -62,9 +74,9 @@ private:
         for (size_t at = screen_.find(text); at != std::string::npos; at = screen_.find(text, at + 1)) ++count;
         return count;
     }
-    bool ReadMore() {
+    bool ReadMore(int limitMs) {
         pollfd output{master_, POLLIN, 0};
-        if (::poll(&output, 1, WaitLimitMs) <= 0) return false;
+        if (::poll(&output, 1, limitMs) <= 0) return false;
         char chunk[512];
         const ssize_t got = ::read(master_, chunk, sizeof chunk);
         if (got <= 0) return false;
@@ -106,12 +118,13 @@ TEST(TerminalPrompt, KeysAtThePromptAndDuringARun) {
         ASSERT_TRUE(run.Started()) << c.what;
         for (size_t i = 0; i < c.lines.size(); ++i) {
             ASSERT_TRUE(run.WaitFor("(debug) ", static_cast<int>(i) + 1)) << c.what << "\n" << run.Screen();
+            ASSERT_TRUE(run.WaitForEditing(true)) << c.what << "\n" << run.Screen();
             const std::string& line = c.lines[i];
-            // Ctrl+C after a whole line goes once the line has been taken: after its echo.
+            // Ctrl+C after a whole line goes once the line editor has given the line up.
             const size_t interrupt = line.find("\r" + CtrlC);
             if (interrupt != std::string::npos) {
                 run.Type(line.substr(0, interrupt + 1));
-                ASSERT_TRUE(run.WaitFor(line.substr(0, interrupt) + "\r\n", 1)) << c.what << "\n" << run.Screen();
+                ASSERT_TRUE(run.WaitForEditing(false)) << c.what << "\n" << run.Screen();
                 run.Type(CtrlC);
             } else {
                 run.Type(line);
