@@ -129,3 +129,17 @@ void DebugState(char* buffer, int32_t capacity) {
     }
     Answer(reply, buffer, capacity);
 }
+
+void DebugLines(char* buffer, int32_t capacity) {
+    const std::string request = RequestText(buffer, capacity);
+    const int32_t line = NumberOf(request, "Line", 0);
+    TDebugObject::TLineInfo info;
+    if (TDebugObject* debugger = DebugObject) info = debugger->LineInfo(line);
+    std::string reply;
+    WriteParameter(reply, "Available", Truth(info.available));
+    WriteParameter(reply, "Line", std::to_string(line));
+    WriteParameter(reply, "CanStop", Truth(info.canStop));
+    WriteParameter(reply, "Next", std::to_string(info.next));
+    WriteParameter(reply, "Reason", info.reason);
+    Answer(reply, buffer, capacity);
+}

@@ -35,3 +35,9 @@ void DebugStack(char* buffer, int32_t capacity);
 // the value text to the end of the buffer (it may hold "|"). An item's expression is
 // Parent followed by Name, with a "." between them for a field (a Name not in brackets).
 void DebugVariable(char* buffer, int32_t capacity);
+
+// "Line=N" (document line from 1) in; "Available=True|False | Line=N | CanStop=True|False |
+// Next=<the next line of the same procedure that can stop, -1 none> | Reason=<why not>" out,
+// from the compiler's statement table. Available=False: nothing compiled, or an interpreter
+// library that does not tell.
+void DebugLines(char* buffer, int32_t capacity);

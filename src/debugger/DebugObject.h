@@ -100,6 +100,19 @@ public:
     int DocumentLine(int engineLine) const;
     int BreakpointLine(int engineLine) const;
 
+    // Where a step can stop on the document's own lines, from the compiler's statement
+    // table. Available is false without a compiled script or an interpreter that tells.
+    struct TLineInfo {
+        bool available = false;
+        bool canStop = false;
+        int next = -1;  // the next line of the same procedure that can stop, -1 none
+        std::string reason;  // why the line cannot stop; empty when it can
+    };
+    TLineInfo LineInfo(int documentLine) const;
+    // The line a breakpoint asked for on documentLine stands on: that line, the next one of
+    // its procedure that can stop, or -1 (refused). Without line information, the line.
+    int PlacedBreakpointLine(int documentLine) const;
+
 private:
     struct TDocumentLine {
         int document;  // the document's line, or the directive's for included code
@@ -110,6 +123,8 @@ private:
     // The breakpoints of the list (and their conditions) handed to the engine, which tests
     // them itself in every step and run.
     void ArmBreakpoints();
+    // The list's breakpoints moved to lines that can stop (after a compile).
+    void PlaceBreakpoints();
     // What a step or a run just did, in the terms of the Go loop.
     TDebugStop Outcome(bool failedBefore, int previousLine, bool& atStatementStart) const;
     void StopGo(TDebugStop stop);
