@@ -256,19 +256,9 @@ void TDebugObject::CompileScript() {
         Engine->Compile();
     }
     Compiled = Engine && Engine->Status() == 0;
-    if (Compiled) ArmBreakpoints();
-}
-
-void TDebugObject::ArmBreakpoints() {
-    if (!Compiled || !Engine || !Engine->HasBreakMode() || !BreakpointWindow) return;
-    Engine->ClearBreakpoints();
-    const forms::TStringList& items = BreakpointWindow->lbBreakpoints->Items();
-    for (int i = 0; i < items.Count(); ++i) {
-        int line = 0;
-        if (!ParseInteger(items[i], line)) continue;
-        const auto engineLine = Engine->EngineLineOf(sourceText_, line);
-        std::string message;
-        if (engineLine) Engine->SetBreakpoint(*engineLine, "", "", message);
+    if (Compiled) {
+        PlaceBreakpoints();
+        ArmBreakpoints();
     }
 }
 
@@ -495,16 +485,6 @@ void TDebugObject::ViewWindow(const std::string& parameters) {
         window->Hide();
     else
         window->Show();
-}
-
-void TDebugObject::BreakpointNotification(const std::string& parameters) {
-    if (!BreakpointWindow) return;
-    std::string command, action, lineNumber;
-    ReadParameter(parameters.c_str(), "Command", command);
-    ReadParameter(parameters.c_str(), "Action", action);
-    if (SameTextTrimmed(command, "BreakPoint")) ReadParameter(parameters.c_str(), "LineNumber", lineNumber);
-    if (!action.empty() && !lineNumber.empty()) BreakpointWindow->ApplyAction(action, lineNumber);
-    ArmBreakpoints();
 }
 
 void TDebugObject::EngineError(TEnable&, const TEnOutputInfo& info) {

@@ -72,11 +72,18 @@ bool ParseHitCondition(const std::string& text, HitCondition& out) {
 }
 
 bool Vm::SetBreakpoint(int line, std::shared_ptr<const WatchCode> condition, HitCondition hit) {
+    for (Breakpoint& b : breakpoints_) {
+        if (b.line != line) continue;
+        // Set again: the new condition and hit count, counted afresh.
+        b.condition = std::move(condition);
+        b.hit = hit;
+        b.hits = 0;
+        return true;
+    }
     const int index = static_cast<int>(breakpoints_.size());
     bool placed = false;
     for (size_t pc = 0; pc < prog_.stmt.size() && pc < code_.size(); ++pc) {
         if (!prog_.stmt[pc] || prog_.lines[pc] != line) continue;
-        if (static_cast<Op>(code_[pc]) == Op::Break) continue;  // a second breakpoint of the line
         patches_.push_back({static_cast<int>(pc), code_[pc], index});
         code_[pc] = static_cast<int32_t>(Op::Break);
         placed = true;
