@@ -110,6 +110,7 @@ private:
     void Unwatch(const std::string& text);
     std::vector<std::string> WatchNames() const;
     bool EditorLine(const TDebugCommand& command, const char* verb);
+    bool SayWhereItStops(int line);
     void List();
     void PrintState(bool afterRun = false);
     void PrintWhere(bool afterRun);
@@ -138,6 +139,7 @@ private:
     size_t commandRequest_ = 0;  // the editor's first request of the command in progress
     std::string lastBox_;        // the text of the last message box shown
     bool pauseAsked_ = false;    // Ctrl+C during the command in progress
+    std::vector<int> unplaced_;  // breakpoint lines set before the server could place them
 
     // The run of the command in progress: its pumps and the lines due at them.
     bool inCommand_ = false;
@@ -194,13 +196,17 @@ void TDebugSession::Execute(const TDebugCommand& command, bool delivered) {
         if (!delivered) PrintState();
         return;
     case TDebugVerb::Break:
-        if (EditorLine(command, "break") && !text.HasBreakpoint(command.line - 1)) host_.actions.AddBreakpoint(document_);
+        if (!EditorLine(command, "break")) return;
+        if (!text.HasBreakpoint(command.line - 1)) host_.actions.AddBreakpoint(document_);
+        if (!delivered && !SayWhereItStops(command.line)) unplaced_.push_back(command.line);
         return;
     case TDebugVerb::Clear:
         if (EditorLine(command, "clear")) host_.actions.RemoveBreakpoint(document_);
+        unplaced_.erase(std::remove(unplaced_.begin(), unplaced_.end(), command.line), unplaced_.end());
         return;
     case TDebugVerb::ClearAll:
         host_.actions.RemoveAllBreakpoints(document_);
+        unplaced_.clear();
         return;
     case TDebugVerb::Edit:
         if (command.line > text.LineCount()) Problem("edit: the document has " + std::to_string(text.LineCount()) + " lines");
@@ -244,6 +250,19 @@ bool TDebugSession::EditorLine(const TDebugCommand& command, const char* verb) {
         return false;
     }
     document_.Text().GotoLine(command.line - 1);
+    return true;
+}
+
+// A breakpoint on a line that cannot stop is moved by the server to the next line of the
+// procedure that can, or refused: said as soon as the server knows (once the script is
+// compiled). False while it does not.
+bool TDebugSession::SayWhereItStops(int line) {
+    const auto stops = inquiry_.Stops(line, &document_.View());
+    if (!stops) return false;
+    if (stops->canStop) return true;
+    if (stops->next > 0) out_ << "breakpoint at " << stops->next << " (line " << line << " cannot stop)\n";
+    else out_ << "no breakpoint at " << line << ": " << stops->reason << "\n";
+    out_ << std::flush;
     return true;
 }
 
@@ -354,6 +373,9 @@ void TDebugSession::List() {
 
 void TDebugSession::PrintState(bool afterRun) {
     if (Open()) PrintWhere(afterRun);
+    if (Open())
+        unplaced_.erase(std::remove_if(unplaced_.begin(), unplaced_.end(), [this](int line) { return SayWhereItStops(line); }),
+                        unplaced_.end());
     const std::vector<std::string> breakpoints = screen_.ItemsOf(BreakpointWindowCaption);
     if (breakpoints != shownBreakpoints_) out_ << "breakpoints: " << Joined(breakpoints, " ") << "\n";
     shownBreakpoints_ = breakpoints;

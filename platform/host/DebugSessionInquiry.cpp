@@ -71,6 +71,16 @@ std::optional<std::vector<TVariableItem>> TDebugInquiry::Variables(int frame, II
     }
 }
 
+std::optional<TLineStops> TDebugInquiry::Stops(int line, IInterface* view) const {
+    const std::string reply = Ask("DebugLines", "Line=" + std::to_string(line), view);
+    if (!IsTrue(reply, "Available")) return std::nullopt;
+    TLineStops stops;
+    stops.canStop = IsTrue(reply, "CanStop");
+    stops.next = ParseInteger(ParameterOr(reply, "Next")).value_or(-1);
+    stops.reason = ParameterOr(reply, "Reason");
+    return stops;
+}
+
 std::optional<std::string> TDebugInquiry::Evaluate(const std::string& expression, int frame, IInterface* view) const {
     // The parameter text cannot carry a "|".
     if (expression.find('|') != std::string::npos) return std::nullopt;

@@ -26,6 +26,13 @@ struct TCallFrame {
     int line = -1;  // the document's line from 1, -1 for none
 };
 
+// Whether a breakpoint can stop on a line, as the compiler sees it.
+struct TLineStops {
+    bool canStop = true;
+    int next = -1;       // the next line of the same procedure that can stop, -1 none
+    std::string reason;  // why it cannot
+};
+
 struct TVariableItem {
     std::string name;
     std::string type;
@@ -41,6 +48,8 @@ public:
     std::optional<std::vector<TCallFrame>> Stack(IInterface* view) const;
     // The variables of a frame; nothing when the server shows none.
     std::optional<std::vector<TVariableItem>> Variables(int frame, IInterface* view) const;
+    // Whether a document line (from 1) can stop; nothing when the server cannot say.
+    std::optional<TLineStops> Stops(int line, IInterface* view) const;
     // The value of an expression in a frame; nothing when it cannot be evaluated there.
     std::optional<std::string> Evaluate(const std::string& expression, int frame, IInterface* view) const;
 
