@@ -407,6 +407,7 @@ void TDebugSession::PrintWhere(bool afterRun) {
     }
     if (line >= 0) {
         out_ << "at " << line + 1 << ": " << DocumentLineText(document_, line + 1) << "\n";
+        views_.IncludedLine();
         return;
     }
     if (const auto error = ErrorLineSince(commandRequest_)) {

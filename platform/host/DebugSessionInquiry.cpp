@@ -53,9 +53,11 @@ std::optional<std::vector<TCallFrame>> TDebugInquiry::Stack(IInterface* view) co
     if (!IsTrue(reply, "Available")) return std::nullopt;
     const int total = std::min(ParseInteger(ParameterOr(reply, "TotalFrames")).value_or(0), MaxFrames);
     std::vector<TCallFrame> frames;
-    for (int k = 1; k <= total; ++k)
-        frames.push_back({ParameterOr(reply, "Procedure" + std::to_string(k)),
-                          ParseInteger(ParameterOr(reply, "Line" + std::to_string(k))).value_or(-1)});
+    for (int k = 1; k <= total; ++k) {
+        const std::string n = std::to_string(k);
+        frames.push_back({ParameterOr(reply, "Procedure" + n), ParseInteger(ParameterOr(reply, "Line" + n)).value_or(-1),
+                          ParameterOr(reply, "File" + n), ParseInteger(ParameterOr(reply, "FileLine" + n)).value_or(-1)});
+    }
     return frames;
 }
 

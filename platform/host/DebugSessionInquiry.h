@@ -23,7 +23,9 @@ struct TPausedState {
 
 struct TCallFrame {
     std::string procedure;
-    int line = -1;  // the document's line from 1, -1 for none
+    int line = -1;      // the document's line from 1 (in included code the include's), -1 for none
+    std::string file;   // the included file the call stands in, as it was opened; empty: the document
+    int fileLine = -1;  // the line of that file from 1
 };
 
 // Whether a breakpoint can stop on a line, as the compiler sees it.

@@ -1,7 +1,9 @@
 #include "platform/host/DebugSessionViews.h"
 
+#include <fstream>
 #include <ostream>
 
+#include "platform/host/FileNameParts.h"
 #include "platform/host/ParameterText.h"
 
 namespace host {
@@ -11,10 +13,31 @@ std::string DocumentLineText(const THostDocument& document, int line) {
     return line >= 1 && line <= text.LineCount() ? TrimText(text.Line(line - 1)) : std::string();
 }
 
+std::string FileLineText(const std::string& file, int line) {
+    std::ifstream in(file, std::ios::binary);
+    std::string text;
+    for (int at = 1; at <= line && std::getline(in, text); ++at)
+        if (at == line) return TrimText(text);
+    return {};
+}
+
+// In an included file its own line: "Bump at counting.inc:3: Bump = x + 1".
 std::string TPausedViews::Located(const TCallFrame& frame) const {
     std::string text = frame.procedure;
-    if (frame.line > 0) text += " at " + std::to_string(frame.line) + ": " + DocumentLineText(document_, frame.line);
+    if (!frame.file.empty() && frame.fileLine > 0)
+        text += " at " + WholeFileNameOf(frame.file) + ":" + std::to_string(frame.fileLine) + ": " +
+                FileLineText(frame.file, frame.fileLine);
+    else if (frame.line > 0)
+        text += " at " + std::to_string(frame.line) + ": " + DocumentLineText(document_, frame.line);
     return text;
+}
+
+void TPausedViews::IncludedLine() const {
+    const auto frames = inquiry_.Stack(&document_.View());
+    if (!frames || frames->empty() || frames->front().file.empty() || frames->front().fileLine < 1) return;
+    const TCallFrame& frame = frames->front();
+    out_ << "  in " << WholeFileNameOf(frame.file) << " at " << frame.fileLine << ": "
+         << FileLineText(frame.file, frame.fileLine) << "\n";
 }
 
 void TPausedViews::Stack(int chosen) const {

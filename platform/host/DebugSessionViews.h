@@ -24,6 +24,9 @@ public:
     // "total As Long = 0"
     void Locals(int frame) const;
     void Print(const std::string& expression, int frame) const;
+    // "  in counting.inc at 3: Bump = x + 1" when the innermost call stands in an included
+    // file (whose include line the editor highlights).
+    void IncludedLine() const;
 
 private:
     // "Square at 4: twice = x + x"
@@ -36,5 +39,7 @@ private:
 
 // The text of a document line from 1, trimmed; empty beyond the document.
 std::string DocumentLineText(const THostDocument& document, int line);
+// The text of a line from 1 of a file, trimmed; empty when it cannot be read.
+std::string FileLineText(const std::string& file, int line);
 
 }  // namespace host
