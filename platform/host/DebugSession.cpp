@@ -391,30 +391,21 @@ void TDebugSession::PrintState(bool afterRun) {
 void TDebugSession::PrintWhere(bool afterRun) {
     const TPausedState state = inquiry_.State(&document_.View());
     const std::string text = DocumentLineText(document_, state.line);
-    if (state.paused && SameText(state.reason, "Error")) {
-        out_ << "error at " << state.line << ": " << state.description << "\n";
-        return;
-    }
-    if (state.paused && (SameText(state.reason, "Stop") || SameText(state.reason, "Assert"))) {
-        out_ << "stop at " << state.line << ": " << text << "\n";
-        return;
-    }
     const int line = document_.Text().Highlight();
-    const bool pausedUnseen = state.paused && afterRun && (line < 0 || (SameText(state.reason, "Pause") && !animate_));
-    if (pausedUnseen) {
-        out_ << "paused at " << state.line << ": " << text << "\n";
-        return;
-    }
-    if (line >= 0) {
-        out_ << "at " << line + 1 << ": " << DocumentLineText(document_, line + 1) << "\n";
-        views_.IncludedLine();
-        return;
-    }
-    if (const auto error = ErrorLineSince(commandRequest_)) {
+    const bool stopped = SameText(state.reason, "Stop") || SameText(state.reason, "Assert");
+    const bool pausedUnseen = afterRun && (line < 0 || (SameText(state.reason, "Pause") && !animate_));
+    if (state.paused && SameText(state.reason, "Error")) out_ << "error at " << state.line << ": " << state.description << "\n";
+    else if (state.paused && stopped) out_ << "stop at " << state.line << ": " << text << "\n";
+    else if (state.paused && pausedUnseen) out_ << "paused at " << state.line << ": " << text << "\n";
+    else if (line >= 0) out_ << "at " << line + 1 << ": " << DocumentLineText(document_, line + 1) << "\n";
+    else if (const auto error = ErrorLineSince(commandRequest_)) {
         out_ << "error at " << *error << ": " << TrimText(lastBox_) << "\n";
         return;
+    } else {
+        out_ << "no highlight\n";
+        return;
     }
-    out_ << "no highlight\n";
+    views_.IncludedLine();
 }
 
 // The line (from 1) the debugger selected to show an error since the editor's request,
