@@ -40,6 +40,29 @@ bool LineNumber(const std::string& word, const std::string& verb, int& line, std
     return true;
 }
 
+// After a breakpoint's line: "hits COUNT", "if CONDITION" or both, in that order (the
+// count's words run to the word "if", in any case).
+bool BreakpointTerms(std::string rest, TDebugCommand& command) {
+    std::string word = NextWord(rest);
+    if (SameText(word, "hits")) {
+        while (!(word = NextWord(rest)).empty() && !SameText(word, "if"))
+            command.hits += (command.hits.empty() ? "" : " ") + word;
+        if (command.hits.empty()) {
+            command.error = "hits needs a count (5, = 5, >= 5, > 5, < 5, <= 5 or % 5)";
+            return false;
+        }
+    }
+    if (SameText(word, "if")) {
+        command.condition = rest;
+        if (!rest.empty()) return true;
+        command.error = "if needs a condition";
+        return false;
+    }
+    if (word.empty()) return true;
+    command.error = "break LINE takes hits COUNT and if CONDITION after it";
+    return false;
+}
+
 // The verb in lower case, its short forms written out.
 std::string VerbName(const std::string& word) {
     std::string verb;
@@ -92,11 +115,19 @@ TDebugCommand ParseDebugCommand(const std::string& text) {
     }
     TDebugCommand command;
     if (verb == "break" || verb == "clear") {
-        const std::string word = NextWord(rest);
-        if (!rest.empty()) return Invalid(verb + " takes one line number");
-        if (verb == "clear" && SameText(word, "all")) return Verb(TDebugVerb::ClearAll);
+        std::string word = NextWord(rest);
+        if (verb == "clear" && SameText(word, "all") && rest.empty()) return Verb(TDebugVerb::ClearAll);
         command.verb = verb == "break" ? TDebugVerb::Break : TDebugVerb::Clear;
-        return LineNumber(word, verb, command.line, command.error) ? command : Invalid(command.error);
+        // "file.inc:3": a line of an included file.
+        const size_t colon = word.rfind(':');
+        if (colon != std::string::npos && colon > 0) {
+            command.file = word.substr(0, colon);
+            word = word.substr(colon + 1);
+        }
+        if (!LineNumber(word, verb, command.line, command.error)) return Invalid(command.error);
+        if (verb == "clear" || rest.empty()) return rest.empty() ? command : Invalid(verb + " takes one line number");
+        if (!BreakpointTerms(rest, command)) return Invalid(command.error);
+        return command;
     }
     if (verb == "frame") {
         const auto number = ParseInteger(rest);
@@ -147,8 +178,9 @@ const char* DebugCommandsHelp() {
            "pause                pause the run (Ctrl+C does the same)\n"
            "reset                end the run\n"
            "animate              Animate on or off (off: Go shows no line until it stops)\n"
-           "break N (b N)        a breakpoint on line N\n"
-           "clear N, clear all   the breakpoint of line N, every breakpoint removed\n"
+           "break N (b N)        a breakpoint on line N (FILE:N: of an included file)\n"
+           "break N hits C if E  one that stops at the pass count C (5, >= 5, % 5 ...) while E holds\n"
+           "clear N, clear all   the breakpoint of line N (FILE:N), every breakpoint removed\n"
            "watch EXPR           watch EXPR (watch alone: the Add Watch dialog)\n"
            "unwatch EXPR         the watch of EXPR removed (unwatch all: every watch)\n"
            "window watch         show or hide the Watch List (window breakpoint: the Breakpoint List)\n"

@@ -11,8 +11,9 @@ namespace host {
 enum class TDebugVerb {
     None,      // a blank line or a comment ("#")
     Process,   // send process (with parameters) to the server
-    Break,     // a breakpoint on line, as a user sets it in the editor
-    Clear,     // the breakpoint of line removed
+    Break,     // a breakpoint on line (of file, when given), as a user sets it in the editor,
+               // with a condition and a hit count when given
+    Clear,     // the breakpoint of line (of file) removed
     ClearAll,  // every breakpoint removed
     Watch,     // a watch of text exactly (or, text empty, the Add Watch dialog as it comes)
     Unwatch,   // the watch of text removed
@@ -34,6 +35,9 @@ struct TDebugCommand {
     std::string parameters;  // the process's parameter text
     int line = 0;
     std::string text;
+    std::string file;       // Break, Clear: an included file ("counting.inc:3"); empty: the document
+    std::string condition;  // Break: "if EXPR"
+    std::string hits;       // Break: "hits COUNT" (5, = 5, >= 5, > 5, < 5, <= 5, % 5)
     std::string error;
 };
 

@@ -111,6 +111,7 @@ private:
     std::vector<std::string> WatchNames() const;
     bool EditorLine(const TDebugCommand& command, const char* verb);
     bool SayWhereItStops(int line);
+    bool ServerBreakpoint(const TDebugCommand& command);
     void List();
     void PrintState(bool afterRun = false);
     void PrintWhere(bool afterRun);
@@ -196,11 +197,30 @@ void TDebugSession::Execute(const TDebugCommand& command, bool delivered) {
         if (!delivered) PrintState();
         return;
     case TDebugVerb::Break:
+        if (!command.file.empty()) {
+            ServerBreakpoint(command);
+            return;
+        }
         if (!EditorLine(command, "break")) return;
-        if (!text.HasBreakpoint(command.line - 1)) host_.actions.AddBreakpoint(document_);
-        if (!delivered && !SayWhereItStops(command.line)) unplaced_.push_back(command.line);
+        if (const bool had = text.HasBreakpoint(command.line - 1); !had) {
+            host_.actions.AddBreakpoint(document_);
+            // A condition or a hit count refused: the breakpoint is not set at all.
+            if ((!command.condition.empty() || !command.hits.empty()) && !ServerBreakpoint(command) && Open()) {
+                text.GotoLine(command.line - 1);
+                host_.actions.RemoveBreakpoint(document_);
+                return;
+            }
+        } else if (!command.condition.empty() || !command.hits.empty()) {
+            ServerBreakpoint(command);
+        }
+        if (command.condition.empty() && command.hits.empty() && !delivered && !SayWhereItStops(command.line))
+            unplaced_.push_back(command.line);
         return;
     case TDebugVerb::Clear:
+        if (!command.file.empty()) {
+            inquiry_.RemoveBreakpoint(command.file, command.line, &document_.View());
+            return;
+        }
         if (EditorLine(command, "clear")) host_.actions.RemoveBreakpoint(document_);
         unplaced_.erase(std::remove(unplaced_.begin(), unplaced_.end(), command.line), unplaced_.end());
         return;
@@ -264,6 +284,23 @@ bool TDebugSession::SayWhereItStops(int line) {
     else out_ << "no breakpoint at " << line << ": " << stops->reason << "\n";
     out_ << std::flush;
     return true;
+}
+
+// A breakpoint the editor cannot set (in an included file, with a condition or a hit
+// count) set by the server itself, which wants a controller: a first Reset makes one.
+// False when it was refused (and why is said).
+bool TDebugSession::ServerBreakpoint(const TDebugCommand& command) {
+    const TBreakpointSpec spec{command.file, command.line, command.condition, command.hits};
+    TBreakpointPlaced placed = inquiry_.SetBreakpoint(spec, &document_.View());
+    if (!placed.verified && !inquiry_.State(&document_.View()).debugging) {
+        Send("Reset", "");
+        placed = inquiry_.SetBreakpoint(spec, &document_.View());
+    }
+    const std::string where = command.file.empty() ? std::string() : command.file + ":";
+    if (!placed.verified) out_ << "no breakpoint at " << where << command.line << ": " << placed.message << std::endl;
+    else if (placed.line != command.line)
+        out_ << "breakpoint at " << where << placed.line << " (" << placed.message << ")" << std::endl;
+    return placed.verified;
 }
 
 void TDebugSession::Send(const std::string& process, const std::string& parameters) {

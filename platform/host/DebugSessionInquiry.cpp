@@ -12,6 +12,7 @@ constexpr int32_t InquiryCapacity = 4096;
 constexpr int MaxFrames = 40;
 constexpr const char* ValueEntry = " | Value=";
 constexpr const char* DescriptionEntry = " | Description=";
+constexpr const char* MessageEntry = " | Message=";
 
 // The parameters before the value, and the value to the end of the reply.
 std::pair<std::string, std::string> SplitValue(const std::string& reply) {
@@ -40,7 +41,8 @@ TPausedState TDebugInquiry::State(IInterface* view) const {
     const std::string head = reply.substr(0, at);
     TPausedState state;
     state.line = ParseInteger(ParameterOr(head, "Line")).value_or(-1);
-    state.paused = IsTrue(head, "Debugging") && IsTrue(head, "Compiled") && state.line > 0;
+    state.debugging = IsTrue(head, "Debugging");
+    state.paused = state.debugging && IsTrue(head, "Compiled") && state.line > 0;
     if (head.find("Paused=") != std::string::npos) state.paused = state.paused && IsTrue(head, "Paused");
     state.breakpoint = state.paused && IsTrue(head, "Breakpoint");
     state.reason = ParameterOr(head, "StopReason");
@@ -81,6 +83,30 @@ std::optional<TLineStops> TDebugInquiry::Stops(int line, IInterface* view) const
     stops.next = ParseInteger(ParameterOr(reply, "Next")).value_or(-1);
     stops.reason = ParameterOr(reply, "Reason");
     return stops;
+}
+
+TBreakpointPlaced TDebugInquiry::SetBreakpoint(const TBreakpointSpec& spec, IInterface* view) const {
+    std::string request = "Action=Set | File=" + spec.file + " | Line=" + std::to_string(spec.line);
+    if (!spec.condition.empty()) request += " | Condition=" + spec.condition;
+    if (!spec.hits.empty()) request += " | HitCount=" + spec.hits;
+    TBreakpointPlaced placed;
+    // The parameter text cannot carry a "|".
+    if ((spec.condition + spec.hits + spec.file).find('|') != std::string::npos) {
+        placed.message = "a breakpoint's condition, hit count and file cannot hold |";
+        return placed;
+    }
+    const std::string reply = Ask("DebugBreakpoint", request, view);
+    const size_t at = reply.find(MessageEntry);
+    const std::string head = reply.substr(0, at);
+    placed.verified = IsTrue(head, "Verified");
+    placed.line = ParseInteger(ParameterOr(head, "Line")).value_or(-1);
+    if (at != std::string::npos) placed.message = reply.substr(at + std::strlen(MessageEntry));
+    else if (!placed.verified) placed.message = "the server sets no such breakpoint";
+    return placed;
+}
+
+void TDebugInquiry::RemoveBreakpoint(const std::string& file, int line, IInterface* view) const {
+    Ask("DebugBreakpoint", "Action=Remove | File=" + file + " | Line=" + std::to_string(line), view);
 }
 
 std::optional<std::string> TDebugInquiry::Evaluate(const std::string& expression, int frame, IInterface* view) const {

@@ -1,6 +1,8 @@
 // What the terminal debugger reads of the paused script through the server's inquiry
-// processes (DebugState, DebugStack, DebugVariable, DebugEvaluate): none of them changes
-// the run. Frames count from 0 for the innermost call.
+// processes (DebugState, DebugStack, DebugVariable, DebugEvaluate, DebugLines): none of
+// them changes the run; and the breakpoints the editor cannot set, with a condition or a
+// hit count or in an included file (DebugBreakpoint). Frames count from 0 for the
+// innermost call.
 #pragma once
 
 #include <optional>
@@ -12,7 +14,8 @@
 namespace host {
 
 struct TPausedState {
-    bool paused = false;  // a compiled script stands at a line
+    bool debugging = false;  // the server has a debug controller
+    bool paused = false;     // a compiled script stands at a line
     int line = -1;        // the document's line from 1
     bool breakpoint = false;
     // Why it stopped (the server's StopReason: Step, Breakpoint, Error, Stop, Assert,
@@ -35,6 +38,20 @@ struct TLineStops {
     std::string reason;  // why it cannot
 };
 
+// The server's answer to a breakpoint set.
+struct TBreakpointPlaced {
+    bool verified = false;
+    int line = -1;        // where it stands (moved from a line that cannot stop), -1 refused
+    std::string message;  // why it moved or was refused
+};
+
+struct TBreakpointSpec {
+    std::string file;  // an included file; empty: the document
+    int line = 0;      // that file's line from 1
+    std::string condition;
+    std::string hits;
+};
+
 struct TVariableItem {
     std::string name;
     std::string type;
@@ -52,6 +69,9 @@ public:
     std::optional<std::vector<TVariableItem>> Variables(int frame, IInterface* view) const;
     // Whether a document line (from 1) can stop; nothing when the server cannot say.
     std::optional<TLineStops> Stops(int line, IInterface* view) const;
+    // A breakpoint set or removed by the server itself (a controller must exist).
+    TBreakpointPlaced SetBreakpoint(const TBreakpointSpec& spec, IInterface* view) const;
+    void RemoveBreakpoint(const std::string& file, int line, IInterface* view) const;
     // The value of an expression in a frame; nothing when it cannot be evaluated there.
     std::optional<std::string> Evaluate(const std::string& expression, int frame, IInterface* view) const;
 

@@ -59,6 +59,8 @@ TEST(DebugCommands, EachLineAsksForOneThing) {
         {"out", TDebugVerb::Out, "", "", 0, ""},
         {"help", TDebugVerb::Help, "", "", 0, ""},
         {"h", TDebugVerb::Help, "", "", 0, ""},
+        {"break counting.inc:3", TDebugVerb::Break, "", "", 3, ""},
+        {"clear C:\\inc\\counting.inc:3", TDebugVerb::Clear, "", "", 3, ""},
         {"", TDebugVerb::None, "", "", 0, ""},
         {"# a comment", TDebugVerb::None, "", "", 0, ""},
     };
@@ -72,10 +74,35 @@ TEST(DebugCommands, EachLineAsksForOneThing) {
     }
 }
 
+TEST(DebugCommands, BreakpointsNameTheirFileConditionAndPassCount) {
+    struct {
+        const char* line;
+        const char* file;
+        int number;
+        const char* hits;
+        const char* condition;
+    } cases[] = {
+        {"break 5 if x = 2", "", 5, "", "x = 2"},
+        {"b 13 hits 3", "", 13, "3", ""},
+        {"break 13 HITS >= 3 IF n > 1 And s <> \"if \"", "", 13, ">= 3", "n > 1 And s <> \"if \""},
+        {"break counting.inc:3 if k = 0", "counting.inc", 3, "", "k = 0"},
+        {"break C:\\inc\\counting.inc:3 hits % 2", "C:\\inc\\counting.inc", 3, "% 2", ""},
+    };
+    for (const auto& c : cases) {
+        const host::TDebugCommand command = host::ParseDebugCommand(c.line);
+        EXPECT_EQ(command.verb, TDebugVerb::Break) << c.line << ": " << command.error;
+        EXPECT_EQ(command.file, c.file) << c.line;
+        EXPECT_EQ(command.line, c.number) << c.line;
+        EXPECT_EQ(command.hits, c.hits) << c.line;
+        EXPECT_EQ(command.condition, c.condition) << c.line;
+    }
+}
+
 TEST(DebugCommands, WhatIsNotUnderstoodSaysWhy) {
     for (const char* line : {"stepp", "step 2", "break", "break 0", "break x", "break 1 2", "clear", "edit",
                              "edit x text", "window", "window list", "list all", "quit now", "print", "?", "frame",
-                             "frame -1", "frame x", "stack 1", "out now", "help me"}) {
+                             "frame -1", "frame x", "stack 1", "out now", "help me", "break 5 if", "break 5 hits",
+                             "break 5 hits if x", "break 5 when x", "break a.inc:0", "break a.inc:", "clear 5 if x"}) {
         const host::TDebugCommand command = host::ParseDebugCommand(line);
         EXPECT_EQ(command.verb, TDebugVerb::Invalid) << line;
         EXPECT_FALSE(command.error.empty()) << line;
