@@ -226,6 +226,7 @@ void TDebugSession::Execute(const TDebugCommand& command, bool delivered) {
         return;
     case TDebugVerb::ClearAll:
         host_.actions.RemoveAllBreakpoints(document_);
+        inquiry_.RemoveIncludedBreakpoints(&document_.View());
         unplaced_.clear();
         return;
     case TDebugVerb::Edit:

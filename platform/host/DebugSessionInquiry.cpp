@@ -109,6 +109,15 @@ void TDebugInquiry::RemoveBreakpoint(const std::string& file, int line, IInterfa
     Ask("DebugBreakpoint", "Action=Remove | File=" + file + " | Line=" + std::to_string(line), view);
 }
 
+void TDebugInquiry::RemoveIncludedBreakpoints(IInterface* view) const {
+    const std::string sources = Ask("DebugSources", "", view);
+    const int total = ParseInteger(ParameterOr(sources, "Total")).value_or(0);
+    for (int k = 1; k <= total; ++k) {
+        const std::string file = ParameterOr(sources, "File" + std::to_string(k));
+        if (!file.empty()) Ask("DebugBreakpoint", "Action=RemoveAll | File=" + file, view);
+    }
+}
+
 std::optional<std::string> TDebugInquiry::Evaluate(const std::string& expression, int frame, IInterface* view) const {
     // The parameter text cannot carry a "|".
     if (expression.find('|') != std::string::npos) return std::nullopt;

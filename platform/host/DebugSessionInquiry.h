@@ -72,6 +72,8 @@ public:
     // A breakpoint set or removed by the server itself (a controller must exist).
     TBreakpointPlaced SetBreakpoint(const TBreakpointSpec& spec, IInterface* view) const;
     void RemoveBreakpoint(const std::string& file, int line, IInterface* view) const;
+    // The breakpoints of every included file removed (the editor removes the document's).
+    void RemoveIncludedBreakpoints(IInterface* view) const;
     // The value of an expression in a frame; nothing when it cannot be evaluated there.
     std::optional<std::string> Evaluate(const std::string& expression, int frame, IInterface* view) const;
 
