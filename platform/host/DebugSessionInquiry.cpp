@@ -63,16 +63,25 @@ std::optional<std::vector<TCallFrame>> TDebugInquiry::Stack(IInterface* view) co
     return frames;
 }
 
-std::optional<std::vector<TVariableItem>> TDebugInquiry::Variables(int frame, IInterface* view) const {
+std::optional<std::vector<TVariableItem>> TDebugInquiry::Variables(int frame, IInterface* view,
+                                                                   const std::string& parent, int limit,
+                                                                   int* total) const {
     std::vector<TVariableItem> items;
-    for (int index = 0;; ++index) {
-        const auto [reply, value] = SplitValue(
-            Ask("DebugVariable", "Frame=" + std::to_string(frame) + " | Parent= | Index=" + std::to_string(index), view));
+    if (total) *total = 0;
+    if (parent.find('|') != std::string::npos) return items;
+    for (int index = 0; index < limit; ++index) {
+        const auto [reply, value] = SplitValue(Ask(
+            "DebugVariable",
+            "Frame=" + std::to_string(frame) + " | Parent=" + parent + " | Index=" + std::to_string(index), view));
         if (!IsTrue(reply, "Available")) return std::nullopt;
         if (!IsTrue(reply, "Known")) return items;
-        items.push_back({ParameterOr(reply, "Name"), ParameterOr(reply, "Type"), value});
-        if (index + 1 >= ParseInteger(ParameterOr(reply, "Total")).value_or(0)) return items;
+        items.push_back({ParameterOr(reply, "Name"), ParameterOr(reply, "Type"), value,
+                         ParseInteger(ParameterOr(reply, "Children")).value_or(0)});
+        const int count = ParseInteger(ParameterOr(reply, "Total")).value_or(0);
+        if (total) *total = count;
+        if (index + 1 >= count) return items;
     }
+    return items;
 }
 
 std::optional<TLineStops> TDebugInquiry::Stops(int line, IInterface* view) const {

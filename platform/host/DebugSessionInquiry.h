@@ -56,6 +56,7 @@ struct TVariableItem {
     std::string name;
     std::string type;
     std::string value;
+    int children = 0;  // the items under it (of an array, a record, a collection)
 };
 
 class TDebugInquiry {
@@ -65,8 +66,10 @@ public:
     TPausedState State(IInterface* view) const;
     // The calls in progress; nothing when the server shows no call stack.
     std::optional<std::vector<TCallFrame>> Stack(IInterface* view) const;
-    // The variables of a frame; nothing when the server shows none.
-    std::optional<std::vector<TVariableItem>> Variables(int frame, IInterface* view) const;
+    // The variables of a frame, or the items under the expression parent, at most limit of
+    // them (total says how many there are); nothing when the server shows none.
+    std::optional<std::vector<TVariableItem>> Variables(int frame, IInterface* view, const std::string& parent = {},
+                                                        int limit = 10000, int* total = nullptr) const;
     // Whether a document line (from 1) can stop; nothing when the server cannot say.
     std::optional<TLineStops> Stops(int line, IInterface* view) const;
     // A breakpoint set or removed by the server itself (a controller must exist).

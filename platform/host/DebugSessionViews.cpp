@@ -76,9 +76,20 @@ void TPausedViews::Locals(int frame) const {
         return;
     }
     if (items->empty()) out_ << "no variables\n";
-    for (const TVariableItem& item : *items)
+    for (const TVariableItem& item : *items) {
         out_ << item.name << (item.type.empty() ? "" : " As " + item.type) << " = " << item.value << "\n";
+        if (item.children > 0) Items(frame, item.name);
+    }
     out_ << std::flush;
+}
+
+// The items of an array, a record or a collection, one level down, the first of them.
+void TPausedViews::Items(int frame, const std::string& parent) const {
+    int total = 0;
+    const auto items = inquiry_.Variables(frame, &document_.View(), parent, MaxItemsShown, &total);
+    if (!items) return;
+    for (const TVariableItem& item : *items) out_ << "  " << item.name << " = " << item.value << "\n";
+    if (total > static_cast<int>(items->size())) out_ << "  ... " << total - static_cast<int>(items->size()) << " more\n";
 }
 
 void TPausedViews::Print(const std::string& expression, int frame) const {

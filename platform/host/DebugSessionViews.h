@@ -29,6 +29,8 @@ public:
     void IncludedLine() const;
 
 private:
+    static constexpr int MaxItemsShown = 20;
+    void Items(int frame, const std::string& parent) const;
     // "Square at 4: twice = x + x"
     std::string Located(const TCallFrame& frame) const;
 
