@@ -31,7 +31,7 @@ void Compiler::DialogBlock() {
             std::string lower;
             for (char ch : c.control.field) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
             VT type = text ? VT::String : VT::Integer;
-            rec.fields.push_back({lower, type, -1});
+            rec.fields.push_back({lower, type, -1, false, c.control.field});
             cells.push_back(Value::Default(type));
         }
         def.fieldOf.push_back(field);

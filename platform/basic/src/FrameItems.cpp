@@ -6,7 +6,7 @@ namespace basic {
 
 namespace {
 
-const std::vector<std::pair<std::string, int>>* FrameNames(const Program& prog, const Vm& vm, int frame) {
+const std::vector<ScopeName>* FrameNames(const Program& prog, const Vm& vm, int frame) {
     if (frame == -1) return &prog.globalNames;
     int proc = 0, line = 0;
     if (!vm.FrameAt(frame, proc, line)) return nullptr;
@@ -89,10 +89,10 @@ bool ItemAt(const Program& prog, const Vm& vm, int frame, const std::string& par
     if (parent.empty()) {
         const auto* names = FrameNames(prog, vm, frame);
         if (!names || index >= static_cast<int64_t>(names->size())) return false;
-        const std::string& name = (*names)[static_cast<size_t>(index)].first;
-        const Value* cell = vm.LookupIn(frame, name);
+        const ScopeName& name = (*names)[static_cast<size_t>(index)];
+        const Value* cell = vm.LookupIn(frame, name.name);
         if (!cell) return false;
-        Describe(prog, name, *cell, false, out);
+        Describe(prog, name.spelling.empty() ? name.name : name.spelling, *cell, false, out);
         return true;
     }
     Value holder;
@@ -107,7 +107,7 @@ bool ItemAt(const Program& prog, const Vm& vm, int frame, const std::string& par
         return true;
     }
     const RecordType::Field& field = prog.records[static_cast<size_t>(v.a->record)].fields[static_cast<size_t>(index)];
-    Describe(prog, field.name, v.a->data[static_cast<size_t>(index)], field.type != VT::Empty || field.isArray, out);
+    Describe(prog, field.spelling, v.a->data[static_cast<size_t>(index)], field.type != VT::Empty || field.isArray, out);
     return true;
 }
 

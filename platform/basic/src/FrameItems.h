@@ -12,7 +12,7 @@
 namespace basic {
 
 struct VarItem {
-    std::string name;   // a variable's or field's name (lower case); an element's "(3)", "(1, 2)"
+    std::string name;   // a variable's or field's name as declared; an element's "(3)", "(1, 2)"
     std::string type;   // "Long", "Variant/String", "Long()", a Type's name
     std::string value;  // the watch text of the value
     int64_t children = 0;  // elements or fields under it

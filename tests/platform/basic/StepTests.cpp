@@ -320,7 +320,7 @@ TEST(Stepping, WatchExpressions) {
     const std::pair<const char*, const char*> kWatches[] = {
         {"a(3)", "30"}, {"a(1 + 2) * 2", "60"}, {"p.X", "7"}, {"ps(1).X + p.X", "18"}, {"n * 2", "42"},
         {"Len(s)", "5"}, {"UCase$(Left(s, 2)) & \"!\"", "HE!"}, {"n > 20 And s Like \"h*\"", "True"},
-        {"a", "Long(1 To 4)"}, {"p", "{x: 7, tag: \"t\", h: Long(0 To 2)}"}, {"p.H(1) + p.X", "12"}, {"ps", "Pt(0 To 2)"},
+        {"a", "Long(1 To 4)"}, {"p", "{X: 7, Tag: \"t\", H: Long(0 To 2)}"}, {"p.H(1) + p.X", "12"}, {"ps", "Pt(0 To 2)"},
         {"d", "12/21/2026 10:30:00 AM"}, {"d - 0.4375 + 1", "12/22/2026"}, {"Year(d) + 1", "2027"}, {"#1/2/2000# - #1/1/2000#", "1"},
         // refused: script procedures, changing state, unknown names, errors
         {"Bump()", ""}, {"Bump", ""}, {"Rnd", ""}, {"MsgBox(\"x\")", ""}, {"a(9)", ""}, {"n = 5 x", ""},
