@@ -1,5 +1,10 @@
 #include "FrameItems.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "Objects.h"
 #include "Watch.h"
 
 namespace basic {
@@ -19,17 +24,16 @@ int64_t ElementCount(const ArrObj& a) {
     return n;
 }
 
+// A collection or a dictionary lists its Count first, then its entries.
 int64_t ChildCount(const Program& prog, const Value& v) {
     if (v.t == VT::Array) return v.a ? ElementCount(*v.a) : 0;
     if (v.t == VT::Record && v.a && v.a->record >= 0)
         return static_cast<int64_t>(std::min(prog.records[static_cast<size_t>(v.a->record)].fields.size(), v.a->data.size()));
+    if (v.t == VT::Object) {
+        const int64_t entries = EntryCount(v);
+        return entries < 0 ? 0 : entries + 1;
+    }
     return 0;
-}
-
-std::string ElementTypeName(const Program& prog, const ArrObj* a) {
-    if (!a) return "Variant";
-    if (a->elem == VT::Record && a->record >= 0) return prog.records[static_cast<size_t>(a->record)].spelling;
-    return a->elem == VT::Empty ? "Variant" : TypeName(a->elem);
 }
 
 // typed: the cell holds one type only (a declared type, an element of a typed array).
@@ -67,6 +71,70 @@ void ElementAt(const ArrObj& a, int64_t index, std::string& name, size_t& at) {
     at = static_cast<size_t>(offset);
 }
 
+// A dictionary's key written as the watch literal that reads the same key ("apple" with
+// its quotes, 2.5, True, #1/2/2026#, Empty). False for a key no literal names (an object,
+// text with a line break): it is shown, but nothing under it can be named.
+bool KeyLiteral(const Value& key, std::string& out) {
+    out.clear();
+    switch (key.t) {
+        case VT::String: {
+            const std::string& s = key.AsStr();
+            out = "\"";
+            bool plain = true;
+            for (char c : s) {
+                if (c == '\r' || c == '\n' || c == '\0') plain = false;
+                out += c == '"' ? std::string("\"\"") : std::string(1, c);
+            }
+            out += "\"";
+            return plain;
+        }
+        case VT::Empty: out = "Empty"; return true;
+        case VT::Null: out = "Null"; return true;
+        case VT::Boolean: out = key.i ? "True" : "False"; return true;
+        case VT::Byte: case VT::Integer: case VT::Long: out = std::to_string(key.i); return true;
+        case VT::Date: {
+            std::string text;
+            if (ToStr(key, text) != Err::None) return false;
+            out = "#" + text + "#";
+            return true;
+        }
+        case VT::Object: out = ObjectTypeName(key); return false;
+        default: break;
+    }
+    // Other numbers compare as Doubles: the shortest digits that read back the same.
+    double d = 0;
+    if (ToDouble(key, d) != Err::None || !std::isfinite(d)) return false;
+    char buf[40];
+    for (int digits = 15; digits <= 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, d);
+        if (std::strtod(buf, nullptr) == d) break;
+    }
+    out = buf;
+    return true;
+}
+
+// Item index under a collection or dictionary: its Count, then a collection's items by
+// position ("(1)") or a dictionary's items by key ("(\"apple\")").
+bool ObjectItemAt(const Program& prog, const Value& v, int64_t index, VarItem& out) {
+    if (index == 0) {
+        out.name = "Count";
+        out.type = "Long";
+        out.value = std::to_string(EntryCount(v));
+        return true;
+    }
+    Value key, item;
+    if (!EntryAt(v, static_cast<size_t>(index - 1), key, item)) return false;
+    if (ObjectTypeName(v) != "Dictionary") {
+        Describe(prog, "(" + std::to_string(index) + ")", item, false, out);
+        return true;
+    }
+    std::string literal;
+    const bool named = KeyLiteral(Deref(key), literal);
+    Describe(prog, "(" + literal + ")", item, false, out);
+    if (!named) out.children = 0;
+    return true;
+}
+
 }  // namespace
 
 bool CountItems(const Program& prog, const Vm& vm, int frame, const std::string& parent, int64_t& count) {
@@ -99,6 +167,7 @@ bool ItemAt(const Program& prog, const Vm& vm, int frame, const std::string& par
     if (!EvaluateWatchValue(prog, vm, frame, parent, holder)) return false;
     const Value& v = Deref(holder);
     if (index >= ChildCount(prog, v)) return false;
+    if (v.t == VT::Object) return ObjectItemAt(prog, v, index, out);
     if (v.t == VT::Array) {
         std::string name;
         size_t at = 0;

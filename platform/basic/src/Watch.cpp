@@ -16,7 +16,7 @@ void Describe(const Program& prog, const Value& vin, std::string& out, int depth
     const Value& v = Deref(vin);
     if (out.size() >= kMaxText) return;
     if (v.t == VT::Array) {
-        Append(out, v.a && v.a->elem == VT::Record && v.a->record >= 0 ? prog.records[v.a->record].spelling : TypeName(v.a ? v.a->elem : VT::Empty));
+        Append(out, ElementTypeName(prog, v.a));
         Append(out, "(");
         if (v.a)
             for (int k = 0; k < v.a->dims; ++k)
@@ -49,6 +49,12 @@ void Describe(const Program& prog, const Value& vin, std::string& out, int depth
 }
 
 }  // namespace
+
+std::string ElementTypeName(const Program& prog, const ArrObj* a) {
+    if (!a) return "Variant";
+    if (a->elem == VT::Record && a->record >= 0) return prog.records[static_cast<size_t>(a->record)].spelling;
+    return a->elem == VT::Empty ? "Variant" : TypeName(a->elem);
+}
 
 std::string WatchText(const Program& prog, const Value& v) {
     std::string out;

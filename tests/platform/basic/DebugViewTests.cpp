@@ -252,6 +252,36 @@ TEST_F(DebugViewShown, NamesAsDeclaredInEveryView) {
     EXPECT_EQ(Eval(0, "ITEMCOUNT * implicit + callsMADE"), "10");
 }
 
+TEST_F(DebugViewShown, CollectionsAndDictionariesListCountThenEntries) {
+    const struct {
+        const char* parent;
+        std::vector<Item> items;
+    } kCases[] = {
+        {"bag", {{"Count", "Long", "3", 0}, {"(1)", "Variant/Integer", "10", 0}, {"(2)", "Variant/String", "ten", 0},
+                 {"(3)", "Variant/Object", "Dictionary", 8}}},
+        {"Lookup", {{"Count", "Long", "7", 0}, {"(\"apple\")", "Variant/Integer", "3", 0},
+                    {"(0.30000000000000004)", "Variant/String", "x", 0},
+                    {"(\"say \"\"hi\"\"\")", "Double()", "Double(1 To 2)", 2},
+                    {"(True)", "Variant/Empty", "", 0}, {"(#1/2/2026#)", "Variant/Object", "Collection", 4},
+                    {"(-7)", "Variant/Double", "1.5", 0},
+                    // no literal names an object key: shown, nothing listed under it
+                    {"(Collection)", "Double()", "Double(1 To 2)", 0}}},
+        // An entry's expression is its parent's and its name, to any depth.
+        {"bag(3)(\"say \"\"hi\"\"\")", {{"(1)", "Double", "2.5", 0}, {"(2)", "Double", "0", 0}}},
+        {"lookup(#1/2/2026#)(3)(\"apple\")", {}},
+        {"NoBag", {}},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(Items(1, c.parent), c.items) << c.parent;
+        for (const Item& item : c.items) {
+            if (item.name == "Count" || item.name == "(Collection)") continue;
+            EXPECT_EQ(Eval(1, (c.parent + item.name).c_str()), item.value) << c.parent << item.name;
+        }
+    }
+    EXPECT_EQ(Eval(1, "Lookup.Count + bag.Count + bag.Item(3).Count"), "17") << "listing added no key";
+    EXPECT_EQ(Items(1, nullptr)[4], (Item{"NoBag", "Object", "Nothing", 0}));
+}
+
 // Handles of freed contexts stay unknown while many later contexts come and go.
 // Byte and Currency variables and arrays as the debugger shows them: their type names, the
 // values in their print form (every digit of a Currency), unboxed elements paged as any
