@@ -101,15 +101,17 @@ bool KeyLiteral(const Value& key, std::string& out) {
         case VT::Object: out = ObjectTypeName(key); return false;
         default: break;
     }
-    // Other numbers compare as Doubles: the shortest digits that read back the same.
+    // Other numbers compare as Doubles: the shortest digits that read back the same (a
+    // Single's as a Single literal, 1.1!).
     double d = 0;
     if (ToDouble(key, d) != Err::None || !std::isfinite(d)) return false;
+    const bool single = key.t == VT::Single;
     char buf[40];
-    for (int digits = 15; digits <= 17; ++digits) {
+    for (int digits = single ? 6 : 15; digits <= 17; ++digits) {
         std::snprintf(buf, sizeof buf, "%.*g", digits, d);
-        if (std::strtod(buf, nullptr) == d) break;
+        if (single ? std::strtof(buf, nullptr) == static_cast<float>(d) : std::strtod(buf, nullptr) == d) break;
     }
-    out = buf;
+    out = std::string(buf) + (single ? "!" : "");
     return true;
 }
 
