@@ -44,6 +44,10 @@ void Describe(const Program& prog, const Value& vin, std::string& out, int depth
         Append(out, ObjectTypeName(v));
         return;
     }
+    if (v.t == VT::Null) {  // as Print shows it (it has no text of its own)
+        Append(out, "Null");
+        return;
+    }
     std::string s;
     if (ToStr(v, s) == Err::None) Append(out, s);
 }
