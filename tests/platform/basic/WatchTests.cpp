@@ -177,18 +177,23 @@ TEST(Watches, ShowWhatPrintShowsForTheSameExpression) {
         "VarType(w) & VarType(v)", "IsNumeric(w) & IsEmpty(e)", "Null", "IsNull(Null + 1)", "p.X * 2 & p.Name",
         "c.Count + c(1)", "c(\"k\") & c(2)", "d(\"one\") + d.Count", "UBound(d.Keys)", "IIf(bo, i, l)",
         "vbTextCompare + vbLowerCase", "Len(vbCrLf & vbTab)", "Array(1, s)(1)", "Join(Split(\"a b\"), \"-\")",
+        // precedence and the operators' edges
+        "l + i * 2", "i / 7", "(l * 2) \\ 3", "i Mod 7", "-i ^ 2", "2 ^ -1", "\"a\" & 1 + 2", "5 Mod -3", "-5 \\ 2",
+        "7.5 \\ 2", "CInt(-2.5)", "Int(2.5 * 2)", "s = \"hello\"", "\"10\" < \"9\"", "w > 5", "v = \"32767\"",
+        "cu * cu", "CDec(1) / 3", "dt - 1.5", "Format(dt, \"yyyy-mm-dd\")", "CDate(\"2026-03-04\") + 0.5",
+        "True + True", "bo * 3", "Str(5) & Str(-5)", "ps(1).X + ps(1).Y / 4", "ps(1).Y * sg", "TypeName(ps(1).Y * i)",
     };
     std::string script =
-        "Type Pt\n    X As Long\n    Name As String\nEnd Type\n"
+        "Type Pt\n    X As Long\n    Name As String\n    Y As Double\nEnd Type\n"
         "Sub Main\n"
         "    Dim i As Integer, l As Long, sg As Single, db As Double, cu As Currency, b As Byte, bo As Boolean\n"
         "    Dim s As String, dt As Date, v, w, e, dec, ar(1 To 3) As Single, la(2) As Long, p As Pt\n"
-        "    Dim c As New Collection, d As New Dictionary\n"
+        "    Dim c As New Collection, d As New Dictionary, ps(2) As Pt\n"
         "    i = 300: l = 70000: sg = 1.1: db = 2.5: cu = 1.2345: b = 200: bo = True\n"
         "    s = \"Hello\": dt = #3/4/2026 5:06:07 PM#: v = 32767: w = \"12\": dec = CDec(\"1.5\")\n"
         "    ar(2) = 0.1: la(1) = 2147483647: p.X = 3: p.Name = \"pt\"\n"
-        "    c.Add 7: c.Add \"x\", \"k\": d.Add \"one\", 1\n";
-    const int firstPrint = 13;
+        "    c.Add 7: c.Add \"x\", \"k\": d.Add \"one\", 1: ps(1).X = -4: ps(1).Y = 2.5\n";
+    const int firstPrint = 14;
     for (const char* expression : kExpressions) script += std::string("    Print ") + expression + "\n";
     script += "End Sub\n";
     basictest::Session s;
