@@ -47,7 +47,7 @@ void Compiler::ProcedureBody(size_t start) {
             }
         }();
         P.resultSlot = NewLocalSlot(std::move(result));
-        P.names.push_back({P.name, P.resultSlot, P.spelling});
+        P.names.push_back({P.name, P.resultSlot, P.spelling.substr(0, P.name.size())});
     }
     P.entry = Here();
     StatementsUntilEnd(headerLine);

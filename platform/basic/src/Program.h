@@ -26,7 +26,7 @@ struct RecordType {
         VT type;
         int record;        // for a field that is itself a record (or an array of records)
         bool isArray = false;  // an array field: v(1 To 5) As Long; its cell holds the array
-        std::string spelling;  // as declared
+        std::string spelling;  // as declared, without a type suffix
     };
     std::vector<Field> fields;
     Value init;
@@ -46,7 +46,7 @@ struct DialogDef {
 
 struct Param {
     std::string name;      // lower case
-    std::string spelling;  // as declared
+    std::string spelling;  // as declared, without a type suffix
     VT type = VT::Empty;  // Empty: Variant
     int record = -1;      // type Record: which one
     bool byRef = true;
@@ -62,7 +62,7 @@ struct Param {
 struct ScopeName {
     std::string name;  // lower case
     int slot = 0;
-    std::string spelling;
+    std::string spelling;  // as declared, without a type suffix (count for count%)
 };
 
 struct Proc {

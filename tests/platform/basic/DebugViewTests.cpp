@@ -208,7 +208,7 @@ const char* const Spelled =
     "Public TitleText As String\n"                                                      // 5
     "Function MakeTotal(ByVal ItemCount As Long, Prices() As Double) As Double\n"       // 6
     "    Static CallsMade As Long\n"                                                    // 7
-    "    Dim RunningSum As Double\n"                                                    // 8
+    "    Dim RunningSum#\n"                                                             // 8
     "    callsmade = CALLSMADE + 1: runningsum = prices(1) * itemcount\n"               // 9
     "    Implicit = 2: IMPLICIT = implicit + 1\n"                                       // 10
     "    maketotal = runningsum + implicit\n"                                           // 11
