@@ -151,7 +151,7 @@ TEST(Watches, ReadDuringACallFromAStatement) {
 
 // The watch evaluator beside the machine: each expression's watch text, read on the line
 // that prints it, is what that Print shows (a number without Print's sign space and
-// trailing blank). One script prints the whole table, a line an expression.
+// trailing blank). A script prints the whole table, a line an expression.
 TEST(Watches, ShowWhatPrintShowsForTheSameExpression) {
     const char* const kExpressions[] = {
         // Integer, Long and Variant arithmetic, widening and overflow edges
@@ -183,9 +183,8 @@ TEST(Watches, ShowWhatPrintShowsForTheSameExpression) {
         "cu * cu", "CDec(1) / 3", "dt - 1.5", "Format(dt, \"yyyy-mm-dd\")", "CDate(\"2026-03-04\") + 0.5",
         "True + True", "bo * 3", "Str(5) & Str(-5)", "ps(1).X + ps(1).Y / 4", "ps(1).Y * sg", "TypeName(ps(1).Y * i)",
     };
-    std::string script =
-        "Type Pt\n    X As Long\n    Name As String\n    Y As Double\nEnd Type\n"
-        "Sub Main\n"
+    const std::string record = "Type Pt\n    X As Long\n    Name As String\n    Y As Double\nEnd Type\n";
+    const std::string values =
         "    Dim i As Integer, l As Long, sg As Single, db As Double, cu As Currency, b As Byte, bo As Boolean\n"
         "    Dim s As String, dt As Date, v, w, e, dec, ar(1 To 3) As Single, la(2) As Long, p As Pt\n"
         "    Dim c As New Collection, d As New Dictionary, ps(2) As Pt\n"
@@ -193,26 +192,41 @@ TEST(Watches, ShowWhatPrintShowsForTheSameExpression) {
         "    s = \"Hello\": dt = #3/4/2026 5:06:07 PM#: v = 32767: w = \"12\": dec = CDec(\"1.5\")\n"
         "    ar(2) = 0.1: la(1) = 2147483647: p.X = 3: p.Name = \"pt\"\n"
         "    c.Add 7: c.Add \"x\", \"k\": d.Add \"one\", 1: ps(1).X = -4: ps(1).Y = 2.5\n";
-    const int firstPrint = 14;
-    for (const char* expression : kExpressions) script += std::string("    Print ") + expression + "\n";
-    script += "End Sub\n";
-    basictest::Session s;
-    ASSERT_EQ(s.Append(script), 0);
-    ASSERT_EQ(s.Compile(), 0);
-    int32_t at = 0;
-    for (int k = 0; k < 20 && at != firstPrint; ++k) ASSERT_EQ(enaDebugStepInto(s.handle(), nullptr, &at), 0);
-    for (size_t k = 0; k < std::size(kExpressions); ++k) {
-        ASSERT_EQ(at, firstPrint + static_cast<int>(k));
-        char watch[256];
-        enaGetVarValueStringA(s.handle(), kExpressions[k], watch, sizeof watch);
-        ASSERT_EQ(enaDebugStepInto(s.handle(), nullptr, &at), 0) << kExpressions[k];
-        ASSERT_EQ(s.prints.size(), k + 1) << kExpressions[k];
-        std::string printed = s.prints.back();
-        if (printed.size() > 1 && (printed[0] == ' ' || printed[0] == '-') && printed.back() == ' ') {
-            printed.pop_back();
-            if (printed[0] == ' ') printed.erase(0, 1);
+    std::string prints;
+    for (const char* expression : kExpressions) prints += std::string("    Print ") + expression + "\n";
+    // The same names as Main's locals, and as the parameters of a procedure Main passes
+    // them to, by reference and by value.
+    const struct {
+        std::string script;
+        int firstPrint;
+    } kScripts[] = {
+        {record + "Sub Main\n" + values + prints + "End Sub\n", 14},
+        {record +
+             "Sub Show(i As Integer, ByVal l As Long, sg As Single, ByVal db As Double, cu As Currency, ByVal b As Byte, "
+             "bo As Boolean, s As String, ByVal dt As Date, v, ByVal w, e, ByVal dec, ar() As Single, la() As Long, "
+             "p As Pt, c As Collection, ByVal d As Object, ps() As Pt)\n" +
+             prints + "End Sub\nSub Main\n" + values + "    Show i, l, sg, db, cu, b, bo, s, dt, v, w, e, dec, ar, la, p, c, d, ps\nEnd Sub\n",
+         7},
+    };
+    for (const auto& [script, firstPrint] : kScripts) {
+        basictest::Session s;
+        ASSERT_EQ(s.Append(script), 0);
+        ASSERT_EQ(s.Compile(), 0);
+        int32_t at = 0;
+        for (int k = 0; k < 100 && at != firstPrint; ++k) ASSERT_EQ(enaDebugStepInto(s.handle(), nullptr, &at), 0);
+        for (size_t k = 0; k < std::size(kExpressions); ++k) {
+            ASSERT_EQ(at, firstPrint + static_cast<int>(k));
+            char watch[256];
+            enaGetVarValueStringA(s.handle(), kExpressions[k], watch, sizeof watch);
+            ASSERT_EQ(enaDebugStepInto(s.handle(), nullptr, &at), 0) << kExpressions[k];
+            ASSERT_EQ(s.prints.size(), k + 1) << kExpressions[k];
+            std::string printed = s.prints.back();
+            if (printed.size() > 1 && (printed[0] == ' ' || printed[0] == '-') && printed.back() == ' ') {
+                printed.pop_back();
+                if (printed[0] == ' ') printed.erase(0, 1);
+            }
+            EXPECT_EQ(watch, printed) << kExpressions[k] << " at line " << firstPrint;
         }
-        EXPECT_EQ(watch, printed) << kExpressions[k];
+        EXPECT_TRUE(s.errors.empty());
     }
-    EXPECT_TRUE(s.errors.empty());
 }
