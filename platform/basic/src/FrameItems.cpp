@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "Objects.h"
 #include "Watch.h"
@@ -72,21 +73,30 @@ void ElementAt(const ArrObj& a, int64_t index, std::string& name, size_t& at) {
 }
 
 // A dictionary's key written as the watch literal that reads the same key ("apple" with
-// its quotes, 2.5, True, #1/2/2026#, Empty). False for a key no literal names (an object,
-// text with a line break): it is shown, but nothing under it can be named.
+// its quotes, 2.5, True, #1/2/2026#, Empty). Characters a name must not carry (control
+// characters, and "|", which separates the fronts' parameters) are written as Chr(n):
+// "a" & Chr(124) & "b". False for a key no literal names (an object): it is shown, but
+// nothing under it can be named.
 bool KeyLiteral(const Value& key, std::string& out) {
     out.clear();
     switch (key.t) {
         case VT::String: {
-            const std::string& s = key.AsStr();
-            out = "\"";
-            bool plain = true;
-            for (char c : s) {
-                if (c == '\r' || c == '\n' || c == '\0') plain = false;
-                out += c == '"' ? std::string("\"\"") : std::string(1, c);
+            std::string quoted;  // the plain characters since the last Chr
+            auto flush = [&](bool last) {
+                if (!quoted.empty() || (last && out.empty())) out += (out.empty() ? "\"" : " & \"") + quoted + "\"";
+                quoted.clear();
+            };
+            for (char c : key.AsStr()) {
+                const unsigned char u = static_cast<unsigned char>(c);
+                if (u < 32 || u == 127 || c == '|') {
+                    flush(false);
+                    out += (out.empty() ? "Chr(" : " & Chr(") + std::to_string(u) + ")";
+                } else {
+                    quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+                }
             }
-            out += "\"";
-            return plain;
+            flush(true);
+            return true;
         }
         case VT::Empty: out = "Empty"; return true;
         case VT::Null: out = "Null"; return true;

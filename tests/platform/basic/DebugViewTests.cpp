@@ -221,8 +221,9 @@ const char* const Spelled =
     "    lookup.Add \"apple\", 3: lookup.Add 0.1 + 0.2, \"x\": lookup.Add \"say \"\"hi\"\"\", prices\n"  // 18
     "    lookup.Add True, Empty: lookup.Add #1/2/2026#, bag: lookup.Add -7, 1.5: lookup.Add bag, prices\n"  // 19
     "    lookup.Add #1/2/2026 10:30#, 2: lookup.Add 1E+20, 3: lookup.Add 1.1!, 4: lookup.Add CByte(9), 5\n"  // 20
-    "    titletext = \"t\": Print maketotal(3, prices)\n"                               // 21
-    "End Sub\n";                                                                        // 22
+    "    lookup.Add \"a | b\", 6: lookup.Add \"x\" & vbCrLf & \"y\", 7: lookup.Add \"\", 8\n"  // 21
+    "    titletext = \"t\": Print maketotal(3, prices)\n"                               // 22
+    "End Sub\n";                                                                        // 23
 
 class DebugViewShown : public DebugView {
 protected:
@@ -259,8 +260,8 @@ TEST_F(DebugViewShown, CollectionsAndDictionariesListCountThenEntries) {
         std::vector<Item> items;
     } kCases[] = {
         {"bag", {{"Count", "Long", "3", 0}, {"(1)", "Variant/Integer", "10", 0}, {"(2)", "Variant/String", "ten", 0},
-                 {"(3)", "Variant/Object", "Dictionary", 12}}},
-        {"Lookup", {{"Count", "Long", "11", 0}, {"(\"apple\")", "Variant/Integer", "3", 0},
+                 {"(3)", "Variant/Object", "Dictionary", 15}}},
+        {"Lookup", {{"Count", "Long", "14", 0}, {"(\"apple\")", "Variant/Integer", "3", 0},
                     {"(0.30000000000000004)", "Variant/String", "x", 0},
                     {"(\"say \"\"hi\"\"\")", "Double()", "Double(1 To 2)", 2},
                     {"(True)", "Variant/Empty", "", 0}, {"(#1/2/2026#)", "Variant/Object", "Collection", 4},
@@ -268,7 +269,11 @@ TEST_F(DebugViewShown, CollectionsAndDictionariesListCountThenEntries) {
                     // no literal names an object key: shown, nothing listed under it
                     {"(Collection)", "Double()", "Double(1 To 2)", 0},
                     {"(#1/2/2026 10:30:00 AM#)", "Variant/Integer", "2", 0}, {"(1e+20)", "Variant/Integer", "3", 0},
-                    {"(1.1!)", "Variant/Integer", "4", 0}, {"(9)", "Variant/Integer", "5", 0}}},
+                    {"(1.1!)", "Variant/Integer", "4", 0}, {"(9)", "Variant/Integer", "5", 0},
+                    // characters the fronts cannot carry in a name, as Chr
+                    {"(\"a \" & Chr(124) & \" b\")", "Variant/Integer", "6", 0},
+                    {"(\"x\" & Chr(13) & Chr(10) & \"y\")", "Variant/Integer", "7", 0},
+                    {"(\"\")", "Variant/Integer", "8", 0}}},
         // An entry's expression is its parent's and its name, to any depth.
         {"bag(3)(\"say \"\"hi\"\"\")", {{"(1)", "Double", "2.5", 0}, {"(2)", "Double", "0", 0}}},
         {"lookup(#1/2/2026#)(3)(\"apple\")", {}},
@@ -281,7 +286,7 @@ TEST_F(DebugViewShown, CollectionsAndDictionariesListCountThenEntries) {
             EXPECT_EQ(Eval(1, (c.parent + item.name).c_str()), item.value) << c.parent << item.name;
         }
     }
-    EXPECT_EQ(Eval(1, "Lookup.Count + bag.Count + bag.Item(3).Count"), "25") << "listing added no key";
+    EXPECT_EQ(Eval(1, "Lookup.Count + bag.Count + bag.Item(3).Count"), "31") << "listing added no key";
     EXPECT_EQ(Items(1, nullptr)[4], (Item{"NoBag", "Object", "Nothing", 0}));
 }
 
