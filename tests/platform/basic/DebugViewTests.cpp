@@ -206,7 +206,7 @@ const char* const Spelled =
     "    Label As String\n"                                                             // 3
     "End Type\n"                                                                        // 4
     "Public TitleText As String\n"                                                      // 5
-    "Function MakeTotal(ByVal ItemCount As Long, Prices() As Double) As Double\n"       // 6
+    "Function MakeTotal#(ByVal ItemCount As Long, Prices() As Double)\n"                // 6
     "    Static CallsMade As Long\n"                                                    // 7
     "    Dim RunningSum#\n"                                                             // 8
     "    callsmade = CALLSMADE + 1: runningsum = prices(1) * itemcount\n"               // 9
