@@ -172,7 +172,7 @@ bool ItemAt(const Program& prog, const Vm& vm, int frame, const std::string& par
         const ScopeName& name = (*names)[static_cast<size_t>(index)];
         const Value* cell = vm.LookupIn(frame, name.name);
         if (!cell) return false;
-        Describe(prog, name.spelling.empty() ? name.name : name.spelling, *cell, false, out);
+        Describe(prog, name.Shown(), *cell, false, out);
         return true;
     }
     Value holder;
@@ -188,7 +188,7 @@ bool ItemAt(const Program& prog, const Vm& vm, int frame, const std::string& par
         return true;
     }
     const RecordType::Field& field = prog.records[static_cast<size_t>(v.a->record)].fields[static_cast<size_t>(index)];
-    Describe(prog, field.spelling, v.a->data[static_cast<size_t>(index)], field.type != VT::Empty || field.isArray, out);
+    Describe(prog, field.Shown(), v.a->data[static_cast<size_t>(index)], field.type != VT::Empty || field.isArray, out);
     return true;
 }
 

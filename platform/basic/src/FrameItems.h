@@ -21,7 +21,8 @@ struct VarItem {
 
 // The items under parent in frame (frame -1: module level). An empty parent: the frame's
 // variables; otherwise the elements of the array, the fields of the record, or the Count
-// and the entries of the collection or dictionary that the watch expression parent names. False when the frame or the parent is not there.
+// and the entries of the collection or dictionary that the watch expression parent names.
+// False when the frame or the parent is not there.
 bool CountItems(const Program& prog, const Vm& vm, int frame, const std::string& parent, int64_t& count);
 // Item index (from 0) of those; false past the last.
 bool ItemAt(const Program& prog, const Vm& vm, int frame, const std::string& parent, int64_t index, VarItem& out);

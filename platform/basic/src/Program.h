@@ -27,6 +27,7 @@ struct RecordType {
         int record;        // for a field that is itself a record (or an array of records)
         bool isArray = false;  // an array field: v(1 To 5) As Long; its cell holds the array
         std::string spelling;  // as declared, without a type suffix
+        const std::string& Shown() const { return spelling.empty() ? name : spelling; }
     };
     std::vector<Field> fields;
     Value init;
@@ -63,6 +64,7 @@ struct ScopeName {
     std::string name;  // lower case
     int slot = 0;
     std::string spelling;  // as declared, without a type suffix (count for count%)
+    const std::string& Shown() const { return spelling.empty() ? name : spelling; }
 };
 
 struct Proc {

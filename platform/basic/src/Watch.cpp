@@ -32,7 +32,7 @@ void Describe(const Program& prog, const Value& vin, std::string& out, int depth
         const RecordType& rec = prog.records[v.a->record];
         Append(out, "{");
         for (size_t k = 0; k < rec.fields.size() && k < v.a->data.size(); ++k) {
-            Append(out, (k ? ", " : "") + rec.fields[k].spelling + ": ");
+            Append(out, (k ? ", " : "") + rec.fields[k].Shown() + ": ");
             const Value& f = Deref(v.a->data[k]);
             if (f.t == VT::String) Append(out, "\"" + f.AsStr() + "\"");
             else Describe(prog, f, out, depth + 1);
