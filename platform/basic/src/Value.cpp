@@ -12,6 +12,7 @@
 
 #include "lib/Lib.h"
 #include "lib/TextSearch.h"
+#include "platform/os/AsciiText.h"
 
 namespace basic {
 
@@ -406,11 +407,8 @@ Err ToSingle(const Value& v, float& out) {
 Err ToBool(const Value& vin, bool& out) {
     const Value& v = Deref(vin);
     if (v.t == VT::String) {
-        const std::string& s = v.s->s;
-        std::string l;
-        for (char c : s) l += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (l == "true") { out = true; return Err::None; }
-        if (l == "false") { out = false; return Err::None; }
+        if (os::SameTextAscii(v.s->s, "true")) { out = true; return Err::None; }
+        if (os::SameTextAscii(v.s->s, "false")) { out = false; return Err::None; }
     }
     double d;
     if (Err e = ToDouble(v, d); e != Err::None) return e;
@@ -978,7 +976,7 @@ Err LogicalNot(const Value& ain, Value& out) {
 }
 
 namespace {
-unsigned char Fold(unsigned char c) { return static_cast<unsigned char>(std::tolower(c)); }
+unsigned char Fold(unsigned char c) { return static_cast<unsigned char>(os::LowerAscii(static_cast<char>(c))); }
 }  // namespace
 
 int CompareNoCase(const std::string& a, const std::string& b) {
