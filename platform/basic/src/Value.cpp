@@ -86,6 +86,26 @@ Err ArrObj::Set(size_t k, const Value& v) {
     return Err::None;
 }
 
+Value MakeArray(std::vector<Value> items, int32_t lb, VT elem) {
+    Value v;
+    v.t = VT::Array;
+    v.a = new ArrObj;
+    v.a->elem = elem;
+    v.a->dims = 1;
+    v.a->lb[0] = lb;
+    v.a->count[0] = static_cast<int32_t>(items.size());
+    v.a->Allocate(items.size());
+    for (size_t k = 0; k < items.size(); ++k) {
+        if (v.a->width) {
+            StoreUnboxed(*v.a, k, items[k]);
+        } else {
+            v.a->data[k] = std::move(items[k]);
+            v.a->data[k].fixed = elem != VT::Empty;
+        }
+    }
+    return v;
+}
+
 ElemRefObj* ArrObj::RefTo(size_t k) {
     ElemRefObj* ref = width ? ShadowOf(*this, k) : nullptr;
     if (ref) {

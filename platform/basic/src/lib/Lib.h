@@ -63,9 +63,6 @@ Err CompareMode(const BuiltinEnv& env, const Value* args, int argc, int k, int& 
 using os::Lower;
 using os::Upper;
 
-// A one-dimensional Variant array lb..lb+n-1 (Array, Split, Filter).
-Value MakeArray(std::vector<Value> items, int32_t lb, VT elem);
-
 // Dates are the serial numbers Basic uses: days since 1899-12-30, the time as the fraction.
 struct DateParts {
     int year = 1899, month = 12, day = 30;

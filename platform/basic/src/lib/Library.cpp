@@ -84,21 +84,5 @@ Err CompareMode(const BuiltinEnv& env, const Value* args, int argc, int k, int& 
     return Err::None;
 }
 
-Value MakeArray(std::vector<Value> items, int32_t lb, VT elem) {
-    Value v;
-    v.t = VT::Array;
-    v.a = new ArrObj;
-    v.a->elem = elem;
-    v.a->dims = 1;
-    v.a->lb[0] = lb;
-    v.a->count[0] = static_cast<int32_t>(items.size());
-    v.a->Allocate(items.size());  // beyond the element limit: std::bad_alloc, "Out of memory"
-    for (size_t k = 0; k < items.size(); ++k) {
-        v.a->data[k] = std::move(items[k]);
-        v.a->data[k].fixed = elem != VT::Empty;
-    }
-    return v;
-}
-
 }  // namespace lib
 }  // namespace basic
