@@ -180,15 +180,7 @@ struct DictionaryObj final : Obj {
     Value Listed(bool keys) const {
         std::vector<Value> out;
         for (const Entry& e : entries) out.push_back(keys ? e.key : e.item);
-        Value v;
-        v.t = VT::Array;
-        v.a = new ArrObj;
-        v.a->dims = 1;
-        v.a->lb[0] = 0;
-        v.a->count[0] = static_cast<int32_t>(out.size());
-        v.a->Allocate(out.size());
-        for (size_t k = 0; k < out.size(); ++k) v.a->data[k] = std::move(out[k]);
-        return v;
+        return MakeArray(std::move(out), 0, VT::Empty);
     }
 
     Err Call(const std::string& member, Value* a, int argc, bool let, Value& out) {
