@@ -118,6 +118,10 @@ const RunCase kRuns[] = {
     {"stop_assert_error_under_go", kStops, {}, Move::Go, {"3 stop", "4 assert", "8 error"}},
     {"a_breakpoint_on_the_first_line_stops_the_first_go", kStops, {{2, nullptr, nullptr}}, Move::Go,
      {"2 breakpoint", "3 stop", "4 assert", "8 error"}},
+    // a trapped error goes on in the handler; one raised inside the handler stops the run there
+    {"error_inside_an_error_handler",
+     "Sub Main\n  On Error GoTo h\n  x = 1 / 0\n  Exit Sub\nh:\n  y = 2 / 0\nEnd Sub\n", {{6, nullptr, nullptr}},
+     Move::Go, {"6 breakpoint", "6 error"}},
 };
 
 class RunTable : public testing::TestWithParam<RunCase> {};
