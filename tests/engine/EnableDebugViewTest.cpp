@@ -1,6 +1,6 @@
-// The debugger's view and break mode through the wrapper: bound from the real library, and absent (an
-// empty stack, nothing known, the rest working as before) with a library of the twenty
-// entry points only.
+// The debugger's view and break mode through the wrapper: bound from the real library,
+// and absent (an empty stack, nothing known, the rest working as before) with a library
+// of the twenty entry points only.
 #include <gtest/gtest.h>
 
 #include "platform/os/OsFileSystem.h"
