@@ -310,7 +310,8 @@ int32_t Context::SetBreakpoint(int32_t line, const std::string& condition, const
             return 2;
         }
     }
-    if (!vm_->SetBreakpoint(whole, std::move(code), test)) {
+    const std::string conditionText = code ? condition : std::string();
+    if (!vm_->SetBreakpoint(whole, std::move(code), conditionText, test)) {
         message = "line " + std::to_string(line) + " cannot stop";
         return 2;
     }
