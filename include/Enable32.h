@@ -235,7 +235,9 @@ ENA_EXPORT int32_t MS_STDCALL enaDebugRun(TEnContext Context, int32_t SliceMicro
 // passes stop: "5" or "= 5" the fifth, ">= 5", "> 5", "< 5", "<= 5", "% 5" every fifth;
 // passes count while the condition holds. Answers 2 with the reason in Message when no
 // statement starts on Line, the condition does not compile or would change anything, or the
-// hit condition cannot be read; Message is empty otherwise.
+// hit condition cannot be read; Message is empty otherwise. A breakpoint set again on its
+// line (also after enaClearBreakpoints) with the same condition and hit condition keeps the
+// passes it has counted; another condition or hit condition counts afresh.
 ENA_EXPORT int32_t MS_STDCALL enaSetBreakpointA(TEnContext Context, int32_t Line, const char* Condition,
                                                const char* HitCondition, char* Message, int32_t Size);
 ENA_EXPORT int32_t MS_STDCALL enaClearBreakpoints(TEnContext Context);

@@ -33,7 +33,6 @@ size_t ProcEnd(const Program& prog, int proc) {
         if (!p.isApp && p.entry > entry) end = std::min(end, static_cast<size_t>(p.entry));
     return std::min(end, prog.stmt.size());
 }
-
 }  // namespace
 
 Context::Context(TEnContext handle, std::string name, void* window)
@@ -311,7 +310,8 @@ int32_t Context::SetBreakpoint(int32_t line, const std::string& condition, const
             return 2;
         }
     }
-    if (!vm_->SetBreakpoint(whole, std::move(code), test)) {
+    const std::string conditionText = code ? condition : std::string();
+    if (!vm_->SetBreakpoint(whole, std::move(code), conditionText, test)) {
         message = "line " + std::to_string(line) + " cannot stop";
         return 2;
     }
