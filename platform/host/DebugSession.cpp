@@ -110,6 +110,7 @@ private:
     void Unwatch(const std::string& text);
     std::vector<std::string> WatchNames() const;
     bool EditorLine(const TDebugCommand& command, const char* verb);
+    void Break(const TDebugCommand& command, bool delivered);
     bool SayWhereItStops(int line);
     bool ServerBreakpoint(const TDebugCommand& command);
     void List();
@@ -197,24 +198,7 @@ void TDebugSession::Execute(const TDebugCommand& command, bool delivered) {
         if (!delivered) PrintState();
         return;
     case TDebugVerb::Break:
-        if (!command.file.empty()) {
-            ServerBreakpoint(command);
-            return;
-        }
-        if (!EditorLine(command, "break")) return;
-        if (const bool had = text.HasBreakpoint(command.line - 1); !had) {
-            host_.actions.AddBreakpoint(document_);
-            // A condition or a hit count refused: the breakpoint is not set at all.
-            if ((!command.condition.empty() || !command.hits.empty()) && !ServerBreakpoint(command) && Open()) {
-                text.GotoLine(command.line - 1);
-                host_.actions.RemoveBreakpoint(document_);
-                return;
-            }
-        } else if (!command.condition.empty() || !command.hits.empty()) {
-            ServerBreakpoint(command);
-        }
-        if (command.condition.empty() && command.hits.empty() && !delivered && !SayWhereItStops(command.line))
-            unplaced_.push_back(command.line);
+        Break(command, delivered);
         return;
     case TDebugVerb::Clear:
         if (!command.file.empty()) {
@@ -272,6 +256,28 @@ bool TDebugSession::EditorLine(const TDebugCommand& command, const char* verb) {
     }
     document_.Text().GotoLine(command.line - 1);
     return true;
+}
+
+// A breakpoint as a user sets it in the editor; one with a condition or a hit count, or
+// in an included file, set by the server as well.
+void TDebugSession::Break(const TDebugCommand& command, bool delivered) {
+    if (!command.file.empty()) {
+        ServerBreakpoint(command);
+        return;
+    }
+    if (!EditorLine(command, "break")) return;
+    TTextDocument& text = document_.Text();
+    const bool had = text.HasBreakpoint(command.line - 1);
+    if (!had) host_.actions.AddBreakpoint(document_);
+    if (!command.condition.empty() || !command.hits.empty()) {
+        // Refused: the breakpoint is not left in the editor either.
+        if (!ServerBreakpoint(command) && !had && Open()) {
+            text.GotoLine(command.line - 1);
+            host_.actions.RemoveBreakpoint(document_);
+        }
+        return;
+    }
+    if (!delivered && !SayWhereItStops(command.line)) unplaced_.push_back(command.line);
 }
 
 // A breakpoint on a line that cannot stop is moved by the server to the next line of the
