@@ -107,7 +107,8 @@ TDebugCommand ParseDebugCommand(const std::string& text) {
         const char* name;
         TDebugVerb verb;
     } bare[] = {{"list", TDebugVerb::List},     {"quit", TDebugVerb::Quit}, {"stack", TDebugVerb::Stack},
-                {"locals", TDebugVerb::Locals}, {"out", TDebugVerb::Out},   {"help", TDebugVerb::Help}};
+                {"locals", TDebugVerb::Locals}, {"out", TDebugVerb::Out},   {"help", TDebugVerb::Help},
+                {"globals", TDebugVerb::Globals}};
     for (const auto& entry : bare) {
         if (verb != entry.name) continue;
         if (!rest.empty()) return Invalid(verb + " takes nothing after it");
@@ -188,6 +189,7 @@ const char* DebugCommandsHelp() {
            "stack                the calls in progress, the innermost first\n"
            "frame N              the call that locals, print and the watches read (0 the innermost)\n"
            "locals               the variables of that call\n"
+           "globals              the variables of the module\n"
            "list                 the script, > at the current line, * at breakpoints\n"
            "edit N TEXT          line N replaced by TEXT\n"
            "help (h)             this list\n"

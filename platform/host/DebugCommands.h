@@ -22,6 +22,7 @@ enum class TDebugVerb {
     Print,     // the value of the expression text, in the chosen frame
     Stack,     // the calls in progress
     Locals,    // the variables of the chosen frame
+    Globals,   // the variables of the module (declared outside every procedure)
     Frame,     // the frame line chosen for locals, print and the watches
     Out,       // step over until the procedure of the paused line has returned
     Help,      // what the commands are

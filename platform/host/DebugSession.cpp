@@ -232,6 +232,9 @@ void TDebugSession::Execute(const TDebugCommand& command, bool delivered) {
     case TDebugVerb::Locals:
         if (!delivered) views_.Locals(frame_);
         return;
+    case TDebugVerb::Globals:
+        if (!delivered) views_.Locals(ModuleFrame);
+        return;
     case TDebugVerb::Print:
         if (!delivered) views_.Print(command.text, frame_);
         return;

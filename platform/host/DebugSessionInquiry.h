@@ -13,6 +13,9 @@
 
 namespace host {
 
+// The frame number of the module's own variables.
+constexpr int ModuleFrame = -1;
+
 struct TPausedState {
     bool debugging = false;  // the server has a debug controller
     bool paused = false;     // a compiled script stands at a line

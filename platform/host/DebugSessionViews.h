@@ -21,7 +21,7 @@ public:
     void Stack(int chosen) const;
     // The frame and the watches' values in it; false (having said why) when there is none.
     bool Frame(int frame, const std::vector<std::string>& watches) const;
-    // "total As Long = 0"
+    // "total As Long = 0"; frame ModuleFrame: the module's variables.
     void Locals(int frame) const;
     void Print(const std::string& expression, int frame) const;
     // "  in counting.inc at 3: Bump = x + 1" when the innermost call stands in an included

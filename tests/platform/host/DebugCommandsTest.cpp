@@ -54,6 +54,7 @@ TEST(DebugCommands, EachLineAsksForOneThing) {
         {"?n", TDebugVerb::Print, "", "", 0, "n"},
         {"stack", TDebugVerb::Stack, "", "", 0, ""},
         {"locals", TDebugVerb::Locals, "", "", 0, ""},
+        {"Globals", TDebugVerb::Globals, "", "", 0, ""},
         {"frame 0", TDebugVerb::Frame, "", "", 0, ""},
         {"Frame 2", TDebugVerb::Frame, "", "", 2, ""},
         {"out", TDebugVerb::Out, "", "", 0, ""},
