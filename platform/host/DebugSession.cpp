@@ -300,11 +300,11 @@ bool TDebugSession::SayWhereItStops(int line) {
 // count) set by the server itself, which wants a controller: a first Reset makes one.
 // False when it was refused (and why is said).
 bool TDebugSession::ServerBreakpoint(const TDebugCommand& command) {
-    const TBreakpointSpec spec{command.file, command.line, command.condition, command.hits};
-    TBreakpointPlaced placed = inquiry_.SetBreakpoint(spec, &document_.View());
+    const TWantedBreakpoint wanted{command.file, command.line, command.condition, command.hits};
+    TBreakpointPlaced placed = inquiry_.SetBreakpoint(wanted, &document_.View());
     if (!placed.verified && !inquiry_.State(&document_.View()).debugging) {
         Send("Reset", "");
-        placed = inquiry_.SetBreakpoint(spec, &document_.View());
+        placed = inquiry_.SetBreakpoint(wanted, &document_.View());
     }
     const std::string where = command.file.empty() ? std::string() : command.file + ":";
     if (!placed.verified) out_ << "no breakpoint at " << where << command.line << ": " << placed.message << std::endl;

@@ -94,13 +94,13 @@ std::optional<TLineStops> TDebugInquiry::Stops(int line, IInterface* view) const
     return stops;
 }
 
-TBreakpointPlaced TDebugInquiry::SetBreakpoint(const TBreakpointSpec& spec, IInterface* view) const {
-    std::string request = "Action=Set | File=" + spec.file + " | Line=" + std::to_string(spec.line);
-    if (!spec.condition.empty()) request += " | Condition=" + spec.condition;
-    if (!spec.hits.empty()) request += " | HitCount=" + spec.hits;
+TBreakpointPlaced TDebugInquiry::SetBreakpoint(const TWantedBreakpoint& wanted, IInterface* view) const {
+    std::string request = "Action=Set | File=" + wanted.file + " | Line=" + std::to_string(wanted.line);
+    if (!wanted.condition.empty()) request += " | Condition=" + wanted.condition;
+    if (!wanted.hits.empty()) request += " | HitCount=" + wanted.hits;
     TBreakpointPlaced placed;
     // The parameter text cannot carry a "|".
-    if ((spec.condition + spec.hits + spec.file).find('|') != std::string::npos) {
+    if ((wanted.condition + wanted.hits + wanted.file).find('|') != std::string::npos) {
         placed.message = "a breakpoint's condition, hit count and file cannot hold |";
         return placed;
     }

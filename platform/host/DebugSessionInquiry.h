@@ -48,7 +48,7 @@ struct TBreakpointPlaced {
     std::string message;  // why it moved or was refused
 };
 
-struct TBreakpointSpec {
+struct TWantedBreakpoint {
     std::string file;  // an included file; empty: the document
     int line = 0;      // that file's line from 1
     std::string condition;
@@ -76,7 +76,7 @@ public:
     // Whether a document line (from 1) can stop; nothing when the server cannot say.
     std::optional<TLineStops> Stops(int line, IInterface* view) const;
     // A breakpoint set or removed by the server itself (a controller must exist).
-    TBreakpointPlaced SetBreakpoint(const TBreakpointSpec& spec, IInterface* view) const;
+    TBreakpointPlaced SetBreakpoint(const TWantedBreakpoint& wanted, IInterface* view) const;
     void RemoveBreakpoint(const std::string& file, int line, IInterface* view) const;
     // The breakpoints of every included file removed (the editor removes the document's).
     void RemoveIncludedBreakpoints(IInterface* view) const;
