@@ -101,9 +101,11 @@ struct TTerminalInput::TEditor {
     TEditor(const TEditor&) = delete;
     TEditor& operator=(const TEditor&) = delete;
 
+    bool Available() const { return editor && history; }
+
     // The line typed after the prompt (its line end dropped).
     TTerminalRead Read(std::string& line) {
-        if (!editor || !history) return TTerminalRead::Ended;
+        if (!Available()) return TTerminalRead::Ended;
         int count = 0;
         const wchar_t* typed = el_wgets(editor, &count);
         if (!typed && count < 0 && interrupted) return TTerminalRead::Interrupted;
@@ -130,6 +132,21 @@ TTerminalRead TTerminalInput::ReadLine(const std::string& prompt, std::string& l
     if (ended_) return TTerminalRead::Ended;
     TInterruptCatcher catcher;
     TInterruptCatcher::Take();
+    if (!editor_->Available()) {
+        // Without the line editor the terminal's own line discipline reads the line.
+        std::fputs(prompt.c_str(), stdout);
+        std::fflush(stdout);
+        while (!TakeLine(pending_, line)) {
+            if (ReadSome(pending_, true)) continue;
+            const bool interruptedHere = TInterruptCatcher::Take();
+            std::fputs("\n", stdout);
+            std::fflush(stdout);
+            if (interruptedHere) return TTerminalRead::Interrupted;
+            ended_ = true;
+            return TTerminalRead::Ended;
+        }
+        return TTerminalRead::Line;
+    }
     editor_->prompt.assign(prompt.begin(), prompt.end());
     // What was typed during a run without its line end begins the line.
     if (!pending_.empty()) el_wpush(editor_->editor, std::wstring(pending_.begin(), pending_.end()).c_str());
