@@ -2,15 +2,18 @@
 // typed during a run by the terminal's own line discipline, Ctrl+C as SIGINT.
 #include "platform/host/TerminalInput.h"
 
+#include <fcntl.h>
 #include <histedit.h>
+#include <locale.h>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <fcntl.h>
-
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
+#include <cwchar>
+#include <string>
 
 namespace host {
 namespace {
@@ -49,9 +52,10 @@ bool ReadSome(std::string& into, bool wait) {
     return true;
 }
 
-// The editor's keys, a byte each (a byte from 0x80 stands for itself, so what is typed
-// comes back unchanged whatever the locale); Ctrl+C ends the line with an error.
+// The editor's keys, decoded as UTF-8 (a byte that starts no character stands for
+// itself); Ctrl+C ends the line with an error.
 int ReadKey(EditLine*, wchar_t* key) {
+    std::mbstate_t state{};
     for (;;) {
         pollfd waits[2] = {{0, POLLIN, 0}, {wake[0], POLLIN, 0}};
         const int ready = ::poll(waits, wake[0] >= 0 ? 2 : 1, -1);
@@ -61,16 +65,69 @@ int ReadKey(EditLine*, wchar_t* key) {
         }
         if (ready < 0 && errno != EINTR) return -1;
         if (ready <= 0 || waits[0].revents == 0) continue;
-        unsigned char byte = 0;
+        char byte = 0;
         const ssize_t got = ::read(0, &byte, 1);
         if (got == 1) {
-            *key = static_cast<wchar_t>(byte);
+            const size_t decoded = std::mbrtowc(key, &byte, 1, &state);
+            if (decoded == static_cast<size_t>(-2)) continue;  // more bytes of the character
+            if (decoded == static_cast<size_t>(-1)) *key = static_cast<wchar_t>(static_cast<unsigned char>(byte));
             return 1;
         }
         if (got == 0) return 0;
         if (errno != EINTR && errno != EAGAIN) return -1;
     }
 }
+
+// Text between UTF-8 and the editor's characters, in the editor's character locale.
+std::wstring Wide(const std::string& bytes) {
+    std::wstring text;
+    std::mbstate_t state{};
+    for (size_t at = 0; at < bytes.size();) {
+        wchar_t character = 0;
+        const size_t used = std::mbrtowc(&character, bytes.data() + at, bytes.size() - at, &state);
+        if (used == 0 || used > bytes.size() - at) {
+            character = static_cast<wchar_t>(static_cast<unsigned char>(bytes[at]));
+            state = std::mbstate_t{};
+            ++at;
+        } else {
+            at += used;
+        }
+        text += character;
+    }
+    return text;
+}
+
+std::string Narrow(const wchar_t* text) {
+    std::string bytes;
+    std::mbstate_t state{};
+    for (; *text; ++text) {
+        char encoded[MB_LEN_MAX];
+        const size_t length = std::wcrtomb(encoded, *text, &state);
+        if (length == static_cast<size_t>(-1)) bytes += '?';
+        else bytes.append(encoded, length);
+    }
+    return bytes;
+}
+
+// While it lives the thread reads and writes characters as UTF-8, the terminal's text,
+// whatever the program's locale (the line editor shows and edits characters, not bytes).
+class TCharacterLocale {
+public:
+    TCharacterLocale() : utf8_(::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0))) {
+        if (utf8_) previous_ = ::uselocale(utf8_);
+    }
+    ~TCharacterLocale() {
+        if (!utf8_) return;
+        ::uselocale(previous_);
+        ::freelocale(utf8_);
+    }
+    TCharacterLocale(const TCharacterLocale&) = delete;
+    TCharacterLocale& operator=(const TCharacterLocale&) = delete;
+
+private:
+    locale_t utf8_;
+    locale_t previous_ = static_cast<locale_t>(0);
+};
 
 // The prompt the editor was given as its client data.
 wchar_t* Prompt(EditLine* editor) {
@@ -83,6 +140,8 @@ wchar_t* Prompt(EditLine* editor) {
 
 struct TTerminalInput::TEditor {
     TEditor() {
+        // The editor learns at its start that the terminal's characters are UTF-8.
+        TCharacterLocale characters;
         editor = el_init("macrohost", stdin, stdout, stderr);
         history = history_winit();
         if (!editor || !history) return;
@@ -110,11 +169,12 @@ struct TTerminalInput::TEditor {
         const wchar_t* typed = el_wgets(editor, &count);
         if (!typed && count < 0 && interrupted) return TTerminalRead::Interrupted;
         if (!typed || count <= 0) return TTerminalRead::Ended;
-        line.clear();
-        for (const wchar_t* at = typed; *at && *at != L'\n'; ++at) line += static_cast<char>(*at);
-        if (!line.empty()) {
+        std::wstring text(typed);
+        if (!text.empty() && text.back() == L'\n') text.pop_back();
+        line = Narrow(text.c_str());
+        if (!text.empty()) {
             HistEventW event;
-            history_w(history, &event, H_ENTER, std::wstring(line.begin(), line.end()).c_str());
+            history_w(history, &event, H_ENTER, text.c_str());
         }
         return TTerminalRead::Line;
     }
@@ -147,9 +207,10 @@ TTerminalRead TTerminalInput::ReadLine(const std::string& prompt, std::string& l
         }
         return TTerminalRead::Line;
     }
-    editor_->prompt.assign(prompt.begin(), prompt.end());
+    TCharacterLocale characters;
+    editor_->prompt = Wide(prompt);
     // What was typed during a run without its line end begins the line.
-    if (!pending_.empty()) el_wpush(editor_->editor, std::wstring(pending_.begin(), pending_.end()).c_str());
+    if (!pending_.empty()) el_wpush(editor_->editor, Wide(pending_).c_str());
     pending_.clear();
     const TTerminalRead read = editor_->Read(line);
     // What comes next (a new prompt, the shell's) starts on a line of its own.
