@@ -134,12 +134,12 @@ void TDebugObject::PlaceBreakpoints() {
 void TDebugObject::ArmBreakpoints() {
     if (!Compiled || !Engine || !Engine->HasBreakMode() || !BreakpointWindow) return;
     Engine->ClearBreakpoints();
-    auto spec = [this](const std::string& file, int line) -> const TBreakpointSpec* {
-        for (const TBreakpointSpec& s : specs_)
+    auto given = [this](const std::string& file, int line) -> const TFrontBreakpoint* {
+        for (const TFrontBreakpoint& s : frontBreakpoints_)
             if (s.line == line && enable::FileKey(s.file) == enable::FileKey(file)) return &s;
         return nullptr;
     };
-    auto arm = [this](const std::string& file, int line, const TBreakpointSpec* with) {
+    auto arm = [this](const std::string& file, int line, const TFrontBreakpoint* with) {
         const auto engineLine = EngineLineOf(file, line);
         std::string message;
         if (engineLine)
@@ -151,15 +151,15 @@ void TDebugObject::ArmBreakpoints() {
         int line = 0;
         if (!ParseLine(items[i], line)) continue;
         listed.push_back(line);
-        arm(std::string(), line, spec(std::string(), line));
+        arm(std::string(), line, given(std::string(), line));
     }
     // A condition goes with its breakpoint when the editor takes the breakpoint away.
-    specs_.erase(std::remove_if(specs_.begin(), specs_.end(),
-                                [&](const TBreakpointSpec& s) {
+    frontBreakpoints_.erase(std::remove_if(frontBreakpoints_.begin(), frontBreakpoints_.end(),
+                                [&](const TFrontBreakpoint& s) {
                                     return s.file.empty() && std::find(listed.begin(), listed.end(), s.line) == listed.end();
                                 }),
-                 specs_.end());
-    for (const TBreakpointSpec& s : specs_)
+                 frontBreakpoints_.end());
+    for (const TFrontBreakpoint& s : frontBreakpoints_)
         if (!s.file.empty() && !IncludedFile(s.file).empty()) arm(IncludedFile(s.file), s.line, &s);
 }
 
@@ -198,7 +198,7 @@ TDebugObject::TBreakpointAnswer TDebugObject::SetBreakpoint(const std::string& f
         return answer;
     }
     RemoveBreakpoint(file, answer.line);
-    specs_.push_back({own, answer.line, condition, hitCount});
+    frontBreakpoints_.push_back({own, answer.line, condition, hitCount});
     if (own.empty() && BreakpointWindow) BreakpointWindow->ApplyAction("Add", std::to_string(answer.line - 1));
     answer.verified = true;
     if (!info.canStop) answer.message = info.reason;
@@ -209,9 +209,9 @@ TDebugObject::TBreakpointAnswer TDebugObject::SetBreakpoint(const std::string& f
 void TDebugObject::RemoveBreakpoint(const std::string& file, int line) {
     const std::string own = file.empty() ? std::string() : IncludedFile(file);
     const std::string key = enable::FileKey(own.empty() ? file : own);
-    specs_.erase(std::remove_if(specs_.begin(), specs_.end(),
-                                [&](const TBreakpointSpec& s) { return s.line == line && enable::FileKey(s.file) == key; }),
-                 specs_.end());
+    frontBreakpoints_.erase(std::remove_if(frontBreakpoints_.begin(), frontBreakpoints_.end(),
+                                [&](const TFrontBreakpoint& s) { return s.line == line && enable::FileKey(s.file) == key; }),
+                 frontBreakpoints_.end());
     if (file.empty() && BreakpointWindow) BreakpointWindow->ApplyAction("Remove", std::to_string(line - 1));
     ArmBreakpoints();
 }
@@ -219,9 +219,9 @@ void TDebugObject::RemoveBreakpoint(const std::string& file, int line) {
 void TDebugObject::RemoveAllBreakpoints(const std::string& file) {
     const std::string own = file.empty() ? std::string() : IncludedFile(file);
     const std::string key = enable::FileKey(own.empty() ? file : own);
-    specs_.erase(std::remove_if(specs_.begin(), specs_.end(),
-                                [&](const TBreakpointSpec& s) { return enable::FileKey(s.file) == key; }),
-                 specs_.end());
+    frontBreakpoints_.erase(std::remove_if(frontBreakpoints_.begin(), frontBreakpoints_.end(),
+                                [&](const TFrontBreakpoint& s) { return enable::FileKey(s.file) == key; }),
+                 frontBreakpoints_.end());
     if (file.empty() && BreakpointWindow) BreakpointWindow->ApplyAction("RemoveAll", "0");
     ArmBreakpoints();
 }
@@ -238,7 +238,7 @@ void TDebugObject::BreakpointNotification(const std::string& parameters) {
         // A breakpoint in an included file: its own line from 0, as the editor counts.
         if (SameTextTrimmed(action, "RemoveAll")) return RemoveAllBreakpoints(file);
         if (!ParseLine(lineNumber, editorLine)) return;
-        const bool listed = std::any_of(specs_.begin(), specs_.end(), [&](const TBreakpointSpec& s) {
+        const bool listed = std::any_of(frontBreakpoints_.begin(), frontBreakpoints_.end(), [&](const TFrontBreakpoint& s) {
             return s.line == editorLine + 1 && enable::FileKey(s.file) == enable::FileKey(IncludedFile(file));
         });
         if (SameTextTrimmed(action, "Add") || (SameTextTrimmed(action, "Toggle") && !listed))

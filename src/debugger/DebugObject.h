@@ -168,14 +168,14 @@ private:
     bool atStatementStart_ = true;
     std::vector<TDocumentLine> documentLines_;  // by engine line
     int sourceText_ = -1;  // the number of the document's text in the engine's line map
-    struct TBreakpointSpec {
+    struct TFrontBreakpoint {
         std::string file;  // an included file as opened; empty for the document
         int line = 0;
         std::string condition;
         std::string hitCount;
     };
     // The conditions of the document's breakpoints and the included files' breakpoints.
-    std::vector<TBreakpointSpec> specs_;
+    std::vector<TFrontBreakpoint> frontBreakpoints_;
 };
 
 // The single controller, null while no script is being debugged.
