@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "src/debugger/DebugObject.h"
+#include "src/debugger/EditorLink.h"
 #include "src/debugger/WinBreakpoint.h"
 #include "src/host/MessageHelpers.h"
 #include "src/host/ParameterStrings.h"
@@ -226,6 +227,23 @@ void TDebugObject::RemoveAllBreakpoints(const std::string& file) {
     ArmBreakpoints();
 }
 
+bool TDebugObject::EditorHasBreakpoint(int editorLine) const {
+    if (!IsLinked()) return false;
+    const std::string reply = editorlink::GetAllBreakPoints(EditorView.Get());
+    std::string total;
+    int count = 0;
+    if (!ReadParameter(reply.c_str(), "TotalBreakPoints", total) || !ParseLine(total, count)) return false;
+    count = std::min<int>(count, static_cast<int>(reply.size()));
+    for (int i = 1; i <= count; ++i) {
+        std::string line;
+        int number = 0;
+        if (ReadParameter(reply.c_str(), "LineNumber" + std::to_string(i), line) && ParseLine(line, number) &&
+            number == editorLine)
+            return true;
+    }
+    return false;
+}
+
 void TDebugObject::BreakpointNotification(const std::string& parameters) {
     if (!BreakpointWindow) return;
     std::string command, action, lineNumber, file;
@@ -251,6 +269,9 @@ void TDebugObject::BreakpointNotification(const std::string& parameters) {
     if (!lineNumber.empty() && ParseLine(lineNumber, editorLine) && !SameTextTrimmed(action, "RemoveAll")) {
         const int placed = PlacedBreakpointLine(editorLine + 1);
         if (placed < 1) return;
+        // A toggle of a moved one: the editor's mark on the line says which way it went.
+        if (placed != editorLine + 1 && SameTextTrimmed(action, "Toggle"))
+            action = EditorHasBreakpoint(editorLine) ? "Add" : "Remove";
         lineNumber = std::to_string(placed - 1);
     }
     if (!action.empty() && !lineNumber.empty()) BreakpointWindow->ApplyAction(action, lineNumber);

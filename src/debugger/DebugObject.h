@@ -160,6 +160,8 @@ private:
     std::optional<int> EngineLineOf(const std::string& file, int line) const;
     // The line of file (empty: the document) an engine line is, or -1.
     int OwnLine(const std::string& file, int engineLine) const;
+    // Whether the editor holds a breakpoint on its line (from 0).
+    bool EditorHasBreakpoint(int editorLine) const;
 
     // What a step or a run just did, in the terms of the Go loop.
     TDebugStop Outcome(bool failedBefore, int previousLine, bool& atStatementStart) const;
