@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iomanip>
 #include <istream>
+#include <optional>
 #include <ostream>
 
 #include "platform/host/CommandLine.h"
