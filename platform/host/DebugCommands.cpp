@@ -171,6 +171,14 @@ TDebugCommand ParseDebugCommand(const std::string& text) {
     return Invalid("unknown command " + verb + " (help lists the commands)");
 }
 
+const std::vector<std::string>& DebugVerbs() {
+    static const std::vector<std::string> verbs = {
+        "animate", "break", "clear",  "continue", "edit",  "frame", "globals", "go",    "help",   "list",
+        "locals",  "next",  "out",    "pause",    "print", "quit",  "reset",   "stack", "step",   "unwatch",
+        "watch",   "window"};
+    return verbs;
+}
+
 const char* DebugCommandsHelp() {
     return "step (s)             one statement, into a call\n"
            "next (n)             one statement, over a call\n"

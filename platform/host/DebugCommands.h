@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -46,6 +47,8 @@ TDebugCommand ParseDebugCommand(const std::string& line);
 
 // The commands with what each does, a line each, for help.
 const char* DebugCommandsHelp();
+// The verbs written out, for completing the one being typed.
+const std::vector<std::string>& DebugVerbs();
 
 // A commands-file line "&[N] COMMAND": COMMAND delivered at the Nth message pump (1 when
 // N is absent) of the run the line before it started.

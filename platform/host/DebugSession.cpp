@@ -81,7 +81,7 @@ private:
     // Ctrl+C never ends the session: at the prompt it abandons the line, during a run it
     // pauses, in between it is dropped.
     TInterruptCatcher catcher_;
-    TTerminalInput terminal_;
+    TTerminalInput terminal_{DebugVerbs()};
     int count_ = 0;
 };
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -16,7 +17,8 @@ enum class TTerminalRead {
 
 class TTerminalInput {
 public:
-    TTerminalInput();
+    // words: what Tab completes the first word of a line to (where the line editor can).
+    explicit TTerminalInput(std::vector<std::string> words = {});
     ~TTerminalInput();
     TTerminalInput(const TTerminalInput&) = delete;
     TTerminalInput& operator=(const TTerminalInput&) = delete;
@@ -32,6 +34,15 @@ private:
     std::string pending_;  // typed during a run but not yet taken
     bool ended_ = false;
 };
+
+// What Tab does to the first word of a line, typed up to the cursor as typed: the words
+// it can become (the ones it begins, in any case) and the text to add, as far as they
+// all agree. Nothing when the cursor is past the first word.
+struct TCompletion {
+    std::vector<std::string> candidates;
+    std::string added;
+};
+TCompletion CompleteFirstWord(const std::string& typed, const std::vector<std::string>& words);
 
 // The first whole line of pending (its line end, LF or CR LF, dropped) taken from it;
 // false while pending holds no line end.

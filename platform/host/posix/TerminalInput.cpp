@@ -129,17 +129,10 @@ private:
     locale_t previous_ = static_cast<locale_t>(0);
 };
 
-// The prompt the editor was given as its client data.
-wchar_t* Prompt(EditLine* editor) {
-    void* data = nullptr;
-    el_wget(editor, EL_CLIENTDATA, &data);
-    return data ? static_cast<std::wstring*>(data)->data() : const_cast<wchar_t*>(L"");
-}
-
 }  // namespace
 
 struct TTerminalInput::TEditor {
-    TEditor() {
+    explicit TEditor(std::vector<std::string> completed) : words(std::move(completed)) {
         // The editor learns at its start that the terminal's characters are UTF-8.
         TCharacterLocale characters;
         editor = el_init("macrohost", stdin, stdout, stderr);
@@ -147,11 +140,13 @@ struct TTerminalInput::TEditor {
         if (!editor || !history) return;
         HistEventW event;
         history_w(history, &event, H_SETSIZE, HistorySize);
-        el_wset(editor, EL_CLIENTDATA, &prompt);
+        el_wset(editor, EL_CLIENTDATA, this);
         el_wset(editor, EL_PROMPT, Prompt);
         el_wset(editor, EL_EDITOR, L"emacs");
         el_wset(editor, EL_HIST, history_w, history);
         el_wset(editor, EL_GETCFN, ReadKey);
+        el_wset(editor, EL_ADDFN, L"macrohost-complete", L"complete the command's verb", Complete);
+        el_wset(editor, EL_BIND, L"^I", L"macrohost-complete", static_cast<const wchar_t*>(nullptr));
     }
     ~TEditor() {
         if (editor) el_end(editor);
@@ -179,12 +174,36 @@ struct TTerminalInput::TEditor {
         return TTerminalRead::Line;
     }
 
+    static TEditor& Of(EditLine* editor) {
+        void* data = nullptr;
+        el_wget(editor, EL_CLIENTDATA, &data);
+        return *static_cast<TEditor*>(data);
+    }
+    static wchar_t* Prompt(EditLine* editor) { return Of(editor).prompt.data(); }
+    // Tab: the verb typed so far completed, or the verbs it can become listed below it.
+    static unsigned char Complete(EditLine* editor, int) {
+        const LineInfoW* line = el_wline(editor);
+        const std::string typed = Narrow(std::wstring(line->buffer, line->cursor).c_str());
+        const TCompletion completion = CompleteFirstWord(typed, Of(editor).words);
+        if (completion.candidates.empty()) return CC_REFRESH_BEEP;
+        if (!completion.added.empty()) {
+            el_winsertstr(editor, Wide(completion.added).c_str());
+            return CC_REFRESH;
+        }
+        std::string shown = "\n";
+        for (const std::string& word : completion.candidates) shown += word + "  ";
+        std::fputs((shown + "\n").c_str(), stdout);
+        std::fflush(stdout);
+        return CC_REDISPLAY;
+    }
+
     EditLine* editor = nullptr;
     HistoryW* history = nullptr;
     std::wstring prompt;
+    std::vector<std::string> words;
 };
 
-TTerminalInput::TTerminalInput() : editor_(std::make_unique<TEditor>()) {}
+TTerminalInput::TTerminalInput(std::vector<std::string> words) : editor_(std::make_unique<TEditor>(std::move(words))) {}
 TTerminalInput::~TTerminalInput() = default;
 
 TTerminalRead TTerminalInput::ReadLine(const std::string& prompt, std::string& line) {

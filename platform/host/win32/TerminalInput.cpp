@@ -81,7 +81,8 @@ struct TTerminalInput::TEditor {
     bool newLineDue = true;  // the last read left the cursor on the prompt's line
 };
 
-TTerminalInput::TTerminalInput() : editor_(std::make_unique<TEditor>()) {}
+// The console completes no words of its own.
+TTerminalInput::TTerminalInput(std::vector<std::string>) : editor_(std::make_unique<TEditor>()) {}
 TTerminalInput::~TTerminalInput() = default;
 
 TTerminalRead TTerminalInput::ReadLine(const std::string& prompt, std::string& line) {

@@ -242,4 +242,32 @@ TEST(TerminalInput, TakesWholeLinesOnly) {
     }
 }
 
+// Tab at the prompt completes the verb typed so far, or lists what it can become.
+TEST(TerminalInput, TabCompletesTheVerbTyped) {
+    struct {
+        const char* typed;
+        std::vector<std::string> candidates;
+        const char* added;
+    } cases[] = {
+        {"ste", {"step"}, "p "},
+        {"CON", {"continue"}, "tinue "},
+        {"st", {"stack", "step"}, ""},
+        {"wa", {"watch"}, "tch "},
+        {"w", {"watch", "window"}, ""},
+        {"un", {"unwatch"}, "watch "},
+        {"xyz", {}, ""},
+        {"step ", {}, ""},
+        {"print x", {}, ""},
+    };
+    for (const auto& c : cases) {
+        const host::TCompletion completion = host::CompleteFirstWord(c.typed, host::DebugVerbs());
+        EXPECT_EQ(completion.candidates, c.candidates) << c.typed;
+        EXPECT_EQ(completion.added, c.added) << c.typed;
+    }
+    EXPECT_EQ(host::CompleteFirstWord("", host::DebugVerbs()).candidates, host::DebugVerbs());
+    // Every verb completed is one the commands understand.
+    for (const std::string& verb : host::DebugVerbs())
+        EXPECT_NE(host::ParseDebugCommand(verb + " 1 x").error.find("unknown command"), 0u) << verb;
+}
+
 }  // namespace

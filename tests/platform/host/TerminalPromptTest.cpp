@@ -108,6 +108,8 @@ TEST(TerminalPrompt, KeysAtThePromptAndDuringARun) {
         {"characters, not bytes: a key back passes a whole UTF-8 character", "loop.bas",
          {"step\r", "? \"\xc3\xa9\"" + Left + Left + "\xc3\xbc\r", "q\r"}, {"\r\n\xc3\xbc\xc3\xa9\r\n"},
          "cannot be evaluated"},
+        {"Tab completes the verb typed so far", "loop.bas", {"ste\t\r", "he\t\r", "q\r"},
+         {"at 5: n = 0", "quit (q)"}, "unknown command"},
         {"history: the line before again", "loop.bas", {"step\r", Up + "\r", Up + Up + "\r", "q\r"},
          {"at 5: n = 0", "at 6: For i = 1 To 1000", "at 7: n = n + i"}, "unknown command"},
         {"Ctrl+C at the prompt abandons the line and prompts again", "loop.bas",
