@@ -135,7 +135,8 @@ struct TTerminalInput::TEditor {
     explicit TEditor(std::vector<std::string> completed) : words(std::move(completed)) {
         // The editor learns at its start that the terminal's characters are UTF-8.
         TCharacterLocale characters;
-        editor = el_init("macrohost", stdin, stdout, stderr);
+        // The line being edited is shown on the terminal, also when the output goes elsewhere.
+        editor = el_init("macrohost", stdin, ::isatty(1) ? stdout : stderr, stderr);
         history = history_winit();
         if (!editor || !history) return;
         HistEventW event;
