@@ -45,12 +45,6 @@ struct TCommandScope {
     }
 };
 
-bool ParseInteger(const std::string& text, int& number) {
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, number);
-    return error == std::errc() && stop == end;
-}
-
 // Holds that an engine call is in progress, so that a command re-entering from a box the
 // script shows cannot step, reset or replace the engine under its own step.
 class TEngineCall {
@@ -237,15 +231,7 @@ void TDebugObject::LoadBreakpoints() {
     if (!IsLinked() || !BreakpointWindow) return;
     const std::string reply = editorlink::GetAllBreakPoints(EditorView.Get());
     BreakpointWindow->lbBreakpoints->Items().Clear();
-    std::string total;
-    int count = 0;
-    if (!ReadParameter(reply.c_str(), "TotalBreakPoints", total) || !ParseInteger(total, count)) return;
-    // Every entry takes several bytes of the reply: more than its length cannot be there.
-    count = std::min<int>(count, static_cast<int>(reply.size()));
-    for (int i = 1; i <= count; ++i) {
-        std::string line;
-        if (ReadParameter(reply.c_str(), "LineNumber" + std::to_string(i), line)) BreakpointWindow->ApplyAction("Add", line);
-    }
+    for (const std::string& line : editorlink::BreakpointLines(reply)) BreakpointWindow->ApplyAction("Add", line);
     ArmBreakpoints();
 }
 
