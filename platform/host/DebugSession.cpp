@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <iomanip>
 #include <istream>
 #include <optional>
@@ -21,6 +22,24 @@ namespace {
 
 constexpr const char* BreakpointWindowCaption = "Breakpoint List";
 constexpr const char* WatchWindowCaption = "Watch List";
+
+// What is typed during a run and waits for its end: the commands that show the paused
+// script (and out, which runs from where it paused).
+bool ShowsThePausedScript(TDebugVerb verb) {
+    switch (verb) {
+    case TDebugVerb::Print:
+    case TDebugVerb::Stack:
+    case TDebugVerb::Locals:
+    case TDebugVerb::Globals:
+    case TDebugVerb::Frame:
+    case TDebugVerb::Out:
+    case TDebugVerb::List:
+    case TDebugVerb::Help:
+        return true;
+    default:
+        return false;
+    }
+}
 
 std::string Joined(const std::vector<std::string>& items, const char* separator) {
     if (items.empty()) return "none";
@@ -68,6 +87,11 @@ public:
         deferred.clear();
         error.clear();
         lineNumber = ++count_;
+        if (!later_.empty()) {
+            command = later_.front();
+            later_.pop_front();
+            return true;
+        }
         // Ctrl+C at the prompt abandons the line typed, as at a shell's prompt.
         for (;;) {
             const TTerminalRead read = terminal_.ReadLine("(debug) ", command);
@@ -75,9 +99,11 @@ public:
         }
     }
     bool Typed(std::string& line) override { return terminal_.TypedLine(line); }
+    void Later(const std::string& line) override { later_.push_back(line); }
     bool Interactive() const override { return true; }
 
 private:
+    std::deque<std::string> later_;
     // Ctrl+C never ends the session: at the prompt it abandons the line, during a run it
     // pauses, in between it is dropped.
     TInterruptCatcher catcher_;
@@ -485,7 +511,10 @@ void TDebugSession::Pumped() {
         at = due_.erase(at);
     }
     for (const std::string& line : now) Deliver(line);
-    for (std::string typed; source_.Typed(typed);) Deliver(typed);
+    for (std::string typed; source_.Typed(typed);) {
+        if (ShowsThePausedScript(ParseDebugCommand(typed).verb)) source_.Later(typed);
+        else Deliver(typed);
+    }
     if (source_.Interactive() && TInterruptCatcher::Take()) {
         // The terminal echoed ^C: what the run prints next starts on a line of its own.
         out_ << std::endl;

@@ -27,6 +27,9 @@ public:
                       std::string& error) = 0;
     // A line typed while a run is in progress (never waits), and whether Ctrl+C is caught.
     virtual bool Typed(std::string&) { return false; }
+    // A line typed during a run that shows something of the paused script: Next gives it
+    // once the run is over, before prompting again.
+    virtual void Later(const std::string&) {}
     virtual bool Interactive() const { return false; }
 };
 

@@ -97,7 +97,9 @@ TEST(TerminalPrompt, KeysAtThePromptAndDuringARun) {
     struct {
         const char* what;
         const char* script;
-        std::vector<std::string> lines;  // each typed once the prompt before it shows
+        // Each typed once the prompt before it shows; one beginning with "&" during the run
+        // the line before started (once the line editor has given that line up).
+        std::vector<std::string> lines;
         std::vector<std::string> shown;  // on the screen in this order
         const char* notShown;
     } cases[] = {
@@ -110,30 +112,30 @@ TEST(TerminalPrompt, KeysAtThePromptAndDuringARun) {
          "cannot be evaluated"},
         {"Tab completes the verb typed so far", "loop.bas", {"ste\t\r", "he\t\r", "q\r"},
          {"at 5: n = 0", "quit (q)"}, "unknown command"},
+        {"what shows the paused script, typed during a run, waits for its end", "long.bas",
+         {"step\r", "go\r", "&stack\rpause\r", "q\r"}, {"pause\r\n", "at ", "> #0 Main at ", "(debug) q"},
+         "no calls in progress"},
         {"history: the line before again", "loop.bas", {"step\r", Up + "\r", Up + Up + "\r", "q\r"},
          {"at 5: n = 0", "at 6: For i = 1 To 1000", "at 7: n = n + i"}, "unknown command"},
         {"Ctrl+C at the prompt abandons the line and prompts again", "loop.bas",
          {"garbage" + CtrlC, "step\r", "q\r"}, {"at 5: n = 0"}, "unknown command"},
         {"Ctrl+C during a run pauses it; what follows starts on a new line", "long.bas",
-         {"step\r", "go\r" + CtrlC, "q\r"}, {"at 5: For i = 1 To 1000000000", "(debug) go\r\n^C\r\nat ", "(debug) q"},
+         {"step\r", "go\r", "&" + CtrlC, "q\r"}, {"at 5: For i = 1 To 1000000000", "(debug) go\r\n^C\r\nat ", "(debug) q"},
          "no highlight"},
     };
     for (const auto& c : cases) {
         TTerminalRun run(Fixture(c.script));
         ASSERT_TRUE(run.Started()) << c.what;
-        for (size_t i = 0; i < c.lines.size(); ++i) {
-            ASSERT_TRUE(run.WaitFor("(debug) ", static_cast<int>(i) + 1)) << c.what << "\n" << run.Screen();
-            ASSERT_TRUE(run.WaitForEditing(true)) << c.what << "\n" << run.Screen();
-            const std::string& line = c.lines[i];
-            // Ctrl+C after a whole line goes once the line editor has given the line up.
-            const size_t interrupt = line.find("\r" + CtrlC);
-            if (interrupt != std::string::npos) {
-                run.Type(line.substr(0, interrupt + 1));
+        int prompts = 0;
+        for (const std::string& line : c.lines) {
+            if (line[0] == '&') {
                 ASSERT_TRUE(run.WaitForEditing(false)) << c.what << "\n" << run.Screen();
-                run.Type(CtrlC);
-            } else {
-                run.Type(line);
+                run.Type(line.substr(1));
+                continue;
             }
+            ASSERT_TRUE(run.WaitFor("(debug) ", ++prompts)) << c.what << "\n" << run.Screen();
+            ASSERT_TRUE(run.WaitForEditing(true)) << c.what << "\n" << run.Screen();
+            run.Type(line);
         }
         EXPECT_EQ(run.ExitStatus(), 0) << c.what << "\n" << run.Screen();
         size_t at = 0;
