@@ -20,6 +20,10 @@ TDebugObject* DebugObject = nullptr;
 namespace {
 
 constexpr const char* RecompileQuestion = "Document has been changed.  Do you wish to re-compile?";
+// A line the editor cut is never compiled: the engine would run a different script.
+std::string CutLineError(int editorLine) {
+    return "Line " + std::to_string(editorLine + 1) + " is longer than the editor can pass to the debugger";
+}
 // The message beep's default sound.
 constexpr uint32_t DefaultBeep = 0;
 // GetTextAt past the document's end answers EOF; this many in a row end the reading, so a
@@ -211,10 +215,12 @@ void TDebugObject::LoadSource() {
     IInterface* view = EditorView.Get();
     const int count = editorlink::GetDocumentLength(view);
     Source.Clear();
+    cutLine_ = -1;
     int endReplies = 0;
     for (int line = 0; line < count && endReplies < EndOfDocumentReplies; ++line) {
         std::string text;
         if (editorlink::GetTextAt(view, line, text)) {
+            if (text.size() > editorlink::MaxLineLength && cutLine_ == -1) cutLine_ = line;
             Source.Add(std::move(text));
             endReplies = 0;
         } else {
@@ -247,6 +253,12 @@ void TDebugObject::LoadBreakpoints() {
 
 void TDebugObject::CompileScript() {
     if (!Compiled) Reset();
+    if (cutLine_ != -1) {
+        Compiled = false;
+        SystemMessageBox(CutLineError(cutLine_), os::MbIconError | os::MbOk);
+        if (IsLinked()) editorlink::ShowLine(EditorView.Get(), "", cutLine_, editorlink::DefaultCapacity);
+        return;
+    }
     {
         TEngineCall call(engineCalls_);
         Engine->Compile();
@@ -285,6 +297,7 @@ int TDebugObject::BreakpointLine(int engineLine) const {
 
 void TDebugObject::StepInto() {
     if (!Compiled) CompileScript();
+    if (cutLine_ != -1) return;
     {
         // The step may free nothing it runs on: a Reset arriving meanwhile is dropped.
         TClientBasic* engine = Engine.get();
@@ -296,6 +309,7 @@ void TDebugObject::StepInto() {
 
 void TDebugObject::StepOver() {
     if (!Compiled) CompileScript();
+    if (cutLine_ != -1) return;
     {
         TClientBasic* engine = Engine.get();
         TEngineCall call(engineCalls_);

@@ -11,21 +11,21 @@
 namespace editorlink {
 
 TEditorRequest::TEditorRequest(const std::string& text, size_t capacity)
-    : buffer_(std::max<size_t>(capacity, 1), '\0'), capacity_(capacity) {
-    if (capacity_ > 0) {
-        const size_t length = std::min(text.size(), capacity_ - 1);
-        std::memcpy(buffer_.data(), text.data(), length);
-    }
+    : buffer_(new char[std::max<size_t>(capacity, 1)]), size_(std::max<size_t>(capacity, 1)), capacity_(capacity) {
+    const size_t length = capacity_ > 0 ? std::min(text.size(), capacity_ - 1) : 0;
+    std::memcpy(buffer_.get(), text.data(), length);
+    buffer_[length] = '\0';
+    buffer_[size_ - 1] = '\0';
 }
 
 bool TEditorRequest::Send(const char* processName, IInterface* view) {
-    buffer_.back() = '\0';
-    const bool sent = SendHostProcess(processName, buffer_.data(), static_cast<int32_t>(capacity_), view);
-    buffer_.back() = '\0';  // a host that overran its reply still leaves us a terminated text
+    buffer_[size_ - 1] = '\0';
+    const bool sent = SendHostProcess(processName, buffer_.get(), static_cast<int32_t>(capacity_), view);
+    buffer_[size_ - 1] = '\0';  // a host that overran its reply still leaves us a terminated text
     return sent;
 }
 
-std::string TEditorRequest::Text() const { return std::string(buffer_.data(), strnlen(buffer_.data(), buffer_.size())); }
+std::string TEditorRequest::Text() const { return std::string(buffer_.get(), strnlen(buffer_.get(), size_)); }
 
 bool TEditorRequest::Read(const std::string& name, std::string& value) const {
     return ReadParameter(Text().c_str(), name, value);
@@ -125,7 +125,7 @@ bool GetCurrentCursorPosition(IInterface* view, int& editorLine) {
 }
 
 bool GetTextAt(IInterface* view, int editorLine, std::string& text) {
-    TEditorRequest request("LineNumber=" + std::to_string(editorLine), DefaultCapacity);
+    TEditorRequest request("LineNumber=" + std::to_string(editorLine), LineCapacity);
     request.Send("TextEdit:GetTextAt", view);
     std::string eof;
     if (request.Read("EOF", eof)) return false;

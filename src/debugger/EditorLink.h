@@ -4,9 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "include/Enable32.h"
 #include "include/HostInterface.h"
 
 namespace editorlink {
@@ -14,6 +16,10 @@ namespace editorlink {
 inline constexpr size_t DefaultCapacity = 256;
 // GetAllBreakPoints' reply holds every breakpoint's line.
 inline constexpr size_t BreakpointsCapacity = 3072;
+// GetTextAt asks with room for the longest line the interpreter accepts and one character
+// more: a reply that fills the buffer to its last byte is a longer line, cut by the editor.
+inline constexpr size_t MaxLineLength = ENA_MAX_LINE_LENGTH;
+inline constexpr size_t LineCapacity = MaxLineLength + 2;
 // Requests that carry no parameters: an empty text the host writes no reply into.
 inline constexpr size_t NoReplyCapacity = 0;
 
@@ -30,7 +36,9 @@ public:
     bool Read(const std::string& name, std::string& value) const;
 
 private:
-    std::vector<char> buffer_;
+    // Not cleared beyond the text: a line's large buffer costs no more than its text.
+    std::unique_ptr<char[]> buffer_;
+    size_t size_;
     size_t capacity_;
 };
 
@@ -64,7 +72,8 @@ std::string GetWordAtCursor(IInterface* view);
 // "LineNumber" of the cursor; false when missing or not a number.
 bool GetCurrentCursorPosition(IInterface* view, int& editorLine);
 
-// "TextEdit:GetTextAt": the line's plain text; false when the reply holds "EOF".
+// "TextEdit:GetTextAt": the line's plain text; false when the reply holds "EOF". A text
+// longer than MaxLineLength is a line the editor could not pass whole.
 bool GetTextAt(IInterface* view, int editorLine, std::string& text);
 // "TextEdit:GotoLineNumber" with NewLineNumber alone.
 void GotoLineNumber(IInterface* view, int editorLine);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Enable32.h"
 #include "lib/Lib.h"
 
 namespace basic {
@@ -30,6 +31,7 @@ class Scanner {
     std::vector<Token> Run() {
         out_.reserve(src_.size() / 3 + 16);  // ordinary code has about one token in four bytes: no regrowth
         while (pos_ < src_.size()) Next();
+        CheckLineLength();
         AddNewline();
         Token end;
         end.kind = Tok::End;
@@ -42,6 +44,7 @@ class Scanner {
     const std::string& src_;
     size_t pos_ = 0;
     int line_ = 1;
+    size_t lineStart_ = 0;
     bool space_ = false;
     std::vector<Token> out_;
 
@@ -63,9 +66,17 @@ class Scanner {
         while (pos_ < src_.size() && src_[pos_] != '\n' && src_[pos_] != '\r') ++pos_;
     }
     void TakeLineBreak() {
+        CheckLineLength();
         if (Peek() == '\r' && Peek(1) == '\n') pos_ += 2;
         else ++pos_;
         ++line_;
+        lineStart_ = pos_;
+    }
+    // Every front hands over lines up to this length whole; a longer one is an error on its line.
+    void CheckLineLength() {
+        if (pos_ - lineStart_ <= ENA_MAX_LINE_LENGTH) return;
+        Token& t = Add(Tok::Error);
+        t.text = ErrText(Err::LineTooLong, std::to_string(ENA_MAX_LINE_LENGTH));
     }
 
     void Next() {

@@ -111,6 +111,37 @@ const ErrorCase kRunErrors[] = {
 };
 INSTANTIATE_TEST_SUITE_P(RunTime, ErrorTable, testing::ValuesIn(kRunErrors));
 
+// Every front passes lines up to the documented length whole: longer ones are refused on
+// their own line, whatever the line holds, rather than cut.
+TEST(CompileErrors, LinesAreLimitedToTheDocumentedLength) {
+    const size_t limit = ENA_MAX_LINE_LENGTH;
+    const std::string sum = "  t = 1";  // padded with blanks to the limit
+    struct Case {
+        const char* name;
+        std::string line;
+        bool accepted;
+    } cases[] = {
+        {"a sum at the limit", sum + std::string(limit - sum.size(), ' '), true},
+        {"a comment at the limit", "  '" + std::string(limit - 3, 'c'), true},
+        {"a comment one past it", "  '" + std::string(limit - 2, 'c'), false},
+        {"a string one past it", "  s = \"" + std::string(limit - 6, 's') + "\"", false},
+        {"a continued line whose parts fit", "  t = 1 + _\r\n  " + std::string(limit - 8, ' ') + "1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        basictest::Session s;
+        const int32_t result = s.Run("Sub Main\n" + c.line + "\nEnd Sub\n");
+        if (c.accepted) {
+            EXPECT_EQ(result, 0);
+            EXPECT_TRUE(s.errors.empty()) << s.errors[0].text;
+        } else {
+            ASSERT_FALSE(s.errors.empty());
+            EXPECT_EQ(s.errors[0].line, 2);
+            EXPECT_EQ(s.errors[0].text, "Line too long (at most 1048575 characters)");
+        }
+    }
+}
+
 TEST(CompileErrors, EveryErrorIsReportedBeforeFailing) {
     basictest::Session s;
     EXPECT_NE(s.Run("Option Explicit\nSub Main\n  a = 1\n  Print (\n  b = 2\n  Foo\nEnd Sub\n"), 0);
