@@ -168,6 +168,7 @@ int32_t Context::ExecuteNow() {
     Notify(1);
     RunStatus r = vm_->Run(nullptr, budget_);
     Notify(0);
+    if (r == RunStatus::Finished) r = vm_->EndRun();
     if (r == RunStatus::Failed) return RunFailed();
     state_ = State::Finished;
     return 0;
@@ -222,6 +223,7 @@ int32_t Context::FirstStep(int32_t* line) {
 
 // A step that did not pause: the script failed or finished.
 int32_t Context::StepEnded(RunStatus r, int32_t* line) {
+    if (r == RunStatus::Finished) r = vm_->EndRun();
     if (r == RunStatus::Failed) {
         if (line) *line = ReportedLine(vm_->Error().line);
         return RunFailed();

@@ -72,19 +72,32 @@ Err FileTable::Open(int32_t number, const std::string& name, FileMode mode, int3
     return Err::None;
 }
 
+namespace {
+
+// A write that failed earlier (the buffer flushed on the way) leaves the stream's error
+// set; the last flush happens in fclose.
+bool CloseStream(std::FILE* f) {
+    const bool written = !std::ferror(f);
+    return std::fclose(f) == 0 && written;
+}
+
+}  // namespace
+
 Err FileTable::Close(int32_t number) {
     if (number < 1 || number > kMaxNumber) return Err::BadFileNameOrNumber;
     if (!files_[number]) return Err::None;  // closing a closed number does nothing
-    bool ok = std::fclose(files_[number]->f) == 0;
+    const bool ok = CloseStream(files_[number]->f);
     files_[number].reset();
     return ok ? Err::None : Err::DeviceIO;
 }
 
-void FileTable::CloseAll() {
+Err FileTable::CloseAll() {
+    bool ok = true;
     for (auto& f : files_) {
-        if (f) std::fclose(f->f);
+        if (f && !CloseStream(f->f)) ok = false;
         f.reset();
     }
+    return ok ? Err::None : Err::DeviceIO;
 }
 
 OpenFile* FileTable::Get(int32_t number, Err& err) {
