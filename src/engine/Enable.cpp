@@ -1,5 +1,6 @@
 #include "src/engine/Enable.h"
 
+#include <utility>
 #include <vector>
 
 #include "platform/os/OsFileSystem.h"
@@ -9,6 +10,9 @@
 #include "src/engine/EnableSource.h"
 
 namespace {
+
+// TEnOutputInfo's Kind of a compile error.
+constexpr int16_t CompileErrorKind = 1;
 
 // Context handle -> wrapper, through which a callback finds its wrapper.
 std::map<TEnContext, TEnable*>& ContextList() {
@@ -156,6 +160,7 @@ void TEnable::RunEngineCall(Call call) {
 }
 
 void TEnable::Compile() {
+    compileErrorReported_ = false;
     RunEngineCall([this] { return enable::Compile(contextHandle_); });
 }
 
@@ -258,6 +263,9 @@ int32_t MS_STDCALL TEnable::OutputCallback(TEnOutputInfo* info) {
             else
                 wrapper->ReportPrintEx(info->PrintText);
         } else {
+            // The interpreter reports every compile error it found; the user sees the
+            // first only, as one box, and its line stays the current one.
+            if (info->Kind == CompileErrorKind && std::exchange(wrapper->compileErrorReported_, true)) return 0;
             wrapper->currentLine_ = info->ErrorLine;
             if (wrapper->OnError)
                 wrapper->OnError(*wrapper, *info);

@@ -173,6 +173,7 @@ private:
     int32_t status_ = 0;
     std::unique_ptr<std::map<std::string, void*>> functionList_;
     int32_t currentLine_ = 1;
+    bool compileErrorReported_ = false;  // the compile in progress has shown its error
     int32_t stepData_ = 0;
     enable::TSourceMap sourceMap_;
 };
