@@ -52,6 +52,20 @@ std::string LocateInclude(const std::string& name, const std::string& includeFol
     throw EEnableError(IncludeNotFoundText, name);
 }
 
+// A file met again among the inclusions that brought the directive in: the files of the
+// cycle in the order they include each other ("a.bas -> b.bas -> a.bas"), or the file
+// alone when it includes itself directly.
+std::string CycleMessage(const std::string& name, const std::vector<std::string>& files,
+                         const std::vector<TInclusion>& inclusions, int32_t from, int32_t again) {
+    std::string message = FormatMessage(IncludeCycleText, name);
+    if (from == again) return message;
+    std::vector<int32_t> chain;
+    for (int32_t up = from; up != again; up = inclusions[up].parent) chain.push_back(inclusions[up].file);
+    std::string cycle = files[inclusions[again].file];
+    for (auto file = chain.rbegin(); file != chain.rend(); ++file) cycle += " -> " + files[*file];
+    return message + ": " + cycle + " -> " + files[inclusions[again].file];
+}
+
 }  // namespace
 
 std::string UpperCaseAZ(std::string text) {
@@ -99,7 +113,8 @@ TExpandedText ExpandDirectives(const std::string& text, const std::string& inclu
         const std::string file = LocateInclude(words[1], includeFolder);
         const std::string key = FileKey(file);
         for (int32_t up = it->inclusion; up >= 0; up = inclusions[up].parent)
-            if (fileKeys[inclusions[up].file] == key) throw EEnableError(IncludeCycleText, words[1]);
+            if (fileKeys[inclusions[up].file] == key)
+                throw EEnableError(CycleMessage(words[1], result.files, inclusions, it->inclusion, up));
 
         if (inclusions.size() >= MaxInclusions) throw EEnableError(IncludeTooLongText, words[1]);
         std::vector<std::string> included;

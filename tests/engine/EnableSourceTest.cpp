@@ -63,7 +63,12 @@ TEST(ExpandDirectives, BadDirectivesNameWhatIsWrong) {
         {"'$", "Malformed directive \"\""},
         {"'$Revision 4", "Malformed directive \"Revision\""},
         {"'$INCLUDE missing.bas", "Include file \"missing.bas\" Not found"},
-        {"'$INCLUDE fixtures/cycle_a.bas", "Include file \"fixtures/cycle_a.bas\" includes itself"},
+        {"'$INCLUDE fixtures/cycle_a.bas", "Include file \"fixtures/cycle_a.bas\" includes itself: fixtures/cycle_a.bas -> "
+                                           "fixtures/cycle_b.bas -> fixtures/cycle_a.bas"},
+        {"'$INCLUDE fixtures/cycle_self.bas", "Include file \"fixtures/cycle_self.bas\" includes itself"},
+        {"'$INCLUDE fixtures/util.bas\r\n'$INCLUDE fixtures/cycle_c.bas",
+         "Include file \"fixtures/cycle_c.bas\" includes itself: fixtures/cycle_c.bas -> fixtures/cycle_d.bas -> "
+         "fixtures/cycle_e.bas -> fixtures/cycle_c.bas"},
         // 101 inclusions of a file that includes another 100 times: past the bound.
         {"'$INCLUDE fixtures/many_a.bas", "Include file \"fixtures/many_b.bas\" makes the script too long"},
     };
