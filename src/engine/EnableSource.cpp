@@ -52,6 +52,11 @@ std::string LocateInclude(const std::string& name, const std::string& includeFol
     throw EEnableError(IncludeNotFoundText, name);
 }
 
+// A script saved with a UTF-8 byte-order mark starts after it.
+void DropByteOrderMark(std::string& firstLine) {
+    if (firstLine.compare(0, 3, "\xEF\xBB\xBF") == 0) firstLine.erase(0, 3);
+}
+
 // A file met again among the inclusions that brought the directive in: the files of the
 // cycle in the order they include each other ("a.bas -> b.bas -> a.bas"), or the file
 // alone when it includes itself directly.
@@ -97,7 +102,7 @@ TExpandedText ExpandDirectives(const std::string& text, const std::string& inclu
     size_t includedBytes = 0;
     int32_t number = 0;
     for (std::string& line : os::SplitTextLines(text)) {
-        ++number;
+        if (++number == 1) DropByteOrderMark(line);
         lines.push_back({std::move(line), -1, {-1, number, number}});
     }
 
@@ -119,6 +124,7 @@ TExpandedText ExpandDirectives(const std::string& text, const std::string& inclu
         if (inclusions.size() >= MaxInclusions) throw EEnableError(IncludeTooLongText, words[1]);
         std::vector<std::string> included;
         if (!os::ReadTextLines(file, included)) throw EEnableError(IncludeNotFoundText, words[1]);
+        if (!included.empty()) DropByteOrderMark(included.front());
         for (const std::string& includedText : included) includedBytes += includedText.size() + 2;
         if (includedBytes > MaxIncludedBytes) throw EEnableError(IncludeTooLongText, words[1]);
         auto known = std::find(fileKeys.begin(), fileKeys.end(), key);

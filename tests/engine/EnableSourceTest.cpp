@@ -46,6 +46,10 @@ TEST(ExpandDirectives, IncludesKeepTheDirectiveLineAndFollowIt) {
         // A tab before the apostrophe: no directive.
         {"\t'$INCLUDE nothing.bas", "\t'$INCLUDE nothing.bas\r\n"},
         {"' $INCLUDE nothing.bas", "' $INCLUDE nothing.bas\r\n"},
+        // A UTF-8 byte-order mark starts no line of the text or of an included file.
+        {"\xEF\xBB\xBF'$INCLUDE fixtures/marked.bas",
+         "'$INCLUDE fixtures/marked.bas\r\nSub Marked\r\nEnd Sub\r\n"},
+        {"x\r\n\xEF\xBB\xBFy", "x\r\n\xEF\xBB\xBFy\r\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(Expand(c.line), c.expanded) << c.line;
 }

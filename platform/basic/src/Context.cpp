@@ -1,7 +1,9 @@
 #include "Context.h"
 
 #include <cctype>
+#include <cstring>
 #include <new>
+#include <string_view>
 
 #include "Compiler.h"
 #include "Watch.h"
@@ -9,7 +11,7 @@
 namespace basic {
 
 namespace {
-int CountLineBreaks(const std::string& s) {
+int CountLineBreaks(std::string_view s) {
     int n = 0;
     for (size_t k = 0; k < s.size(); ++k) {
         if (s[k] == '\r') {
@@ -82,9 +84,11 @@ int32_t Context::AppendNow(const char* text) {
         ++lines_;
     }
     lastTextStart_ = lines_ + 1;
-    std::string t = text;
-    source_ += t;
-    lines_ += CountLineBreaks(t);
+    // A text saved with a UTF-8 byte-order mark starts after it.
+    if (std::strncmp(text, "\xEF\xBB\xBF", 3) == 0) text += 3;
+    const size_t start = source_.size();
+    source_ += text;
+    lines_ += CountLineBreaks(std::string_view(source_).substr(start));
     return 0;
 }
 

@@ -1,6 +1,9 @@
 // Compile errors and run-time errors: the line and the message of each, as tables.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Harness.h"
 
 namespace {
@@ -138,6 +141,37 @@ TEST(CompileErrors, LinesAreLimitedToTheDocumentedLength) {
             ASSERT_FALSE(s.errors.empty());
             EXPECT_EQ(s.errors[0].line, 2);
             EXPECT_EQ(s.errors[0].text, "Line too long (at most 1048575 characters)");
+        }
+    }
+}
+
+// A text saved with a UTF-8 byte-order mark: skipped where a text starts, a character
+// anywhere else.
+TEST(CompileErrors, AByteOrderMarkIsSkippedAtTheStartOfATextOnly) {
+    const std::string mark = "\xEF\xBB\xBF";
+    struct Case {
+        const char* name;
+        std::vector<std::string> texts;
+        int errorLine;  // 0: runs
+    } cases[] = {
+        {"the start of the script", {mark + "Sub Main\n  Print 1\nEnd Sub\n"}, 0},
+        {"the start of each text appended", {mark + "Sub A\nEnd Sub\n", mark + "Sub Main\n  A\nEnd Sub\n"}, 0},
+        {"a mark alone", {mark, "Sub Main\nEnd Sub\n"}, 0},
+        {"the start of a later line", {"Sub Main\n" + mark + "  Print 1\nEnd Sub\n"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        basictest::Session s;
+        for (const std::string& text : c.texts) s.Append(text);
+        const int32_t compiled = s.Compile();
+        if (c.errorLine == 0) {
+            EXPECT_EQ(compiled, 0);
+            EXPECT_EQ(s.Execute(), 0);
+            EXPECT_TRUE(s.errors.empty());
+        } else {
+            EXPECT_NE(compiled, 0);
+            ASSERT_FALSE(s.errors.empty());
+            EXPECT_EQ(s.errors[0].line, c.errorLine);
         }
     }
 }
