@@ -1,6 +1,9 @@
 #include "Files.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <cstdio>
 
 namespace basic {
 
@@ -41,16 +44,21 @@ Err FileTable::Open(int32_t number, const std::string& name, FileMode mode, int3
     if (recLen < 1 || recLen > 32767) return Err::BadRecordLength;
     std::string path;
     if (!ScriptPath(name, path)) return name.empty() ? Err::BadFileNameOrNumber : Err::PathFileAccess;
-    int open = 0;
     for (const auto& f : files_) {
         if (!f) continue;
-        ++open;
         // A file open for writing is not opened a second time.
         if (f->path == path && (f->mode == FileMode::Output || f->mode == FileMode::Append || mode == FileMode::Output ||
                                 mode == FileMode::Append))
             return Err::FileAlreadyOpen;
     }
-    if (open >= kMaxOpen) return Err::TooManyFiles;
+    // A folder opens as a file on some systems and reads as nothing: never a script's file.
+    struct stat info;
+    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return Err::PathFileAccess;
+#ifdef _WIN32
+    // The C library's streams stop at 512 by default, fewer than the file numbers.
+    static const bool streamsRaised = _setmaxstdio(2048) != -1;
+    (void)streamsRaised;
+#endif
     std::FILE* fp = nullptr;
     errno = 0;
     switch (mode) {

@@ -25,8 +25,7 @@ struct OpenFile {
 
 class FileTable {
    public:
-    static constexpr int kMaxNumber = 511;  // file numbers 1..511
-    static constexpr int kMaxOpen = 64;     // open at once
+    static constexpr int kMaxNumber = 511;  // file numbers 1..511, all of them open at once
 
     FileTable() = default;
     FileTable(const FileTable&) = delete;
