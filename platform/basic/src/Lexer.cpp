@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <new>
 
 #include "Enable32.h"
 #include "lib/Lib.h"
@@ -29,7 +30,16 @@ class Scanner {
     explicit Scanner(const std::string& src) : src_(src) {}
 
     std::vector<Token> Run() {
-        out_.reserve(src_.size() / 3 + 16);  // ordinary code has about one token in four bytes: no regrowth
+        // Every token but the last two takes at least one byte of the source, so this many
+        // never regrow; a regrowth would hold the old and the new array at once (twice the
+        // memory of the tokens), while room reserved and never written costs no memory.
+        // A 32-bit build cannot spare that much address space, nor can a system that
+        // refuses it: they grow from a guess.
+        try {
+            out_.reserve(sizeof(void*) >= 8 ? src_.size() + 2 : src_.size() / 3 + 16);
+        } catch (const std::bad_alloc&) {
+            out_.reserve(src_.size() / 3 + 16);
+        }
         while (pos_ < src_.size()) Next();
         CheckLineLength();
         AddNewline();
