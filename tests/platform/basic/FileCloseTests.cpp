@@ -10,11 +10,17 @@
 
 namespace {
 
+// The device is there and refuses writes. Windows has none (under Wine the name opens,
+// and what reaches it is not reported back to the C library's streams the same way).
 bool HaveFullDevice() {
+#ifdef _WIN32
+    return false;
+#endif
     std::FILE* f = std::fopen("/dev/full", "wb");
     if (!f) return false;
+    const bool refuses = std::fputc('x', f) == EOF || std::fflush(f) == EOF;
     std::fclose(f);
-    return true;
+    return refuses;
 }
 
 // Main opens the full device and prints a short line (kept in the stream's buffer until the
@@ -28,7 +34,7 @@ std::string Script(const std::string& closing) {
 }
 
 TEST(FileClose, AFailedWriteIsReportedByEveryWayOfClosing) {
-    if (!HaveFullDevice()) GTEST_SKIP() << "no /dev/full on this machine";
+    if (!HaveFullDevice()) GTEST_SKIP() << "no /dev/full that refuses writes on this machine";
     struct Case {
         const char* name;
         std::string closing;  // from line 5
@@ -68,7 +74,7 @@ TEST(FileClose, AFailedWriteIsReportedByEveryWayOfClosing) {
 }
 
 TEST(FileClose, AStepRunEndsWithTheErrorOnTheLineThatEndedIt) {
-    if (!HaveFullDevice()) GTEST_SKIP() << "no /dev/full on this machine";
+    if (!HaveFullDevice()) GTEST_SKIP() << "no /dev/full that refuses writes on this machine";
     basictest::Session s;
     const std::vector<int> lines = basictest::StepTrace(Script("  n = 1\n"), true, &s);
     ASSERT_FALSE(lines.empty());
