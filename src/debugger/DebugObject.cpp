@@ -216,10 +216,11 @@ void TDebugObject::LoadSource() {
     const int count = editorlink::GetDocumentLength(view);
     Source.Clear();
     cutLine_ = -1;
+    editorlink::TLineReader reader;
     int endReplies = 0;
     for (int line = 0; line < count && endReplies < EndOfDocumentReplies; ++line) {
         std::string text;
-        if (editorlink::GetTextAt(view, line, text)) {
+        if (reader.GetTextAt(view, line, text)) {
             if (text.size() > editorlink::MaxLineLength && cutLine_ == -1) cutLine_ = line;
             Source.Add(std::move(text));
             endReplies = 0;

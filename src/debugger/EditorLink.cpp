@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <new>
 
 #include "src/host/HostServices.h"
 #include "src/host/MessageHelpers.h"
@@ -11,21 +12,21 @@
 namespace editorlink {
 
 TEditorRequest::TEditorRequest(const std::string& text, size_t capacity)
-    : buffer_(new char[std::max<size_t>(capacity, 1)]), size_(std::max<size_t>(capacity, 1)), capacity_(capacity) {
-    const size_t length = capacity_ > 0 ? std::min(text.size(), capacity_ - 1) : 0;
-    std::memcpy(buffer_.get(), text.data(), length);
-    buffer_[length] = '\0';
-    buffer_[size_ - 1] = '\0';
+    : buffer_(std::max<size_t>(capacity, 1), '\0'), capacity_(capacity) {
+    if (capacity_ > 0) {
+        const size_t length = std::min(text.size(), capacity_ - 1);
+        std::memcpy(buffer_.data(), text.data(), length);
+    }
 }
 
 bool TEditorRequest::Send(const char* processName, IInterface* view) {
-    buffer_[size_ - 1] = '\0';
-    const bool sent = SendHostProcess(processName, buffer_.get(), static_cast<int32_t>(capacity_), view);
-    buffer_[size_ - 1] = '\0';  // a host that overran its reply still leaves us a terminated text
+    buffer_.back() = '\0';
+    const bool sent = SendHostProcess(processName, buffer_.data(), static_cast<int32_t>(capacity_), view);
+    buffer_.back() = '\0';  // a host that overran its reply still leaves us a terminated text
     return sent;
 }
 
-std::string TEditorRequest::Text() const { return std::string(buffer_.get(), strnlen(buffer_.get(), size_)); }
+std::string TEditorRequest::Text() const { return std::string(buffer_.data(), strnlen(buffer_.data(), buffer_.size())); }
 
 bool TEditorRequest::Read(const std::string& name, std::string& value) const {
     return ReadParameter(Text().c_str(), name, value);
@@ -124,12 +125,22 @@ bool GetCurrentCursorPosition(IInterface* view, int& editorLine) {
     return Ask(view, "Command=GetCurrentCursorPosition", "LineNumber", value) && ParseLine(value, editorLine);
 }
 
-bool GetTextAt(IInterface* view, int editorLine, std::string& text) {
-    TEditorRequest request("LineNumber=" + std::to_string(editorLine), LineCapacity);
-    request.Send("TextEdit:GetTextAt", view);
+// calloc: a large block comes as fresh zero pages, costing nothing until written.
+TLineReader::TLineReader() : buffer_(static_cast<char*>(std::calloc(LineCapacity, 1))) {
+    if (!buffer_) throw std::bad_alloc();
+}
+
+bool TLineReader::GetTextAt(IInterface* view, int editorLine, std::string& text) {
+    char* buffer = buffer_.get();
+    const std::string request = "LineNumber=" + std::to_string(editorLine);
+    std::memcpy(buffer, request.data(), request.size() + 1);
+    SendHostProcess("TextEdit:GetTextAt", buffer, static_cast<int32_t>(LineCapacity), view);
+    buffer[LineCapacity - 1] = '\0';  // a host that overran its reply still leaves a terminated text
+    std::string reply(buffer, strnlen(buffer, LineCapacity));
+    std::memset(buffer, 0, std::max(reply.size(), request.size()) + 1);
     std::string eof;
-    if (request.Read("EOF", eof)) return false;
-    text = request.Text();
+    if (ReadParameter(reply.c_str(), "EOF", eof)) return false;
+    text = std::move(reply);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,9 +37,7 @@ public:
     bool Read(const std::string& name, std::string& value) const;
 
 private:
-    // Not cleared beyond the text: a line's large buffer costs no more than its text.
-    std::unique_ptr<char[]> buffer_;
-    size_t size_;
+    std::vector<char> buffer_;
     size_t capacity_;
 };
 
@@ -72,9 +71,22 @@ std::string GetWordAtCursor(IInterface* view);
 // "LineNumber" of the cursor; false when missing or not a number.
 bool GetCurrentCursorPosition(IInterface* view, int& editorLine);
 
-// "TextEdit:GetTextAt": the line's plain text; false when the reply holds "EOF". A text
-// longer than MaxLineLength is a line the editor could not pass whole.
-bool GetTextAt(IInterface* view, int editorLine, std::string& text);
+// "TextEdit:GetTextAt" for one line after another through one buffer of LineCapacity:
+// cleared once, then after each reply only as far as the reply wrote, so reading a
+// document costs what its lines hold rather than the buffer's size per line.
+class TLineReader {
+public:
+    TLineReader();
+    // The line's plain text; false when the reply holds "EOF". A text longer than
+    // MaxLineLength is a line the editor could not pass whole.
+    bool GetTextAt(IInterface* view, int editorLine, std::string& text);
+
+private:
+    struct TFree {
+        void operator()(char* block) const { std::free(block); }
+    };
+    std::unique_ptr<char, TFree> buffer_;
+};
 // "TextEdit:GotoLineNumber" with NewLineNumber alone.
 void GotoLineNumber(IInterface* view, int editorLine);
 // The parameterless requests of the dialog designer.
