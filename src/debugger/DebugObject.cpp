@@ -221,7 +221,11 @@ void TDebugObject::LoadSource() {
     for (int line = 0; line < count && endReplies < EndOfDocumentReplies; ++line) {
         std::string text;
         if (reader.GetTextAt(view, line, text)) {
-            if (text.size() > editorlink::MaxLineLength && cutLine_ == -1) cutLine_ = line;
+            // A cut line refuses the compile: the lines after it are not needed.
+            if (text.size() > editorlink::MaxLineLength) {
+                cutLine_ = line;
+                break;
+            }
             Source.Add(std::move(text));
             endReplies = 0;
         } else {
@@ -270,7 +274,8 @@ void TDebugObject::CompileScript() {
 void TDebugObject::Reset() {
     Compiled = false;
     NewEngine();
-    sourceText_ = Engine->AppendText(Source.Text());
+    // A text the compile refuses is not handed to the engine at all.
+    sourceText_ = cutLine_ == -1 ? Engine->AppendText(Source.Text()) : -1;
     MapDocumentLines();
     HighlightLine(-1);
 }

@@ -193,6 +193,13 @@ TEST_F(ControllerEdges, MalformedEditorRepliesEndAsTheNeutralValue) {
              return process == "GetTextAt" ? std::string(300, 'x') : std::string("Length=3");
          },
          3},
+        // A cut line refuses the compile: the reading stops there rather than take 300
+        // more megabytes.
+        {"300 lines that each fill the whole buffer",
+         [](const std::string& process, const std::string&) {
+             return process == "GetTextAt" ? std::string(ENA_MAX_LINE_LENGTH + 10, 'x') : std::string("Length=300");
+         },
+         1},
         {"1,000,000 breakpoints with few entries",
          [](const std::string& process, const std::string& parameters) {
              if (parameters.find("GetAllBreakPoints") != std::string::npos)
