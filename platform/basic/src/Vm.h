@@ -92,6 +92,10 @@ class Vm {
     bool SetBreakpoint(int line, std::shared_ptr<const WatchCode> condition, const std::string& conditionText,
                        HitCondition hit);
     void ClearBreakpoints();
+    // The end of a run of Main that finished: closes the files still open. Failed, with
+    // "Device I/O error" at the statement that ended the run, when data written to one of
+    // them could not all reach it.
+    RunStatus EndRun();
 
     bool Running() const { return !frames_.empty(); }
     int Depth() const { return static_cast<int>(frames_.size()); }
@@ -209,6 +213,7 @@ class Vm {
     int curFileNo_ = 0;
     int sp_ = 0;
     int pc_ = 0;
+    int endPc_ = 0;      // the instruction that ended the last run (the return from Main, End)
     int assertPc_ = -1;  // the Debug.Assert a step stopped at, which the resumed step passes
     // Breakpoints: each statement start of a breakpoint's line holds Op::Break in code_,
     // the instruction it covers kept in its patch.
