@@ -21,6 +21,7 @@
 #include "Lexer.h"
 #include "Objects.h"
 #include "Operators.h"
+#include "Preprocess.h"
 #include "TokenCursor.h"
 
 namespace basic::compiler {
@@ -130,7 +131,11 @@ inline VT SuffixType(char s) {
 class Compiler : private TokenCursor {
    public:
     Compiler(const std::string& src, Program& prog, std::vector<Diagnostic>& diags)
-        : Compiler(Scan(src), prog, diags) {}
+        : prog_(prog), diags_(diags) {
+        toks_ = Preprocess(Scan(src), header_, diags);
+        tokens_ = &toks_;
+        prog_.moduleName = header_.name;
+    }
     // On tokens scanned already (one expression, say), ending as Scan ends them.
     Compiler(std::vector<Token> toks, Program& prog, std::vector<Diagnostic>& diags)
         : toks_(std::move(toks)), prog_(prog), diags_(diags) {
@@ -144,6 +149,7 @@ class Compiler : private TokenCursor {
     bool WatchExpression(const Program& names, int proc);
 
    private:
+    ModuleHeader header_;  // what the preprocessing step read of an exported module's header
     std::vector<Token> toks_;
     Program& prog_;
     std::vector<Diagnostic>& diags_;

@@ -82,6 +82,9 @@ namespace basic {
     X(UnknownType, 0, "Unknown type: %s")                                                  \
     X(SuffixConflict, 0, "Type-declaration character does not match declared type: %s")    \
     X(LibNotSupported, 0, "Declare with Lib is not supported (no foreign code is loaded): %s") \
+    X(DirectiveNotClosed, 0, "#If without #End If")                                        \
+    X(DirectiveConstRequired, 0, "Constant expression required: %s (a directive takes literals and compiler constants)") \
+    X(ClassModuleNotSupported, 0, "Class modules are not supported yet (this file starts with a class module's VERSION ... CLASS header)") \
     X(NoBlock, 0, "%s without matching block")                                             \
     X(BlockNotClosed, 0, "Expected: %s (to close '%s' at line %d)")                        \
     X(ExitOutside, 0, "Exit %s not within %s")                                             \

@@ -88,6 +88,7 @@ struct Program {
     int mainProc = -1;
     int optionBase = 0;
     bool compareText = false;  // Option Compare Text
+    std::string moduleName;    // Attribute VB_Name = "Name" of an exported module, or empty
     // The names of module level and of each procedure as the compiler knew them, for
     // compiling watch expressions (Watch.h).
     std::shared_ptr<const compiler::Scopes> scopes;

@@ -1,0 +1,83 @@
+// Modules as VBA writes and exports them: the compiler constants of each build, the errors
+// of conditional compilation and of module headers, with their lines.
+#include <gtest/gtest.h>
+
+#include "Harness.h"
+
+namespace {
+
+struct FormCase {
+    const char* source;
+    int kind;  // 0 runs and prints `message`, 1 compile error, 2 run-time error
+    int line;
+    const char* message;
+};
+
+class ModuleForms : public testing::TestWithParam<FormCase> {};
+
+TEST_P(ModuleForms, RunOrReport) {
+    const FormCase& c = GetParam();
+    basictest::Session s;
+    const int32_t rc = s.Run(c.source);
+    if (c.kind == 0) {
+        EXPECT_EQ(rc, 0) << c.source << (s.errors.empty() ? "" : s.errors[0].text);
+        std::string all;
+        for (const std::string& p : s.prints) all += p;
+        EXPECT_EQ(all, c.message) << c.source;
+        return;
+    }
+    EXPECT_NE(rc, 0) << c.source;
+    ASSERT_FALSE(s.errors.empty()) << c.source;
+    EXPECT_EQ(s.errors[0].kind, c.kind) << c.source;
+    EXPECT_EQ(s.errors[0].line, c.line) << c.source;
+    EXPECT_EQ(s.errors[0].text, c.message) << c.source;
+}
+
+#if defined(_WIN64)
+#define SYSTEM "Win32 Win64"
+#elif defined(_WIN32)
+#define SYSTEM "Win32"
+#else
+#define SYSTEM ""
+#endif
+
+const char kSystem[] =
+    "Sub Main\n"
+    "#If Win32 Then\n  Print \"Win32\";\n#End If\n"
+    "#If Win64 Then\n  Print \" Win64\";\n#End If\n"
+    "#If Win16 Or Mac Then\n  Print \"old\";\n#End If\n"
+    "#If Not (VBA6 And VBA7) Then\n  Print \"not VBA7\";\n#End If\n"
+    "End Sub\n";
+
+const FormCase kConditions[] = {
+    {kSystem, 0, 0, SYSTEM},
+    // The constants of a branch not taken are not read, nor its lines.
+    {"#If False Then\n#If Len(x) Then\n#End If\n#Const A = y\n)))\n#End If\nSub Main\nPrint 1\nEnd Sub\n", 0, 0, " 1 "},
+    {"#Const A = 1\n#Const B = A + 1\nSub Main\n#If B = 2 And A <> B Then\nPrint \"b\"\n#End If\nEnd Sub\n", 0, 0, "b"},
+    {"Sub Main\n#If True Then\n  Print 1\nEnd Sub\n", 1, 2, "#If without #End If"},
+    {"Sub Main\n#If False Then\n#Else\n  Print 1\n#End If\n#End If\nEnd Sub\n", 1, 6, "#End If without matching block"},
+    {"Sub Main\n#Else\nEnd Sub\n", 1, 2, "#Else without matching block"},
+    {"#If True Then\n#Else\n#ElseIf True Then\n#End If\nSub Main\nEnd Sub\n", 1, 3, "#ElseIf without matching block"},
+    {"Dim n\n#Const A = n + 1\nSub Main\nEnd Sub\n", 1, 2,
+     "Constant expression required: n (a directive takes literals and compiler constants)"},
+    {"#Const A = Len(\"x\")\nSub Main\nEnd Sub\n", 1, 1,
+     "Constant expression required: Len (a directive takes literals and compiler constants)"},
+    {"Sub Main\n#If Mac\n#End If\nEnd Sub\n", 1, 2, "Expected: Then"},
+    {"#If \"a\" Then\n#End If\nSub Main\nEnd Sub\n", 1, 1, "Type mismatch"},
+    {"#Const = 1\nSub Main\nEnd Sub\n", 1, 1, "Expected: constant name"},
+};
+INSTANTIATE_TEST_SUITE_P(Conditions, ModuleForms, testing::ValuesIn(kConditions));
+
+const FormCase kHeaders[] = {
+    // Module and member attributes stand where the editor writes them, and change nothing.
+    {"Attribute VB_Name = \"Tools\"\nOption Explicit\nFunction F()\nAttribute F.VB_UserMemId = 0\n"
+     "  F = 7\nEnd Function\nSub Main\n  Print F\nEnd Sub\n", 0, 0, " 7 "},
+    // A name Attribute that starts no Attribute line stays a name.
+    {"Sub Main\n  Dim Attribute\n  Attribute = 3\n  Print Attribute\nEnd Sub\n", 0, 0, " 3 "},
+    {"VERSION 1.0 CLASS\nBEGIN\n  MultiUse = -1  'True\nEND\nAttribute VB_Name = \"Counter\"\n"
+     "Public Count As Long\n", 1, 1,
+     "Class modules are not supported yet (this file starts with a class module's VERSION ... CLASS header)"},
+};
+INSTANTIATE_TEST_SUITE_P(Headers, ModuleForms, testing::ValuesIn(kHeaders));
+
+}  // namespace
