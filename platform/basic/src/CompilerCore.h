@@ -111,6 +111,10 @@ inline VT BuiltinTypeOf(Kw w) {
         case Kw::Variant: case Kw::Any: return VT::Empty;
         case Kw::Date: return VT::Date;
         case Kw::Object: case Kw::Collection: case Kw::Dictionary: return VT::Object;
+        // A pointer-sized integer: a Long on 32-bit builds; on 64-bit ones LongPtr and
+        // LongLong are held as Doubles (exact to 2^53, which every address is).
+        case Kw::LongPtr: return sizeof(void*) == 8 ? VT::Double : VT::Long;
+        case Kw::LongLong: return sizeof(void*) == 8 ? VT::Double : VT::Null;
         default: return VT::Null;
     }
 }
@@ -182,6 +186,7 @@ class Compiler : private TokenCursor {
     int calls_ = 0;
     bool singleLineIf_ = false;
     int lastRecord_ = -1;  // the record type TypeName() read last, or -1
+    Kw lastTypeWord_ = Kw::None;  // the word TypeName() read last (LongPtr, Any ...)
     std::unordered_map<std::string, int> recordIndex_;
     std::set<std::string> enumNames_;
     int stmtNesting_ = 0;
@@ -256,6 +261,10 @@ class Compiler : private TokenCursor {
     VT DefaultType(const std::string& name, char suffix) const;
 
     void Header();
+    // Declare ... Lib (CompileForeign.cpp): the library and entry, how each value crosses.
+    std::shared_ptr<ForeignDeclare> ForeignLibrary(const Proc& P);
+    void ForeignParam(ForeignDeclare& f, Param& prm);
+    void ForeignResult(ForeignDeclare& f, const Proc& P);
 
     void TypeBlock();
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Dialog.h"
+#include "Foreign.h"
 #include "Opcodes.h"
 #include "Value.h"
 
@@ -73,6 +74,7 @@ struct Proc {
     std::vector<Value> slotInit;                  // initial values of slots past the parameters
     std::vector<std::pair<std::string, int>> names;  // visible local names -> slot (lower case)
     void* appAddress = nullptr;
+    std::shared_ptr<const ForeignDeclare> foreign;  // Declare ... Lib (isApp too: no body)
 };
 
 struct Program {

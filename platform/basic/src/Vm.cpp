@@ -2111,6 +2111,8 @@ fail:
         const int atPc = static_cast<int>(o - 1 - code);  // the instruction being run
         Op failed = static_cast<Op>(orig[atPc]);
         if (e == Err::NoAppAddress && failed == Op::CallApp) detail = prog_.procs[orig[atPc + 1]].spelling;
+        if (failed == Op::CallApp && !callDetail_.empty()) detail = std::move(callDetail_);
+        callDetail_.clear();
         if (e == Err::UserError) detail = env_.raiseText;
         if (TrapError(e, atPc, detail)) {
             ip = code + pc_;
