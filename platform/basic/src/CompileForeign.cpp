@@ -28,6 +28,7 @@ os::NativeType NativeOf(VT type, Kw word, bool& ok) {
 
 const char* Shown(VT type, Kw word) {
     if (word == Kw::Any) return "Any";
+    if (type == VT::Record) return "Type";
     return type == VT::Empty ? "Variant" : basic::TypeName(type);
 }
 
@@ -52,9 +53,12 @@ void Compiler::ForeignParam(ForeignDeclare& f, Param& prm) {
     ForeignValue v;
     bool ok;
     v.native = NativeOf(prm.type, lastTypeWord_, ok);
-    if (!ok || prm.optional) Fail(Err::DeclareCannotCross, prm.optional ? "Optional parameter" : Shown(prm.type, lastTypeWord_), prm.name);
+    if (!ok || prm.optional) Fail(Err::DeclareCannotCross, prm.optional ? "Optional" : Shown(prm.type, lastTypeWord_), prm.name);
     v.byVal = !prm.byRef;
     v.text = prm.type == VT::String;
+    // A ByRef String would be the address of an OLE string of 8-bit text, which no function
+    // of a system library takes.
+    if (v.text && !v.byVal) Fail(Err::DeclareCannotCross, "ByRef String", prm.name);
     if (v.text && v.byVal) {
         // The text goes as a C string the function may write into, and comes back into the
         // variable passed (as VBA does): the parameter takes the caller's variable by

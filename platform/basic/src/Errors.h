@@ -85,7 +85,7 @@ namespace basic {
     X(ByRefMismatch, 0, "ByRef argument type mismatch: %s")                                 \
     X(UnknownType, 0, "Unknown type: %s")                                                  \
     X(SuffixConflict, 0, "Type-declaration character does not match declared type: %s")    \
-    X(DeclareCannotCross, 0, "A %s cannot cross into a DLL: %s")                           \
+    X(DeclareCannotCross, 0, "Cannot cross into a DLL: %s (%s)")                           \
     X(DirectiveNotClosed, 0, "#If without #End If")                                        \
     X(DirectiveConstRequired, 0, "Constant expression required: %s (a directive takes literals and compiler constants)") \
     X(ClassModuleNotSupported, 0, "Class modules are not supported yet (this file starts with a class module's VERSION ... CLASS header)") \

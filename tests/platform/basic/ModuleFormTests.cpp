@@ -80,4 +80,30 @@ const FormCase kHeaders[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Headers, ModuleForms, testing::ValuesIn(kHeaders));
 
+const FormCase kDeclares[] = {
+    // LongPtr is as wide as an address; LongLong exists on 64-bit builds only.
+    {"Sub Main\n  Dim p As LongPtr\n  p = 2 ^ 31\n  Print \"wide\"\nEnd Sub\n", sizeof(void*) == 8 ? 0 : 2,
+     sizeof(void*) == 8 ? 0 : 3, sizeof(void*) == 8 ? "wide" : "Overflow"},
+#if defined(_WIN64) || !defined(_WIN32)
+    {"Sub Main\n  Dim n As LongLong\n  n = 2 ^ 40\n  Print n\nEnd Sub\n", 0, 0, " 1099511627776 "},
+#else
+    {"Sub Main\n  Dim n As LongLong\nEnd Sub\n", 1, 2, "Unknown type: LongLong"},
+#endif
+    {"Declare Function F Lib \"x\" (ByRef s As String) As Long\nSub Main\nEnd Sub\n", 1, 1,
+     "Cannot cross into a DLL: ByRef String (s)"},
+    {"Declare Sub F Lib \"x\" (c As Collection)\nSub Main\nEnd Sub\n", 1, 1, "Cannot cross into a DLL: Object (c)"},
+    {"Declare Sub F Lib \"x\" (Optional n As Long)\nSub Main\nEnd Sub\n", 1, 1, "Cannot cross into a DLL: Optional (n)"},
+    {"Declare Function F Lib \"x\" () As Variant\nSub Main\nEnd Sub\n", 1, 1,
+     "Cannot cross into a DLL: Variant (the result of F)"},
+    {"Declare Sub F Lib ()\nSub Main\nEnd Sub\n", 1, 1, "Expected: library name"},
+    {"Declare Sub F Lib \"x\" Alias ()\nSub Main\nEnd Sub\n", 1, 1, "Expected: entry name"},
+    {"Declare Sub F (n)\nSub Main\nEnd Sub\n", 1, 1, "Expected: App or Lib"},
+    // Run-time errors name the library and the entry; a second call asks again.
+    {"Declare PtrSafe Sub F Lib \"no_library_of_this_name\" Alias \"G\" ()\nSub Main\n  On Error Resume Next\n"
+     "  F\n  Print Err.Number;\n  Err.Clear\n  F\n  Print Err.Number\nEnd Sub\n", 0, 0, " 53  53 "},
+    {"Declare PtrSafe Sub F Lib \"no_library_of_this_name\" Alias \"G\" ()\nSub Main\n  F\nEnd Sub\n", 2, 3,
+     "File not found: no_library_of_this_name"},
+};
+INSTANTIATE_TEST_SUITE_P(Declares, ModuleForms, testing::ValuesIn(kDeclares));
+
 }  // namespace

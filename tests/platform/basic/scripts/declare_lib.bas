@@ -1,0 +1,67 @@
+' Declare ... Lib: functions of the system's own libraries (kernel32 and oleaut32 on
+' Windows, the C library on Linux), chosen by conditional compilation, one name for both.
+Option Explicit
+#If Win32 Then
+Private Declare PtrSafe Function TextLength Lib "kernel32" Alias "lstrlenA" (ByVal s As String) As Long
+Private Declare PtrSafe Function AnyLength Lib "kernel32" Alias "lstrlenA" (ByVal s As Any) As Long
+Private Declare PtrSafe Function CopyText Lib "kernel32" Alias "lstrcpyA" (ByVal dst As String, ByVal src As String) As LongPtr
+Private Declare PtrSafe Function Power Lib "oleaut32" Alias "VarR8Pow" (ByVal x As Double, ByVal y As Double, ByRef r As Double) As Long
+Private Declare PtrSafe Function Rounded Lib "oleaut32" Alias "VarR8Round" (ByVal x As Double, ByVal places As Long, ByRef r As Double) As Long
+Private Declare PtrSafe Function Ratio Lib "kernel32" Alias "MulDiv" (ByVal a As Long, ByVal b As Long, ByVal c As Long) As Long
+Private Declare PtrSafe Function GetCurrentProcess Lib "kernel32" () As LongPtr
+Private Declare PtrSafe Function GetExitCodeProcess Lib "kernel32" (ByVal process As LongPtr, ByRef code As Long) As Long
+#Else
+Private Declare PtrSafe Function TextLength Lib "libc.so.6" Alias "strlen" (ByVal s As String) As Long
+Private Declare PtrSafe Function AnyLength Lib "libc.so.6" Alias "strlen" (ByVal s As Any) As Long
+Private Declare PtrSafe Function CopyText Lib "libc.so.6" Alias "strcpy" (ByVal dst As String, ByVal src As String) As LongPtr
+Private Declare PtrSafe Function Pow Lib "libm.so.6" Alias "pow" (ByVal x As Double, ByVal y As Double) As Double
+Private Declare PtrSafe Function Frexp Lib "libm.so.6" Alias "frexp" (ByVal x As Double, ByRef e As Long) As Double
+#End If
+' Declarations for a system that is not there compile, and fail only when called.
+Private Declare PtrSafe Sub NoSuchLibrary Lib "no_such_library_anywhere" ()
+#If Win32 Then
+Private Declare PtrSafe Sub NoSuchEntry Lib "kernel32" Alias "NoSuchEntryPoint" ()
+#Else
+Private Declare PtrSafe Sub NoSuchEntry Lib "libc.so.6" Alias "NoSuchEntryPoint" ()
+#End If
+
+Function PowerOf(ByVal x As Double, ByVal y As Double) As Double
+#If Win32 Then
+    Dim r As Double
+    If Power(x, y, r) = 0 Then PowerOf = r
+#Else
+    PowerOf = Pow(x, y)
+#End If
+End Function
+
+Sub Main()
+    Dim s As String, buffer As String, n As Long
+    s = "hello"
+    Print TextLength(s); TextLength("") ' expect:  5  0
+    Print AnyLength("four") ' expect:  4
+    ' A ByVal String is a buffer the function may write into; the variable sees it.
+    buffer = String$(8, "-")
+    If CopyText(buffer, "abc") <> 0 Then Print Replace(buffer, Chr$(0), "|") ' expect: abc|----
+    Print PowerOf(2, 10); PowerOf(1.5, 2) ' expect:  1024  2.25
+    ' Numbers passed by reference: the function stores into them.
+    Dim byRefOk As Boolean
+#If Win32 Then
+    Dim r As Double, code As Long
+    byRefOk = Rounded(2.345, 2, r) = 0 And r = 2.34 And Ratio(1000000, 3000, 7) = 428571429 And _
+              GetExitCodeProcess(GetCurrentProcess(), code) <> 0 And code = 259
+#Else
+    Dim e As Long
+    byRefOk = Frexp(48, e) = 0.75 And e = 6
+#End If
+    Print byRefOk ' expect: True
+    On Error Resume Next
+    NoSuchLibrary
+    Print Err.Number; Err.Description ' expect:  53 File not found: no_such_library_anywhere
+    Err.Clear
+    NoSuchEntry
+    Print Err.Number; Left$(Err.Description, 47) ' expect:  453 Can't find DLL entry point NoSuchEntryPoint in
+    Err.Clear
+    Dim nothingYet
+    n = AnyLength(nothingYet)
+    Print Err.Number; Err.Description ' expect:  13 Type mismatch: an Empty Variant (argument 1 of AnyLength) cannot cross into a DLL
+End Sub
