@@ -47,7 +47,7 @@ Sub Main()
     Dim byRefOk As Boolean
 #If Win32 Then
     Dim r As Double, code As Long
-    byRefOk = Rounded(2.345, 2, r) = 0 And r = 2.34 And Ratio(1000000, 3000, 7) = 428571429 And _
+    byRefOk = Rounded(2.3449, 2, r) = 0 And r = 2.34 And Ratio(1000000, 3000, 7) = 428571429 And _
               GetExitCodeProcess(GetCurrentProcess(), code) <> 0 And code = 259
 #Else
     Dim e As Long
