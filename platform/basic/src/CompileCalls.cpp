@@ -169,8 +169,27 @@ void Compiler::Argument(const Param& prm, bool forceValue) {
             pendingStmt_ = savePending;
         }
     }
-    if (prm.isArray) Fail(Err::ByRefMismatch, Cur().kind == Tok::Name ? Cur().spelling : prm.name);
+    if (prm.isArray && !AtArrayResult(prm)) Fail(Err::ByRefMismatch, Cur().kind == Tok::Name ? Cur().spelling : prm.name);
     Expression();
+}
+
+// Application.Run, Application.ScreenUpdating ...: an office application's object, which
+// scripts here have not; a clear error naming what the line uses.
+void Compiler::RefuseApplication(const Token& t) {
+    if (t.text != "application" || !IsOp(Ahead(1), ".") || Ahead(2).kind != Tok::Name) return;
+    if (FindVarConst(t.text) || procIndex_.count(t.text)) return;
+    Fail(Err::NoApplication, t.spelling + "." + Ahead(2).spelling);
+}
+
+// The argument here is a call of a Function answering an array of the parameter's type:
+// its answer goes as a temporary, as VBA passes it.
+bool Compiler::AtArrayResult(const Param& prm) const {
+    if (Cur().kind != Tok::Name) return false;
+    auto it = procIndex_.find(Cur().text);
+    if (it == procIndex_.end() || FindVarConst(Cur().text)) return false;
+    const Proc& P = prog_.procs[it->second];
+    if (!P.isFunction || !P.retIsArray) return false;
+    return prm.type == VT::Empty || (P.retType == prm.type && P.retRecord == prm.record);
 }
 
 // The name here is followed by "()": the whole array.

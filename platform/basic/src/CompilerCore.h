@@ -452,6 +452,8 @@ class Compiler : private TokenCursor {
     void Argument(const Param& prm, bool forceValue);
 
     bool AtWholeArray() const;
+    bool AtArrayResult(const Param& prm) const;
+    void RefuseApplication(const Token& t);
 
     bool ArgEndAt(size_t k) const;
 

@@ -86,6 +86,7 @@ namespace basic {
     X(UnknownType, 0, "Unknown type: %s")                                                  \
     X(SuffixConflict, 0, "Type-declaration character does not match declared type: %s")    \
     X(DeclareCannotCross, 0, "Cannot cross into a DLL: %s (%s)")                           \
+    X(NoApplication, 0, "%s is not available: scripts run without an office application's Application object (call a procedure by its name)") \
     X(DirectiveNotClosed, 0, "#If without #End If")                                        \
     X(DirectiveConstRequired, 0, "Constant expression required: %s (a directive takes literals and compiler constants)") \
     X(ClassModuleNotSupported, 0, "Class modules are not supported yet (this file starts with a class module's VERSION ... CLASS header)") \

@@ -305,6 +305,15 @@ Err Assign(Value& cell, const Value& v);
 Err Assign(Value& cell, Value&& v);
 Value CloneArray(const ArrObj* a);
 
+// Text is 8-bit in the host's Western code page: a character's UTF-16 code, and the
+// character of a code ('?' when the page has none).
+uint16_t WideCode(unsigned char c);
+char NarrowChar(uint32_t code);
+// A Byte array from 0 of these bytes; whether a value is a Byte array, and its bytes.
+Value ByteArrayOf(const std::string& bytes);
+bool IsByteArray(const Value& v);
+std::string RawBytes(const Value& byteArray);
+
 // Number text in CStr form: 15 significant digits for Double, 7 for Single.
 std::string FormatDouble(double d);
 std::string FormatSingle(float f);

@@ -535,6 +535,10 @@ Err Vm::CallProc(int procNo, int argc, int returnPc) {
             copy.a->fixedSize = false;
             a = std::move(copy);
         }
+        if (prm.isArray) {  // a Function's array answer (the compiler checked its type)
+            if (a.t != VT::Array) return Err::TypeMismatch;
+            continue;
+        }
         if (prm.type == VT::Record) {
             if (a.t != VT::Record || !a.a || a.a->record != prm.record) return Err::TypeMismatch;
             Value copy = CloneArray(a.a);

@@ -106,4 +106,20 @@ const FormCase kDeclares[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Declares, ModuleForms, testing::ValuesIn(kDeclares));
 
+#define NO_APPLICATION \
+    " is not available: scripts run without an office application's Application object (call a procedure by its name)"
+
+const FormCase kLibraryForms[] = {
+    {"Sub Other\nEnd Sub\nSub Main\n  Application.Run \"Other\"\nEnd Sub\n", 1, 4,
+     "Application.Run" NO_APPLICATION},
+    {"Sub Main\n  Dim x\n  x = Application.Run(\"F\", 1)\nEnd Sub\n", 1, 3, "Application.Run" NO_APPLICATION},
+    {"Sub Main\n  Application.ScreenUpdating = False\nEnd Sub\n", 1, 2, "Application.ScreenUpdating" NO_APPLICATION},
+    // A name of the script's own is no office application's.
+    {"Sub Main\n  Dim Application As New Collection\n  Application.Add 3\n  Print Application.Count\nEnd Sub\n", 0, 0, " 1 "},
+    // Only a Function answering an array of the parameter's type goes to an array parameter.
+    {"Function F() As String()\nEnd Function\nSub T(a() As Long)\nEnd Sub\nSub Main\n  T F()\nEnd Sub\n", 1, 6,
+     "ByRef argument type mismatch: F"},
+};
+INSTANTIATE_TEST_SUITE_P(LibraryForms, ModuleForms, testing::ValuesIn(kLibraryForms));
+
 }  // namespace
