@@ -52,7 +52,13 @@ std::shared_ptr<ForeignDeclare> Compiler::ForeignLibrary(const Proc& P) {
 void Compiler::ForeignParam(ForeignDeclare& f, Param& prm) {
     ForeignValue v;
     bool ok;
+    if (prm.isArray || prm.paramArray) Fail(Err::DeclareCannotCross, prm.paramArray ? "ParamArray" : "array", prm.name);
     v.native = NativeOf(prm.type, lastTypeWord_, ok);
+    if (prm.type == VT::Record) {  // ByRef only (ParamDecl refuses ByVal): the struct's address
+        ok = true;
+        v.native = os::NativeType::Pointer;
+        v.record = prm.record;
+    }
     if (!ok || prm.optional) Fail(Err::DeclareCannotCross, prm.optional ? "Optional" : Shown(prm.type, lastTypeWord_), prm.name);
     v.byVal = !prm.byRef;
     v.text = prm.type == VT::String;

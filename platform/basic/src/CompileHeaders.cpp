@@ -119,7 +119,7 @@ void Compiler::Header() {
             for (;;) {
                 if (!P.params.empty() && P.params.back().paramArray) Fail(Err::Expected, ")");
                 lastTypeWord_ = Kw::None;
-                P.params.push_back(ParamDecl(declare));
+                P.params.push_back(ParamDecl(declare && !foreign));  // a library's takes records
                 if (foreign) ForeignParam(*foreign, P.params.back());
                 if (AcceptOp(")")) break;
                 ExpectOp(",");
@@ -190,6 +190,8 @@ void Compiler::TypeBlock() {
             }
             if (Accept(Kw::As)) {
                 f.type = TypeName();
+                if (lastTypeWord_ == Kw::LongPtr) f.native = os::NativeType::Pointer;
+                if (lastTypeWord_ == Kw::LongLong) f.native = os::NativeType::Int64;
                 f.record = lastRecord_;
             }
             if (!AtLineEnd()) Unexpected();

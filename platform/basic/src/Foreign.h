@@ -14,7 +14,8 @@ struct ForeignValue {
     // The C type; Void for As Any (and Variant): the value's own type decides at the call.
     os::NativeType native = os::NativeType::Void;
     bool byVal = false;
-    bool text = false;  // a String: ByVal as 8-bit C text (copied back), ByRef as an OLE string
+    bool text = false;  // a String: ByVal as 8-bit C text, copied back
+    int record = -1;    // a record of this Type, by reference: the address of its C struct
 };
 
 struct ForeignDeclare {

@@ -27,6 +27,9 @@ struct RecordType {
         VT type;
         int record;        // for a field that is itself a record (or an array of records)
         bool isArray = false;  // an array field: v(1 To 5) As Long; its cell holds the array
+        // How the field crosses into a DLL when its type alone does not say (LongPtr,
+        // LongLong); Void: by its type.
+        os::NativeType native = os::NativeType::Void;
     };
     std::vector<Field> fields;
     Value init;

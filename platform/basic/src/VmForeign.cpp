@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "ForeignValues.h"
 #include "Vm.h"
 #include "platform/os/OsModules.h"
 
@@ -25,16 +26,6 @@ namespace {
 
 constexpr int kMaxForeignArgs = 32;
 
-union NativeCell {
-    uint8_t u8;
-    int16_t i16;
-    int32_t i32;
-    int64_t i64;
-    void* p;
-    float f;
-    double d;
-};
-
 // The library by its name as written, else by the system's own spelling of a short name
 // ("m" is libm.so), as the loader of each system looks for it. Always a load of our own (a
 // library the process has already is counted once more), released with the binding.
@@ -48,68 +39,6 @@ os::ModuleHandle LoadLibraryNamed(const std::string& name) {
     }
 #endif
     return m;
-}
-
-// The C type of a value given to As Any (or a Variant parameter): its own type's.
-bool NativeOfValue(const Value& v, os::NativeType& out) {
-    switch (v.t) {
-        case VT::Byte: out = os::NativeType::UInt8; return true;
-        case VT::Integer: case VT::Boolean: out = os::NativeType::Int16; return true;
-        case VT::Long: out = os::NativeType::Int32; return true;
-        case VT::Single: out = os::NativeType::Float; return true;
-        case VT::Double: case VT::Date: out = os::NativeType::Double; return true;
-        case VT::Currency: out = os::NativeType::Int64; return true;
-        case VT::String: out = os::NativeType::Pointer; return true;
-        default: return false;
-    }
-}
-
-// A number as the C type; `type` is the Basic type it is declared (or, for As Any, held) as.
-Err ToCell(const Value& v, os::NativeType native, VT type, NativeCell& c) {
-    int32_t w;
-    switch (native) {
-        case os::NativeType::UInt8:
-            if (Err e = ToByte(v, w); e != Err::None) return e;
-            c.u8 = static_cast<uint8_t>(w);
-            return Err::None;
-        case os::NativeType::Int16:
-            if (Err e = ToInteger(v, w); e != Err::None) return e;
-            c.i16 = static_cast<int16_t>(w);
-            return Err::None;
-        case os::NativeType::Int32: return ToLong(v, c.i32);
-        case os::NativeType::Float: return ToSingle(v, c.f);
-        case os::NativeType::Double: return type == VT::Date ? ToDate(v, c.d) : ToDouble(v, c.d);
-        case os::NativeType::Int64:
-        case os::NativeType::Pointer: {
-            if (type == VT::Currency) return ToCurrency(v, c.i64);
-            double d;
-            if (Err e = ToDouble(v, d); e != Err::None) return e;
-            d = RoundEven(d);
-            if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) return Err::Overflow;
-            if (native == os::NativeType::Pointer) c.p = reinterpret_cast<void*>(static_cast<intptr_t>(static_cast<int64_t>(d)));
-            else c.i64 = static_cast<int64_t>(d);
-            return Err::None;
-        }
-        case os::NativeType::Void: break;
-    }
-    return Err::TypeMismatch;
-}
-
-Value FromCell(const NativeCell& c, os::NativeType native, VT type) {
-    switch (native) {
-        case os::NativeType::UInt8: return Value::Byt(c.u8);
-        case os::NativeType::Int16: return type == VT::Boolean ? Value::Bool(c.i16 != 0) : Value::Int(c.i16);
-        case os::NativeType::Int32: return Value::Lng(c.i32);
-        case os::NativeType::Float: return Value::Sng(c.f);
-        case os::NativeType::Double: return type == VT::Date ? Value::Date(c.d) : Value::Dbl(c.d);
-        case os::NativeType::Int64: return type == VT::Currency ? Value::Cur(c.i64) : Value::Dbl(static_cast<double>(c.i64));
-        case os::NativeType::Pointer: {
-            const intptr_t p = reinterpret_cast<intptr_t>(c.p);
-            return sizeof p == 8 ? Value::Dbl(static_cast<double>(p)) : Value::Lng(static_cast<int32_t>(p));
-        }
-        case os::NativeType::Void: break;
-    }
-    return Value();
 }
 
 }  // namespace
@@ -136,38 +65,67 @@ Err Vm::CallForeign(int procNo, int argc) {
     }
 
     Value* args = &stack_[sp_ - argc];
-    os::NativeType natives[kMaxForeignArgs];  // what crosses: the value, or a cell's address
+    // How each argument comes back after the call.
+    enum class Back : uint8_t { None, Cell, Text, Struct, Element };
+    Back back[kMaxForeignArgs];
+    os::NativeType natives[kMaxForeignArgs];  // what crosses: the value, or an address
     os::NativeType own[kMaxForeignArgs];      // the C type of the value itself
     VT types[kMaxForeignArgs];                // its Basic type, for reading a cell back
     NativeCell cells[kMaxForeignArgs];
     void* pointers[kMaxForeignArgs];  // the address a by-reference argument passes
     void* values[kMaxForeignArgs];    // where each argument's C value stands
     std::string texts[kMaxForeignArgs];
+    std::vector<uint8_t> structs[kMaxForeignArgs];
+    auto cannotCross = [&](int k, const std::string& what) {
+        callDetail_ = what + " (argument " + std::to_string(k + 1) + " of " + P.spelling + ")";
+        return Err::DllArgument;
+    };
     for (int k = 0; k < argc; ++k) {
         const ForeignValue& fv = F.params[k];
         const Value& v = Deref(args[k]);
         os::NativeType native = fv.native;
         VT type = P.params[k].type;
+        values[k] = &cells[k];
+        back[k] = fv.byVal ? Back::None : Back::Cell;
+        if (fv.record >= 0 || (native == os::NativeType::Void && !fv.byVal && v.t == VT::Record)) {
+            // A record by reference: its C struct, read back afterwards.
+            std::string why;
+            if (v.t != VT::Record || (fv.record >= 0 && (!v.a || v.a->record != fv.record))) return Err::TypeMismatch;
+            if (PackRecord(prog_, v, structs[k], why) != Err::None) return cannotCross(k, why);
+            cells[k].p = structs[k].data();
+            natives[k] = own[k] = os::NativeType::Pointer;
+            back[k] = Back::Struct;
+            continue;
+        }
         if (fv.text) {
             type = VT::String;
         } else if (native == os::NativeType::Void) {
-            if (!NativeOfValue(v, native)) {
-                callDetail_ = std::string(v.t == VT::Empty ? "an Empty Variant" : TypeName(v.t)) + " (argument " +
-                              std::to_string(k + 1) + " of " + P.spelling + ")";
-                return Err::DllArgument;
-            }
+            if (!NativeOfValue(v, native))
+                return cannotCross(k, v.t == VT::Empty ? "an Empty Variant" : std::string("a ") + TypeName(v.t));
             type = v.t;
         }
         types[k] = type;
-        values[k] = &cells[k];
         if (type == VT::String) {
             if (Err e = ToStr(v, texts[k]); e != Err::None) return e;
             cells[k].p = texts[k].data();
             natives[k] = own[k] = os::NativeType::Pointer;
+            back[k] = args[k].t == VT::Ref && v.t == VT::String ? Back::Text : Back::None;
+            continue;
+        }
+        own[k] = natives[k] = native;
+        if (!fv.byVal && args[k].t == VT::ElemRef && args[k].e->owner && args[k].e->owner->width &&
+            args[k].e->target == &args[k].e->shadow && args[k].e->owner->elem == type) {
+            // An element of an array of numbers: the address of the element itself, so the
+            // function sees the elements after it too (a buffer: ReadFile h, b(0), n ...).
+            ElemRefObj& ref = *args[k].e;
+            StoreUnboxed(*ref.owner, ref.index, ref.shadow);
+            pointers[k] = ref.owner->raw.data() + ref.index * static_cast<size_t>(ref.owner->width);
+            natives[k] = os::NativeType::Pointer;
+            values[k] = &pointers[k];
+            back[k] = Back::Element;
             continue;
         }
         if (Err e = ToCell(v, native, type, cells[k]); e != Err::None) return e;
-        own[k] = natives[k] = native;
         if (!fv.byVal) {
             natives[k] = os::NativeType::Pointer;
             pointers[k] = &cells[k];
@@ -188,20 +146,28 @@ Err Vm::CallForeign(int procNo, int argc) {
     NativeCell result{};
     call->Invoke(binding->function, values, &result);
 
-    // Store back what the function left in by-reference cells and C texts.
+    // Store back what the function left in by-reference cells, texts and structs.
     for (int k = 0; k < argc; ++k) {
-        const ForeignValue& fv = F.params[k];
-        if (types[k] == VT::String) {
-            if (args[k].t != VT::Ref) continue;
-            Value& target = Deref(args[k]);
-            if (target.t != VT::String) continue;
-            std::string now;
-            if (ToStr(target, now) == Err::None && now == texts[k]) continue;
-            if (Err e = Assign(target, Value::Str(texts[k])); e != Err::None) return e;
-            continue;
+        switch (back[k]) {
+            case Back::None: break;
+            case Back::Text: {
+                Value& target = Deref(args[k]);
+                if (target.t == VT::String && target.s->s != texts[k])
+                    if (Err e = Assign(target, Value::Str(texts[k])); e != Err::None) return e;
+                break;
+            }
+            case Back::Struct:
+                if (Err e = UnpackRecord(prog_, Deref(args[k]), structs[k]); e != Err::None) return e;
+                break;
+            case Back::Element: {
+                ElemRefObj& ref = *args[k].e;
+                LoadUnboxed(*ref.owner, ref.index, ref.shadow);
+                break;
+            }
+            case Back::Cell:
+                if (Err e = Assign(Deref(args[k]), FromCell(cells[k], own[k], types[k])); e != Err::None) return e;
+                break;
         }
-        if (fv.byVal) continue;
-        if (Err e = Assign(Deref(args[k]), FromCell(cells[k], own[k], types[k])); e != Err::None) return e;
     }
     for (int k = 0; k < argc; ++k) stack_[--sp_] = Value();
     Value& r = stack_[sp_++];

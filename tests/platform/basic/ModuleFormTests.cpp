@@ -80,6 +80,13 @@ const FormCase kHeaders[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Headers, ModuleForms, testing::ValuesIn(kHeaders));
 
+// A library and an entry of it every build has, for calls that fail in their arguments.
+#if defined(_WIN32)
+#define SYSTEM_ENTRY "Lib \"kernel32\" Alias \"lstrlenA\""
+#else
+#define SYSTEM_ENTRY "Lib \"libc.so.6\" Alias \"strlen\""
+#endif
+
 const FormCase kDeclares[] = {
     // LongPtr is as wide as an address; LongLong exists on 64-bit builds only.
     {"Sub Main\n  Dim p As LongPtr\n  p = 2 ^ 31\n  Print \"wide\"\nEnd Sub\n", sizeof(void*) == 8 ? 0 : 2,
@@ -95,6 +102,9 @@ const FormCase kDeclares[] = {
     {"Declare Sub F Lib \"x\" (Optional n As Long)\nSub Main\nEnd Sub\n", 1, 1, "Cannot cross into a DLL: Optional (n)"},
     {"Declare Function F Lib \"x\" () As Variant\nSub Main\nEnd Sub\n", 1, 1,
      "Cannot cross into a DLL: Variant (the result of F)"},
+    {"Declare Sub F Lib \"x\" (a() As Long)\nSub Main\nEnd Sub\n", 1, 1, "Cannot cross into a DLL: array (a)"},
+    {"Type P\n  X As Long\nEnd Type\nDeclare Sub F Lib \"x\" (ByVal r As P)\nSub Main\nEnd Sub\n", 1, 4,
+     "ByRef argument type mismatch: r"},
     {"Declare Sub F Lib ()\nSub Main\nEnd Sub\n", 1, 1, "Expected: library name"},
     {"Declare Sub F Lib \"x\" Alias ()\nSub Main\nEnd Sub\n", 1, 1, "Expected: entry name"},
     {"Declare Sub F (n)\nSub Main\nEnd Sub\n", 1, 1, "Expected: App or Lib"},
@@ -103,6 +113,15 @@ const FormCase kDeclares[] = {
      "  F\n  Print Err.Number;\n  Err.Clear\n  F\n  Print Err.Number\nEnd Sub\n", 0, 0, " 53  53 "},
     {"Declare PtrSafe Sub F Lib \"no_library_of_this_name\" Alias \"G\" ()\nSub Main\n  F\nEnd Sub\n", 2, 3,
      "File not found: no_library_of_this_name"},
+    // What cannot cross is found at the call, with the argument and the field it is.
+    {"Type Named\n  Id As Long\n  Name As String\nEnd Type\nDeclare PtrSafe Function F " SYSTEM_ENTRY
+     " (ByRef r As Named) As Long\nSub Main\n  Dim r As Named\n  Print F(r)\nEnd Sub\n", 2, 8,
+     "Type mismatch: a String (field name of Type Named) (argument 1 of F) cannot cross into a DLL"},
+    {"Type Growing\n  Items() As Long\nEnd Type\nDeclare PtrSafe Function F " SYSTEM_ENTRY
+     " (ByRef r As Any) As Long\nSub Main\n  Dim r As Growing\n  Print F(r)\nEnd Sub\n", 2, 7,
+     "Type mismatch: a dynamic array (field items of Type Growing) (argument 1 of F) cannot cross into a DLL"},
+    {"Declare PtrSafe Function F " SYSTEM_ENTRY " (ByVal s As Any) As Long\nSub Main\n  Print F(Null)\nEnd Sub\n", 2,
+     3, "Type mismatch: a Null (argument 1 of F) cannot cross into a DLL"},
 };
 INSTANTIATE_TEST_SUITE_P(Declares, ModuleForms, testing::ValuesIn(kDeclares));
 

@@ -17,6 +17,27 @@ Private Declare PtrSafe Function CopyText Lib "libc.so.6" Alias "strcpy" (ByVal 
 Private Declare PtrSafe Function Pow Lib "libm.so.6" Alias "pow" (ByVal x As Double, ByVal y As Double) As Double
 Private Declare PtrSafe Function Frexp Lib "libm.so.6" Alias "frexp" (ByVal x As Double, ByRef e As Long) As Double
 #End If
+' Records by reference cross as C structs (array fields inline, each field at its alignment);
+' an element of an array of numbers passed by reference is the address of the element.
+#If Win32 Then
+Private Type FileTime
+    Low As Long
+    High As Long
+End Type
+Private Type SystemTime
+    Parts(0 To 7) As Integer   ' year, month, day of the week, day, hour, ...
+End Type
+Private Declare PtrSafe Function FileTimeToSystemTime Lib "kernel32" (ByRef ft As FileTime, ByRef st As SystemTime) As Long
+Private Declare PtrSafe Sub FillMemory Lib "kernel32" Alias "RtlFillMemory" (ByRef dst As Byte, ByVal n As LongPtr, ByVal c As Byte)
+#Else
+Private Type Tm
+    Fields(0 To 8) As Long     ' seconds, minutes, hours, day, month - 1, year - 1900, ...
+    GmtOff As LongPtr          ' at 40 on 64-bit builds: aligned past the 36 bytes before it
+    Zone As LongPtr
+End Type
+Private Declare PtrSafe Function GmTime Lib "libc.so.6" Alias "gmtime_r" (ByRef t As LongPtr, ByRef result As Tm) As LongPtr
+Private Declare PtrSafe Function SetMemory Lib "libc.so.6" Alias "memset" (ByRef dst As Byte, ByVal c As Long, ByVal n As LongPtr) As LongPtr
+#End If
 ' Declarations for a system that is not there compile, and fail only when called.
 Private Declare PtrSafe Sub NoSuchLibrary Lib "no_such_library_anywhere" ()
 #If Win32 Then
@@ -54,6 +75,25 @@ Sub Main()
     byRefOk = Frexp(48, e) = 0.75 And e = 6
 #End If
     Print byRefOk ' expect: True
+    ' The first day of 1970 as the system gives it, by a record filled in.
+    Dim y As Long, mo As Long, dd As Long
+#If Win32 Then
+    Dim ft As FileTime, st As SystemTime
+    ft.Low = -717324288: ft.High = 27111902    ' 116444736000000000: 1970-01-01 00:00
+    If FileTimeToSystemTime(ft, st) <> 0 Then y = st.Parts(0): mo = st.Parts(1): dd = st.Parts(3)
+#Else
+    Dim t As LongPtr, tm As Tm
+    t = 0
+    If GmTime(t, tm) <> 0 Then y = tm.Fields(5) + 1900: mo = tm.Fields(4) + 1: dd = tm.Fields(3)
+#End If
+    Print y; mo; dd ' expect:  1970  1  1
+    Dim bytes(1 To 6) As Byte
+#If Win32 Then
+    FillMemory bytes(2), 4, 65
+#Else
+    t = SetMemory(bytes(2), 65, 4)
+#End If
+    Print bytes(1); bytes(2); bytes(5); bytes(6) ' expect:  0  65  65  0
     On Error Resume Next
     NoSuchLibrary
     Print Err.Number; Err.Description ' expect:  53 File not found: no_such_library_anywhere
