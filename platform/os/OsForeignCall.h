@@ -23,8 +23,11 @@ class ForeignCall {
     const std::vector<NativeType>& Params() const { return params_; }
     NativeType Result() const { return result_; }
     // Calls function: args[k] is the address of the k-th argument stored as its type; the
-    // result is stored at result (8 bytes, aligned) as its type.
-    void Invoke(void* function, void* const* args, void* result) const;
+    // result is stored at result (8 bytes, aligned) as its type. Answers 0, or on 32-bit
+    // Windows the code of a structured exception the function raised and did not handle
+    // itself (an access violation ...): the call is abandoned there. Elsewhere a function
+    // that crashes takes the process with it.
+    uint32_t Invoke(void* function, void* const* args, void* result) const;
 
    private:
     struct Impl;

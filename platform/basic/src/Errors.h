@@ -57,6 +57,7 @@ namespace basic {
     X(DllEntryNotFound, 453, "Can't find DLL entry point %s")                               \
     X(DllArgument, 13, "Type mismatch: %s cannot cross into a DLL")                       \
     X(DllConvention, 49, "Bad DLL calling convention: %s")                                 \
+    X(DllFault, 51, "Exception in DLL function %s")                                         \
     X(NotAnArray, 13, "Type mismatch: %s is not an array")                                 \
     X(ArrayNotAllocated, 9, "Subscript out of range: array %s has no elements")            \
     X(WrongDimensions, 9, "Subscript out of range: wrong number of dimensions")            \

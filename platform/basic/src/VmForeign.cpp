@@ -3,7 +3,7 @@
 // arguments become C values by the declaration (As Any: by the value's own type), numbers
 // passed by reference go as the address of a cell that is stored back afterwards, and
 // ByVal strings as 8-bit C text that comes back into the variable passed.
-#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "ForeignValues.h"
@@ -144,7 +144,12 @@ Err Vm::CallForeign(int procNo, int argc) {
         return Err::DllConvention;
     }
     NativeCell result{};
-    call->Invoke(binding->function, values, &result);
+    if (const uint32_t fault = call->Invoke(binding->function, values, &result)) {
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(fault));
+        callDetail_ = P.spelling + ": " + code + (fault == 0xC0000005u ? " (access violation)" : "");
+        return Err::DllFault;
+    }
 
     // Store back what the function left in by-reference cells, texts and structs.
     for (int k = 0; k < argc; ++k) {

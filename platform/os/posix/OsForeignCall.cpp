@@ -42,17 +42,18 @@ ForeignCall::~ForeignCall() = default;
 
 bool ForeignCall::Ready() const { return impl_ && impl_->ready; }
 
-void ForeignCall::Invoke(void* function, void* const* args, void* result) const {
+uint32_t ForeignCall::Invoke(void* function, void* const* args, void* result) const {
     // libffi widens results narrower than a register to a whole one (ffi_arg).
     ffi_arg wide = 0;
     const bool narrow = result_ == NativeType::UInt8 || result_ == NativeType::Int16 || result_ == NativeType::Int32;
     ffi_call(&impl_->cif, reinterpret_cast<void (*)()>(function), narrow ? &wide : result, const_cast<void**>(args));
-    if (!narrow) return;
+    if (!narrow) return 0;
     switch (result_) {
         case NativeType::UInt8: *static_cast<uint8_t*>(result) = static_cast<uint8_t>(wide); break;
         case NativeType::Int16: *static_cast<int16_t*>(result) = static_cast<int16_t>(wide); break;
         default: *static_cast<int32_t*>(result) = static_cast<int32_t>(wide); break;
     }
+    return 0;
 }
 
 }  // namespace os

@@ -6,6 +6,8 @@
 // or double parameter is not ready there (such a call would need the vector registers).
 #include "platform/os/OsForeignCall.h"
 
+#include <windows.h>
+
 #include <cstring>
 #include <utility>
 
@@ -71,7 +73,11 @@ ForeignCall::~ForeignCall() = default;
 
 bool ForeignCall::Ready() const { return impl_ && impl_->ready; }
 
-void ForeignCall::Invoke(void* function, void* const* args, void* result) const {
+namespace {
+
+// The call itself: the words from the arguments, the function called with them.
+[[gnu::noinline]] void CallWithWords(const std::vector<NativeType>& params_, NativeType result_, void* function,
+                                     void* const* args, void* result) {
     Word w[kMaxWords] = {};
     size_t n = 0;
     for (size_t k = 0; k < params_.size(); ++k) {
@@ -111,6 +117,48 @@ void ForeignCall::Invoke(void* function, void* const* args, void* result) const 
         case NativeType::Int64: *static_cast<int64_t*>(result) = r; break;
         default: break;
     }
+}
+
+#if !defined(_WIN64)
+// A frame of the thread's chain of structured exception handlers (at fs:[0]) put around a
+// foreign call: an exception the function raises and does not handle itself (its own
+// handlers come first, deeper in the chain) ends the call here, by a jump back into
+// Invoke, with the exception's code.
+struct GuardFrame {
+    GuardFrame* prev;
+    void* handler;
+    void* jump[5];  // __builtin_setjmp's buffer
+    uint32_t code;
+};
+
+EXCEPTION_DISPOSITION __cdecl GuardHandler(EXCEPTION_RECORD* record, void* frame, CONTEXT*, void*) {
+    // Unwinding passes, and exceptions that only inform (a debugger's output, a thread's
+    // name), go on as they would.
+    if (record->ExceptionFlags & (EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND)) return ExceptionContinueSearch;
+    if ((record->ExceptionCode >> 30) != 3) return ExceptionContinueSearch;
+    GuardFrame* guard = static_cast<GuardFrame*>(frame);
+    guard->code = record->ExceptionCode;
+    __builtin_longjmp(guard->jump, 1);
+}
+#endif
+
+}  // namespace
+
+uint32_t ForeignCall::Invoke(void* function, void* const* args, void* result) const {
+#if defined(_WIN64)
+    CallWithWords(params_, result_, function, args, result);
+    return 0;
+#else
+    GuardFrame guard;
+    guard.handler = reinterpret_cast<void*>(&GuardHandler);
+    guard.code = 0;
+    asm volatile("movl %%fs:0, %0" : "=r"(guard.prev));
+    asm volatile("movl %0, %%fs:0" : : "r"(&guard) : "memory");
+    if (__builtin_setjmp(guard.jump) == 0) CallWithWords(params_, result_, function, args, result);
+    // After a jump the chain still holds the abandoned frames of the function: drop them.
+    asm volatile("movl %0, %%fs:0" : : "r"(guard.prev) : "memory");
+    return guard.code;
+#endif
 }
 
 }  // namespace os

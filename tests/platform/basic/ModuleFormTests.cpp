@@ -122,6 +122,15 @@ const FormCase kDeclares[] = {
      "Type mismatch: a dynamic array (field items of Type Growing) (argument 1 of F) cannot cross into a DLL"},
     {"Declare PtrSafe Function F " SYSTEM_ENTRY " (ByVal s As Any) As Long\nSub Main\n  Print F(Null)\nEnd Sub\n", 2,
      3, "Type mismatch: a Null (argument 1 of F) cannot cross into a DLL"},
+#if defined(_WIN32) && !defined(_WIN64)
+    // A function that crashes: on 32-bit Windows a run-time error naming it (trappable).
+    {"Declare PtrSafe Sub Poke Lib \"kernel32\" Alias \"RtlFillMemory\" (ByVal at As LongPtr, ByVal n As LongPtr, "
+     "ByVal c As Byte)\nSub Main\n  Poke 16, 4, 1\nEnd Sub\n", 2, 3,
+     "Exception in DLL function Poke: 0xC0000005 (access violation)"},
+    {"Declare PtrSafe Sub Poke Lib \"kernel32\" Alias \"RtlFillMemory\" (ByVal at As LongPtr, ByVal n As LongPtr, "
+     "ByVal c As Byte)\nSub Main\n  On Error Resume Next\n  Poke 16, 4, 1\n  Print Err.Number;\n  Err.Clear\n"
+     "  Poke 16, 4, 1\n  Print Err.Number\nEnd Sub\n", 0, 0, " 51  51 "},
+#endif
 };
 INSTANTIATE_TEST_SUITE_P(Declares, ModuleForms, testing::ValuesIn(kDeclares));
 
