@@ -185,6 +185,15 @@ class Compiler : private TokenCursor {
     bool pendingStmt_ = false;
     int calls_ = 0;
     bool singleLineIf_ = false;
+    // The options of each module of a linked project (ModuleLinker.h), kept while another's
+    // part is read.
+    struct ModuleOptions {
+        bool explicitVars = false, compareText = false, seenCode = false;
+        int base = 0;
+        bool seen = false;
+    };
+    std::vector<ModuleOptions> moduleOptions_;
+    int module_ = 0;
     int lastRecord_ = -1;  // the record type TypeName() read last, or -1
     Kw lastTypeWord_ = Kw::None;  // the word TypeName() read last (LongPtr, Any ...)
     std::unordered_map<std::string, int> recordIndex_;
@@ -261,6 +270,7 @@ class Compiler : private TokenCursor {
     VT DefaultType(const std::string& name, char suffix) const;
 
     void Header();
+    void SwitchModule(int k);
     // Declare ... Lib (CompileForeign.cpp): the library and entry, how each value crosses.
     std::shared_ptr<ForeignDeclare> ForeignLibrary(const Proc& P);
     void ForeignParam(ForeignDeclare& f, Param& prm);

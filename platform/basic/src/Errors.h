@@ -90,6 +90,8 @@ namespace basic {
     X(NoApplication, 0, "%s is not available: scripts run without an office application's Application object (call a procedure by its name)") \
     X(DirectiveNotClosed, 0, "#If without #End If")                                        \
     X(DirectiveConstRequired, 0, "Constant expression required: %s (a directive takes literals and compiler constants)") \
+    X(ModuleNameTwice, 0, "Two modules are named %s")                                      \
+    X(MainTwice, 0, "Sub Main is declared in two modules: %s and %s")                      \
     X(ClassModuleNotSupported, 0, "Class modules are not supported yet (this file starts with a class module's VERSION ... CLASS header)") \
     X(NoBlock, 0, "%s without matching block")                                             \
     X(BlockNotClosed, 0, "Expected: %s (to close '%s' at line %d)")                        \

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "Errors.h"
+#include "ModuleLinker.h"
 #include "Operators.h"
 #include "TokenCursor.h"
 
@@ -152,7 +153,7 @@ class Preprocessor {
         : toks_(toks), header_(header), diags_(diags), constants_(PredefinedCompilerConstants()) {}
 
     std::vector<Token> Run() {
-        std::vector<Token> out;
+        std::vector<Token>& out = out_;
         out.reserve(toks_.size());
         size_t at = 0;
         while (toks_[at].kind != Tok::End) {
@@ -186,7 +187,8 @@ class Preprocessor {
         end.kind = Tok::End;
         end.line = toks_.back().line;
         out.push_back(end);
-        return out;
+        if (modules_.size() > 1) LinkModules(out, modules_, diags_);
+        return std::move(out);
     }
 
    private:
@@ -196,6 +198,8 @@ class Preprocessor {
     std::map<std::string, Value> constants_;
     std::vector<Condition> open_;
     std::set<int> errorLines_;
+    std::vector<Token> out_;
+    std::vector<ModuleStart> modules_;  // from the first Attribute VB_Name on
 
     bool Keeping() const { return open_.empty() || open_.back().keep; }
 
@@ -225,8 +229,23 @@ class Preprocessor {
         if (!IsName(first, "attribute") || toks_[at + 1].kind != Tok::Name) return false;
         const Token& after = toks_[at + 2];
         if (!TokenCursor::IsOp(after, "=") && !TokenCursor::IsOp(after, ".")) return false;
-        if (toks_[at + 1].text == "vb_name" && toks_[at + 3].kind == Tok::String) header_.name = toks_[at + 3].text;
+        if (toks_[at + 1].text == "vb_name" && toks_[at + 3].kind == Tok::String) ModuleName(toks_[at + 3].text, first.line);
         return true;
+    }
+
+    // A module's header. The first names the module from the start (what precedes it, a
+    // host's declarations say, belongs to it); a later one starts a new module (a project
+    // of several, or an included one) unless the module before has no code yet.
+    void ModuleName(const std::string& name, int line) {
+        if (modules_.empty()) {
+            header_.name = name;
+            modules_.push_back({0, name, line});
+            return;
+        }
+        bool code = false;
+        for (size_t k = modules_.back().token; k < out_.size() && !code; ++k) code = out_[k].kind != Tok::Newline;
+        if (code) modules_.push_back({out_.size(), name, line});
+        else modules_.back().name = name;
     }
 
     // The expression from the cursor's place; `then` says whether Then must end it.

@@ -150,4 +150,37 @@ const FormCase kLibraryForms[] = {
 };
 INSTANTIATE_TEST_SUITE_P(LibraryForms, ModuleForms, testing::ValuesIn(kLibraryForms));
 
+// Projects of several modules in one text, each begun by its header.
+#define MODULE(name) "Attribute VB_Name = \"" name "\"\n"
+
+const FormCase kProjects[] = {
+    // Private names are each module's own; Public ones are seen everywhere, also declared in
+    // a later module; Module.Name reaches a module's Public name.
+    {MODULE("A") "Private n As Long\nPrivate Sub Bump()\n  n = n + 1\nEnd Sub\nSub Main\n  Bump\n  Call Bump\n  B.Bump\n"
+                 "  Print n; Shown; B.Twice(2); Twice(3)\nEnd Sub\n"
+     MODULE("B") "Option Explicit\nPublic Shown As String\nPrivate n As Long\nSub Bump()\n  n = n + 10\n  Shown = \"b\" & n\nEnd Sub\n"
+                 "Function Twice(ByVal x As Long) As Long\n  Twice = 2 * x\nEnd Function\n",
+     0, 0, " 2 b10 4  6 "},
+    // A Public name of two modules: each module's own inside it, qualified elsewhere; a
+    // procedure's own variable of that name hides both.
+    {MODULE("A") "Sub Main\n  Dim Version As Long\n  Version = 7\n  Print Version; B.Version; C.Version; B.Mine\nEnd Sub\n"
+     MODULE("B") "Public Const Version = 2\nFunction Mine()\n  Mine = Version\nEnd Function\n"
+     MODULE("C") "Public Const Version = 3\n",
+     0, 0, " 7  2  3  2 "},
+    // Each module's options are its own: Option Explicit of one does not bind the other.
+    {MODULE("A") "Sub Main\n  undeclared = 1\n  Print undeclared; B.F\nEnd Sub\n"
+     MODULE("B") "Option Explicit\nOption Base 1\nFunction F()\n  Dim a(2)\n  F = LBound(a)\nEnd Function\n",
+     0, 0, " 1  1 "},
+    {MODULE("A") "Sub Main\n  Print Version\nEnd Sub\n" MODULE("B") "Public Const Version = 2\n"
+     MODULE("C") "Public Const Version = 3\n", 1, 3, "Ambiguous name detected: Version"},
+    {MODULE("A") "Sub Main\n  B.Hidden\nEnd Sub\n" MODULE("B") "Private Sub Hidden()\nEnd Sub\n", 1, 3,
+     "Sub or Function not defined: Hidden"},
+    {MODULE("A") "Sub Main\nEnd Sub\n" MODULE("B") "Sub Main\nEnd Sub\n", 1, 5,
+     "Sub Main is declared in two modules: A and B"},
+    {MODULE("A") "Sub Main\nEnd Sub\n" MODULE("A") "Sub Other\nEnd Sub\n", 1, 4, "Two modules are named A"},
+    {MODULE("A") "Option Explicit\nSub Main\n  x = 1\nEnd Sub\n" MODULE("B") "Sub F\nEnd Sub\n", 1, 4,
+     "Variable not defined: x"},
+};
+INSTANTIATE_TEST_SUITE_P(Projects, ModuleForms, testing::ValuesIn(kProjects));
+
 }  // namespace
