@@ -26,8 +26,9 @@ class ForeignCall {
     // result is stored at result (8 bytes, aligned) as its type. Answers 0, or on 32-bit
     // Windows the code of a structured exception the function raised and did not handle
     // itself (an access violation ...): the call is abandoned there. Elsewhere a function
-    // that crashes takes the process with it.
-    uint32_t Invoke(void* function, void* const* args, void* result) const;
+    // that crashes takes the process with it. lastError: the system's error code the
+    // function left (GetLastError on Windows; errno elsewhere, cleared before the call).
+    uint32_t Invoke(void* function, void* const* args, void* result, int32_t& lastError) const;
 
    private:
     struct Impl;

@@ -244,8 +244,12 @@ class Preprocessor {
         }
         bool code = false;
         for (size_t k = modules_.back().token; k < out_.size() && !code; ++k) code = out_[k].kind != Tok::Newline;
-        if (code) modules_.push_back({out_.size(), name, line});
-        else modules_.back().name = name;
+        if (code) {
+            modules_.push_back({out_.size(), name, line});
+            constants_ = PredefinedCompilerConstants();  // a module's #Const are its own
+        } else {
+            modules_.back().name = name;
+        }
     }
 
     // The expression from the cursor's place; `then` says whether Then must end it.

@@ -144,7 +144,7 @@ Err Vm::CallForeign(int procNo, int argc) {
         return Err::DllConvention;
     }
     NativeCell result{};
-    if (const uint32_t fault = call->Invoke(binding->function, values, &result)) {
+    if (const uint32_t fault = call->Invoke(binding->function, values, &result, env_.lastDllError)) {
         char code[16];
         std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(fault));
         callDetail_ = P.spelling + ": " + code + (fault == 0xC0000005u ? " (access violation)" : "");

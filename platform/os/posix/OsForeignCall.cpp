@@ -3,6 +3,8 @@
 
 #include <ffi.h>
 
+#include <cerrno>
+
 namespace os {
 
 namespace {
@@ -42,11 +44,13 @@ ForeignCall::~ForeignCall() = default;
 
 bool ForeignCall::Ready() const { return impl_ && impl_->ready; }
 
-uint32_t ForeignCall::Invoke(void* function, void* const* args, void* result) const {
+uint32_t ForeignCall::Invoke(void* function, void* const* args, void* result, int32_t& lastError) const {
     // libffi widens results narrower than a register to a whole one (ffi_arg).
     ffi_arg wide = 0;
     const bool narrow = result_ == NativeType::UInt8 || result_ == NativeType::Int16 || result_ == NativeType::Int32;
+    errno = 0;
     ffi_call(&impl_->cif, reinterpret_cast<void (*)()>(function), narrow ? &wide : result, const_cast<void**>(args));
+    lastError = errno;
     if (!narrow) return 0;
     switch (result_) {
         case NativeType::UInt8: *static_cast<uint8_t*>(result) = static_cast<uint8_t>(wide); break;

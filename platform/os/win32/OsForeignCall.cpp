@@ -77,7 +77,7 @@ namespace {
 
 // The call itself: the words from the arguments, the function called with them.
 [[gnu::noinline]] void CallWithWords(const std::vector<NativeType>& params_, NativeType result_, void* function,
-                                     void* const* args, void* result) {
+                                     void* const* args, void* result, int32_t& lastError) {
     Word w[kMaxWords] = {};
     size_t n = 0;
     for (size_t k = 0; k < params_.size(); ++k) {
@@ -104,11 +104,13 @@ namespace {
     constexpr auto kCounts = std::make_index_sequence<kMaxWords + 1>{};
     if (result_ == NativeType::Float || result_ == NativeType::Double) {
         const double d = CallCount<double>(function, w, n, kCounts);
+        lastError = static_cast<int32_t>(GetLastError());
         if (result_ == NativeType::Float) *static_cast<float*>(result) = static_cast<float>(d);
         else *static_cast<double*>(result) = d;
         return;
     }
     const int64_t r = CallCount<int64_t>(function, w, n, kCounts);
+    lastError = static_cast<int32_t>(GetLastError());
     switch (result_) {
         case NativeType::UInt8: *static_cast<uint8_t*>(result) = static_cast<uint8_t>(r); break;
         case NativeType::Int16: *static_cast<int16_t*>(result) = static_cast<int16_t>(r); break;
@@ -144,9 +146,9 @@ EXCEPTION_DISPOSITION __cdecl GuardHandler(EXCEPTION_RECORD* record, void* frame
 
 }  // namespace
 
-uint32_t ForeignCall::Invoke(void* function, void* const* args, void* result) const {
+uint32_t ForeignCall::Invoke(void* function, void* const* args, void* result, int32_t& lastError) const {
 #if defined(_WIN64)
-    CallWithWords(params_, result_, function, args, result);
+    CallWithWords(params_, result_, function, args, result, lastError);
     return 0;
 #else
     GuardFrame guard;
@@ -154,7 +156,7 @@ uint32_t ForeignCall::Invoke(void* function, void* const* args, void* result) co
     guard.code = 0;
     asm volatile("movl %%fs:0, %0" : "=r"(guard.prev));
     asm volatile("movl %0, %%fs:0" : : "r"(&guard) : "memory");
-    if (__builtin_setjmp(guard.jump) == 0) CallWithWords(params_, result_, function, args, result);
+    if (__builtin_setjmp(guard.jump) == 0) CallWithWords(params_, result_, function, args, result, lastError);
     // After a jump the chain still holds the abandoned frames of the function: drop them.
     asm volatile("movl %0, %%fs:0" : : "r"(guard.prev) : "memory");
     return guard.code;

@@ -92,9 +92,11 @@ const FormCase kDeclares[] = {
     {"Sub Main\n  Dim p As LongPtr\n  p = 2 ^ 31\n  Print \"wide\"\nEnd Sub\n", sizeof(void*) == 8 ? 0 : 2,
      sizeof(void*) == 8 ? 0 : 3, sizeof(void*) == 8 ? "wide" : "Overflow"},
 #if defined(_WIN64) || !defined(_WIN32)
-    {"Sub Main\n  Dim n As LongLong\n  n = 2 ^ 40\n  Print n\nEnd Sub\n", 0, 0, " 1099511627776 "},
+    {"Sub Main\n  Dim n As LongLong\n  n = 2 ^ 40\n  Print n; CLngLng(\"7.5\"); CLngPtr(2 ^ 33)\nEnd Sub\n", 0, 0,
+     " 1099511627776  8  8589934592 "},
 #else
     {"Sub Main\n  Dim n As LongLong\nEnd Sub\n", 1, 2, "Unknown type: LongLong"},
+    {"Sub Main\n  Print CLngPtr(7.5); TypeName(CLngPtr(1))\n  Print CLngPtr(2 ^ 33)\nEnd Sub\n", 2, 3, "Overflow"},
 #endif
     {"Declare Function F Lib \"x\" (ByRef s As String) As Long\nSub Main\nEnd Sub\n", 1, 1,
      "Cannot cross into a DLL: ByRef String (s)"},
@@ -180,6 +182,9 @@ const FormCase kProjects[] = {
     {MODULE("A") "Sub Main\nEnd Sub\n" MODULE("A") "Sub Other\nEnd Sub\n", 1, 4, "Two modules are named A"},
     {MODULE("A") "Option Explicit\nSub Main\n  x = 1\nEnd Sub\n" MODULE("B") "Sub F\nEnd Sub\n", 1, 4,
      "Variable not defined: x"},
+    // A module's #Const are its own.
+    {MODULE("A") "#Const Fast = 1\nSub Main\n#If Fast Then\n  Print \"a\";\n#End If\n  B.F\nEnd Sub\n"
+     MODULE("B") "Sub F\n#If Fast Then\n  Print \"b\"\n#Else\n  Print \"none\"\n#End If\nEnd Sub\n", 0, 0, "anone"},
 };
 INSTANTIATE_TEST_SUITE_P(Projects, ModuleForms, testing::ValuesIn(kProjects));
 

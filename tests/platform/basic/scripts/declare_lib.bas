@@ -10,7 +10,9 @@ Private Declare PtrSafe Function Rounded Lib "oleaut32" Alias "VarR8Round" (ByVa
 Private Declare PtrSafe Function Ratio Lib "kernel32" Alias "MulDiv" (ByVal a As Long, ByVal b As Long, ByVal c As Long) As Long
 Private Declare PtrSafe Function GetCurrentProcess Lib "kernel32" () As LongPtr
 Private Declare PtrSafe Function GetExitCodeProcess Lib "kernel32" (ByVal process As LongPtr, ByRef code As Long) As Long
+Private Declare PtrSafe Function FileAttributes Lib "kernel32" Alias "GetFileAttributesA" (ByVal path As String) As Long
 #Else
+Private Declare PtrSafe Function PathAccess Lib "libc.so.6" Alias "access" (ByVal path As String, ByVal mode As Long) As Long
 Private Declare PtrSafe Function TextLength Lib "libc.so.6" Alias "strlen" (ByVal s As String) As Long
 Private Declare PtrSafe Function AnyLength Lib "libc.so.6" Alias "strlen" (ByVal s As Any) As Long
 Private Declare PtrSafe Function CopyText Lib "libc.so.6" Alias "strcpy" (ByVal dst As String, ByVal src As String) As LongPtr
@@ -46,6 +48,12 @@ Private Declare PtrSafe Sub NoSuchEntry Lib "kernel32" Alias "NoSuchEntryPoint" 
 Private Declare PtrSafe Sub NoSuchEntry Lib "libc.so.6" Alias "NoSuchEntryPoint" ()
 #End If
 
+#If Not Win32 Then
+Function FileAttributes(ByVal path As String) As Long
+    FileAttributes = PathAccess(path, 0)
+End Function
+#End If
+
 Function PowerOf(ByVal x As Double, ByVal y As Double) As Double
 #If Win32 Then
     Dim r As Double
@@ -75,6 +83,8 @@ Sub Main()
     byRefOk = Frexp(48, e) = 0.75 And e = 6
 #End If
     Print byRefOk ' expect: True
+    ' The system's error code of the last call: 2, no such file, on both systems.
+    Print FileAttributes("no such file here"); Err.LastDllError ' expect: -1  2
     ' The first day of 1970 as the system gives it, by a record filled in.
     Dim y As Long, mo As Long, dd As Long
 #If Win32 Then
