@@ -46,6 +46,7 @@ constexpr int kMaxDims = 8;
 struct Limits {
     int64_t maxString = 256ll * 1024 * 1024;         // bytes in one string
     int64_t maxArrayElements = 64ll * 1024 * 1024;   // elements in all live arrays together
+    bool foreignCalls = true;  // Declare ... Lib loads libraries (off: every call is error 53)
 };
 Limits& GetLimits();
 

@@ -50,6 +50,10 @@ Err Vm::CallForeign(int procNo, int argc) {
     if (foreign_.size() < prog_.procs.size()) foreign_.resize(prog_.procs.size());
     std::shared_ptr<ForeignBinding>& binding = foreign_[procNo];
     if (!binding) {
+        if (!GetLimits().foreignCalls) {
+            callDetail_ = F.lib;
+            return Err::DllNotFound;
+        }
         auto b = std::make_shared<ForeignBinding>();
         b->module = LoadLibraryNamed(F.lib);
         if (!b->module) {
