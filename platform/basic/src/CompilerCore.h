@@ -139,6 +139,7 @@ class Compiler : private TokenCursor {
         toks_ = Preprocess(Scan(src), header_, diags);
         tokens_ = &toks_;
         prog_.moduleName = header_.name;
+        prog_.modules = header_.modules;
     }
     // On tokens scanned already (one expression, say), ending as Scan ends them.
     Compiler(std::vector<Token> toks, Program& prog, std::vector<Diagnostic>& diags)

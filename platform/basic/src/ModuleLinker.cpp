@@ -100,6 +100,12 @@ class Linker {
         toks_ = std::move(out);
     }
 
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const Module& m : modules_) names.push_back(m.lower);
+        return names;
+    }
+
    private:
     std::vector<Token>& toks_;
     std::vector<Diagnostic>& diags_;
@@ -300,8 +306,11 @@ bool IsModuleStart(const Token& t) { return t.kind == Tok::Op && t.text == kModu
 
 int ModuleOf(const Token& t) { return t.value.i; }
 
-void LinkModules(std::vector<Token>& toks, const std::vector<ModuleStart>& modules, std::vector<Diagnostic>& diags) {
-    Linker(toks, diags).Run(modules);
+std::vector<std::string> LinkModules(std::vector<Token>& toks, const std::vector<ModuleStart>& modules,
+                                     std::vector<Diagnostic>& diags) {
+    Linker linker(toks, diags);
+    linker.Run(modules);
+    return linker.Names();
 }
 
 }  // namespace basic

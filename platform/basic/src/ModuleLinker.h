@@ -22,7 +22,9 @@ struct ModuleStart {
 
 // Links the modules of toks (module k runs from modules[k].token to the next one's); errors
 // (two modules of one name, Sub Main in two modules, ambiguous names) go to diags.
-void LinkModules(std::vector<Token>& toks, const std::vector<ModuleStart>& modules, std::vector<Diagnostic>& diags);
+// Answers the modules' names in lower case, in order.
+std::vector<std::string> LinkModules(std::vector<Token>& toks, const std::vector<ModuleStart>& modules,
+                                     std::vector<Diagnostic>& diags);
 
 // The token (followed by a line end) that starts each part of a linked program: a module's
 // declarations, then (after every module's) its procedures. The compiler reads each part

@@ -187,7 +187,7 @@ class Preprocessor {
         end.kind = Tok::End;
         end.line = toks_.back().line;
         out.push_back(end);
-        if (modules_.size() > 1) LinkModules(out, modules_, diags_);
+        if (modules_.size() > 1) header_.modules = LinkModules(out, modules_, diags_);
         return std::move(out);
     }
 

@@ -18,6 +18,7 @@ namespace basic {
 struct ModuleHeader {
     std::string name;    // Attribute VB_Name = "Name" (as written), or empty
     int classLine = 0;   // the line of a VERSION ... CLASS header, or 0
+    std::vector<std::string> modules;  // a project's modules (lower case), when several
 };
 
 // The compiler constants every module starts with, by lower-case name: VBA6, VBA7, Win16,

@@ -78,6 +78,7 @@ struct Proc {
     std::vector<std::pair<std::string, int>> names;  // visible local names -> slot (lower case)
     void* appAddress = nullptr;
     std::shared_ptr<const ForeignDeclare> foreign;  // Declare ... Lib (isApp too: no body)
+    int module = 0;  // its module in a project of several (Program::modules)
 };
 
 struct Program {
@@ -94,6 +95,9 @@ struct Program {
     int optionBase = 0;
     bool compareText = false;  // Option Compare Text
     std::string moduleName;    // Attribute VB_Name = "Name" of an exported module, or empty
+    // The modules of a project of several, lower case (empty for one): a module's own names
+    // that another module's may have end in "@" and its name (ModuleLinker.h).
+    std::vector<std::string> modules;
     // The names of module level and of each procedure as the compiler knew them, for
     // compiling watch expressions (Watch.h).
     std::shared_ptr<const compiler::Scopes> scopes;

@@ -188,4 +188,37 @@ const FormCase kProjects[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Projects, ModuleForms, testing::ValuesIn(kProjects));
 
+// Watches in a project read the names as the paused procedure's module writes them.
+TEST(ProjectWatches, ReadTheNamesOfTheProcedureModule) {
+    const char* const text =
+        MODULE("A")                    // 1
+        "Private Count As Long\n"      // 2
+        "Sub Main\n"                   // 3
+        "  Count = 1\n"                // 4
+        "  B.Work\n"                   // 5
+        "End Sub\n"                    // 6
+        MODULE("B")                    // 7
+        "Private Count As Long\n"      // 8
+        "Sub Work()\n"                 // 9
+        "  Count = 20\n"               // 10
+        "  Count = Count + 1\n"        // 11
+        "End Sub\n";                   // 12
+    basictest::Session s;
+    ASSERT_EQ(s.Append(text), 0);
+    ASSERT_EQ(s.Compile(), 0);
+    auto watch = [&](const char* name) {
+        char buffer[64] = {};
+        enaGetVarValueStringA(s.handle(), name, buffer, sizeof buffer);
+        return std::string(buffer);
+    };
+    int32_t at = 0;
+    for (int k = 0; k < 20 && at != 5; ++k) ASSERT_EQ(enaDebugStepInto(s.handle(), nullptr, &at), 0);
+    ASSERT_EQ(at, 5);
+    EXPECT_EQ(watch("Count"), "1");
+    for (int k = 0; k < 20 && at != 11; ++k) ASSERT_EQ(enaDebugStepInto(s.handle(), nullptr, &at), 0);
+    ASSERT_EQ(at, 11);
+    EXPECT_EQ(watch("Count"), "20");
+    EXPECT_EQ(watch("Count + 1"), "21");
+}
+
 }  // namespace
