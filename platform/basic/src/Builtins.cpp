@@ -9,6 +9,7 @@
 
 #include "Objects.h"
 #include "lib/Lib.h"
+#include "platform/os/AsciiText.h"
 #include "platform/os/OsMessageBox.h"
 
 namespace basic {
@@ -83,8 +84,7 @@ Err Mid(BuiltinEnv&, Args a, int argc, Value& out) {
 Err Case(Args a, Value& out, bool upper) {
     std::string s;
     if (Err e = Text(a[0], s); e != Err::None) return e;
-    for (char& c : s) c = static_cast<char>(upper ? std::toupper(static_cast<unsigned char>(c)) : std::tolower(static_cast<unsigned char>(c)));
-    return StrResult(std::move(s), out);
+    return StrResult(upper ? os::Upper(std::move(s)) : os::Lower(std::move(s)), out);
 }
 Err LCase(BuiltinEnv&, Args a, int, Value& out) { return Case(a, out, false); }
 Err UCase(BuiltinEnv&, Args a, int, Value& out) { return Case(a, out, true); }
