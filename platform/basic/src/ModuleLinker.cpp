@@ -59,6 +59,14 @@ class Linker {
         Decide();
         std::vector<bool> drop(toks_.size(), false);
         for (size_t k = 0; k < modules_.size(); ++k) Rename(k, drop);
+        if (modules_.size() == 1) {  // one module: only its own name as a qualifier goes
+            std::vector<Token> out;
+            out.reserve(toks_.size());
+            for (size_t i = 0; i < toks_.size(); ++i)
+                if (!drop[i]) out.push_back(std::move(toks_[i]));
+            toks_ = std::move(out);
+            return;
+        }
         // Every module's declarations first, then every module's procedures: a procedure
         // may use what a later module declares. Each part starts with its module's mark,
         // so the compiler reads it under that module's options.
@@ -241,7 +249,7 @@ class Linker {
         for (size_t k = 0; k < modules_.size(); ++k)
             for (const auto& [name, d] : modules_[k].names)
                 if (d.isPublic) publicIn[name].push_back(k);
-        for (size_t k = 0; k < modules_.size(); ++k) {
+        for (size_t k = 0; k < modules_.size() && modules_.size() > 1; ++k) {
             for (auto& [name, d] : modules_[k].names)
                 if (!d.isPublic || publicIn[name].size() > 1) d.mangled = name + "@" + modules_[k].lower;
         }
@@ -279,8 +287,9 @@ class Linker {
             if (t.kind != Tok::Name || t.Reserved() || (i > 0 && IsOp(toks_[i - 1], ".")) || m.fieldNames.count(i)) continue;
             if (IsOp(toks_[i + 1], ":") && IsOp(toks_[i + 2], "=")) continue;  // a named argument
             auto module = byName_.find(t.text);
+            const Procedure* p = ProcedureAt(m, i);
             if (module != byName_.end() && IsOp(toks_[i + 1], ".") && toks_[i + 2].kind == Tok::Name &&
-                !m.names.count(t.text)) {
+                !m.names.count(t.text) && !(p && p->locals.count(t.text))) {
                 drop[i] = drop[i + 1] = true;
                 toks_[i + 2].text = Qualified(module->second, k, toks_[i + 2]);
                 i += 2;
@@ -293,7 +302,6 @@ class Linker {
             }
             auto pub = publicIn_.find(t.text);
             if (pub == publicIn_.end() || pub->second.size() < 2) continue;
-            const Procedure* p = ProcedureAt(m, i);
             if (p && p->locals.count(t.text)) continue;
             Report(t.line, ErrText(Err::DuplicateProc, t.spelling));
         }

@@ -20,7 +20,8 @@ struct ModuleStart {
     int line;          // the line of its header
 };
 
-// Links the modules of toks (module k runs from modules[k].token to the next one's); errors
+// Links the modules of toks (module k runs from modules[k].token to the next one's; one
+// module alone only loses its own name where it qualifies one of its names); errors
 // (two modules of one name, Sub Main in two modules, ambiguous names) go to diags.
 // Answers the modules' names in lower case, in order.
 std::vector<std::string> LinkModules(std::vector<Token>& toks, const std::vector<ModuleStart>& modules,

@@ -188,6 +188,7 @@ class Preprocessor {
         end.line = toks_.back().line;
         out.push_back(end);
         if (modules_.size() > 1) header_.modules = LinkModules(out, modules_, diags_);
+        else if (!modules_.empty()) LinkModules(out, modules_, diags_);  // Name.Member of its own name
         return std::move(out);
     }
 
@@ -233,15 +234,17 @@ class Preprocessor {
         return true;
     }
 
-    // A module's header. The first names the module from the start (what precedes it, a
-    // host's declarations say, belongs to it); a later one starts a new module (a project
-    // of several, or an included one) unless the module before has no code yet.
+    // A module's header. The first names the module from the start when no procedure
+    // precedes it (a host's declarations belong to it), else the script before it is a
+    // module of its own; a later one starts a new module (a project of several, or an
+    // included one) unless the module before has no code yet.
     void ModuleName(const std::string& name, int line) {
-        if (modules_.empty()) {
+        if (modules_.empty() && !HasProcedure()) {
             header_.name = name;
             modules_.push_back({0, name, line});
             return;
         }
+        if (modules_.empty()) modules_.push_back({0, std::string(), 1});  // a script before the header
         bool code = false;
         for (size_t k = modules_.back().token; k < out_.size() && !code; ++k) code = out_[k].kind != Tok::Newline;
         if (code) {
@@ -250,6 +253,20 @@ class Preprocessor {
         } else {
             modules_.back().name = name;
         }
+    }
+
+    // Whether what was kept so far holds a procedure (a script, not just a host's
+    // declarations).
+    bool HasProcedure() const {
+        for (size_t k = 0; k < out_.size(); ++k) {
+            if (!TokenCursor::IsWord(out_[k], Kw::Sub) && !TokenCursor::IsWord(out_[k], Kw::Function)) continue;
+            const Token* before = k ? &out_[k - 1] : nullptr;
+            while (before && (TokenCursor::IsWord(*before, Kw::Public) || TokenCursor::IsWord(*before, Kw::Private) ||
+                              TokenCursor::IsWord(*before, Kw::Static)))
+                before = before > out_.data() ? before - 1 : nullptr;
+            if (!before || before->kind == Tok::Newline) return true;
+        }
+        return false;
     }
 
     // The expression from the cursor's place; `then` says whether Then must end it.

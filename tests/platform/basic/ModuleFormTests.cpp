@@ -182,6 +182,15 @@ const FormCase kProjects[] = {
     {MODULE("A") "Sub Main\nEnd Sub\n" MODULE("A") "Sub Other\nEnd Sub\n", 1, 4, "Two modules are named A"},
     {MODULE("A") "Option Explicit\nSub Main\n  x = 1\nEnd Sub\n" MODULE("B") "Sub F\nEnd Sub\n", 1, 4,
      "Variable not defined: x"},
+    // A script before the first header (an include at its end) is a module of its own;
+    // declarations alone before it (a host's) belong to the headed module.
+    {"Private Calls As Long\nSub Main\n  Calls = 5\n  Print Helpers.Hello; Calls\nEnd Sub\n"
+     MODULE("Helpers") "Private Calls As Long\nFunction Hello()\n  Calls = Calls + 1\n  Hello = Calls\nEnd Function\n",
+     0, 0, " 1  5 "},
+    {"Declare Function Twice App (ByVal n As Long) As Long\n" MODULE("Only") "Private Calls As Long\n"
+     "Sub Main\n  Print Calls; Only.Calls\nEnd Sub\n", 0, 0, " 0  0 "},
+    // A procedure's own variable of a module's name is that variable.
+    {MODULE("Data") "Sub Main\n  Dim Data As New Collection\n  Data.Add 4\n  Print Data.Count\nEnd Sub\n", 0, 0, " 1 "},
     // A module's #Const are its own.
     {MODULE("A") "#Const Fast = 1\nSub Main\n#If Fast Then\n  Print \"a\";\n#End If\n  B.F\nEnd Sub\n"
      MODULE("B") "Sub F\n#If Fast Then\n  Print \"b\"\n#Else\n  Print \"none\"\n#End If\nEnd Sub\n", 0, 0, "anone"},
