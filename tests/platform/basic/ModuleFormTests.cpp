@@ -124,6 +124,23 @@ const FormCase kDeclares[] = {
      "Type mismatch: a dynamic array (field items of Type Growing) (argument 1 of F) cannot cross into a DLL"},
     {"Declare PtrSafe Function F " SYSTEM_ENTRY " (ByVal s As Any) As Long\nSub Main\n  Print F(Null)\nEnd Sub\n", 2,
      3, "Type mismatch: a Null (argument 1 of F) cannot cross into a DLL"},
+#if defined(_WIN32)
+    // The time-zone functions exported modules declare: records holding records and
+    // arrays of Integers, laid out as the system's structs (one hour east of UTC, no
+    // daylight saving time: 10:00 UTC is 11:00 there).
+    {"Type SystemTime\n  Year As Integer\n  Month As Integer\n  DayOfWeek As Integer\n  Day As Integer\n"
+     "  Hour As Integer\n  Minute As Integer\n  Second As Integer\n  Milliseconds As Integer\nEnd Type\n"
+     "Type TimeZone\n  Bias As Long\n  StandardName(0 To 31) As Integer\n  StandardDate As SystemTime\n"
+     "  StandardBias As Long\n  DaylightName(0 To 31) As Integer\n  DaylightDate As SystemTime\n  DaylightBias As Long\n"
+     "End Type\n"
+     "Declare PtrSafe Function SystemTimeToTzSpecificLocalTime Lib \"kernel32\" (tz As TimeZone, utc As SystemTime, "
+     "lt As SystemTime) As Long\n"
+     "Sub Main\n  Dim tz As TimeZone, utc As SystemTime, lt As SystemTime\n  tz.Bias = -60\n  tz.StandardName(0) = 65\n"
+     "  utc.Year = 2020: utc.Month = 1: utc.Day = 1: utc.DayOfWeek = 3: utc.Hour = 10: utc.Minute = 30\n"
+     "  Print SystemTimeToTzSpecificLocalTime(tz, utc, lt) <> 0; lt.Year; lt.Month; lt.Day; lt.Hour; lt.Minute;"
+     " tz.StandardName(0)\nEnd Sub\n",
+     0, 0, "True 2020  1  1  11  30  65 "},
+#endif
 #if defined(_WIN32) && !defined(_WIN64)
     // A function that crashes: on 32-bit Windows a run-time error naming it (trappable).
     {"Declare PtrSafe Sub Poke Lib \"kernel32\" Alias \"RtlFillMemory\" (ByVal at As LongPtr, ByVal n As LongPtr, "
