@@ -1,5 +1,6 @@
 #include "ModuleLinker.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -266,10 +267,17 @@ class Linker {
     }
     std::map<std::string, std::vector<size_t>> publicIn_;
 
+    // The procedure that token i stands in, or null (the procedures are in order).
     const Procedure* ProcedureAt(const Module& m, size_t i) const {
-        for (const Procedure& p : m.procedures)
-            if (i >= p.from && i < p.to) return &p;
-        return nullptr;
+        auto after = std::upper_bound(m.procedures.begin(), m.procedures.end(), i,
+                                      [](size_t at, const Procedure& p) { return at < p.from; });
+        if (after == m.procedures.begin()) return nullptr;
+        const Procedure& p = *(after - 1);
+        return i < p.to ? &p : nullptr;
+    }
+    bool DeclaredBy(const Module& m, size_t i, const std::string& name) const {
+        const Procedure* p = ProcedureAt(m, i);
+        return p && p->locals.count(name);
     }
 
     // The spelling module q's name takes when module `from` writes q.Name.
@@ -287,9 +295,8 @@ class Linker {
             if (t.kind != Tok::Name || t.Reserved() || (i > 0 && IsOp(toks_[i - 1], ".")) || m.fieldNames.count(i)) continue;
             if (IsOp(toks_[i + 1], ":") && IsOp(toks_[i + 2], "=")) continue;  // a named argument
             auto module = byName_.find(t.text);
-            const Procedure* p = ProcedureAt(m, i);
             if (module != byName_.end() && IsOp(toks_[i + 1], ".") && toks_[i + 2].kind == Tok::Name &&
-                !m.names.count(t.text) && !(p && p->locals.count(t.text))) {
+                !m.names.count(t.text) && !DeclaredBy(m, i, t.text)) {
                 drop[i] = drop[i + 1] = true;
                 toks_[i + 2].text = Qualified(module->second, k, toks_[i + 2]);
                 i += 2;
@@ -302,7 +309,7 @@ class Linker {
             }
             auto pub = publicIn_.find(t.text);
             if (pub == publicIn_.end() || pub->second.size() < 2) continue;
-            if (p && p->locals.count(t.text)) continue;
+            if (DeclaredBy(m, i, t.text)) continue;
             Report(t.line, ErrText(Err::DuplicateProc, t.spelling));
         }
     }
