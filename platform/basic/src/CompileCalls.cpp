@@ -54,6 +54,7 @@ int Compiler::ProcArgs(int procNo, bool parens, bool singleByValue) {
     std::string pname = P.spelling;
     size_t np = P.params.size();
     int argc = 0;
+    uint32_t byValArgs = 0;
     if (!AtArgEnd(parens)) {
         for (;;) {
             if (static_cast<size_t>(argc) >= np) Fail(Err::ArgCount, pname);
@@ -62,6 +63,12 @@ int Compiler::ProcArgs(int procNo, bool parens, bool singleByValue) {
             if (AtOp(",") || AtArgEnd(parens)) {
                 if (!prm.optional) Fail(Err::ArgNotOptional, prm.name);
                 MissingArg(prm);
+            } else if (P.foreign && At(Kw::ByVal) && argc < 32) {
+                // F ByVal 0&, F ByVal text: the value itself where the declaration takes an
+                // address (As Any ...), as VBA writes it.
+                Advance();
+                Expression();
+                byValArgs |= 1u << argc;
             } else {
                 Argument(prm, singleByValue && np >= 1);
             }
@@ -71,7 +78,9 @@ int Compiler::ProcArgs(int procNo, bool parens, bool singleByValue) {
             ExpectOp(",");
         }
     }
-    return FillMissing(procNo, argc);
+    argc = FillMissing(procNo, argc);
+    if (byValArgs) Emit(Op::DllByVal, {static_cast<int32_t>(byValArgs)});
+    return argc;
 }
 
 // The parameters from argc on are left out: Optional ones get their defaults.

@@ -1757,6 +1757,9 @@ resume:  // after an error was trapped by On Error
                     }
                     goto unfuse;
                 }
+                case Op::DllByVal:
+                    dllByVal_ = static_cast<uint32_t>(o[0]);
+                    break;
                 case Op::CallApp:
                     sp_ = static_cast<int>(top - st);
                     CHECK(CallApp(o[0], o[1]));

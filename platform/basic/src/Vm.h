@@ -168,6 +168,7 @@ class Vm {
     struct ForeignBinding;
     std::vector<std::shared_ptr<ForeignBinding>> foreign_;
     std::string callDetail_;  // what a failed foreign call's message names
+    uint32_t dllByVal_ = 0;   // the next foreign call's arguments written ByVal (F ByVal 0&)
     std::vector<int> gosubs_;  // return addresses of GoSub, for all frames
     OpenFile* curFile_ = nullptr;  // the file of the Print #, Write # ... being run
     int curFileNo_ = 0;

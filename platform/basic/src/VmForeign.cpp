@@ -46,6 +46,8 @@ os::ModuleHandle LoadLibraryNamed(const std::string& name) {
 Err Vm::CallForeign(int procNo, int argc) {
     const Proc& P = prog_.procs[procNo];
     const ForeignDeclare& F = *P.foreign;
+    const uint32_t byValArgs = dllByVal_;  // F ByVal x at the call
+    dllByVal_ = 0;
     if (argc != static_cast<int>(F.params.size()) || argc > kMaxForeignArgs) return Err::InvalidCall;
     if (foreign_.size() < prog_.procs.size()) foreign_.resize(prog_.procs.size());
     std::shared_ptr<ForeignBinding>& binding = foreign_[procNo];
@@ -85,7 +87,8 @@ Err Vm::CallForeign(int procNo, int argc) {
         return Err::DllArgument;
     };
     for (int k = 0; k < argc; ++k) {
-        const ForeignValue& fv = F.params[k];
+        ForeignValue fv = F.params[k];
+        if (byValArgs >> k & 1) fv.byVal = true;
         const Value& v = Deref(args[k]);
         os::NativeType native = fv.native;
         VT type = P.params[k].type;

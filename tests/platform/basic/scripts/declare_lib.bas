@@ -11,7 +11,9 @@ Private Declare PtrSafe Function Ratio Lib "kernel32" Alias "MulDiv" (ByVal a As
 Private Declare PtrSafe Function GetCurrentProcess Lib "kernel32" () As LongPtr
 Private Declare PtrSafe Function GetExitCodeProcess Lib "kernel32" (ByVal process As LongPtr, ByRef code As Long) As Long
 Private Declare PtrSafe Function FileAttributes Lib "kernel32" Alias "GetFileAttributesA" (ByVal path As String) As Long
+Private Declare PtrSafe Function CharUpper Lib "user32" Alias "CharUpperA" (ByRef text As Any) As LongPtr
 #Else
+Private Declare PtrSafe Function MemSetAny Lib "libc.so.6" Alias "memset" (ByRef dst As Any, ByVal c As Long, ByVal n As LongPtr) As LongPtr
 Private Declare PtrSafe Function PathAccess Lib "libc.so.6" Alias "access" (ByVal path As String, ByVal mode As Long) As Long
 Private Declare PtrSafe Function TextLength Lib "libc.so.6" Alias "strlen" (ByVal s As String) As Long
 Private Declare PtrSafe Function AnyLength Lib "libc.so.6" Alias "strlen" (ByVal s As Any) As Long
@@ -54,6 +56,15 @@ Function FileAttributes(ByVal path As String) As Long
 End Function
 #End If
 
+' ByVal at the call: the value itself where the declaration takes an address (As Any).
+Function ByValOverride() As LongPtr
+#If Win32 Then
+    ByValOverride = CharUpper(ByVal 97&)     ' a character in the low word: its upper case
+#Else
+    ByValOverride = MemSetAny(ByVal 65&, 0, 0) ' no bytes set: answers the address given
+#End If
+End Function
+
 Function PowerOf(ByVal x As Double, ByVal y As Double) As Double
 #If Win32 Then
     Dim r As Double
@@ -85,6 +96,7 @@ Sub Main()
     Print byRefOk ' expect: True
     ' The system's error code of the last call: 2, no such file, on both systems.
     Print FileAttributes("no such file here"); Err.LastDllError ' expect: -1  2
+    Print ByValOverride() ' expect:  65
     ' The first day of 1970 as the system gives it, by a record filled in.
     Dim y As Long, mo As Long, dd As Long
 #If Win32 Then
