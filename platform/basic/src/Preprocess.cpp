@@ -161,6 +161,15 @@ class Preprocessor {
             while (toks_[end].kind != Tok::Newline && toks_[end].kind != Tok::End) ++end;
             if (toks_[end].kind == Tok::Newline) ++end;
             const bool keep = Keeping();
+            if (classNames_ > 0) {
+                // A class module is passed over up to the next module's header.
+                if (IsClassHeader(at)) classNames_ = 1;
+                else if (IsVbName(at) && ++classNames_ > 2) classNames_ = 0;
+                if (classNames_ > 0) {
+                    at = end;
+                    continue;
+                }
+            }
             if (IsDirective(at)) {
                 try {
                     Directive(at, keep);
@@ -168,9 +177,11 @@ class Preprocessor {
                     Report(toks_[at].line, e.text);
                 }
             } else if (keep && IsClassHeader(at)) {
-                header_.classLine = toks_[at].line;
+                if (!header_.classLine) header_.classLine = toks_[at].line;
                 Report(toks_[at].line, ErrText(Err::ClassModuleNotSupported));
-                break;
+                classNames_ = 1;
+                at = end;
+                continue;
             } else if (keep && !AttributeLine(at)) {
                 for (size_t k = at; k < end; ++k) out.push_back(std::move(toks_[k]));
             }
@@ -201,6 +212,7 @@ class Preprocessor {
     std::set<int> errorLines_;
     std::vector<Token> out_;
     std::vector<ModuleStart> modules_;  // from the first Attribute VB_Name on
+    int classNames_ = 0;  // passing over a class module: 1 + the VB_Name lines met since its header
 
     bool Keeping() const { return open_.empty() || open_.back().keep; }
 
@@ -221,6 +233,10 @@ class Preprocessor {
     // VERSION 1.0 CLASS: the first line of an exported class module.
     bool IsClassHeader(size_t at) const {
         return IsName(toks_[at], "version") && toks_[at + 1].kind == Tok::Number && IsName(toks_[at + 2], "class");
+    }
+
+    bool IsVbName(size_t at) const {
+        return IsName(toks_[at], "attribute") && IsName(toks_[at + 1], "vb_name") && TokenCursor::IsOp(toks_[at + 2], "=");
     }
 
     // Attribute Name = value | Attribute Member.Name = value: what the editor keeps of a

@@ -26,8 +26,8 @@ struct ModuleHeader {
 const std::map<std::string, Value>& PredefinedCompilerConstants();
 
 // The tokens of the lines the conditions keep, without directive and Attribute lines;
-// errors go to diags (at most one a line). A class module's header ends the module there
-// with an error: class modules are not built.
+// errors go to diags (at most one a line). A class module is an error at its header and is
+// passed over up to the next module's header: class modules are not built.
 std::vector<Token> Preprocess(std::vector<Token> toks, ModuleHeader& header, std::vector<Diagnostic>& diags);
 
 }  // namespace basic

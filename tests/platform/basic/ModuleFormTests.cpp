@@ -208,6 +208,10 @@ const FormCase kProjects[] = {
      "Sub Main\n  Print Calls; Only.Calls\nEnd Sub\n", 0, 0, " 0  0 "},
     // A procedure's own variable of a module's name is that variable.
     {MODULE("Data") "Sub Main\n  Dim Data As New Collection\n  Data.Add 4\n  Print Data.Count\nEnd Sub\n", 0, 0, " 1 "},
+    // A class module among them is the one error; the modules after it are read.
+    {MODULE("A") "Sub Main\n  B.F\nEnd Sub\nVERSION 1.0 CLASS\nBEGIN\n  MultiUse = -1\nEND\n" MODULE("Counter")
+     "Public Count As Long\n" MODULE("B") "Sub F\nEnd Sub\n", 1, 5,
+     "Class modules are not supported yet (this file starts with a class module's VERSION ... CLASS header)"},
     // A module's #Const are its own.
     {MODULE("A") "#Const Fast = 1\nSub Main\n#If Fast Then\n  Print \"a\";\n#End If\n  B.F\nEnd Sub\n"
      MODULE("B") "Sub F\n#If Fast Then\n  Print \"b\"\n#Else\n  Print \"none\"\n#End If\nEnd Sub\n", 0, 0, "anone"},
