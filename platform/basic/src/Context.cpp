@@ -261,7 +261,8 @@ bool Context::ValueText(const std::string& text, std::string& out) const {
 bool Context::CallFrame(int frame, std::string& name, int32_t& line) const {
     int proc = 0, wholeLine = 0;
     if (!vm_ || !vm_->FrameAt(frame, proc, wholeLine)) return false;
-    name = prog_->procs[static_cast<size_t>(proc)].spelling;
+    const Proc& called = prog_->procs[static_cast<size_t>(proc)];
+    name = called.spelling.substr(0, called.name.size());  // without a type suffix
     line = ReportedLine(wholeLine);
     return true;
 }

@@ -147,7 +147,7 @@ class StructWalk {
     int depth_ = 0;
 
     Err Fail(const RecordType& type, const RecordType::Field& f, const char* what) {
-        why = std::string(what) + " (field " + f.name + " of Type " + type.spelling + ")";
+        why = std::string(what) + " (field " + f.Shown() + " of Type " + type.spelling + ")";
         return Err::TypeMismatch;
     }
 

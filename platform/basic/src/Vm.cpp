@@ -677,8 +677,8 @@ Err Vm::Erase(Value& cellIn) {
 }
 
 Value* Vm::Global(const std::string& name) {
-    for (const auto& [n, slot] : prog_.globalNames)
-        if (n == name && slot < static_cast<int>(globals_.size())) return &globals_[slot];
+    for (const ScopeName& n : prog_.globalNames)
+        if (n.name == name && n.slot < static_cast<int>(globals_.size())) return &globals_[n.slot];
     return nullptr;
 }
 

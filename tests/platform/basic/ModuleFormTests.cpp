@@ -118,10 +118,10 @@ const FormCase kDeclares[] = {
     // What cannot cross is found at the call, with the argument and the field it is.
     {"Type Named\n  Id As Long\n  Name As String\nEnd Type\nDeclare PtrSafe Function F " SYSTEM_ENTRY
      " (ByRef r As Named) As Long\nSub Main\n  Dim r As Named\n  Print F(r)\nEnd Sub\n", 2, 8,
-     "Type mismatch: a String (field name of Type Named) (argument 1 of F) cannot cross into a DLL"},
+     "Type mismatch: a String (field Name of Type Named) (argument 1 of F) cannot cross into a DLL"},
     {"Type Growing\n  Items() As Long\nEnd Type\nDeclare PtrSafe Function F " SYSTEM_ENTRY
      " (ByRef r As Any) As Long\nSub Main\n  Dim r As Growing\n  Print F(r)\nEnd Sub\n", 2, 7,
-     "Type mismatch: a dynamic array (field items of Type Growing) (argument 1 of F) cannot cross into a DLL"},
+     "Type mismatch: a dynamic array (field Items of Type Growing) (argument 1 of F) cannot cross into a DLL"},
     {"Declare PtrSafe Function F " SYSTEM_ENTRY " (ByVal s As Any) As Long\nSub Main\n  Print F(Null)\nEnd Sub\n", 2,
      3, "Type mismatch: a Null (argument 1 of F) cannot cross into a DLL"},
 #if defined(_WIN32)
