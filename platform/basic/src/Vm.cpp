@@ -327,6 +327,49 @@ template <Op OP, VT W, class Out>
     else return TypedIntOp<OP, W>(x, y, out);
 }
 
+// The general operators' fast path for the values scripts hold most, whatever the compiler
+// knew of them (Variants included), with one test of both tags: a Double with a Double,
+// Integer or Long under + - * / and the comparisons, and / of two whole numbers (VBA's rules
+// answer a Double, or a Boolean); And, Or, Xor of two Booleans (a Boolean). The answer
+// replaces a, which keeps its flags as the general path leaves them. False: the general
+// operator decides, and reports overflow and division by zero.
+[[gnu::always_inline]] inline bool FastBinary(Op op, Value& a, const Value& b) {
+    const bool ad = a.t == VT::Double, bd = b.t == VT::Double;
+    if ((ad || IsIntLike(a.t)) && (bd || IsIntLike(b.t)) && (ad || bd || op == Op::Div)) {
+        const double x = ad ? a.d : a.i, y = bd ? b.d : b.i;
+        const bool variant = a.variant;
+        if (op >= Op::Eq && op <= Op::Ge) {
+            const bool r = op == Op::Eq ? x == y : op == Op::Ne ? x != y : op == Op::Lt ? x < y
+                         : op == Op::Le ? x <= y : op == Op::Gt ? x > y : x >= y;
+            SetScalar(a, VT::Boolean, r ? 0xffffffffu : 0u);
+        } else {
+            double r;
+            switch (op) {
+                case Op::Add: r = x + y; break;
+                case Op::Sub: r = x - y; break;
+                case Op::Mul: r = x * y; break;
+                case Op::Div:
+                    if (y == 0) return false;
+                    r = x / y;
+                    break;
+                default: return false;
+            }
+            if (!std::isfinite(r)) return false;
+            uint64_t bits;
+            std::memcpy(&bits, &r, sizeof bits);
+            SetScalar(a, VT::Double, bits);
+        }
+        a.variant = variant;
+        return true;
+    }
+    if (a.t == VT::Boolean && b.t == VT::Boolean && (op == Op::And || op == Op::Or || op == Op::Xor)) {
+        const int32_t r = op == Op::And ? a.i & b.i : op == Op::Or ? a.i | b.i : a.i ^ b.i;
+        a.i = r;  // -1 or 0, as a Boolean holds them
+        return true;
+    }
+    return false;
+}
+
 // A one-dimensional array of unboxed Longs holding element `index` (as OneDim), or null.
 [[gnu::always_inline]] inline ArrObj* LongElement(const Value& arr, int64_t index, size_t& at) {
     ArrObj* a = OneDim(arr, index, at);
@@ -1480,6 +1523,10 @@ resume:  // after an error was trapped by On Error
                         --top;
                         NEXT;
                     }
+                    if (FastBinary(op, a, b)) {
+                        --top;
+                        NEXT;
+                    }
                     [[fallthrough]];
                 }
                 case Op::Div: case Op::IntDiv: case Op::Mod: case Op::Pow: case Op::Concat:
@@ -1502,6 +1549,10 @@ resume:  // after an error was trapped by On Error
                         if (isLong ? (r < INT32_MIN || r > INT32_MAX) : (r < -32768 || r > 32767)) FAIL(Err::Overflow);
                         a.t = isLong ? VT::Long : VT::Integer;
                         a.i = static_cast<int32_t>(r);
+                        --top;
+                        NEXT;
+                    }
+                    if (FastBinary(op, a, b)) {
                         --top;
                         NEXT;
                     }
@@ -1576,6 +1627,10 @@ resume:  // after an error was trapped by On Error
                     break;
                 }
                 case Op::Not: {
+                    if (top[-1].t == VT::Boolean) {  // the common case: Not of a condition
+                        top[-1].i = ~top[-1].i;
+                        break;
+                    }
                     Value r;
                     CHECK(LogicalNot(top[-1], r));
                     top[-1] = std::move(r);

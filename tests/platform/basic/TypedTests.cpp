@@ -158,6 +158,70 @@ TEST(TypedPaths, VariantsAgreeWithTypedVariablesWithinRange) {
     }
 }
 
+// Operands of different kinds (a Double with a whole number, two whole numbers divided,
+// Booleans combined), held in Variants and in typed variables alike, answer what the generic
+// operator answers for the same two values: its type, its value, its errors.
+TEST(TypedPaths, MixedKindsAnswerAsTheGenericOperator) {
+    struct Kind {
+        const char* type;       // the declared type
+        const char* text;       // the value as the script writes it
+        Value value;
+    };
+    const Kind kinds[] = {
+        {"Double", "2.5", Value::Dbl(2.5)},
+        {"Double", "-1E+308", Value::Dbl(-1e308)},
+        {"Double", "0", Value::Dbl(0)},
+        {"Long", "2147483647", Value::Lng(2147483647)},
+        {"Long", "0", Value::Lng(0)},
+        {"Integer", "-7", Value::Int(-7)},
+        {"Boolean", "True", Value::Bool(true)},
+        {"Boolean", "False", Value::Bool(false)},
+    };
+    const Operator ops[] = {{"+", BinOp::Add}, {"-", BinOp::Sub}, {"*", BinOp::Mul}, {"/", BinOp::Div},
+                            {"=", BinOp::Eq},  {"<>", BinOp::Ne}, {"<", BinOp::Lt},  {">=", BinOp::Ge},
+                            {"And", BinOp::And}, {"Or", BinOp::Or}, {"Xor", BinOp::Xor}};
+    for (const Kind& x : kinds) {
+        for (const Kind& y : kinds) {
+            std::string src, main = "Sub Main\n";
+            std::vector<std::string> want;
+            int n = 0;
+            for (const Operator& o : ops) {
+                Value r;
+                const Err e = basic::Binary(o.op, x.value, y.value, r);
+                std::string text;
+                if (e == Err::None) {
+                    EXPECT_EQ(basic::ToStr(r, text), Err::None);
+                    if (r.t != basic::VT::Boolean && r.t != basic::VT::String) text = (text[0] == '-' ? "" : " ") + text + " ";
+                    text += " " + std::string(basic::TypeName(r.t));
+                } else {
+                    text = "E" + std::to_string(basic::ErrNumber(e));
+                }
+                for (bool typed : {false, true}) {
+                    const std::string name = "F" + std::to_string(n++);
+                    const std::string decl = typed ? std::string("a As ") + x.type + ", b As " + y.type : "a, b";
+                    src += "Sub " + name + "\n  Dim " + decl + "\n  On Error GoTo Failed\n  a = " + (typed ? "" : "C") +
+                           (typed ? "" : x.type == std::string("Double") ? "Dbl(" : x.type == std::string("Long") ? "Lng(" : x.type == std::string("Integer") ? "Int(" : "Bool(") +
+                           x.text + (typed ? "" : ")") + "\n  b = " + (typed ? "" : "C") +
+                           (typed ? "" : y.type == std::string("Double") ? "Dbl(" : y.type == std::string("Long") ? "Lng(" : y.type == std::string("Integer") ? "Int(" : "Bool(") +
+                           y.text + (typed ? "" : ")") + "\n  Dim r\n  r = a " + o.text + " b\n  Print r; \" \"; TypeName(r)\n"
+                           "  Exit Sub\nFailed:\n  Print \"E\" & Err.Number\nEnd Sub\n";
+                    main += "  " + name + "\n";
+                    // Whole numbers from Variants widen where typed ones overflow (above).
+                    const bool widens = e == Err::Overflow && !typed && basic::IsIntLike(x.value.t) && basic::IsIntLike(y.value.t);
+                    want.push_back(widens ? "" : text);
+                }
+            }
+            basictest::Session s;
+            ASSERT_EQ(s.Run(src + main + "End Sub\n"), 0) << src;
+            ASSERT_EQ(s.prints.size(), want.size()) << src;
+            for (size_t k = 0; k < want.size(); ++k)
+                if (!want[k].empty())
+                    EXPECT_EQ(s.prints[k], want[k]) << x.type << " " << x.text << " " << ops[k / 2].text << " " << y.type << " " << y.text
+                                                << (k % 2 ? " (typed)" : " (Variant)");
+        }
+    }
+}
+
 // An error on a typed form is reported where the generic one reports it: its text and line.
 TEST(TypedPaths, ErrorsKeepTheirTextAndLine) {
     struct Case {
