@@ -370,6 +370,40 @@ template <Op OP, VT W, class Out>
     return false;
 }
 
+// The general operators' fast path for text: & of a String with a String or a whole number
+// (appended in place when the left one is a temporary no variable shares), and the
+// comparisons of two Strings byte by byte (Option Compare Text has an instruction of its
+// own). The answer replaces a, keeping its flags; false: the general operator decides.
+inline bool FastText(Op op, Value& a, const Value& b) {
+    if (a.t != VT::String) return false;
+    if (op == Op::Concat) {
+        const bool whole = IsIntLike(b.t);
+        if (b.t != VT::String && !whole) return false;
+        const std::string number = whole ? std::to_string(b.i) : std::string();
+        const std::string& tail = whole ? number : b.s->s;
+        if (static_cast<int64_t>(a.s->s.size() + tail.size()) > GetLimits().maxString) return false;
+        if (a.s->refs == 1) {
+            a.s->s += tail;
+            return true;
+        }
+        std::string joined;
+        joined.reserve(a.s->s.size() + tail.size());
+        joined.append(a.s->s).append(tail);
+        const bool variant = a.variant;
+        a = Value::Str(std::move(joined));
+        a.variant = variant;
+        return true;
+    }
+    if (op < Op::Eq || op > Op::Ge || b.t != VT::String) return false;
+    const int c = a.s->s.compare(b.s->s);
+    const bool r = op == Op::Eq ? c == 0 : op == Op::Ne ? c != 0 : op == Op::Lt ? c < 0
+                 : op == Op::Le ? c <= 0 : op == Op::Gt ? c > 0 : c >= 0;
+    const bool variant = a.variant;
+    a = Value::Bool(r);
+    a.variant = variant;
+    return true;
+}
+
 // A one-dimensional array of unboxed Longs holding element `index` (as OneDim), or null.
 [[gnu::always_inline]] inline ArrObj* LongElement(const Value& arr, int64_t index, size_t& at) {
     ArrObj* a = OneDim(arr, index, at);
@@ -1554,6 +1588,10 @@ resume:  // after an error was trapped by On Error
                     }
                     if (FastBinary(op, a, b)) {
                         --top;
+                        NEXT;
+                    }
+                    if (FastText(op, a, b)) {
+                        Drop(*--top);
                         NEXT;
                     }
                     {

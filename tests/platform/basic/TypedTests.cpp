@@ -222,6 +222,32 @@ TEST(TypedPaths, MixedKindsAnswerAsTheGenericOperator) {
     }
 }
 
+// Text through the operators' fast path: & of Strings and whole numbers (a temporary grown
+// in place, a variable's text never), and Strings compared byte by byte, in Variants and
+// typed variables; what the fast path leaves alone (Empty, Null, Doubles) as before.
+TEST(TypedPaths, TextOperatorsAnswerAsTheGeneralPath) {
+    struct Case {
+        const char* body;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"Dim a As String, b As String\na = \"x\"\nb = a & \"y\" & 12 & -3\nPrint a; b", "xxy12-3"},
+        {"Dim v, w\nv = \"ab\"\nw = v\nw = w & \"c\"\nPrint v; w; v < w; \"b\" > v; v = \"ab\"; v <> \"AB\"; v >= w",
+         "ababcTrueTrueTrueTrueFalse"},
+        {"Dim i As Integer, l As Long\ni = -32768\nl = 2147483647\nPrint \"[\" & i & \"|\" & l & \"]\"", "[-32768|2147483647]"},
+        {"Dim e\nPrint \"\" = e; \"a\" & e; Null & \"x\"; \"v\" & 1.5; \"b\" < \"ab\"; \"a\" < \"a \"", "Trueaxv1.5FalseTrue"},
+        {"Dim s As String\ns = \"ab\"\nPrint Twice(s) & \"!\"; Twice(Twice(s) & s); s", "abab!ababababababab"},
+    };
+    for (const Case& c : cases) {
+        basictest::Session s;
+        const std::string src = std::string("Function Twice(t As String) As String\n  Twice = t & t\nEnd Function\nSub Main\n") +
+                                c.body + "\nEnd Sub\n";
+        ASSERT_EQ(s.Run(src), 0) << src << (s.errors.empty() ? "" : s.errors[0].text);
+        ASSERT_EQ(s.prints.size(), 1u) << src;
+        EXPECT_EQ(s.prints[0], c.printed) << src;
+    }
+}
+
 // An error on a typed form is reported where the generic one reports it: its text and line.
 TEST(TypedPaths, ErrorsKeepTheirTextAndLine) {
     struct Case {
