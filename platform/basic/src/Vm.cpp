@@ -1606,6 +1606,14 @@ resume:  // after an error was trapped by On Error
                     Value& tv = top[-1];
                     const Value& rec = Deref(tv);
                     if (rec.t != VT::Record || !rec.a || o[0] >= static_cast<int>(rec.a->data.size())) FAIL(Err::TypeMismatch);
+                    if (tv.t == VT::Record && tv.a->refs > 1) {  // a variable's record: it outlives the field's copy
+                        ArrObj* shared = tv.a;
+                        tv.t = VT::Empty;
+                        tv = shared->data[o[0]];
+                        --shared->refs;
+                        tv.fixed = false;
+                        NEXT;
+                    }
                     {
                         Value field = rec.a->data[o[0]];  // before tv, which may hold the record
                         tv = std::move(field);
@@ -1617,6 +1625,20 @@ resume:  // after an error was trapped by On Error
                     Value& tv = top[-1];
                     Value& rec = Deref(tv);
                     if (rec.t != VT::Record || !rec.a || o[0] >= static_cast<int>(rec.a->data.size())) FAIL(Err::TypeMismatch);
+                    if (tv.t == VT::ElemRef && tv.e->refs == 1 && tv.e->target != &tv.e->shadow && !rec.a->width) {
+                        // The stack's own reference (to an element or a field) moves on to the field:
+                        // it holds and locks the record now instead, as a new one would.
+                        ElemRefObj* ref = tv.e;
+                        ArrObj* inner = rec.a;
+                        ArrObj* outer = ref->owner;
+                        ++inner->refs;
+                        ++inner->locks;
+                        ref->owner = inner;
+                        ref->target = &inner->data[o[0]];
+                        --outer->locks;
+                        if (--outer->refs == 0) delete outer;
+                        break;
+                    }
                     // The reference keeps the record alive while the value is computed.
                     ElemRefObj* ref = rec.a->RefTo(static_cast<size_t>(o[0]));
                     Value v;

@@ -248,6 +248,36 @@ TEST(TypedPaths, TextOperatorsAnswerAsTheGeneralPath) {
     }
 }
 
+// Fields of records read and written through elements, nested records and references: each
+// record its own (a copy unchanged by writes to the original), a field by reference shared,
+// a store whose value's computation resizes the array or replaces the record.
+TEST(TypedPaths, RecordFieldsThroughElementsAndReferences) {
+    struct Case {
+        const char* body;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"Dim ps(1 To 3) As Seg, q As Seg\nps(2).A.X = 5\nps(2).A.Y = ps(2).A.X * 2\nq = ps(2)\nq.A.X = 1\n"
+         "Print ps(2).A.X; ps(2).A.Y; q.A.X; q.A.Y",
+         " 5  10  1  10 "},
+        {"Dim r As Seg, t As Seg\nr.A.X = 3\nr.Tag = \"r\"\nt = r\nt.A.X = 4\nt.Tag = t.Tag & \"t\"\nPrint r.A.X; t.A.X; r.Tag; t.Tag", " 3  4 rrt"},
+        {"Dim ps(1 To 3) As Seg\nBump ps(1).A.X\nBump ps(1).A.X\nWith ps(1).A\n  Call Bump(.Y)\n  .X = .X + .Y\nEnd With\nPrint ps(1).A.X; ps(1).A.Y", " 3  1 "},
+        {"ReDim ds(1 To 2)\nds(1).A.X = Grow()\nPrint ds(1).A.X; UBound(ds); ds(3).A.X", " 7  3  0 "},
+        {"ReDim ds(1 To 2)\nds(2).B.Y = Wipe()\nPrint ds(2).B.Y; ds(1).A.X", " 0  0 "},
+    };
+    for (const Case& c : cases) {
+        basictest::Session s;
+        const std::string src = std::string("Type Pt\n  X As Long\n  Y As Long\nEnd Type\nType Seg\n  A As Pt\n  B As Pt\n  Tag As String\nEnd Type\n"
+                                            "Dim ds() As Seg\nSub Bump(n As Long)\n  n = n + 1\nEnd Sub\n"
+                                            "Function Grow() As Long\n  ReDim Preserve ds(1 To 3)\n  Grow = 7\nEnd Function\n"
+                                            "Function Wipe() As Long\n  Dim z As Seg\n  ds(1).A.X = 9\n  ds(2) = z\n  ds(1) = z\n  Wipe = 8\nEnd Function\nSub Main\n") +
+                                c.body + "\nEnd Sub\n";
+        ASSERT_EQ(s.Run(src), 0) << src << (s.errors.empty() ? "" : s.errors[0].text);
+        ASSERT_EQ(s.prints.size(), 1u) << src;
+        EXPECT_EQ(s.prints[0], c.printed) << src;
+    }
+}
+
 // An error on a typed form is reported where the generic one reports it: its text and line.
 TEST(TypedPaths, ErrorsKeepTheirTextAndLine) {
     struct Case {
