@@ -197,7 +197,30 @@ namespace basic {
 #define BASIC_TYPED_ARITH_D(X, b) BASIC_TYPED_ARITH(X, D, b)
 #define BASIC_TYPED_JUMP_D(X, b) BASIC_TYPED_JUMP(X, D, b)
 #define BASIC_TYPED_STORE_D(X, b) BASIC_TYPED_STORE(X, D, b)
+// Double forms whose operands include the stack's top: the stack model knows both operands
+// are Doubles (Double variables, elements and record fields, Double constants, the Double
+// answers of operators and built-ins) and the constant is a whole number (K) or a Double of
+// the constant table (C, operand: its index). The guard is each cell's tag: a Double from a
+// Variant computes as any Double does.
+#define BASIC_DOUBLE_STACK_ARITH(X, b)     \
+    X(DSK_##b, 2, (0), Work, Hot, -1, -1) \
+    X(DSC_##b, 2, (0), Work, Hot, -1, -1) \
+    X(DSV_##b, 3, (0), Work, Hot, -1, -1) \
+    X(DSS_##b, 0, (0), Work, Hot, -1, -1)
+#define BASIC_DOUBLE_STACK_JUMP(X, b)       \
+    X(DSKJ_##b, 4, (0), Work, Hot, -1, -1) \
+    X(DSCJ_##b, 4, (0), Work, Hot, -1, -1) \
+    X(DSVJ_##b, 5, (0), Work, Hot, -1, -1) \
+    X(DSSJ_##b, 2, (0), Work, Hot, -1, -1)
+#define BASIC_DOUBLE_STACK_STORE(X, b)      \
+    X(DSKS_##b, 5, (0), Work, Hot, -1, -1) \
+    X(DSCS_##b, 5, (0), Work, Hot, -1, -1) \
+    X(DSVS_##b, 6, (0), Work, Hot, -1, -1) \
+    X(DSSS_##b, 3, (0), Work, Hot, -1, -1)
 #define BASIC_TYPED_OPCODES(X)                                                                             \
+    BASIC_DOUBLE_OPS(BASIC_DOUBLE_STACK_ARITH, X)                                                          \
+    BASIC_FUSED_COMPARES(BASIC_DOUBLE_STACK_JUMP, X)                                                       \
+    BASIC_DOUBLE_ARITHMETIC(BASIC_DOUBLE_STACK_STORE, X)                                                   \
     BASIC_FUSED_OPS(BASIC_TYPED_STACK_ARITH, X)                                                            \
     BASIC_FUSED_COMPARES(BASIC_TYPED_STACK_JUMP, X)                                                        \
     BASIC_FUSED_ARITHMETIC(BASIC_TYPED_STACK_STORE, X)                                                     \

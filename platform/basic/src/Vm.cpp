@@ -395,7 +395,9 @@ inline bool FastText(Op op, Value& a, const Value& b) {
         return true;
     }
     if (op < Op::Eq || op > Op::Ge || b.t != VT::String) return false;
-    const int c = a.s->s.compare(b.s->s);
+    const std::string &x = a.s->s, &y = b.s->s;
+    // = and <> of texts of different lengths need no look at the bytes
+    const int c = (op == Op::Eq || op == Op::Ne) && x.size() != y.size() ? 1 : x.compare(y);
     const bool r = op == Op::Eq ? c == 0 : op == Op::Ne ? c != 0 : op == Op::Lt ? c < 0
                  : op == Op::Le ? c <= 0 : op == Op::Gt ? c > 0 : c >= 0;
     const bool variant = a.variant;
@@ -1138,6 +1140,89 @@ resume:  // after an error was trapped by On Error
         }                                                                                  \
         goto unfuse;                                                                       \
     }
+// The Double forms with the stack's top: each operand's tag is the guard.
+#define DOUBLE_TOP(c) ((c).t == VT::Double)
+#define VM_DOUBLE_STACK_ARITH_CASES(X, b)                                                   \
+    case Op::DSK_##b: { ENTRY(DSK_##b)                                                      \
+        Value& x = top[-1];                                                                 \
+        if (DOUBLE_TOP(x) && TypedDoubleOp<Op::b>(x.d, static_cast<double>(o[0]), x)) NEXT; \
+        goto unfuse;                                                                        \
+    }                                                                                       \
+    case Op::DSC_##b: { ENTRY(DSC_##b)                                                      \
+        Value& x = top[-1];                                                                 \
+        if (DOUBLE_TOP(x) && TypedDoubleOp<Op::b>(x.d, prog_.consts[o[0]].d, x)) NEXT;      \
+        goto unfuse;                                                                        \
+    }                                                                                       \
+    case Op::DSV_##b: { ENTRY(DSV_##b)                                                      \
+        Value& x = top[-1];                                                                 \
+        const Value* y = TypedCell<VT::Double>(CELL(o[0], o[1]));                           \
+        if (y && DOUBLE_TOP(x) && TypedDoubleOp<Op::b>(x.d, y->d, x)) NEXT;                 \
+        goto unfuse;                                                                        \
+    }                                                                                       \
+    case Op::DSS_##b: { ENTRY(DSS_##b)                                                      \
+        Value& x = top[-2];                                                                 \
+        const Value& y = top[-1];                                                           \
+        if (DOUBLE_TOP(x) && DOUBLE_TOP(y) && TypedDoubleOp<Op::b>(x.d, y.d, x)) {          \
+            --top;                                                                          \
+            NEXT;                                                                           \
+        }                                                                                   \
+        goto unfuse;                                                                        \
+    }
+#define VM_DOUBLE_STACK_JUMP(name, x, y, pops, jumpOp, target)                                           \
+    case Op::name: { ENTRY(name)                                                                         \
+        if (!(x)) goto unfuse;                                                                           \
+        top -= pops;                                                                                     \
+        if ((y) == (jumpOp == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + target; POLL_BREAK(); } \
+        NEXT;                                                                                            \
+    }
+#define VM_DOUBLE_STACK_JUMP_CASES(X, b)                                                                           \
+    VM_DOUBLE_STACK_JUMP(DSKJ_##b, DOUBLE_TOP(top[-1]), Compares<Op::b>(top[0].d, static_cast<double>(o[0])), 1, o[2], o[3]) \
+    VM_DOUBLE_STACK_JUMP(DSCJ_##b, DOUBLE_TOP(top[-1]), Compares<Op::b>(top[0].d, prog_.consts[o[0]].d), 1, o[2], o[3])      \
+    VM_DOUBLE_STACK_JUMP(DSVJ_##b, DOUBLE_TOP(top[-1]) && TypedCell<VT::Double>(CELL(o[0], o[1])),                          \
+                         Compares<Op::b>(top[0].d, TypedCell<VT::Double>(CELL(o[0], o[1]))->d), 1, o[3], o[4])             \
+    VM_DOUBLE_STACK_JUMP(DSSJ_##b, DOUBLE_TOP(top[-2]) && DOUBLE_TOP(top[-1]), Compares<Op::b>(top[0].d, top[1].d), 2, o[0], o[1])
+#define VM_DOUBLE_STACK_STORE_CASES(X, b)                                                                                    \
+    case Op::DSKS_##b: { ENTRY(DSKS_##b)                                                                                      \
+        Value* into = TypedCell<VT::Double>(CELL(o[3], o[4]));                                                                 \
+        Number r;                                                                                                              \
+        if (into && DOUBLE_TOP(top[-1]) && TypedDoubleOp<Op::b>(top[-1].d, static_cast<double>(o[0]), r)) {                   \
+            into->bits = r.bits;                                                                                               \
+            --top;                                                                                                             \
+            NEXT;                                                                                                              \
+        }                                                                                                                      \
+        goto unfuse;                                                                                                           \
+    }                                                                                                                          \
+    case Op::DSCS_##b: { ENTRY(DSCS_##b)                                                                                      \
+        Value* into = TypedCell<VT::Double>(CELL(o[3], o[4]));                                                                 \
+        Number r;                                                                                                              \
+        if (into && DOUBLE_TOP(top[-1]) && TypedDoubleOp<Op::b>(top[-1].d, prog_.consts[o[0]].d, r)) {                        \
+            into->bits = r.bits;                                                                                               \
+            --top;                                                                                                             \
+            NEXT;                                                                                                              \
+        }                                                                                                                      \
+        goto unfuse;                                                                                                           \
+    }                                                                                                                          \
+    case Op::DSVS_##b: { ENTRY(DSVS_##b)                                                                                      \
+        Value* into = TypedCell<VT::Double>(CELL(o[4], o[5]));                                                                 \
+        const Value* y = TypedCell<VT::Double>(CELL(o[0], o[1]));                                                              \
+        Number r;                                                                                                              \
+        if (into && y && DOUBLE_TOP(top[-1]) && TypedDoubleOp<Op::b>(top[-1].d, y->d, r)) {                                    \
+            into->bits = r.bits;                                                                                               \
+            --top;                                                                                                             \
+            NEXT;                                                                                                              \
+        }                                                                                                                      \
+        goto unfuse;                                                                                                           \
+    }                                                                                                                          \
+    case Op::DSSS_##b: { ENTRY(DSSS_##b)                                                                                      \
+        Value* into = TypedCell<VT::Double>(CELL(o[1], o[2]));                                                                 \
+        Number r;                                                                                                              \
+        if (into && DOUBLE_TOP(top[-2]) && DOUBLE_TOP(top[-1]) && TypedDoubleOp<Op::b>(top[-2].d, top[-1].d, r)) {             \
+            into->bits = r.bits;                                                                                               \
+            top -= 2;                                                                                                          \
+            NEXT;                                                                                                              \
+        }                                                                                                                      \
+        goto unfuse;                                                                                                           \
+    }
 #define VM_TYPED_ARITH_L(X, b) VM_TYPED_ARITH_CASES(X, L, b)
 #define VM_TYPED_ARITH_I(X, b) VM_TYPED_ARITH_CASES(X, I, b)
 #define VM_TYPED_ARITH_D(X, b) VM_TYPED_ARITH_CASES(X, D, b)
@@ -1236,6 +1321,9 @@ resume:  // after an error was trapped by On Error
                 BASIC_FUSED_OPS(VM_FUSED_ARITH_CASES, _)
                 BASIC_FUSED_COMPARES(VM_FUSED_JUMP_CASES, _)
                 BASIC_FUSED_ARITHMETIC(VM_FUSED_STORE_CASES, _)
+                BASIC_DOUBLE_OPS(VM_DOUBLE_STACK_ARITH_CASES, _)
+                BASIC_FUSED_COMPARES(VM_DOUBLE_STACK_JUMP_CASES, _)
+                BASIC_DOUBLE_ARITHMETIC(VM_DOUBLE_STACK_STORE_CASES, _)
                 BASIC_FUSED_OPS(VM_TYPED_STACK_ARITH_CASES, _)
                 BASIC_FUSED_COMPARES(VM_TYPED_STACK_JUMP_CASES, _)
                 BASIC_FUSED_ARITHMETIC(VM_TYPED_STACK_STORE_CASES, _)
@@ -2253,6 +2341,11 @@ fail:
 #undef VM_TYPED_ARITH_CASES
 #undef LONG_TOP
 #undef VM_TYPED_STACK_ARITH_CASES
+#undef VM_DOUBLE_STACK_ARITH_CASES
+#undef VM_DOUBLE_STACK_JUMP
+#undef VM_DOUBLE_STACK_JUMP_CASES
+#undef VM_DOUBLE_STACK_STORE_CASES
+#undef DOUBLE_TOP
 #undef VM_TYPED_STACK_JUMP_CASES
 #undef VM_TYPED_STACK_STORE_CASES
 #undef VM_TYPED_JUMP_CASES
