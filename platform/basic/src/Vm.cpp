@@ -1696,8 +1696,14 @@ resume:  // after an error was trapped by On Error
                     if (rec.t != VT::Record || !rec.a || o[0] >= static_cast<int>(rec.a->data.size())) FAIL(Err::TypeMismatch);
                     if (tv.t == VT::Record && tv.a->refs > 1) {  // a variable's record: it outlives the field's copy
                         ArrObj* shared = tv.a;
-                        tv.t = VT::Empty;
-                        tv = shared->data[o[0]];
+                        const Value& field = shared->data[o[0]];
+                        if (IsHeap(field.t)) {
+                            tv.t = VT::Empty;
+                            tv = field;
+                        } else {
+                            tv.t = field.t;
+                            tv.bits = field.bits;
+                        }
                         --shared->refs;
                         tv.fixed = false;
                         NEXT;
@@ -1737,7 +1743,8 @@ resume:  // after an error was trapped by On Error
                     break;
                 }
                 case Op::StoreRef: {
-                    CHECK(Assign(Deref(top[-2]), std::move(top[-1])));
+                    if (!StoreNumber(Deref(top[-2]), top[-1]))  // a plain number into its cell, else the general rule
+                        CHECK(Assign(Deref(top[-2]), std::move(top[-1])));
                     Drop(*--top);
                     Drop(*--top);
                     break;
