@@ -48,13 +48,13 @@ namespace basic {
     X(Le, 0, (-1), Work, Hot, -1, 8)                                                                                                  \
     X(Gt, 0, (-1), Work, Hot, -1, 9)                                                                                                  \
     X(Ge, 0, (-1), Work, Hot, -1, 10)                                                                                                 \
-    X(And, 0, (-1), Work, Cold, -1, -1)                                                                                               \
-    X(Or, 0, (-1), Work, Cold, -1, -1)                                                                                                \
-    X(Xor, 0, (-1), Work, Cold, -1, -1)                                                                                               \
+    X(And, 0, (-1), Work, Hot, -1, -1)                                                                                                \
+    X(Or, 0, (-1), Work, Hot, -1, -1)                                                                                                 \
+    X(Xor, 0, (-1), Work, Hot, -1, -1)                                                                                                \
     X(Eqv, 0, (-1), Work, Cold, -1, -1)                                                                                               \
     X(Imp, 0, (-1), Work, Cold, -1, -1)                                                                                               \
     X(Neg, 0, (0), Work, Cold, -1, -1)                                                                                                \
-    X(Not, 0, (0), Work, Cold, -1, -1)                                                                                                \
+    X(Not, 0, (0), Work, Hot, -1, -1)                                                                                                 \
     X(Jump, 1, (0), Tidy, Hot, 0, -1)                    /* target */                                                                 \
     X(JumpIfFalse, 1, (-1), Tidy, Hot, 0, -1)            /* target: pop a condition */                                                \
     X(JumpIfTrue, 1, (-1), Tidy, Hot, 0, -1)                                                                                          \
@@ -248,7 +248,9 @@ namespace basic {
     X(LStoreElem1, 3, (-2), Tidy, Hot, -1, -1)  /* StoreElem into a Long array, one index */               \
     X(LLoadElem1, 3, (0), Work, Hot, -1, -1)    /* LoadElem of a Long array, one index */  \
     X(CallFixed, 2, (1, -1, 1), Work, Hot, -1, -1) /* Call of a procedure whose frame holds only numbers */ \
-    X(ReturnFixed, 0, (0), Work, Hot, -1, -1)   /* Return of such a procedure */
+    X(ReturnFixed, 0, (0), Work, Hot, -1, -1)   /* Return of such a procedure */                          \
+    X(AndJ, 2, (0), Work, Hot, -1, -1)          /* And of two Booleans only tested: And, JumpIfFalse/True */ \
+    X(OrJ, 2, (0), Work, Hot, -1, -1)           /* Or likewise (both operands were computed before it) */
 
 enum class Op : int32_t {
 #define BASIC_OP_ENUM(name, ...) name,

@@ -177,6 +177,18 @@ class Quickener {
     }
     int TopRecord() const { return records_.empty() ? -1 : records_.back(); }
 
+    // Whether (scope, slot) is a variable or a parameter by value declared Boolean (a
+    // parameter by reference may be given another type's temporary: not known).
+    bool BooleanSlot(int32_t scope, int32_t slot) const {
+        auto boolean = [](const Value& init) { return init.fixed && init.t == VT::Boolean; };
+        if (scope == 1) return slot >= 0 && static_cast<size_t>(slot) < prog_.globalInit.size() && boolean(prog_.globalInit[slot]);
+        if (scope != 0 || slot < 0 || !proc_) return false;
+        const size_t np = proc_->params.size();
+        if (static_cast<size_t>(slot) < np) return false;
+        const size_t k = static_cast<size_t>(slot) - np;
+        return k < proc_->slotInit.size() && boolean(proc_->slotInit[k]);
+    }
+
     // The Type of a record variable or record parameter (scope, slot), or -1.
     int SlotRecord(int32_t scope, int32_t slot) const {
         auto of = [](const Value& init) { return init.t == VT::Record && init.a ? init.a->record : -1; };
@@ -236,7 +248,7 @@ class Quickener {
                                     a != VT::Record && b != VT::Record;
                 Pop(2);
                 if (op == Op::Div) Push(number ? VT::Double : VT::Empty);
-                else if (row >= 5) Push(VT::Empty);
+                else if (row >= 5) Push(VT::Boolean);  // True, False, or Null where an operand is one (a Variant)
                 else if (whole) Push(a == VT::Long || b == VT::Long ? VT::Long : VT::Integer);
                 else Push(number && row < 3 ? VT::Double : VT::Empty);
                 continue;
@@ -249,6 +261,7 @@ class Quickener {
                     break;
                 case Op::Load:
                     if (int r = SlotRecord(o[0], o[1]); r >= 0) Push(VT::Record, static_cast<int64_t>(k), r);
+                    else if (BooleanSlot(o[0], o[1])) Push(VT::Boolean, static_cast<int64_t>(k));
                     else Push(VarType(k + 1), static_cast<int64_t>(k));
                     break;
                 case Op::Store: case Op::Pop: case Op::JumpIfFalse: case Op::JumpIfTrue: Pop(1); break;
@@ -263,6 +276,18 @@ class Quickener {
                     const int r = TopType(0) == VT::Record ? TopRecord() : -1;
                     Pop(1);
                     PushField(r, o[0]);
+                    break;
+                }
+                case Op::And: case Op::Or: case Op::Xor: {
+                    const bool both = TopType(0) == VT::Boolean && TopType(1) == VT::Boolean;
+                    Pop(2);
+                    Push(both ? VT::Boolean : VT::Empty);
+                    break;
+                }
+                case Op::Not: {
+                    const VT t = TopType(0);
+                    Pop(1);
+                    Push(t == VT::Boolean ? VT::Boolean : VT::Empty);
                     break;
                 }
                 case Op::Neg: {
@@ -546,6 +571,10 @@ class Quickener {
             int row = operatorAt(pc + 2);
             return row >= 0 ? write(row, kSK, pc + 2) : 0;
         }
+        // And / Or of two conditions (Booleans, or Null from a Variant) that a jump tests.
+        if ((op0 == Op::And || op0 == Op::Or) && TopType(0) == VT::Boolean && TopType(1) == VT::Boolean &&
+            Inside(pc + 1, pc) && IsCondJump(At(pc + 1)))
+            return fuseAs(op0 == Op::And ? Op::AndJ : Op::OrJ, 3);
         int row = OperatorRow(op0);
         return row >= 0 ? write(row, kSS, pc) : 0;
     }

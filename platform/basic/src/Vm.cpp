@@ -1654,6 +1654,7 @@ resume:  // after an error was trapped by On Error
                 case Op::Div: case Op::IntDiv: case Op::Mod: case Op::Pow: case Op::Concat:
                 case Op::Eq: case Op::Ne: case Op::Lt: case Op::Le: case Op::Gt: case Op::Ge:
                 case Op::And: case Op::Or: case Op::Xor: case Op::Eqv: case Op::Imp: { ENTRY(Mod) ENTRY(IntDiv) ENTRY(Eq) ENTRY(Ne) ENTRY(Lt) ENTRY(Le) ENTRY(Gt) ENTRY(Ge) ENTRY(Concat)
+                    ENTRY(And) ENTRY(Or) ENTRY(Xor)
                     Value& a = top[-2];
                     Value& b = top[-1];
                     if (op >= Op::Eq && op <= Op::Ge && BothInt(a, b)) {
@@ -1781,10 +1782,10 @@ resume:  // after an error was trapped by On Error
                     top[-1] = std::move(r);
                     break;
                 }
-                case Op::Not: {
+                case Op::Not: { ENTRY(Not)
                     if (top[-1].t == VT::Boolean) {  // the common case: Not of a condition
                         top[-1].i = ~top[-1].i;
-                        break;
+                        NEXT;
                     }
                     Value r;
                     CHECK(LogicalNot(top[-1], r));
@@ -1925,6 +1926,19 @@ resume:  // after an error was trapped by On Error
                     top = st + sp_;
                     ip = code + pc_;
                     fp = st + frames_.back().base;
+                    NEXT;
+                }
+                // And / Or of two Booleans whose answer is only tested: the jump on both at once.
+                case Op::AndJ: case Op::OrJ: { ENTRY(AndJ) ENTRY(OrJ)
+                    const Value& x = top[-2];
+                    const Value& y = top[-1];
+                    if (x.t != VT::Boolean || y.t != VT::Boolean) goto unfuse;
+                    top -= 2;
+                    const bool truth = (op == Op::AndJ ? x.i & y.i : x.i | y.i) != 0;
+                    if (truth == (o[0] == static_cast<int32_t>(Op::JumpIfTrue))) {
+                        ip = code + o[1];
+                        POLL_BREAK();
+                    }
                     NEXT;
                 }
                 case Op::CallFixed: { ENTRY(CallFixed)

@@ -67,6 +67,13 @@ TEST(Codegen, TypedFormsWhereTheVariablesAreTyped) {
          "V_LoadElem1\n  Load 0 3\n  LoadElem 0 0 1\nGetField 0\nNeg\nStore 0 2\n"
          "Load 0 2\nCallBuiltin 29 1\nV_LoadElem1\n  Load 0 3\n  LoadElem 0 0 1\nGetField 1\nSSS_Mul\n  Mul\n  Store 0 2\n"
          "Load 0 4\nPushConst 1\nMul\nSVS_Add\n  Load 0 2\n  Add\n  Store 0 2\nReturn\n"},
+        {"And / Or of conditions a jump tests: one jump on both; of a number, or not tested, the operator",
+         "Sub Main\n  Dim a As Boolean, x As Long, y As Boolean\n  If a And x > 1 Then x = 0\n  If Not a Or x Then x = 0\n"
+         "  y = a Or x > 1\nEnd Sub\n",
+         "main",
+         "Load 0 0\nLVK_Gt\n  Load 0 1\n  PushInt 1\n  Gt\nAndJ\n  And\n  JumpIfFalse 17\nPushInt 0\nLStore\n  Store 0 1\n"
+         "Load 0 0\nNot\nLLoad\n  Load 0 1\nOr\nJumpIfFalse 32\nPushInt 0\nLStore\n  Store 0 1\n"
+         "Load 0 0\nLVK_Gt\n  Load 0 1\n  PushInt 1\n  Gt\nOr\nStore 0 2\nReturn\n"},
         {"an Optional parameter may be Missing: untyped",
          "Function F(Optional n As Long) As Long\n  F = n + 1\nEnd Function\n", "f",
          "VKS_Add\n  Load 0 0\n  PushInt 1\n  Add\n  Store 0 1\nReturn\n"},

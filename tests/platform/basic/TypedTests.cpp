@@ -278,6 +278,36 @@ TEST(TypedPaths, RecordFieldsThroughElementsAndReferences) {
     }
 }
 
+// And / Or of conditions that a jump tests: both sides computed (calls and their effects
+// included), Null from a Variant as the general path treats it, bit by bit where an operand
+// is a number, Boolean variables and Not among them.
+TEST(TypedPaths, AndOrOfConditionsAnswerAsTheGeneralPath) {
+    struct Case {
+        const char* body;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"If F(0) > 0 And F(2) > 0 Then Print \"y\";\nIf F(3) > 0 Or F(4) > 0 Then Print \"z\";\nPrint calls", "z 4 "},
+        {"Dim v\nv = Null\nIf v > 1 Or 2 > 1 Then Print \"a\";\nIf v > 1 And 2 > 1 Then Print \"b\";\n"
+         "If Not (v > 1) Then Print \"c\";\nIf 2 > 1 And v > 1 Then Print \"d\";\nIf v > 1 Or v > 1 Then Print \"e\";\nPrint \"|\"",
+         "a|"},
+        {"Dim x As Long\nx = 6\nIf (x > 0) And 2 Then Print \"a\";\nIf (x And 1) Or (x < 0) Then Print \"b\";\n"
+         "If x And 2 Then Print \"c\";\nPrint \"|\"",
+         "ac|"},
+        {"Dim a As Boolean, b As Boolean, k As Long\na = True\nFor k = 1 To 4\n  b = k Mod 2 = 0\n"
+         "  If a And Not b Then Print \"x\";\n  If Not a Or b Then Print \"y\";\n  Do While a And k > 2\n    a = False\n  Loop\nNext\nPrint a",
+         "xyxyFalse"},
+    };
+    for (const Case& c : cases) {
+        basictest::Session s;
+        const std::string src = std::string("Dim calls As Long\nFunction F(n As Long) As Long\n  calls = calls + 1\n  F = n\nEnd Function\nSub Main\n") +
+                                c.body + "\nEnd Sub\n";
+        ASSERT_EQ(s.Run(src), 0) << src << (s.errors.empty() ? "" : s.errors[0].text);
+        ASSERT_EQ(s.prints.size(), 1u) << src;
+        EXPECT_EQ(s.prints[0], c.printed) << src;
+    }
+}
+
 // An error on a typed form is reported where the generic one reports it: its text and line.
 TEST(TypedPaths, ErrorsKeepTheirTextAndLine) {
     struct Case {
