@@ -269,7 +269,7 @@ class Quickener {
                     Pop(static_cast<size_t>(o[2]));
                     const VT elem = ElementType(o[0], o[1]);
                     if (int r = ElementRecord(o[0], o[1]); r >= 0) Push(VT::Record, -1, r);
-                    else Push(elem == VT::Long || elem == VT::Double ? elem : VT::Empty);  // unboxed: not from a Variant
+                    else Push(elem == VT::Long || elem == VT::Double || elem == VT::Boolean ? elem : VT::Empty);  // unboxed: not from a Variant
                     break;
                 }
                 case Op::GetField: {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -328,36 +329,77 @@ template <Op OP, VT W, class Out>
 }
 
 // The general operators' fast path for the values scripts hold most, whatever the compiler
-// knew of them (Variants included), with one test of both tags: a Double with a Double,
-// Integer or Long under + - * / and the comparisons, and / of two whole numbers (VBA's rules
-// answer a Double, or a Boolean); And, Or, Xor of two Booleans (a Boolean). The answer
-// replaces a, which keeps its flags as the general path leaves them. False: the general
-// operator decides, and reports overflow and division by zero.
+// knew of them (Variants included), with one test of both tags. Integer, Long, Single and
+// Double under + - * / and the comparisons where one is a Single or a Double, and / of two
+// whole numbers: VBA's rules give a Single where Singles meet Integers, else a Double (a
+// Boolean for a comparison). A Currency with a Currency or a whole number under + - and the
+// comparisons, and times a whole number: exact in its scaled integer. And, Or, Xor of two
+// Booleans: a Boolean. The answer replaces a, which keeps its flags as the general path
+// leaves them. False: the general operator decides, and reports overflow and division by
+// zero.
+[[gnu::always_inline]] inline int FloatRank(VT t) {
+    return t == VT::Integer ? 0 : t == VT::Long ? 1 : t == VT::Single ? 2 : t == VT::Double ? 3 : -1;
+}
+template <class T>
+[[gnu::always_inline]] inline bool Comparison(Op op, T x, T y) {
+    return op == Op::Eq ? x == y : op == Op::Ne ? x != y : op == Op::Lt ? x < y : op == Op::Le ? x <= y : op == Op::Gt ? x > y : x >= y;
+}
 [[gnu::always_inline]] inline bool FastBinary(Op op, Value& a, const Value& b) {
-    const bool ad = a.t == VT::Double, bd = b.t == VT::Double;
-    if ((ad || IsIntLike(a.t)) && (bd || IsIntLike(b.t)) && (ad || bd || op == Op::Div)) {
-        const double x = ad ? a.d : a.i, y = bd ? b.d : b.i;
-        const bool variant = a.variant;
+    const int ra = FloatRank(a.t), rb = FloatRank(b.t);
+    const bool variant = a.variant;
+    if (ra >= 0 && rb >= 0 && (ra >= 2 || rb >= 2 || op == Op::Div)) {
+        const double x = ra == 3 ? a.d : ra == 2 ? static_cast<double>(a.f) : static_cast<double>(a.i);
+        const double y = rb == 3 ? b.d : rb == 2 ? static_cast<double>(b.f) : static_cast<double>(b.i);
         if (op >= Op::Eq && op <= Op::Ge) {
-            const bool r = op == Op::Eq ? x == y : op == Op::Ne ? x != y : op == Op::Lt ? x < y
-                         : op == Op::Le ? x <= y : op == Op::Gt ? x > y : x >= y;
-            SetScalar(a, VT::Boolean, r ? 0xffffffffu : 0u);
+            SetScalar(a, VT::Boolean, Comparison(op, x, y) ? 0xffffffffu : 0u);
+            a.variant = variant;
+            return true;
+        }
+        // Single with Long widens to Double; / answers a Single only for a Single with a Single
+        // or an Integer.
+        int rank = std::max(ra, rb);
+        if (rank == 2 && (ra == 1 || rb == 1)) rank = 3;
+        double r;
+        switch (op) {
+            case Op::Add: r = x + y; break;
+            case Op::Sub: r = x - y; break;
+            case Op::Mul: r = x * y; break;
+            case Op::Div:
+                if (y == 0) return false;
+                r = x / y;
+                rank = (ra == 2 && rb != 3 && rb != 1) || (rb == 2 && ra != 3 && ra != 1) ? 2 : 3;
+                break;
+            default: return false;
+        }
+        if (!std::isfinite(r)) return false;
+        if (rank == 2) {
+            if (std::fabs(r) > std::numeric_limits<float>::max()) return false;
+            const float f = static_cast<float>(r);
+            uint32_t bits;
+            std::memcpy(&bits, &f, sizeof bits);
+            SetScalar(a, VT::Single, bits);
         } else {
-            double r;
-            switch (op) {
-                case Op::Add: r = x + y; break;
-                case Op::Sub: r = x - y; break;
-                case Op::Mul: r = x * y; break;
-                case Op::Div:
-                    if (y == 0) return false;
-                    r = x / y;
-                    break;
-                default: return false;
-            }
-            if (!std::isfinite(r)) return false;
             uint64_t bits;
             std::memcpy(&bits, &r, sizeof bits);
             SetScalar(a, VT::Double, bits);
+        }
+        a.variant = variant;
+        return true;
+    }
+    const bool ac = a.t == VT::Currency, bc = b.t == VT::Currency;
+    if ((ac || bc) && (ac || IsIntLike(a.t)) && (bc || IsIntLike(b.t))) {
+        const int64_t x = ac ? a.cy : static_cast<int64_t>(a.i) * 10000, y = bc ? b.cy : static_cast<int64_t>(b.i) * 10000;
+        int64_t r;
+        if (op >= Op::Eq && op <= Op::Ge) {
+            SetScalar(a, VT::Boolean, Comparison(op, x, y) ? 0xffffffffu : 0u);
+        } else if (op == Op::Add || op == Op::Sub) {
+            if (op == Op::Add ? __builtin_add_overflow(x, y, &r) : __builtin_sub_overflow(x, y, &r)) return false;
+            SetScalar(a, VT::Currency, static_cast<uint64_t>(r));
+        } else if (op == Op::Mul && !(ac && bc)) {  // times a whole number: no rounding
+            if (__builtin_mul_overflow(ac ? a.cy : b.cy, static_cast<int64_t>(ac ? b.i : a.i), &r)) return false;
+            SetScalar(a, VT::Currency, static_cast<uint64_t>(r));
+        } else {
+            return false;
         }
         a.variant = variant;
         return true;

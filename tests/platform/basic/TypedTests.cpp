@@ -164,18 +164,25 @@ TEST(TypedPaths, VariantsAgreeWithTypedVariablesWithinRange) {
 TEST(TypedPaths, MixedKindsAnswerAsTheGenericOperator) {
     struct Kind {
         const char* type;       // the declared type
+        const char* convert;    // its conversion function
         const char* text;       // the value as the script writes it
         Value value;
     };
     const Kind kinds[] = {
-        {"Double", "2.5", Value::Dbl(2.5)},
-        {"Double", "-1E+308", Value::Dbl(-1e308)},
-        {"Double", "0", Value::Dbl(0)},
-        {"Long", "2147483647", Value::Lng(2147483647)},
-        {"Long", "0", Value::Lng(0)},
-        {"Integer", "-7", Value::Int(-7)},
-        {"Boolean", "True", Value::Bool(true)},
-        {"Boolean", "False", Value::Bool(false)},
+        {"Double", "CDbl", "2.5", Value::Dbl(2.5)},
+        {"Double", "CDbl", "-1E+308", Value::Dbl(-1e308)},
+        {"Double", "CDbl", "0", Value::Dbl(0)},
+        {"Single", "CSng", "1.5", Value::Sng(1.5f)},
+        {"Single", "CSng", "-3E+38", Value::Sng(-3e38f)},
+        {"Single", "CSng", "0.1", Value::Sng(0.1f)},
+        {"Currency", "CCur", "2.5", Value::Cur(25000)},
+        {"Currency", "CCur", "922337203685477", Value::Cur(9223372036854770000)},
+        {"Long", "CLng", "2147483647", Value::Lng(2147483647)},
+        {"Long", "CLng", "0", Value::Lng(0)},
+        {"Integer", "CInt", "-7", Value::Int(-7)},
+        {"Integer", "CInt", "3", Value::Int(3)},
+        {"Boolean", "CBool", "True", Value::Bool(true)},
+        {"Boolean", "CBool", "False", Value::Bool(false)},
     };
     const Operator ops[] = {{"+", BinOp::Add}, {"-", BinOp::Sub}, {"*", BinOp::Mul}, {"/", BinOp::Div},
                             {"=", BinOp::Eq},  {"<>", BinOp::Ne}, {"<", BinOp::Lt},  {">=", BinOp::Ge},
@@ -199,11 +206,11 @@ TEST(TypedPaths, MixedKindsAnswerAsTheGenericOperator) {
                 for (bool typed : {false, true}) {
                     const std::string name = "F" + std::to_string(n++);
                     const std::string decl = typed ? std::string("a As ") + x.type + ", b As " + y.type : "a, b";
-                    src += "Sub " + name + "\n  Dim " + decl + "\n  On Error GoTo Failed\n  a = " + (typed ? "" : "C") +
-                           (typed ? "" : x.type == std::string("Double") ? "Dbl(" : x.type == std::string("Long") ? "Lng(" : x.type == std::string("Integer") ? "Int(" : "Bool(") +
-                           x.text + (typed ? "" : ")") + "\n  b = " + (typed ? "" : "C") +
-                           (typed ? "" : y.type == std::string("Double") ? "Dbl(" : y.type == std::string("Long") ? "Lng(" : y.type == std::string("Integer") ? "Int(" : "Bool(") +
-                           y.text + (typed ? "" : ")") + "\n  Dim r\n  r = a " + o.text + " b\n  Print r; \" \"; TypeName(r)\n"
+                    // Typed variables take the text; Variants the value of the conversion function.
+                    const std::string ax = typed ? std::string(x.text) : std::string(x.convert) + "(\"" + x.text + "\")";
+                    const std::string by = typed ? std::string(y.text) : std::string(y.convert) + "(\"" + y.text + "\")";
+                    src += "Sub " + name + "\n  Dim " + decl + "\n  On Error GoTo Failed\n  a = " + ax + "\n  b = " + by +
+                           "\n  Dim r\n  r = a " + o.text + " b\n  Print r; \" \"; TypeName(r)\n"
                            "  Exit Sub\nFailed:\n  Print \"E\" & Err.Number\nEnd Sub\n";
                     main += "  " + name + "\n";
                     // Whole numbers from Variants widen where typed ones overflow (above).
@@ -214,10 +221,11 @@ TEST(TypedPaths, MixedKindsAnswerAsTheGenericOperator) {
             basictest::Session s;
             ASSERT_EQ(s.Run(src + main + "End Sub\n"), 0) << src;
             ASSERT_EQ(s.prints.size(), want.size()) << src;
-            for (size_t k = 0; k < want.size(); ++k)
-                if (!want[k].empty())
-                    EXPECT_EQ(s.prints[k], want[k]) << x.type << " " << x.text << " " << ops[k / 2].text << " " << y.type << " " << y.text
+            for (size_t k = 0; k < want.size(); ++k) {
+                if (want[k].empty()) continue;
+                EXPECT_EQ(s.prints[k], want[k]) << x.type << " " << x.text << " " << ops[k / 2].text << " " << y.type << " " << y.text
                                                 << (k % 2 ? " (typed)" : " (Variant)");
+            }
         }
     }
 }
