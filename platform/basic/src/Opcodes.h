@@ -217,7 +217,12 @@ namespace basic {
     X(DSCS_##b, 5, (0), Work, Hot, -1, -1) \
     X(DSVS_##b, 6, (0), Work, Hot, -1, -1) \
     X(DSSS_##b, 3, (0), Work, Hot, -1, -1)
+// A comparison of two texts on the stack that a jump tests, where the stack model knows both
+// are Strings (String variables, elements, fields and constants, & of them); the guard is both
+// cells' tags. (Option Compare Text compiles comparisons to CmpText, never to these.)
+#define BASIC_TEXT_STACK_JUMP(X, b) X(TSSJ_##b, 2, (0), Work, Hot, -1, -1)
 #define BASIC_TYPED_OPCODES(X)                                                                             \
+    BASIC_FUSED_COMPARES(BASIC_TEXT_STACK_JUMP, X)                                                         \
     BASIC_DOUBLE_OPS(BASIC_DOUBLE_STACK_ARITH, X)                                                          \
     BASIC_FUSED_COMPARES(BASIC_DOUBLE_STACK_JUMP, X)                                                       \
     BASIC_DOUBLE_ARITHMETIC(BASIC_DOUBLE_STACK_STORE, X)                                                   \

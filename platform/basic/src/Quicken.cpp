@@ -76,6 +76,9 @@ enum DoubleForm { kDK, kDC, kDV, kDS };
 const Op kDoubleStackArith[][4] = {BASIC_DOUBLE_OPS(BASIC_DOUBLE_STACK_ARITH_ROW, _)};
 const Op kDoubleStackJump[][4] = {BASIC_FUSED_COMPARES(BASIC_DOUBLE_STACK_JUMP_ROW, _)};
 const Op kDoubleStackStore[][4] = {BASIC_DOUBLE_ARITHMETIC(BASIC_DOUBLE_STACK_STORE_ROW, _)};
+#define BASIC_TEXT_STACK_JUMP_ROW(X, b) Op::TSSJ_##b,
+const Op kTextStackJump[] = {BASIC_FUSED_COMPARES(BASIC_TEXT_STACK_JUMP_ROW, _)};
+#undef BASIC_TEXT_STACK_JUMP_ROW
 #undef BASIC_DOUBLE_STACK_ARITH_ROW
 #undef BASIC_DOUBLE_STACK_JUMP_ROW
 #undef BASIC_DOUBLE_STACK_STORE_ROW
@@ -177,16 +180,21 @@ class Quickener {
     }
     int TopRecord() const { return records_.empty() ? -1 : records_.back(); }
 
-    // Whether (scope, slot) is a variable or a parameter by value declared Boolean (a
-    // parameter by reference may be given another type's temporary: not known).
-    bool BooleanSlot(int32_t scope, int32_t slot) const {
-        auto boolean = [](const Value& init) { return init.fixed && init.t == VT::Boolean; };
-        if (scope == 1) return slot >= 0 && static_cast<size_t>(slot) < prog_.globalInit.size() && boolean(prog_.globalInit[slot]);
-        if (scope != 0 || slot < 0 || !proc_) return false;
+    // The declared type of a variable or a parameter (scope, slot) when it is Boolean or
+    // String (its cell always holds one); Empty otherwise.
+    VT DeclaredSlot(int32_t scope, int32_t slot) const {
+        auto of = [](const Value& init) { return init.fixed && (init.t == VT::Boolean || init.t == VT::String) ? init.t : VT::Empty; };
+        if (scope == 1) return slot >= 0 && static_cast<size_t>(slot) < prog_.globalInit.size() ? of(prog_.globalInit[slot]) : VT::Empty;
+        if (scope != 0 || slot < 0 || !proc_) return VT::Empty;
         const size_t np = proc_->params.size();
-        if (static_cast<size_t>(slot) < np) return false;
+        if (static_cast<size_t>(slot) < np) {
+            const Param& prm = proc_->params[slot];
+            // (by reference too: a typed parameter is given a cell of its type or a temporary of it)
+            const bool plain = !prm.isArray && !prm.paramArray && !prm.optional;
+            return plain && (prm.type == VT::Boolean || prm.type == VT::String) ? prm.type : VT::Empty;
+        }
         const size_t k = static_cast<size_t>(slot) - np;
-        return k < proc_->slotInit.size() && boolean(proc_->slotInit[k]);
+        return k < proc_->slotInit.size() ? of(proc_->slotInit[k]) : VT::Empty;
     }
 
     // The Type of a record variable or record parameter (scope, slot), or -1.
@@ -226,7 +234,7 @@ class Quickener {
         }
         const RecordType::Field& f = prog_.records[record].fields[field];
         if (f.isArray) Push(VT::Empty);
-        else if (f.type == VT::Double) Push(VT::Double);
+        else if (f.type == VT::Double || f.type == VT::String) Push(f.type);
         else if (f.type == VT::Record) Push(VT::Record, -1, f.record);
         else Push(VT::Empty);
     }
@@ -256,12 +264,20 @@ class Quickener {
             switch (op) {
                 case Op::PushInt: Push(VT::Integer); break;
                 case Op::PushLng: Push(VT::Long); break;
-                case Op::PushConst: Push(o[0] >= 0 && static_cast<size_t>(o[0]) < prog_.consts.size() &&
-                                         prog_.consts[o[0]].t == VT::Double ? VT::Double : VT::Empty);
+                case Op::PushConst: {
+                    const VT t = o[0] >= 0 && static_cast<size_t>(o[0]) < prog_.consts.size() ? prog_.consts[o[0]].t : VT::Empty;
+                    Push(t == VT::Double || t == VT::String ? t : VT::Empty);
                     break;
+                }
+                case Op::Concat: {
+                    const bool texts = TopType(0) == VT::String && TopType(1) == VT::String;
+                    Pop(2);
+                    Push(texts ? VT::String : VT::Empty);
+                    break;
+                }
                 case Op::Load:
                     if (int r = SlotRecord(o[0], o[1]); r >= 0) Push(VT::Record, static_cast<int64_t>(k), r);
-                    else if (BooleanSlot(o[0], o[1])) Push(VT::Boolean, static_cast<int64_t>(k));
+                    else if (const VT t = DeclaredSlot(o[0], o[1]); t == VT::Boolean || t == VT::String) Push(t, static_cast<int64_t>(k));
                     else Push(VarType(k + 1), static_cast<int64_t>(k));
                     break;
                 case Op::Store: case Op::Pop: case Op::JumpIfFalse: case Op::JumpIfTrue: Pop(1); break;
@@ -269,7 +285,7 @@ class Quickener {
                     Pop(static_cast<size_t>(o[2]));
                     const VT elem = ElementType(o[0], o[1]);
                     if (int r = ElementRecord(o[0], o[1]); r >= 0) Push(VT::Record, -1, r);
-                    else Push(elem == VT::Long || elem == VT::Double || elem == VT::Boolean ? elem : VT::Empty);  // unboxed: not from a Variant
+                    else Push(elem == VT::Long || elem == VT::Double || elem == VT::Boolean || elem == VT::String ? elem : VT::Empty);  // unboxed: not from a Variant
                     break;
                 }
                 case Op::GetField: {
@@ -490,6 +506,7 @@ class Quickener {
                 if (form >= kSK && stackLong(form, 0)) fused = kStackJump[row - 5][form - kSK];
                 const int d = stackDouble(row, form, 0);
                 if (d >= 0) fused = kDoubleStackJump[row - 5][d];
+                else if (form == kSS && TopType(0) == VT::String && TopType(1) == VT::String) fused = kTextStackJump[row - 5];
                 else if (At(pc) == Op::PushConst) return 0;  // only the Double forms read the constant table
                 code_[pc] = static_cast<int32_t>(fused);
                 return static_cast<int>(next + 2 - pc);

@@ -412,6 +412,14 @@ template <class T>
     return false;
 }
 
+// Whether the comparison op (Eq .. Ge) holds between two texts compared byte by byte.
+[[gnu::always_inline]] inline bool TextCompares(Op op, const std::string& x, const std::string& y) {
+    // = and <> of texts of different lengths need no look at the bytes
+    if (op == Op::Eq || op == Op::Ne) return (x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size()) == 0) == (op == Op::Eq);
+    const int c = x.compare(y);
+    return op == Op::Lt ? c < 0 : op == Op::Le ? c <= 0 : op == Op::Gt ? c > 0 : c >= 0;
+}
+
 // The general operators' fast path for text: & of a String with a String or a whole number
 // (appended in place when the left one is a temporary no variable shares), and the
 // comparisons of two Strings byte by byte (Option Compare Text has an instruction of its
@@ -437,14 +445,11 @@ inline bool FastText(Op op, Value& a, const Value& b) {
         return true;
     }
     if (op < Op::Eq || op > Op::Ge || b.t != VT::String) return false;
-    const std::string &x = a.s->s, &y = b.s->s;
-    // = and <> of texts of different lengths need no look at the bytes
-    const int c = (op == Op::Eq || op == Op::Ne) && x.size() != y.size() ? 1 : x.compare(y);
-    const bool r = op == Op::Eq ? c == 0 : op == Op::Ne ? c != 0 : op == Op::Lt ? c < 0
-                 : op == Op::Le ? c <= 0 : op == Op::Gt ? c > 0 : c >= 0;
+    StrObj* text = a.s;
     const bool variant = a.variant;
-    a = Value::Bool(r);
+    SetScalar(a, VT::Boolean, TextCompares(op, text->s, b.s->s) ? 0xffffffffu : 0u);
     a.variant = variant;
+    if (--text->refs == 0) delete text;  // the reference a held
     return true;
 }
 
@@ -1182,6 +1187,19 @@ resume:  // after an error was trapped by On Error
         }                                                                                  \
         goto unfuse;                                                                       \
     }
+// Two texts compared and the jump taken on the answer: both tags are the guard.
+#define VM_TEXT_STACK_JUMP_CASES(X, b)                                                \
+    case Op::TSSJ_##b: { ENTRY(TSSJ_##b)                                              \
+        if (top[-2].t != VT::String || top[-1].t != VT::String) goto unfuse;           \
+        const bool holds = TextCompares(Op::b, top[-2].s->s, top[-1].s->s);           \
+        Drop(*--top);                                                                 \
+        Drop(*--top);                                                                 \
+        if (holds == (o[0] == static_cast<int32_t>(Op::JumpIfTrue))) {               \
+            ip = code + o[1];                                                         \
+            POLL_BREAK();                                                             \
+        }                                                                             \
+        NEXT;                                                                         \
+    }
 // The Double forms with the stack's top: each operand's tag is the guard.
 #define DOUBLE_TOP(c) ((c).t == VT::Double)
 #define VM_DOUBLE_STACK_ARITH_CASES(X, b)                                                   \
@@ -1363,6 +1381,7 @@ resume:  // after an error was trapped by On Error
                 BASIC_FUSED_OPS(VM_FUSED_ARITH_CASES, _)
                 BASIC_FUSED_COMPARES(VM_FUSED_JUMP_CASES, _)
                 BASIC_FUSED_ARITHMETIC(VM_FUSED_STORE_CASES, _)
+                BASIC_FUSED_COMPARES(VM_TEXT_STACK_JUMP_CASES, _)
                 BASIC_DOUBLE_OPS(VM_DOUBLE_STACK_ARITH_CASES, _)
                 BASIC_FUSED_COMPARES(VM_DOUBLE_STACK_JUMP_CASES, _)
                 BASIC_DOUBLE_ARITHMETIC(VM_DOUBLE_STACK_STORE_CASES, _)
@@ -2405,6 +2424,7 @@ fail:
 #undef LONG_TOP
 #undef VM_TYPED_STACK_ARITH_CASES
 #undef VM_DOUBLE_STACK_ARITH_CASES
+#undef VM_TEXT_STACK_JUMP_CASES
 #undef VM_DOUBLE_STACK_JUMP
 #undef VM_DOUBLE_STACK_JUMP_CASES
 #undef VM_DOUBLE_STACK_STORE_CASES

@@ -316,6 +316,39 @@ TEST(TypedPaths, AndOrOfConditionsAnswerAsTheGeneralPath) {
     }
 }
 
+// Select Case over typed selectors (their temporary of the same type) and text comparisons
+// that jump: the selector read once (a Case that changes the variable does not move it), text
+// compared byte by byte, Null and Empty from a Variant as the general path treats them.
+TEST(TypedPaths, SelectCaseAndTextTestsAnswerAsTheGeneralPath) {
+    struct Case {
+        const char* body;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"Dim n As Long\nFor k = 1 To 4\n  n = k\n  Select Case n\n    Case 1: n = 3: Print \"a\";\n    Case 3: Print \"c\";\n"
+         "    Case 2, 4 To 9: Print \"b\";\n  End Select\nNext\nPrint n",
+         "abcb 4 "},
+        {"Dim s As String, t As String\nt = \"R\"\nFor k = 1 To 3\n  s = Mid$(\"xRab\", k, 1) & t\n  Select Case s\n"
+         "    Case \"RR\": Print 1;\n    Case \"aR\", \"xR\": Print 2;\n    Case \"A\" To \"Z\": Print 3;\n  End Select\n"
+         "  If s > \"b\" Then Print \">\";\n  If t & s = \"RxR\" Then Print \"=\";\nNext",
+         " 2 >= 1  2 "},
+        {"Dim v, e, s As String\nv = Null\nSelect Case v\n  Case 1: Print \"one\";\n  Case Else: Print \"else\";\nEnd Select\n"
+         "s = \"\"\nIf s = e Then Print \"empty\";\nIf s < \"a\" Then Print \"less\";",
+         "elseemptyless"},
+        {"Print Kind(\"C\"); Kind(\"QZ\"); Kind(\"Q\"); Kind(\"QZA\"); Kind(\"\")", " 2  5  5  9  9 "},
+    };
+    for (const Case& c : cases) {
+        basictest::Session s;
+        const std::string src = std::string("Function Kind(ByVal code As String) As Long\n  Select Case code\n    Case \"R\": Kind = 1\n"
+                                            "    Case \"C\": Kind = 2\n    Case \"Q\" To \"QZ\": Kind = 5\n    Case Else: Kind = 9\n  End Select\nEnd Function\n"
+                                            "Sub Main\n  Dim k As Long\n") +
+                                c.body + "\nEnd Sub\n";
+        ASSERT_EQ(s.Run(src), 0) << src << (s.errors.empty() ? "" : s.errors[0].text);
+        ASSERT_EQ(s.prints.size(), 1u) << src;
+        EXPECT_EQ(s.prints[0], c.printed) << src;
+    }
+}
+
 // An error on a typed form is reported where the generic one reports it: its text and line.
 TEST(TypedPaths, ErrorsKeepTheirTextAndLine) {
     struct Case {
