@@ -412,10 +412,24 @@ template <class T>
     return false;
 }
 
+// Empties a stack cell holding a String, its reference released.
+[[gnu::always_inline]] inline void DropText(Value& c) {
+    if (--c.s->refs == 0) delete c.s;
+    c.t = VT::Empty;
+}
+
 // Whether the comparison op (Eq .. Ge) holds between two texts compared byte by byte.
 [[gnu::always_inline]] inline bool TextCompares(Op op, const std::string& x, const std::string& y) {
-    // = and <> of texts of different lengths need no look at the bytes
-    if (op == Op::Eq || op == Op::Ne) return (x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size()) == 0) == (op == Op::Eq);
+    // = and <> of texts of different lengths need no look at the bytes, short ones no call
+    if (op == Op::Eq || op == Op::Ne) {
+        bool same = x.size() == y.size();
+        if (same && x.size() <= 8) {
+            for (size_t k = 0; k < x.size() && same; ++k) same = x[k] == y[k];
+        } else if (same) {
+            same = std::memcmp(x.data(), y.data(), x.size()) == 0;
+        }
+        return same == (op == Op::Eq);
+    }
     const int c = x.compare(y);
     return op == Op::Lt ? c < 0 : op == Op::Le ? c <= 0 : op == Op::Gt ? c > 0 : c >= 0;
 }
@@ -1192,8 +1206,8 @@ resume:  // after an error was trapped by On Error
     case Op::TSSJ_##b: { ENTRY(TSSJ_##b)                                              \
         if (top[-2].t != VT::String || top[-1].t != VT::String) goto unfuse;           \
         const bool holds = TextCompares(Op::b, top[-2].s->s, top[-1].s->s);           \
-        Drop(*--top);                                                                 \
-        Drop(*--top);                                                                 \
+        DropText(*--top);                                                             \
+        DropText(*--top);                                                             \
         if (holds == (o[0] == static_cast<int32_t>(Op::JumpIfTrue))) {               \
             ip = code + o[1];                                                         \
             POLL_BREAK();                                                             \
@@ -2162,6 +2176,12 @@ resume:  // after an error was trapped by On Error
                 }
                 case Op::PrintEnd: PrintNewline(); break;
                 case Op::CaseRange: {
+                    if (BothInt(top[-3], top[-2]) && IsIntLike(top[-1].t)) {  // whole numbers: no general comparison
+                        const bool in = top[-3].i >= top[-2].i && top[-3].i <= top[-1].i;
+                        top -= 2;
+                        SetScalar(top[-1], VT::Boolean, in ? 0xffffffffu : 0u);
+                        break;
+                    }
                     int lo, hi;
                     CHECK(Compare(top[-3], top[-2], lo));
                     CHECK(Compare(top[-3], top[-1], hi));
