@@ -128,13 +128,10 @@ template <class Cell, class V>
     return true;
 }
 
-// Stores a number into element `index` of a one-dimensional array when that is plain (as
-// StoreNumber); false: the general path.
+// Stores a number into element `at` of an array when that is plain (as StoreNumber); false:
+// the general path.
 template <class V>
-[[gnu::always_inline]] inline bool StoreElement(const Value& arr, int64_t index, const V& v) {
-    size_t at;
-    ArrObj* a = OneDim(arr, index, at);
-    if (!a) return false;
+[[gnu::always_inline]] inline bool StoreElementAt(ArrObj* a, size_t at, const V& v) {
     if (!a->width) return StoreNumber(a->data[at], v);
     Number c;
     c.t = a->elem;
@@ -142,6 +139,23 @@ template <class V>
     if (!StoreNumber(c, v)) return false;
     StoreUnboxed(*a, at, c);
     return true;
+}
+// The same into element `index` of a one-dimensional array.
+template <class V>
+[[gnu::always_inline]] inline bool StoreElement(const Value& arr, int64_t index, const V& v) {
+    size_t at;
+    ArrObj* a = OneDim(arr, index, at);
+    return a && StoreElementAt(a, at, v);
+}
+
+// The two-dimensional array of unboxed elements holding element (i, j), with its position,
+// or null when the general path must decide (as OneDim).
+[[gnu::always_inline]] inline ArrObj* TwoDim(const Value& arr, int64_t i, int64_t j, size_t& at) {
+    if (arr.t != VT::Array || !arr.a || arr.a->dims != 2 || !arr.a->width) return nullptr;
+    const int64_t r0 = i - arr.a->lb[0], r1 = j - arr.a->lb[1];
+    if (r0 < 0 || r0 >= arr.a->count[0] || r1 < 0 || r1 >= arr.a->count[1] || !arr.a->shadows.empty()) return nullptr;
+    at = static_cast<size_t>(r0 + r1 * arr.a->count[0]);  // the first index fastest
+    return arr.a;
 }
 
 // A number argument for a numeric parameter, converted in place when that is plain (the
@@ -1622,6 +1636,24 @@ resume:  // after an error was trapped by On Error
                             }
                             if (store && StoreElement(Deref(cell), ix.i, top[-1])) {
                                 top -= 2;
+                                NEXT;
+                            }
+                        }
+                    }
+                    if (direct && n == 2 && op != Op::RefElem) {  // two whole-number indices into unboxed elements: inline
+                        Value& ix = top[-2 - (store ? 1 : 0)];
+                        const Value& jx = top[-1 - (store ? 1 : 0)];
+                        size_t at;
+                        if (ArrObj* a = IsIntLike(ix.t) && IsIntLike(jx.t) ? TwoDim(Deref(cell), ix.i, jx.i, at) : nullptr) {
+                            if (!store) {
+                                LoadUnboxed(*a, at, ix);
+                                ix.fixed = false;
+                                ix.variant = false;
+                                --top;
+                                NEXT;
+                            }
+                            if (StoreElementAt(a, at, top[-1])) {
+                                top -= 3;
                                 NEXT;
                             }
                         }

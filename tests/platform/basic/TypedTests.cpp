@@ -349,6 +349,47 @@ TEST(TypedPaths, SelectCaseAndTextTestsAnswerAsTheGeneralPath) {
     }
 }
 
+// Elements of two-dimensional arrays by whole-number indices: the first index turning fastest
+// whatever the bounds, each element type as stored, conversions on the way in, an element
+// given by reference, a Variant array's elements, and indices out of range on either side.
+TEST(TypedPaths, TwoDimensionalElementsAnswerAsTheGeneralPath) {
+    struct Case {
+        const char* body;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"Dim g(-1 To 1, 2 To 4) As Long, i As Long, j As Long, s As Long\nFor i = -1 To 1\n  For j = 2 To 4\n    g(i, j) = i * 10 + j\n"
+         "  Next\nNext\nFor j = 2 To 4\n  For i = -1 To 1\n    s = s * 3 + g(i, j)\n  Next\nNext\nPrint s; g(1#, 4#); g(-1#, 3#); g(0, 4)",
+         "-40501  14 -7  4 "},
+        {"Dim d(1 To 2, 1 To 2) As Double, b(1 To 2, 1 To 2) As Boolean, n(1 To 2, 1 To 2) As Integer, i As Long\ni = 2\n"
+         "d(i, 1) = 2.5: b(1, i) = True: n(i, i) = -7\nd(1, i) = d(i, 1) * 2: n(1, 1) = 2.5: n(2, 1) = 3.5\n"
+         "Print d(2, 1); d(1, 2); b(1, 2); b(2, 1); n(2, 2); n(1, 1); n(2, 1)",
+         " 2.5  5 TrueFalse-7  2  4 "},
+        {"Dim g(1 To 2, 1 To 2) As Long, v(1 To 2, 1 To 2), i As Long\ni = 1\nBump g(i, 2)\nBump g(i, 2)\nv(2, i) = \"t\"\n"
+         "v(i, i) = 1.5\nPrint g(1, 2); g(2, 1); v(2, 1); v(1, 1); TypeName(v(1, 2)); g(1#, 2#)",
+         " 2  0 t 1.5 Empty 2 "},
+    };
+    for (const Case& c : cases) {
+        basictest::Session s;
+        const std::string src = std::string("Sub Bump(n As Long)\n  n = n + 1\nEnd Sub\nSub Main\n") + c.body + "\nEnd Sub\n";
+        ASSERT_EQ(s.Run(src), 0) << src << (s.errors.empty() ? "" : s.errors[0].text);
+        ASSERT_EQ(s.prints.size(), 1u) << src;
+        EXPECT_EQ(s.prints[0], c.printed) << src;
+    }
+    const char* failing[] = {
+        "Sub Main\n  Dim g(1 To 2, 1 To 3) As Long, i As Long\n  i = 3\n  Print g(i, 1)\nEnd Sub\n",
+        "Sub Main\n  Dim g(1 To 2, 1 To 3) As Long, i As Long\n  i = 4\n  g(1, i) = 1\nEnd Sub\n",
+        "Sub Main\n  Dim g(1 To 2, 1 To 3) As Double, i As Long\n  i = 0\n  Print g(1, i)\nEnd Sub\n",
+    };
+    for (const char* source : failing) {
+        basictest::Session s;
+        EXPECT_NE(s.Run(source), 0) << source;
+        ASSERT_FALSE(s.errors.empty()) << source;
+        EXPECT_EQ(s.errors[0].line, 4) << source;
+        EXPECT_EQ(s.errors[0].text, "Subscript out of range") << source;
+    }
+}
+
 // An error on a typed form is reported where the generic one reports it: its text and line.
 TEST(TypedPaths, ErrorsKeepTheirTextAndLine) {
     struct Case {
