@@ -254,6 +254,7 @@ namespace basic {
     X(LLoadElem1, 3, (0), Work, Hot, -1, -1)    /* LoadElem of a Long array, one index */  \
     X(CallFixed, 2, (1, -1, 1), Work, Hot, -1, -1) /* Call of a procedure whose frame holds only numbers */ \
     X(ReturnFixed, 0, (0), Work, Hot, -1, -1)   /* Return of such a procedure */                          \
+    X(V_ElemField, 8, (0), Work, Hot, -1, -1)   /* Load var, LoadElem array 1, GetField k: a(i).f of records */ \
     X(AndJ, 2, (0), Work, Hot, -1, -1)          /* And of two Booleans only tested: And, JumpIfFalse/True */ \
     X(OrJ, 2, (0), Work, Hot, -1, -1)           /* Or likewise (both operands were computed before it) */
 

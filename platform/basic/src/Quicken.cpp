@@ -573,6 +573,9 @@ class Quickener {
                 int row = operatorAt(k1 + 3);
                 return row >= 0 ? write(row, kVV, k1 + 3) : 0;
             }
+            if (elementAt(k1, Op::LoadElem) && ElementRecord(code_[k1 + 1], code_[k1 + 2]) >= 0 && Inside(k1 + 4, pc) &&
+                At(k1 + 4) == Op::GetField)
+                return fuseAs(Op::V_ElemField, 9);  // a field of an element of an array of records
             if (elementAt(k1, Op::LoadElem)) return fuseAs(intVar && longArray(k1) ? Op::LV_LoadElem1 : Op::V_LoadElem1, 7);
             if (elementAt(k1, Op::StoreElem)) return fuseAs(longVar && longArray(k1) ? Op::LV_StoreElem1 : Op::V_StoreElem1, 7);
             int row = OperatorRow(op1);

@@ -1594,6 +1594,26 @@ resume:  // after an error was trapped by On Error
                     if (IsIntLike(ix.t) && PushElement(top, VAR(o[3], o[4]), ix.i)) NEXT;
                     goto unfuse;
                 }
+                // a(i).f: the field of the element pushed as GetField pushes it, without a copy of the
+                // record between.
+                case Op::V_ElemField: { ENTRY(V_ElemField)
+                    const Value& ix = VAR(o[0], o[1]);
+                    size_t at;
+                    ArrObj* a = IsIntLike(ix.t) ? OneDim(VAR(o[3], o[4]), ix.i, at) : nullptr;
+                    if (!a || a->width) goto unfuse;
+                    const Value& rec = a->data[at];
+                    if (rec.t != VT::Record || !rec.a || o[7] < 0 || static_cast<size_t>(o[7]) >= rec.a->data.size()) goto unfuse;
+                    const Value& field = rec.a->data[o[7]];
+                    Value& c = *top++;
+                    if (IsHeap(field.t)) c = field;
+                    else {
+                        c.t = field.t;
+                        c.bits = field.bits;
+                    }
+                    c.fixed = false;
+                    c.variant = !rec.fixed;  // as the element's Load marks it
+                    NEXT;
+                }
                 case Op::Ref: { ENTRY(Ref)
                     Value& cell = o[0] == 0 ? fp[o[1]] : gl[o[1]];
                     Value& c = Push(top);

@@ -56,16 +56,16 @@ TEST(Codegen, TypedFormsWhereTheVariablesAreTyped) {
          "DVKS_Mul\n  Load 0 0\n  PushInt 2\n  Mul\n  Store 0 0\nDVVS_Add\n  Load 0 0\n  Load 0 1\n  Add\n  Store 0 0\n"
          "DVVJ_Lt\n  Load 0 0\n  Load 0 1\n  Lt\n  JumpIfFalse 33\nPushInt 1\nStore 0 0\n"
          "VKS_Mod\n  Load 0 0\n  PushInt 2\n  Mod\n  Store 0 0\nReturnFixed\n  Return\n"},
-        {"Doubles through the stack: a record's Double field, a Double constant of the table, a Double array's element, "
+        {"Doubles through the stack: a record's Double field (an element's field in one instruction), a Double constant of the table, a Double array's element, "
          "a whole-number constant in a comparison, a Double variable; a Long field, a negation and a Variant untyped",
          "Type P\n  X As Double\n  N As Long\nEnd Type\nSub Main\n  Dim ps(1 To 2) As P, d(1 To 2) As Double, s As Double, i As Long, v\n"
          "  s = ps(i).X * 0.5 + d(i)\n  If ps(i).X - s > 2 Then s = -ps(i).X\n  s = Sqr(s) * ps(i).N\n  s = v * 0.5 + s\nEnd Sub\n",
          "main",
-         "V_LoadElem1\n  Load 0 3\n  LoadElem 0 0 1\nGetField 0\nDSC_Mul\n  PushConst 0\n  Mul\nV_LoadElem1\n  Load 0 3\n  LoadElem 0 1 1\n"
+         "V_ElemField\n  Load 0 3\n  LoadElem 0 0 1\n  GetField 0\nDSC_Mul\n  PushConst 0\n  Mul\nV_LoadElem1\n  Load 0 3\n  LoadElem 0 1 1\n"
          "DSSS_Add\n  Add\n  Store 0 2\n"
-         "V_LoadElem1\n  Load 0 3\n  LoadElem 0 0 1\nGetField 0\nDSV_Sub\n  Load 0 2\n  Sub\nDSKJ_Gt\n  PushInt 2\n  Gt\n  JumpIfFalse 54\n"
-         "V_LoadElem1\n  Load 0 3\n  LoadElem 0 0 1\nGetField 0\nNeg\nStore 0 2\n"
-         "Load 0 2\nCallBuiltin 29 1\nV_LoadElem1\n  Load 0 3\n  LoadElem 0 0 1\nGetField 1\nSSS_Mul\n  Mul\n  Store 0 2\n"
+         "V_ElemField\n  Load 0 3\n  LoadElem 0 0 1\n  GetField 0\nDSV_Sub\n  Load 0 2\n  Sub\nDSKJ_Gt\n  PushInt 2\n  Gt\n  JumpIfFalse 54\n"
+         "V_ElemField\n  Load 0 3\n  LoadElem 0 0 1\n  GetField 0\nNeg\nStore 0 2\n"
+         "Load 0 2\nCallBuiltin 29 1\nV_ElemField\n  Load 0 3\n  LoadElem 0 0 1\n  GetField 1\nSSS_Mul\n  Mul\n  Store 0 2\n"
          "Load 0 4\nPushConst 1\nMul\nSVS_Add\n  Load 0 2\n  Add\n  Store 0 2\nReturn\n"},
         {"And / Or of conditions a jump tests: one jump on both; of a number, or not tested, the operator",
          "Sub Main\n  Dim a As Boolean, x As Long, y As Boolean\n  If a And x > 1 Then x = 0\n  If Not a Or x Then x = 0\n"

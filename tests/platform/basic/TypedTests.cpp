@@ -415,6 +415,7 @@ TEST(TypedPaths, ErrorsKeepTheirTextAndLine) {
         {"Sub Main\n  Dim a(1 To 3) As Long, i As Long, d As Double\n  i = 1\n  d = 3E+09\n  a(i + 0) = d\nEnd Sub\n", 5, "Overflow"},
         {"Type P\n  X As Double\nEnd Type\nSub Main\n  Dim ps(1 To 2) As P, s As Double\n  ps(1).X = 1E+300\n  s = ps(1).X * 1E+300\nEnd Sub\n", 7, "Overflow"},
         {"Sub Main\n  Dim s As Double\n  s = 1E+300\n  If Sqr(s) * 1E+300 * s > 1 Then s = 0\nEnd Sub\n", 4, "Overflow"},
+        {"Type P\n  N As Long\nEnd Type\nSub Main\n  Dim ps(1 To 2) As P, x As Double, i As Long\n  i = 1\n  ps(i).N = 2147483647\n  x = ps(i).N + 1\nEnd Sub\n", 8, "Overflow"},
     };
     for (const Case& c : cases) {
         basictest::Session s;
