@@ -12,7 +12,15 @@ namespace {
 
 using namespace lib;
 
-bool SameText(const std::string& a, const char* b) { return Lower(a) == Lower(b); }
+// a and b equal without regard to letter case (compared in place: Format asks this of every
+// named format).
+bool SameText(const std::string& a, const char* b) {
+    const size_t n = std::strlen(b);
+    if (a.size() != n) return false;
+    for (size_t k = 0; k < n; ++k)
+        if (std::tolower(static_cast<unsigned char>(a[k])) != std::tolower(static_cast<unsigned char>(b[k]))) return false;
+    return true;
+}
 
 // Splits a pattern into its sections at ';' outside quotes and after no backslash.
 std::vector<std::string> Sections(const std::string& f) {
