@@ -241,7 +241,7 @@ inline void PushInt32(Value*& top, VT t, int32_t v) { SetScalar(*top++, t, stati
 // of the operands' cells). False when the general path must decide: overflow, which a
 // Variant widens, and division by zero.
 template <Op OP, class Out>
-inline bool IntOp(VT ta, int32_t x, bool va, VT tb, int32_t y, bool vb, Out& out) {
+[[gnu::always_inline]] inline bool IntOp(VT ta, int32_t x, bool va, VT tb, int32_t y, bool vb, Out& out) {
     if constexpr (IsCompare(OP)) {
         const bool r = Compares<OP>(x, y);
         out.t = VT::Boolean;
