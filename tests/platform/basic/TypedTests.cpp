@@ -448,6 +448,9 @@ TEST(TypedPaths, LoopsArraysAndArgumentsAtTheEdges) {
         {"Dim i As Long, n\nn = \"3\"\nFor i = 1 To n\nNext\nPrint i", " 4 "},
         {"Dim i As Long, s As Long\nFor i = 5 To 1\n s = 1\nNext\nPrint s; i", " 0  5 "},
         {"Dim i As Long, s As Long\nFor i = 2147483645 To 2147483646\n s = s + 1\nNext\nPrint s; i", " 2  2147483647 "},
+        {"Dim d As Double, s As Double, t As Double, i As Long\nd = 2.5\nFor i = 1 To 3\n s = (d + i) * 2\n If (d + i) > 4 Then s = s + 100\n"
+         " If (d * i) <= 5 Then s = s + 1000\n s = (s + 0) - 1\n t = t * 10 + s\nNext\nPrint t; (d + 0) * 3; (d + 0) - 7 < 0",
+         " 111790  7.5 True"},
     };
     for (const Case& c : cases) {
         basictest::Session s;
