@@ -347,7 +347,8 @@ template <Op OP, VT W, class Out>
 // Double under + - * / and the comparisons where one is a Single or a Double, and / of two
 // whole numbers: VBA's rules give a Single where Singles meet Integers, else a Double (a
 // Boolean for a comparison). A Currency with a Currency or a whole number under + - and the
-// comparisons, and times a whole number: exact in its scaled integer. And, Or, Xor of two
+// comparisons, and times a whole number: exact in its scaled integer; plus or minus a Single
+// or a Double, that one rounded to Currency first. And, Or, Xor of two
 // Booleans: a Boolean. The answer replaces a, which keeps its flags as the general path
 // leaves them. False: the general operator decides, and reports overflow and division by
 // zero.
@@ -401,6 +402,15 @@ template <class T>
         return true;
     }
     const bool ac = a.t == VT::Currency, bc = b.t == VT::Currency;
+    if ((ac || bc) && (op == Op::Add || op == Op::Sub) && (ac || FloatRank(a.t) >= 2) && (bc || FloatRank(b.t) >= 2)) {
+        // with a Single or a Double: that one converted to Currency first, as the general rule does
+        int64_t x, y, r;
+        if (ToCurrency(a, x) != Err::None || ToCurrency(b, y) != Err::None) return false;
+        if (op == Op::Add ? __builtin_add_overflow(x, y, &r) : __builtin_sub_overflow(x, y, &r)) return false;
+        SetScalar(a, VT::Currency, static_cast<uint64_t>(r));
+        a.variant = variant;
+        return true;
+    }
     if ((ac || bc) && (ac || IsIntLike(a.t)) && (bc || IsIntLike(b.t))) {
         const int64_t x = ac ? a.cy : static_cast<int64_t>(a.i) * 10000, y = bc ? b.cy : static_cast<int64_t>(b.i) * 10000;
         int64_t r;
