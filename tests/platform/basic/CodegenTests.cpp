@@ -3,6 +3,9 @@
 // where the variables' types are known, not where they are Variant.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "Builtins.h"
 #include "Listing.h"
 
 namespace {
@@ -22,8 +25,9 @@ TEST(Codegen, TypedFormsWhereTheVariablesAreTyped) {
         const char* what;
         const char* source;
         const char* proc;
-        const char* listing;
+        std::string listing;
     };
+    const std::string sqr = "CallBuiltin " + std::to_string(basic::FindBuiltin("sqr")) + " 1\n";
     const Case cases[] = {
         {"Long variables: the typed store form, Store and ForNext typed (a loop without Step: by one)",
          "Sub Main\n  Dim i As Long, s As Long\n  For i = 1 To 10\n    s = s + i\n  Next i\nEnd Sub\n", "main",
@@ -65,7 +69,7 @@ TEST(Codegen, TypedFormsWhereTheVariablesAreTyped) {
          "DSSS_Add\n  Add\n  Store 0 2\n"
          "V_ElemField\n  Load 0 3\n  LoadElem 0 0 1\n  GetField 0\nDSV_Sub\n  Load 0 2\n  Sub\nDSKJ_Gt\n  PushInt 2\n  Gt\n  JumpIfFalse 54\n"
          "V_ElemField\n  Load 0 3\n  LoadElem 0 0 1\n  GetField 0\nNeg\nStore 0 2\n"
-         "Load 0 2\nCallBuiltin 29 1\nV_ElemField\n  Load 0 3\n  LoadElem 0 0 1\n  GetField 1\nSSS_Mul\n  Mul\n  Store 0 2\n"
+         "Load 0 2\n" + sqr + "V_ElemField\n  Load 0 3\n  LoadElem 0 0 1\n  GetField 1\nSSS_Mul\n  Mul\n  Store 0 2\n"
          "Load 0 4\nPushConst 1\nMul\nSVS_Add\n  Load 0 2\n  Add\n  Store 0 2\nReturn\n"},
         {"And / Or of conditions a jump tests: one jump on both; of a number, or not tested, the operator",
          "Sub Main\n  Dim a As Boolean, x As Long, y As Boolean\n  If a And x > 1 Then x = 0\n  If Not a Or x Then x = 0\n"
