@@ -191,7 +191,13 @@ TDebugObject::TBreakpointAnswer TDebugObject::SetBreakpoint(const std::string& f
         ArmBreakpoints();
         return answer;
     }
-    RemoveBreakpoint(file, answer.line);
+    // Set again: the last condition and hit count count.
+    const std::string key = enable::FileKey(own);
+    frontBreakpoints_.erase(std::remove_if(frontBreakpoints_.begin(), frontBreakpoints_.end(),
+                                           [&](const TFrontBreakpoint& s) {
+                                               return s.line == answer.line && enable::FileKey(s.file) == key;
+                                           }),
+                            frontBreakpoints_.end());
     frontBreakpoints_.push_back({own, answer.line, condition, hitCount});
     if (own.empty() && BreakpointWindow) BreakpointWindow->ApplyAction("Add", std::to_string(answer.line - 1));
     answer.verified = true;

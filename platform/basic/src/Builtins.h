@@ -28,6 +28,7 @@ struct BuiltinEnv {
     ObjectHeap* objects = nullptr;  // where CreateObject makes its objects
     std::string errHelpFile, raiseHelpFile;  // Err.HelpFile, Err.HelpContext: what Err.Raise gave
     int32_t errHelpContext = 0, raiseHelpContext = 0;
+    int32_t lastDllError = 0;  // Err.LastDllError: what the last Declare ... Lib call left
     // What the library functions keep between calls (Dir's matches), made on first use.
     std::shared_ptr<LibState> lib;
     std::string raiseSource;
@@ -53,5 +54,8 @@ const Builtin& GetBuiltin(int index);
 // Whether the built-in only computes from its arguments: no output, no files, no random
 // state, no clock, no Err object (what a watch expression may call).
 bool PureBuiltin(int index);
+// Whether the built-in always answers a Double (when it answers): Sqr, Exp, Log, the
+// trigonometric functions, CDbl.
+bool DoubleBuiltin(int index);
 
 }  // namespace basic

@@ -183,6 +183,17 @@ const TProcessSession ProcessSessions[] = {
          {"Macro:Go", "", "Macro:DebugState", "", "StopReason=End"},
      },
      Included},
+    {"a_breakpoint_set_again_takes_the_last_condition",
+     Including,
+     {
+         {"Macro:StepInto", "", "", "", ""},
+         {"", "", "Macro:DebugBreakpoint", "Action=Set | File=util.inc | Line=3 | Condition=n > 0", "Verified=True | Line=3"},
+         {"", "", "Macro:DebugBreakpoint", "Action=Set | File=util.inc | Line=3 | Condition=n > 100",
+          "Verified=True | Line=3"},
+         {"Macro:Animate", "", "", "", ""},
+         {"Macro:Go", "", "Macro:DebugState", "", "Paused=False | StopReason=End"},
+     },
+     Included},
 };
 
 class ControllerProcesses : public ControllerEdges, public ::testing::WithParamInterface<TProcessSession> {};
