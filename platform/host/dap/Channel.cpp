@@ -12,6 +12,7 @@
 
 #include "platform/host/BoxTextFilter.h"
 #include "platform/host/OutputDescriptors.h"
+#include "platform/host/dap/FrameQueue.h"
 
 namespace host::dap {
 namespace {
@@ -19,18 +20,9 @@ namespace {
 // Written through the captured output to learn that everything before it has been read.
 constexpr std::string_view SyncMark = "\x01\x02macrohost-dap-sync\x02\x01";
 
-struct TQueue {
-    std::mutex lock;
-    std::condition_variable changed;
-    std::deque<TFrame> frames;
-    bool ended = false;
-    // Read without the lock at every pump of a run: whether there is anything to take.
-    std::atomic<bool> waiting{false};
-};
-
 class TDescriptorSource final : public IMessageSource {
 public:
-    explicit TDescriptorSource(int descriptor) : queue_(std::make_shared<TQueue>()) {
+    explicit TDescriptorSource(int descriptor) : queue_(std::make_shared<TFrameQueue>()) {
         // Frames count bytes: no line-end translation.
         SetBinaryMode(descriptor);
         std::thread([queue = queue_, descriptor] {
@@ -40,44 +32,19 @@ public:
                 const auto got = ReadDescriptor(descriptor, chunk, sizeof chunk);
                 if (got <= 0) break;
                 reader.Feed(std::string_view(chunk, static_cast<size_t>(got)));
-                std::lock_guard<std::mutex> hold(queue->lock);
-                while (auto frame = reader.Next()) queue->frames.push_back(std::move(*frame));
-                queue->waiting = !queue->frames.empty();
-                queue->changed.notify_all();
+                while (auto frame = reader.Next()) queue->Push(std::move(*frame));
             }
-            std::lock_guard<std::mutex> hold(queue->lock);
-            if (reader.HasPartial()) queue->frames.push_back(TFrame{{}, "the input ended inside a message"});
-            queue->ended = true;
-            queue->waiting = true;
-            queue->changed.notify_all();
+            if (reader.HasPartial()) queue->Push(TFrame{{}, "the input ended inside a message"});
+            queue->End();
         }).detach();
     }
 
-    std::optional<TFrame> Wait() override {
-        std::unique_lock<std::mutex> hold(queue_->lock);
-        queue_->changed.wait(hold, [&] { return !queue_->frames.empty() || queue_->ended; });
-        return TakeLocked();
-    }
-    std::optional<TFrame> Poll() override {
-        if (!queue_->waiting) return std::nullopt;
-        std::lock_guard<std::mutex> hold(queue_->lock);
-        return TakeLocked();
-    }
-    bool Closed() const override {
-        if (!queue_->waiting) return false;
-        std::lock_guard<std::mutex> hold(queue_->lock);
-        return queue_->ended && queue_->frames.empty();
-    }
+    std::optional<TFrame> Wait() override { return queue_->Wait(); }
+    std::optional<TFrame> Poll() override { return queue_->Poll(); }
+    bool Closed() const override { return queue_->Closed(); }
 
 private:
-    std::optional<TFrame> TakeLocked() {
-        if (queue_->frames.empty()) return std::nullopt;
-        TFrame frame = std::move(queue_->frames.front());
-        queue_->frames.pop_front();
-        queue_->waiting = !queue_->frames.empty() || queue_->ended;
-        return frame;
-    }
-    std::shared_ptr<TQueue> queue_;
+    std::shared_ptr<TFrameQueue> queue_;
 };
 
 }  // namespace
@@ -180,8 +147,8 @@ bool TOutputCapture::ErrorShown() const {
     return state_->filter.ErrorShown();
 }
 
-void TOutputCapture::WriteOriginal(const std::string& text) const {
-    WriteAll(state_ ? state_->savedOutput : OutputDescriptor, text);
+bool TOutputCapture::WriteOriginal(const std::string& text) const {
+    return WriteAll(state_ ? state_->savedOutput : OutputDescriptor, text);
 }
 
 }  // namespace host::dap

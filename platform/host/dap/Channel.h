@@ -40,8 +40,9 @@ public:
     std::string Take(bool sync);
     // Whether an error box went through since the capture started.
     bool ErrorShown() const;
-    // Writes text to the output that was replaced (the protocol's stream).
-    void WriteOriginal(const std::string& text) const;
+    // Writes text to the output that was replaced (the protocol's stream); false when
+    // its reader is gone.
+    bool WriteOriginal(const std::string& text) const;
     bool Active() const;
 
 private:

@@ -1,17 +1,21 @@
 #include "platform/host/dap/Session.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <utility>
 
 #include "platform/host/BoxAnswerer.h"
 #include "platform/host/BoxTextFilter.h"
 #include "platform/host/HostApplication.h"
 #include "platform/host/HostEnvironment.h"
 #include "platform/host/HostScreen.h"
+#include "platform/host/OutputDescriptors.h"
 #include "platform/host/ParameterText.h"
 #include "platform/host/dap/Json.h"
 #include "platform/host/dap/ScriptOutline.h"
@@ -27,12 +31,55 @@ constexpr int MaxFrames = 1000;
 constexpr int FramesPerInquiry = 40;
 // The reply buffer of the module's inquiries.
 constexpr int32_t InquiryCapacity = 2048;
+// More breakpoints in one file are answered unverified: the editor sets each as a user does.
+constexpr size_t MaxBreakpoints = 1000;
+constexpr const char* RunningText = "the script is running";
+
+// A hit condition as read when it is set: "5", "= 5", ">= 5", "> 5", "< 5", "<= 5", "% 5".
+struct THitCondition {
+    std::string op;
+    int count = 0;
+
+    // Whether the nth hit satisfies it.
+    bool Reached(int hits) const {
+        if (op.empty() || op == "=" || op == "==") return hits == count;
+        if (op == ">=") return hits >= count;
+        if (op == ">") return hits > count;
+        if (op == "<") return hits < count;
+        if (op == "<=") return hits <= count;
+        return hits % count == 0;
+    }
+};
+
+// The hit condition of a text, or nothing with the reason: a count that is no whole
+// number of 0 or more, "% 0", an operator the front does not know.
+std::optional<THitCondition> ReadHitCondition(const std::string& condition, std::string& why) {
+    std::string text = TrimText(condition);
+    THitCondition hit;
+    while (!text.empty() && std::strchr("<>=%", text[0])) {
+        hit.op += text[0];
+        text.erase(0, 1);
+    }
+    const auto count = ParseInteger(TrimText(text));
+    static const char* const known[] = {"", "=", "==", ">=", ">", "<", "<=", "%"};
+    const bool knownOp = std::any_of(std::begin(known), std::end(known), [&](const char* op) { return hit.op == op; });
+    if (!knownOp || !count || *count < 0) {
+        why = "the hit condition " + TrimText(condition) + " is no count (5, = 5, >= 5, > 5, < 5, <= 5, % 5)";
+        return std::nullopt;
+    }
+    if (hit.op == "%" && *count == 0) {
+        why = "the hit condition " + TrimText(condition) + " divides by 0";
+        return std::nullopt;
+    }
+    hit.count = *count;
+    return hit;
+}
 
 // A breakpoint as the client set it, on its (0-based) editor line.
 struct TBreakpointSpec {
     int id = 0;
     std::string condition;
-    std::string hitCondition;
+    std::optional<THitCondition> hitCondition;
     std::string logMessage;
     int hits = 0;
 };
@@ -73,32 +120,9 @@ bool IsTrue(const std::string& value) {
     return !text.empty();
 }
 
-// Whether the nth hit satisfies a hit condition ("5", "= 5", ">= 5", "> 5", "< 5",
-// "<= 5", "% 5"); false with the reason when it cannot be read.
-bool HitReached(const std::string& condition, int hits, bool& understood) {
-    std::string text = TrimText(condition);
-    std::string op;
-    while (!text.empty() && std::strchr("<>=%", text[0])) {
-        op += text[0];
-        text.erase(0, 1);
-    }
-    const auto count = ParseInteger(TrimText(text));
-    understood = count.has_value();
-    if (!understood) return true;
-    const int n = *count;
-    if (op.empty() || op == "=" || op == "==") return hits == n;
-    if (op == ">=") return hits >= n;
-    if (op == ">") return hits > n;
-    if (op == "<") return hits < n;
-    if (op == "<=") return hits <= n;
-    if (op == "%") return n > 0 && hits % n == 0;
-    understood = false;
-    return true;
-}
-
 class TDapSession {
 public:
-    TDapSession(TDebugHost& host, IMessageSource& source, const std::function<void(const std::string&)>& write,
+    TDapSession(TDebugHost& host, IMessageSource& source, const TWriter& write,
                 TOutputCapture* capture, std::ostream& log)
         : host_(host), source_(source), write_(write), capture_(capture), log_(log), screen_([this] { Pumped(); }) {}
     TDapSession(const TDapSession&) = delete;
@@ -117,8 +141,12 @@ private:
     bool Read(std::optional<TFrame> frame, TJson& request);
     bool NextRequest(TJson& request);
     void Handle(const TJson& request);
-    bool AnswersDuringRun(const std::string& command) const;
+    void Dispatch(const TJson& request, const std::string& command, const TJson& arguments);
+    bool Stopped(const TJson& request);
+    bool FrameExists(int frame);
+    void TakeRequestsDuringRun();
     void Pumped();
+    bool BreakAsked();
 
     // Requests
     void Initialize(const TJson& request, const TJson& arguments);
@@ -163,12 +191,12 @@ private:
 
     TDebugHost& host_;
     IMessageSource& source_;
-    const std::function<void(const std::string&)>& write_;
+    const TWriter& write_;
     TOutputCapture* capture_;
     std::ostream& log_;
     TObservedScreen screen_;
     int seq_ = 1;
-    std::deque<TJson> held_;  // requests that came during a run and wait for its end
+    std::optional<TJson> plainStop_;  // a pause, terminate or disconnect that stops a plain run
 
     bool initialized_ = false;
     bool linesStartAt1_ = true;
@@ -204,9 +232,13 @@ int TDapSession::Run() {
     return 0;
 }
 
+// A message the client cannot take (its end of our output is closed) ends the session.
 void TDapSession::Send(TJson message) {
+    if (done_) return;
     message.Set("seq", seq_++);
-    write_(FrameText(message.Text()));
+    if (write_(FrameText(message.Text()))) return;
+    log_ << "macrohost dap: the client closed its input" << std::endl;
+    done_ = true;
 }
 
 void TDapSession::Respond(const TJson& request, TJson body) {
@@ -282,11 +314,6 @@ bool TDapSession::Read(std::optional<TFrame> frame, TJson& request) {
 }
 
 bool TDapSession::NextRequest(TJson& request) {
-    if (!held_.empty()) {
-        request = std::move(held_.front());
-        held_.pop_front();
-        return true;
-    }
     for (;;) {
         std::optional<TFrame> frame = source_.Wait();
         if (!frame) return false;
@@ -294,41 +321,67 @@ bool TDapSession::NextRequest(TJson& request) {
     }
 }
 
-// What a client may ask while the script runs; everything else waits for the stop.
-bool TDapSession::AnswersDuringRun(const std::string& command) const {
-    return command == "pause" || command == "threads" || command == "disconnect" || command == "terminate" ||
-           command == "setBreakpoints" || command == "configurationDone";
-}
-
-// A message pump of a run: output so far, then the requests that came meanwhile.
-void TDapSession::Pumped() {
-    if (!inRun_ || inPump_ || done_) return;
-    inPump_ = true;
-    ForwardOutput(false);
-    while (held_.empty() && !done_) {
+// The requests that came during a run, each answered at once: what needs a stopped run
+// is refused while it runs. A plain run cannot take a pause or an end between steps: the
+// request is kept, and the run stopped as Ctrl+Break stops it.
+void TDapSession::TakeRequestsDuringRun() {
+    while (!done_ && !plainStop_) {
         TJson request;
         std::optional<TFrame> frame = source_.Poll();
         if (!frame) break;
         if (!Read(std::move(frame), request)) continue;
-        if (AnswersDuringRun(request.StringOr("command"))) Handle(request);
-        else held_.push_back(std::move(request));
+        const std::string command = request.StringOr("command");
+        if (noDebug_ && (command == "pause" || command == "terminate" || command == "disconnect"))
+            plainStop_ = std::move(request);
+        else
+            Handle(request);
     }
-    // A client gone during the run: the script ends with its document.
-    if (held_.empty() && !done_ && source_.Closed() && Open()) {
+}
+
+// A message pump of a run: output so far, then the requests that came meanwhile. A client
+// gone during the run (either end) ends the script with its document.
+void TDapSession::Pumped() {
+    if (!inRun_ || inPump_) return;
+    inPump_ = true;
+    ForwardOutput(false);
+    TakeRequestsDuringRun();
+    if ((done_ || source_.Closed()) && Open() && !noDebug_) {
         log_ << "macrohost dap: the client closed its end during the run" << std::endl;
         CloseDocument();
     }
     inPump_ = false;
 }
 
+// Asked often while a plain run lasts (as the interpreter asks for Ctrl+Break): whether a
+// request or the client's going stops it.
+bool TDapSession::BreakAsked() {
+    if (!inRun_ || inPump_) return false;
+    inPump_ = true;
+    TakeRequestsDuringRun();
+    inPump_ = false;
+    return plainStop_.has_value() || done_ || source_.Closed();
+}
+
+// Every request gets an answer; nothing a handler throws reaches the client as its text.
 void TDapSession::Handle(const TJson& request) {
     if (request.StringOr("type") != "request") {
         log_ << "macrohost dap: a message that is no request was dropped" << std::endl;
         return;
     }
+    const TJson* seq = request.Find("seq");
+    if (!seq || !seq->IsNumber() || request.IntOr("seq", -1) < 0) return Fail(request, "seq must be a whole number");
     const std::string command = request.StringOr("command");
     const TJson* found = request.Find("arguments");
     const TJson arguments = found && found->IsObject() ? *found : TJson::Object();
+    try {
+        Dispatch(request, command, arguments);
+    } catch (...) {
+        log_ << "macrohost dap: " << command << " could not be served" << std::endl;
+        Fail(request, command + " could not be served");
+    }
+}
+
+void TDapSession::Dispatch(const TJson& request, const std::string& command, const TJson& arguments) {
     if (!initialized_ && command != "initialize") return Fail(request, "initialize must come first");
     if (command == "initialize") return Initialize(request, arguments);
     if (command == "launch") return Launch(request, arguments);
@@ -368,8 +421,9 @@ void TDapSession::Launch(const TJson& request, const TJson& arguments) {
     const std::string answer = arguments.StringOr("answer");
     if (!answer.empty() && answer != "ok" && answer != "cancel" && answer != "yes" && answer != "no")
         return Fail(request, "answer takes ok, cancel, yes or no");
-    document_ = host_.documents.Open(program);
-    if (!document_) return Fail(request, "cannot open " + program);
+    std::string why;
+    document_ = host_.documents.Open(program, &why);
+    if (!document_) return Fail(request, "cannot open " + program + (why.empty() ? std::string() : ": " + why));
     SetEnvironmentValue(AnswerVariable, answer);
     // Windows: the host presses the buttons of the boxes the library shows, as run does.
     answerer_ = std::make_unique<TBoxAnswerer>(answer);
@@ -406,7 +460,18 @@ void TDapSession::SetBreakpoints(const TJson& request, const TJson& arguments) {
             TJson item = TJson::Object();
             const int asked = breakpoint.IsObject() ? breakpoint.IntOr("line", -1) : -1;
             const int line = FromClient(asked);
+            // The excess of a flood: unverified, the first one saying why (short answers
+            // keep the response within what a client reads).
+            if (answered.Items().size() >= MaxBreakpoints) {
+                if (answered.Items().size() == MaxBreakpoints)
+                    item.Set("message", "only the first " + std::to_string(MaxBreakpoints) + " breakpoints of a file are set");
+                answered.Push(std::move(item.Set("verified", false)));
+                continue;
+            }
             std::string message = refusal;
+            std::optional<THitCondition> hit;
+            const std::string hitText = breakpoint.IsObject() ? TrimText(breakpoint.StringOr("hitCondition")) : "";
+            if (message.empty() && !hitText.empty()) hit = ReadHitCondition(hitText, message);
             std::optional<int> placed;
             if (message.empty() && (line < 0 || line >= count))
                 message = "line " + std::to_string(asked) + " is outside the program (" + std::to_string(ToClient(0)) +
@@ -425,7 +490,7 @@ void TDapSession::SetBreakpoints(const TJson& request, const TJson& arguments) {
             const auto before = breakpoints_.find(*placed);
             spec.id = before != breakpoints_.end() ? before->second.id : nextBreakpointId_++;
             spec.condition = breakpoint.StringOr("condition");
-            spec.hitCondition = breakpoint.StringOr("hitCondition");
+            spec.hitCondition = hit;
             spec.logMessage = breakpoint.StringOr("logMessage");
             kept[*placed] = spec;
             item.Set("id", spec.id).Set("verified", true).Set("line", ToClient(*placed));
@@ -472,7 +537,24 @@ void TDapSession::Pause(const TJson& request) {
     SendProcess("Pause", "");
 }
 
+// Whether the run stands at a stop; else the request is answered with the reason.
+bool TDapSession::Stopped(const TJson& request) {
+    if (state_ == TRunState::Stopped) return true;
+    Fail(request, state_ == TRunState::Running ? RunningText : "the script is not stopped");
+    return false;
+}
+
+// Whether a frame (0 the innermost) is one of the calls in progress; without the
+// interpreter's call stack there is the one frame.
+bool TDapSession::FrameExists(int frame) {
+    std::vector<TStackFrame> calls;
+    int total = 0;
+    if (FetchFrames(0, 0, calls, total) && total > 0) return frame >= 0 && frame < total;
+    return frame == 0;
+}
+
 void TDapSession::StackTrace(const TJson& request) {
+    if (state_ == TRunState::Running) return Fail(request, RunningText);
     TJson frames = TJson::Array();
     int total = 0;
     if (state_ == TRunState::Stopped && Open() && stopLine_ >= 0) {
@@ -510,7 +592,7 @@ void TDapSession::StackTrace(const TJson& request) {
 }
 
 void TDapSession::Scopes(const TJson& request) {
-    if (state_ != TRunState::Stopped) return Fail(request, "the script is not stopped");
+    if (!Stopped(request)) return;
     const TJson* found = request.Find("arguments");
     const int frame = (found && found->IsObject() ? found->IntOr("frameId", FrameId) : FrameId) - 1;
     std::vector<TStackFrame> calls;
@@ -637,7 +719,7 @@ TJson TDapSession::Variable(const std::string& name, const std::string& expressi
 }
 
 void TDapSession::Variables(const TJson& request, const TJson& arguments) {
-    if (state_ != TRunState::Stopped) return Fail(request, "the script is not stopped");
+    if (!Stopped(request)) return;
     const int reference = arguments.IntOr("variablesReference", 0);
     if (reference < 1 || reference > static_cast<int>(containers_.size()))
         return Fail(request, "no such variables reference");
@@ -679,12 +761,13 @@ void TDapSession::Variables(const TJson& request, const TJson& arguments) {
 
 void TDapSession::Evaluate(const TJson& request, const TJson& arguments) {
     const std::string expression = TrimText(arguments.StringOr("expression"));
-    if (state_ != TRunState::Stopped || errorStop_) return Fail(request, "the script is not stopped");
+    if (!Stopped(request)) return;
+    if (errorStop_) return Fail(request, "the script is not stopped");
     if (expression.empty()) return Fail(request, "an empty expression");
     if (expression.size() > MaxExpression) return Fail(request, "an expression over 255 characters");
-    // In the frame that frameId names; a module without the call stack answers in the
-    // innermost frame only.
-    const int frame = std::max(arguments.IntOr("frameId", FrameId), 1) - 1;
+    // In the frame that frameId names (the innermost without one).
+    const int frame = arguments.Find("frameId") ? arguments.IntOr("frameId", 0) - 1 : 0;
+    if (!FrameExists(frame)) return Fail(request, "no such frame");
     std::string value;
     if (!Evaluate(expression, value, frame))
         return Fail(request, "cannot evaluate " + expression +
@@ -738,10 +821,13 @@ void TDapSession::Start() {
 void TDapSession::RunPlain() {
     state_ = TRunState::Running;
     inRun_ = true;
+    screen_.onBreakQuestion = [this] { return BreakAsked(); };
     SendProcess("RunMacro", "FileName=" + program_);
+    screen_.onBreakQuestion = nullptr;
     inRun_ = false;
     ForwardOutput(true);
     End(errorSeen_ ? 1 : 0);
+    if (plainStop_) Handle(std::exchange(plainStop_, std::nullopt).value());
 }
 
 // Sends one debugger process and reads where it left the run.
@@ -880,12 +966,7 @@ bool TDapSession::ShouldStop(int line) {
         if (!IsTrue(value)) return false;
     }
     ++spec.hits;
-    if (!spec.hitCondition.empty()) {
-        bool understood = true;
-        const bool reached = HitReached(spec.hitCondition, spec.hits, understood);
-        if (!understood) Output("macrohost dap: the hit condition " + spec.hitCondition + " is not understood\n", "stderr");
-        if (!reached) return false;
-    }
+    if (spec.hitCondition && !spec.hitCondition->Reached(spec.hits)) return false;
     if (!spec.logMessage.empty()) {
         Output(Interpolated(spec.logMessage) + "\n", "console");
         return false;
@@ -958,18 +1039,18 @@ TScriptOutline TDapSession::Outline() const {
 
 }  // namespace
 
-int ServeClient(TDebugHost& host, IMessageSource& source, const std::function<void(const std::string&)>& write,
-                TOutputCapture* capture, std::ostream& log) {
+int ServeClient(TDebugHost& host, IMessageSource& source, const TWriter& write, TOutputCapture* capture,
+                std::ostream& log) {
     TDapSession session(host, source, write, capture, log);
     return session.Run();
 }
 
 int RunDapFront(TDebugHost& host, std::ostream& log) {
     TOutputCapture capture;
+    // A client that closes its end of our output ends the session, not the process.
+    IgnoreBrokenPipe();
     std::unique_ptr<IMessageSource> source = DescriptorSource(0);
-    const std::function<void(const std::string&)> write = [&capture](const std::string& text) {
-        capture.WriteOriginal(text);
-    };
+    const TWriter write = [&capture](const std::string& text) { return capture.WriteOriginal(text); };
     return ServeClient(host, *source, write, capture.Active() ? &capture : nullptr, log);
 }
 

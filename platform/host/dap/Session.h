@@ -13,11 +13,14 @@
 
 namespace host::dap {
 
-// Serves one client until it disconnects or closes its end. write gets each framed
+// Writes one framed message to the client; false when the client no longer takes any.
+using TWriter = std::function<bool(const std::string&)>;
+
+// Serves one client until it disconnects or closes either end. write gets each framed
 // message; capture (may be null) gathers the library's output for output events.
 // Answers the exit status: 0.
-int ServeClient(TDebugHost& host, IMessageSource& source, const std::function<void(const std::string&)>& write,
-                TOutputCapture* capture, std::ostream& log);
+int ServeClient(TDebugHost& host, IMessageSource& source, const TWriter& write, TOutputCapture* capture,
+                std::ostream& log);
 
 // The front on standard input and output, for macrohost dap.
 int RunDapFront(TDebugHost& host, std::ostream& log);

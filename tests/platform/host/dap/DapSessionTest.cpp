@@ -4,6 +4,8 @@
 // as a client's pause arrives while the script runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -102,7 +104,7 @@ struct TScripted {
 
 class TScriptedClient final : public host::dap::IMessageSource {
 public:
-    explicit TScriptedClient(std::deque<TScripted> items) : items_(std::move(items)) {}
+    TScriptedClient(std::deque<TScripted> items, bool staysOpen) : items_(std::move(items)), staysOpen_(staysOpen) {}
     std::optional<TFrame> Wait() override {
         if (items_.empty()) return std::nullopt;
         return Take();
@@ -111,7 +113,7 @@ public:
         if (items_.empty() || !items_.front().duringRun) return std::nullopt;
         return Take();
     }
-    bool Closed() const override { return items_.empty(); }
+    bool Closed() const override { return items_.empty() && !staysOpen_; }
 
 private:
     TFrame Take() {
@@ -120,6 +122,7 @@ private:
         return TFrame{item.body, item.error};
     }
     std::deque<TScripted> items_;
+    bool staysOpen_;
 };
 
 class DapSession : public ::testing::Test {
@@ -146,10 +149,13 @@ protected:
     std::vector<std::string> Run() {
         std::vector<std::string> trace;
         host::TDebugHost debugHost{host.router, host.documents, host.actions, host.textEdit, "Macro"};
-        TScriptedClient client(std::move(script));
+        TScriptedClient client(std::move(script), inputStaysOpen);
         std::ostringstream log;
         host::dap::TFrameReader reader;
-        const std::function<void(const std::string&)> write = [&](const std::string& text) {
+        size_t written = 0;
+        const host::dap::TWriter write = [&](const std::string& text) {
+            // A client that stops reading: the write fails as on a closed pipe.
+            if (written++ >= readsUpTo) return false;
             reader.Feed(text);
             while (auto frame = reader.Next()) {
                 TJson message;
@@ -157,6 +163,7 @@ protected:
                 if (!host::dap::ParseJson(frame->body, message, error)) trace.push_back("bad frame: " + error);
                 else trace.push_back(Line(message));
             }
+            return true;
         };
         {
             host::dap::TOutputCapture capture;
@@ -187,6 +194,15 @@ protected:
                 text += " " + frame.StringOr("name") + ":" + std::to_string(frame.IntOr("line", 0));
         } else if (command == "evaluate") {
             text += " = " + body.StringOr("result");
+        } else if (command == "setBreakpoints" && body.Find("breakpoints")->Items().size() > 20) {
+            // Many: how many were answered, how many verified, the first refusal.
+            const auto& items = body.Find("breakpoints")->Items();
+            const auto verified =
+                std::count_if(items.begin(), items.end(), [](const TJson& item) { return item.BoolOr("verified", false); });
+            const auto refused =
+                std::find_if(items.begin(), items.end(), [](const TJson& item) { return !item.BoolOr("verified", false); });
+            text += " " + std::to_string(items.size()) + ": " + std::to_string(verified) + " verified (" +
+                    (refused == items.end() ? std::string() : refused->StringOr("message")) + ")";
         } else if (command == "setBreakpoints") {
             for (const TJson& breakpoint : body.Find("breakpoints")->Items())
                 text += " " + (breakpoint.BoolOr("verified", false) ? std::to_string(breakpoint.IntOr("line", 0))
@@ -202,7 +218,163 @@ protected:
     host::TModuleHost host;
     std::deque<TScripted> script;
     int seq = 0;
+    size_t readsUpTo = SIZE_MAX;  // messages the client reads before it closes its input
+    bool inputStaysOpen = false;  // after the last request, the client sends nothing more
 };
+
+// Hostile input to a session, a row each: the program (a script's text, or a path as
+// given), the client's requests after initialize and launch, and the whole trace after the
+// initialize response. Nothing may hang, crash or go unanswered, and the program's
+// document is closed at the end.
+struct TAsk {
+    std::string command;
+    std::string arguments = "{}";
+    bool duringRun = false;
+    std::string raw;  // a body sent as it is instead
+};
+
+struct THostile {
+    const char* what;
+    std::string script;  // empty: path is the program
+    std::string path;
+    std::string launch;
+    std::vector<TAsk> asks;
+    std::vector<std::string> expected;
+    size_t readsUpTo = SIZE_MAX;
+    bool inputStaysOpen = false;
+};
+
+const char* const Chatty =
+    "Sub Main\n"
+    "    Do\n"
+    "        Print \"again\"\n"
+    "    Loop\n"
+    "End Sub\n";
+
+std::string ManyLines() {
+    std::string text = "Sub Main\n";
+    for (int i = 0; i < 1500; ++i) text += "    x = 1\n";
+    return text + "End Sub\n";
+}
+
+std::string ManyBreakpoints() {
+    std::string items;
+    for (int line = 1; line <= 100000; ++line) items += (line > 1 ? ",{\"line\":" : "{\"line\":") + std::to_string(line) + "}";
+    return items;
+}
+
+TEST_F(DapSession, HostileInputIsAnsweredAndNothingHangs) {
+    const std::string folder = ScratchFile("folder.bas", "");
+    const std::string directory = folder.substr(0, folder.find_last_of("/\\"));
+    const std::string interrupted = "output stdout [ZUZ/Iziziz] Execution interrupted\n";
+    const std::string editAndDebug = "output stdout Edit and debug?\n";
+    const std::vector<THostile> rows = {
+        {"requests that need a stop are refused at once during a Go run; pause is served", Endless, "", "", {
+             {"configurationDone"},
+             {"evaluate", "{\"expression\":\"i\"}", true},
+             {"stackTrace", "{\"threadId\":1}", true},
+             {"scopes", "{\"frameId\":1}", true},
+             {"variables", "{\"variablesReference\":1}", true},
+             {"next", "{\"threadId\":1}", true},
+             {"pause", "{\"threadId\":1}", true},
+             {"terminate"},
+             {"disconnect"}},
+         {"launch", "initialized", "configurationDone", "evaluate failed: the script is running",
+          "stackTrace failed: the script is running", "scopes failed: the script is running",
+          "variables failed: the script is running", "next failed: the script is running", "pause", "stopped pause",
+          "terminate", "terminated", "exited 0", "disconnect"}},
+        {"disconnect after a refused request during a Go run", Endless, "", "", {
+             {"configurationDone"}, {"evaluate", "{\"expression\":\"i\"}", true}, {"disconnect", "{}", true}},
+         {"launch", "initialized", "configurationDone", "evaluate failed: the script is running", "disconnect"}},
+        {"the end of input during a Go run ends it", Endless, "", "", {
+             {"configurationDone"}, {"stackTrace", "{}", true}},
+         {"launch", "initialized", "configurationDone", "stackTrace failed: the script is running", "terminated",
+          "exited 0"}},
+        {"noDebug: a runaway script stopped by pause", Endless, "", ",\"noDebug\":true", {
+             {"configurationDone"}, {"evaluate", "{\"expression\":\"i\"}", true}, {"pause", "{}", true},
+             {"disconnect"}},
+         {"launch", "initialized", "configurationDone", "evaluate failed: the script is running", interrupted,
+          editAndDebug, "terminated", "exited 1", "pause", "disconnect"}},
+        {"noDebug: a runaway script stopped by terminate", Endless, "", ",\"noDebug\":true", {
+             {"configurationDone"}, {"terminate", "{}", true}, {"disconnect"}},
+         {"launch", "initialized", "configurationDone", interrupted, editAndDebug, "terminated", "exited 1", "terminate",
+          "disconnect"}},
+        {"noDebug: a runaway script stopped by disconnect", Endless, "", ",\"noDebug\":true", {
+             {"configurationDone"}, {"disconnect", "{}", true}},
+         {"launch", "initialized", "configurationDone", interrupted, editAndDebug, "terminated", "exited 1", "disconnect"}},
+        {"noDebug: a runaway script stopped by the end of input", Endless, "", ",\"noDebug\":true", {
+             {"configurationDone"}},
+         {"launch", "initialized", "configurationDone", interrupted, editAndDebug, "terminated", "exited 1"}},
+        {"a client that closes its input during a run ends the session", Chatty, "", "", {
+             {"configurationDone"}},
+         {"launch", "initialized", "configurationDone", "output stdout again\n"}, 5, true},
+        {"seq that is no whole number", Squares, "", "", {
+             {"", "", false, "{\"seq\":\"7\",\"type\":\"request\",\"command\":\"threads\"}"},
+             {"", "", false, "{\"seq\":1.5,\"type\":\"request\",\"command\":\"threads\"}"},
+             {"", "", false, "{\"seq\":-2,\"type\":\"request\",\"command\":\"threads\"}"},
+             {"", "", false, "{\"type\":\"request\",\"command\":\"threads\"}"},
+             {"threads"}},
+         {"launch", "initialized", "threads failed: seq must be a whole number", "threads failed: seq must be a whole number",
+          "threads failed: seq must be a whole number", "threads failed: seq must be a whole number", "threads"}},
+        {"evaluate in a frame that does not exist", Squares, "", "", {
+             {"setBreakpoints", Breakpoints("PROGRAM", "{\"line\":10}")},
+             {"configurationDone"},
+             {"evaluate", "{\"expression\":\"count\",\"frameId\":99}"},
+             {"evaluate", "{\"expression\":\"count\",\"frameId\":0}"},
+             {"evaluate", "{\"expression\":\"count\",\"frameId\":\"1\"}"},
+             {"evaluate", "{\"expression\":\"count\",\"frameId\":1}"},
+             {"disconnect"}},
+         {"launch", "initialized", "setBreakpoints 10", "configurationDone", "stopped breakpoint",
+          "evaluate failed: no such frame", "evaluate failed: no such frame", "evaluate failed: no such frame",
+          "evaluate = 1", "disconnect"}},
+        {"hit conditions that never hold or cannot be read", Squares, "", "", {
+             {"setBreakpoints", Breakpoints("PROGRAM", "{\"line\":8,\"hitCondition\":\"% 0\"},"
+                                                       "{\"line\":9,\"hitCondition\":\"-5\"},"
+                                                       "{\"line\":10,\"hitCondition\":\">> 2\"},"
+                                                       "{\"line\":11,\"hitCondition\":\"% 2\"}")},
+             {"configurationDone"},
+             {"evaluate", "{\"expression\":\"count\"}"},
+             {"disconnect"}},
+         {"launch", "initialized",
+          "setBreakpoints (the hit condition % 0 divides by 0) (the hit condition -5 is no count (5, = 5, >= 5, > 5, "
+          "< 5, <= 5, % 5)) (the hit condition >> 2 is no count (5, = 5, >= 5, > 5, < 5, <= 5, % 5)) 11",
+          "configurationDone", "stopped breakpoint", "evaluate = 2", "disconnect"}},
+        {"100,000 breakpoints in one request", ManyLines(), "", "", {
+             {"setBreakpoints", Breakpoints("PROGRAM", ManyBreakpoints())}, {"disconnect"}},
+         {"launch", "initialized", "setBreakpoints 100000: 1000 verified (only the first 1000 breakpoints of a file are set)",
+          "disconnect"}},
+        {"a folder as the program", "", directory, "", {{"disconnect"}},
+         {"launch failed: cannot open " + directory + ": it is a folder", "disconnect"}},
+#ifndef _WIN32
+        {"a file that cannot be read as the program", "", "/proc/self/mem", "", {{"disconnect"}},
+         {"launch failed: cannot open /proc/self/mem: it cannot be read", "disconnect"}},
+        {"a device as the program", "", "/dev/zero", "", {{"disconnect"}},
+         {"launch failed: cannot open /dev/zero: it is no plain file", "disconnect"}},
+#endif
+    };
+    for (const THostile& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string program = row.script.empty() ? row.path : ScratchFile("hostile.bas", row.script);
+        seq = 0;
+        readsUpTo = row.readsUpTo;
+        inputStaysOpen = row.inputStaysOpen;
+        Start(program, row.launch);
+        for (const TAsk& ask : row.asks) {
+            if (!ask.raw.empty()) {
+                script.push_back({ask.raw, ask.duringRun, {}});
+                continue;
+            }
+            std::string arguments = ask.arguments;
+            for (size_t at; (at = arguments.find("\"PROGRAM\"")) != std::string::npos;)
+                arguments.replace(at, 9, TJson(program).Text());
+            Ask(ask.command, arguments, ask.duringRun);
+        }
+        std::vector<std::string> expected = {"initialize"};
+        expected.insert(expected.end(), row.expected.begin(), row.expected.end());
+        EXPECT_EQ(Run(), expected);
+        for (const auto& document : host.documents.Documents()) EXPECT_TRUE(host.documents.IsClosed(document.get()));
+    }
+}
 
 TEST_F(DapSession, StepsEvaluatesAndStopsAtBreakpointsThroughTheEditor) {
     const std::string program = ScratchFile("squares.bas", Squares);
@@ -346,8 +518,8 @@ TEST_F(DapSession, TheCallStackItsFramesVariablesAndStepOut) {
 }
 
 // The server beside an interpreter of the twenty entry points only: one frame named after
-// the procedure around the line, the names it declares as Locals, watches in the
-// innermost frame whatever frameId says, and stepOut to the first step in another
+// the procedure around the line, the names it declares as Locals, watches in that one
+// frame (any other frameId is no frame), and stepOut to the first step in another
 // procedure.
 class DapSessionWithoutCallStack : public DapSession {
 protected:
@@ -385,7 +557,7 @@ TEST_F(DapSessionWithoutCallStack, TheFrontShowsWhatTheTextTells) {
         "variables n=0",
         "variables calls=3",
         "scopes failed: no such frame",
-        "evaluate = 0",
+        "evaluate failed: no such frame",
         "setBreakpoints",
         "stepOut",
         "stopped step",
@@ -642,7 +814,7 @@ TEST_F(DapSession, BadRequestsAreAnsweredAndTheSessionGoesOn) {
         "initialize",
         "initialize failed: initialize was already done",
         "setBreakpoints (no program is launched)",
-        "launch failed: cannot open " + program + ".gone",
+        "launch failed: cannot open " + program + ".gone: there is no such file",
         "launch failed: answer takes ok, cancel, yes or no",
         "launch",
         "initialized",
