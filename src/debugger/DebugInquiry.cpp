@@ -1,18 +1,13 @@
 #include "src/debugger/DebugInquiry.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "src/debugger/DebugInquiryWire.h"
 #include "src/debugger/DebugObject.h"
-#include "src/host/ParameterStrings.h"
 
 namespace {
-
-constexpr const char* ValueEntry = " | Value=";
-
-const char* Truth(bool value) { return value ? "True" : "False"; }
 
 // The reply in place of the request, cut to what the buffer holds.
 void Answer(const std::string& reply, char* buffer, int32_t capacity) {
@@ -26,98 +21,70 @@ std::string RequestText(const char* buffer, int32_t capacity) {
     return std::string(buffer, strnlen(buffer, static_cast<size_t>(capacity)));
 }
 
-// A whole number of the request, or fallback when it is missing or no number.
-int32_t NumberOf(const std::string& request, const char* name, int32_t fallback) {
-    std::string text;
-    ReadParameter(request.c_str(), name, text);
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || !end || *end != '\0' || value < -1000000000L || value > 1000000000L) return fallback;
-    return static_cast<int32_t>(value);
-}
-
 // The engine whose paused script a front may look at, or null.
 TClientBasic* PausedEngine() {
     TDebugObject* debugger = DebugObject;
     return debugger && debugger->Compiled && debugger->Engine ? debugger->Engine.get() : nullptr;
 }
 
-constexpr int32_t MaxFramesAnswered = 40;
-
 }  // namespace
 
 void DebugEvaluate(char* buffer, int32_t capacity) {
-    const std::string request = RequestText(buffer, capacity);
-    std::string expression;
-    ReadParameter(request.c_str(), "Expression", expression);
-    const int32_t frame = NumberOf(request, "Frame", 0);
-    std::string value;
-    int32_t answered = 0;
-    if (TClientBasic* engine = PausedEngine(); engine && !expression.empty()) {
-        if (frame != 0 && engine->HasDebugView()) {
-            if (engine->FrameValueString(frame, expression, value)) answered = frame;
+    const auto request = debugwire::TEvaluateRequest::Read(RequestText(buffer, capacity));
+    debugwire::TEvaluateReply reply;
+    if (TClientBasic* engine = PausedEngine(); engine && !request.expression.empty()) {
+        if (request.frame != 0 && engine->HasDebugView()) {
+            if (engine->FrameValueString(request.frame, request.expression, reply.value)) reply.frame = request.frame;
         } else {
-            engine->GetVarValueString(expression, value);
+            engine->GetVarValueString(request.expression, reply.value);
         }
     }
-    std::string reply = std::string("Known=") + Truth(!value.empty());
-    if (frame != 0) reply += " | Frame=" + std::to_string(answered);
-    Answer(reply + ValueEntry + value, buffer, capacity);
+    reply.known = !reply.value.empty();
+    Answer(reply.Text(request.frame != 0), buffer, capacity);
 }
 
 void DebugStack(char* buffer, int32_t capacity) {
-    const std::string request = RequestText(buffer, capacity);
-    const int32_t start = std::max(NumberOf(request, "Start", 0), 0);
-    const int32_t count = std::clamp(NumberOf(request, "Count", MaxFramesAnswered), 0, MaxFramesAnswered);
+    const auto request = debugwire::TStackRequest::Read(RequestText(buffer, capacity));
     TClientBasic* engine = PausedEngine();
-    const bool available = engine && engine->HasDebugView();
-    const int32_t depth = available ? engine->CallDepth() : 0;
-    std::string reply;
-    WriteParameter(reply, "Available", Truth(available));
-    WriteParameter(reply, "TotalFrames", std::to_string(depth));
-    for (int32_t frame = start; frame < depth && frame - start < count; ++frame) {
-        std::string procedure;
+    debugwire::TStackReply reply;
+    reply.available = engine && engine->HasDebugView();
+    reply.totalFrames = reply.available ? engine->CallDepth() : 0;
+    reply.start = request.start;
+    for (int32_t frame = request.start; frame < reply.totalFrames && frame - request.start < request.count; ++frame) {
+        debugwire::TStackFrame entry;
         int32_t line = 0;
-        if (!engine->CallFrame(frame, procedure, line)) break;
-        const std::string k = std::to_string(frame + 1);
-        WriteParameter(reply, "Procedure" + k, procedure);
-        WriteParameter(reply, "Line" + k, std::to_string(DebugObject->DocumentLine(line)));
+        if (!engine->CallFrame(frame, entry.procedure, line)) break;
+        entry.line = DebugObject->DocumentLine(line);
+        reply.frames.push_back(std::move(entry));
     }
-    Answer(reply, buffer, capacity);
+    Answer(reply.Text(), buffer, capacity);
 }
 
 void DebugVariable(char* buffer, int32_t capacity) {
-    const std::string request = RequestText(buffer, capacity);
-    const int32_t frame = NumberOf(request, "Frame", 0);
-    const int32_t index = NumberOf(request, "Index", 0);
-    std::string parent;
-    ReadParameter(request.c_str(), "Parent", parent);
+    const auto request = debugwire::TVariableRequest::Read(RequestText(buffer, capacity));
     TClientBasic* engine = PausedEngine();
-    const bool available = engine && engine->HasDebugView();
-    int32_t total = 0;
+    debugwire::TVariableReply reply;
+    reply.available = engine && engine->HasDebugView();
     enable::TVarItem item;
-    const bool known = available && engine->VarCount(frame, parent, total) && engine->Var(frame, parent, index, item);
-    std::string reply;
-    WriteParameter(reply, "Available", Truth(available));
-    WriteParameter(reply, "Known", Truth(known));
-    WriteParameter(reply, "Total", std::to_string(total));
-    WriteParameter(reply, "Name", item.name);
-    WriteParameter(reply, "Type", item.type);
-    WriteParameter(reply, "Children", std::to_string(item.children));
-    Answer(reply + ValueEntry + item.value, buffer, capacity);
+    reply.known = reply.available && engine->VarCount(request.frame, request.parent, reply.total) &&
+                  engine->Var(request.frame, request.parent, request.index, item);
+    reply.name = item.name;
+    reply.type = item.type;
+    reply.children = item.children;
+    reply.value = item.value;
+    Answer(reply.Text(), buffer, capacity);
 }
 
 void DebugState(char* buffer, int32_t capacity) {
-    std::string reply = "Debugging=False";
+    debugwire::TStateReply reply;
     if (TDebugObject* debugger = DebugObject) {
-        const int line = debugger->Engine ? debugger->DocumentLine(debugger->Engine->CurrentLine()) : -1;
+        reply.debugging = true;
+        reply.running = debugger->Running;
+        reply.compiled = debugger->Compiled;
+        reply.status = debugger->Engine ? debugger->Engine->Status() : -1;
+        reply.line = debugger->Engine ? debugger->DocumentLine(debugger->Engine->CurrentLine()) : -1;
         const int own = debugger->Engine ? debugger->BreakpointLine(debugger->Engine->CurrentLine()) : -1;
-        WriteParameter(reply, "Debugging", "True");
-        WriteParameter(reply, "Running", Truth(debugger->Running));
-        WriteParameter(reply, "Compiled", Truth(debugger->Compiled));
-        WriteParameter(reply, "Status", std::to_string(debugger->Engine ? debugger->Engine->Status() : -1));
-        WriteParameter(reply, "Line", std::to_string(line));
-        WriteParameter(reply, "Breakpoint", Truth(debugger->BreakpointIndex(own) != -1));
+        reply.breakpoint = debugger->BreakpointIndex(own) != -1;
     }
-    Answer(reply, buffer, capacity);
+    Answer(reply.Text(), buffer, capacity);
 }

@@ -166,7 +166,7 @@ protected:
             return true;
         };
         {
-            host::dap::TOutputCapture capture;
+            host::TStandardOutputCapture capture(host::TStandardOutputCapture::TMode::Gather);
             host::dap::ServeClient(debugHost, client, write, capture.Active() ? &capture : nullptr, log);
         }
         return trace;
@@ -227,10 +227,18 @@ protected:
 // initialize response. Nothing may hang, crash or go unanswered, and the program's
 // document is closed at the end.
 struct TAsk {
+    TAsk(std::string command, std::string arguments = "{}", bool duringRun = false)
+        : command(std::move(command)), arguments(std::move(arguments)), duringRun(duringRun) {}
+    // A body sent as it is.
+    static TAsk Raw(std::string body) {
+        TAsk ask("");
+        ask.raw = std::move(body);
+        return ask;
+    }
     std::string command;
-    std::string arguments = "{}";
-    bool duringRun = false;
-    std::string raw;  // a body sent as it is instead
+    std::string arguments;
+    bool duringRun;
+    std::string raw;
 };
 
 struct THostile {
@@ -309,10 +317,10 @@ TEST_F(DapSession, HostileInputIsAnsweredAndNothingHangs) {
              {"configurationDone"}},
          {"launch", "initialized", "configurationDone", "output stdout again\n"}, 5, true},
         {"seq that is no whole number", Squares, "", "", {
-             {"", "", false, "{\"seq\":\"7\",\"type\":\"request\",\"command\":\"threads\"}"},
-             {"", "", false, "{\"seq\":1.5,\"type\":\"request\",\"command\":\"threads\"}"},
-             {"", "", false, "{\"seq\":-2,\"type\":\"request\",\"command\":\"threads\"}"},
-             {"", "", false, "{\"type\":\"request\",\"command\":\"threads\"}"},
+             TAsk::Raw("{\"seq\":\"7\",\"type\":\"request\",\"command\":\"threads\"}"),
+             TAsk::Raw("{\"seq\":1.5,\"type\":\"request\",\"command\":\"threads\"}"),
+             TAsk::Raw("{\"seq\":-2,\"type\":\"request\",\"command\":\"threads\"}"),
+             TAsk::Raw("{\"type\":\"request\",\"command\":\"threads\"}"),
              {"threads"}},
          {"launch", "initialized", "threads failed: seq must be a whole number", "threads failed: seq must be a whole number",
           "threads failed: seq must be a whole number", "threads failed: seq must be a whole number", "threads"}},

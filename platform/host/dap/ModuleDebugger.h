@@ -1,0 +1,68 @@
+// What the debug adapter asks of the module and the host's editor, and nothing of the
+// protocol: the module's debugger processes sent as a host's menu sends them (with the
+// program's document as the view), the debug inquiries in their wire format
+// (src/debugger/DebugInquiryWire.h), where a run stopped, and the editor's breakpoints set
+// as a user sets them.
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/host/DebugSession.h"
+#include "src/debugger/DebugInquiryWire.h"
+
+namespace host::dap {
+
+// Where a run of the module's debugger left the script (lines from 0).
+struct TStop {
+    enum TKind { Stopped, Ended, Error } kind = Ended;
+    int line = -1;
+    bool breakpoint = false;
+};
+
+// A call in progress: the procedure and its line (from 0).
+struct TCall {
+    std::string procedure;
+    int line = -1;
+};
+
+class TModuleDebugger {
+public:
+    explicit TModuleDebugger(TDebugHost& host) : host_(host) {}
+
+    // The program's document, opened in the editor; false with the reason when it cannot be.
+    bool Open(const std::string& program, std::string& why);
+    bool IsOpen() const;
+    // Closes the document: the editor sends ShutDown, which ends a run.
+    void Close();
+    THostDocument* Document() const { return IsOpen() ? document_ : nullptr; }
+
+    // A debugger process (Go, StepInto, Pause ...); reply, when given, gets the answer.
+    bool Send(const std::string& process, const std::string& parameters = {}, std::string* reply = nullptr);
+    // What the editor has been asked so far: a run's stop is read from what came after.
+    size_t Mark() const;
+    // Where the run that started at the mark stands now.
+    TStop StopSince(size_t mark);
+
+    // The calls in progress from start (0 the innermost), at most count of them (0: only
+    // the total); nothing when the module shows no call stack.
+    std::optional<std::vector<TCall>> Calls(int start, int count, int& total);
+    // The depth of the call stack, 0 when the module shows none.
+    int Depth();
+    // The value of an expression in a frame (0 the innermost); nothing when the watch
+    // evaluator refuses it.
+    std::optional<std::string> Evaluate(const std::string& expression, int frame = 0);
+    // Item index under parent in a frame (-1 module level), as the engine lists it.
+    debugwire::TVariableReply Variable(int frame, const std::string& parent, int index);
+
+    // The editor's breakpoints become exactly these lines, set and removed at the cursor.
+    void SetBreakpoints(const std::set<int>& lines);
+
+private:
+    TDebugHost& host_;
+    THostDocument* document_ = nullptr;
+};
+
+}  // namespace host::dap
