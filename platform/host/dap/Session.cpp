@@ -78,6 +78,7 @@ private:
     void Scopes(const TJson& request, const TJson& arguments);
     void Variables(const TJson& request, const TJson& arguments);
     void Evaluate(const TJson& request, const TJson& arguments);
+    void ExceptionInfo(const TJson& request, const TJson& arguments);
     void Terminate(const TJson& request, const TJson& arguments);
     void Disconnect(const TJson& request, const TJson& arguments);
 
@@ -156,6 +157,7 @@ const std::map<std::string, TDapSession::THandler>& TDapSession::Handlers() {
         {"scopes", &TDapSession::Scopes},
         {"variables", &TDapSession::Variables},
         {"evaluate", &TDapSession::Evaluate},
+        {"exceptionInfo", &TDapSession::ExceptionInfo},
         {"terminate", &TDapSession::Terminate},
         {"disconnect", &TDapSession::Disconnect},
     };
@@ -338,7 +340,8 @@ void TDapSession::Initialize(const TJson& request, const TJson& arguments) {
     TJson capabilities = TJson::Object();
     for (const char* capability :
          {"supportsConfigurationDoneRequest", "supportsEvaluateForHovers", "supportsConditionalBreakpoints",
-          "supportsHitConditionalBreakpoints", "supportsLogPoints", "supportsTerminateRequest"})
+          "supportsHitConditionalBreakpoints", "supportsLogPoints", "supportsTerminateRequest",
+          "supportsExceptionInfoRequest"})
         capabilities.Set(capability, true);
     Respond(request, std::move(capabilities));
 }
@@ -659,6 +662,17 @@ void TDapSession::Evaluate(const TJson& request, const TJson& arguments) {
     Respond(request, TJson::Object()
                          .Set("result", variable.StringOr("value"))
                          .Set("variablesReference", variable.IntOr("variablesReference", 0)));
+}
+
+// The run-time error the run stopped at.
+void TDapSession::ExceptionInfo(const TJson& request, const TJson&) {
+    if (!Stopped(request)) return;
+    if (!errorStop_) return Fail(request, "the script did not stop at an error");
+    Respond(request, TJson::Object()
+                         .Set("exceptionId", "Run-time error")
+                         .Set("description", lastBoxText_)
+                         .Set("breakMode", "always")
+                         .Set("details", TJson::Object().Set("message", lastBoxText_)));
 }
 
 void TDapSession::Terminate(const TJson& request, const TJson&) {

@@ -194,6 +194,8 @@ protected:
                 text += " " + frame.StringOr("name") + ":" + std::to_string(frame.IntOr("line", 0));
         } else if (command == "evaluate") {
             text += " = " + body.StringOr("result");
+        } else if (command == "exceptionInfo") {
+            text += " " + body.StringOr("exceptionId") + ": " + body.StringOr("description");
         } else if (command == "setBreakpoints" && body.Find("breakpoints")->Items().size() > 20) {
             // Many: how many were answered, how many verified, the first refusal.
             const auto& items = body.Find("breakpoints")->Items();
@@ -631,6 +633,7 @@ TEST_F(DapSession, PauseStopsAnEndlessLoopAndAnErrorStopsAtItsLine) {
     Start(faulty, ",\"answer\":\"ok\"");
     Ask("configurationDone");
     Ask("stackTrace");
+    Ask("exceptionInfo", "{\"threadId\":1}");
     Ask("evaluate", "{\"expression\":\"d\"}");
     Ask("continue");
     const std::vector<std::string> error = {
@@ -642,6 +645,7 @@ TEST_F(DapSession, PauseStopsAnEndlessLoopAndAnErrorStopsAtItsLine) {
         "output stdout [ZUZ/Iziziz] Division by zero\n",
         "stopped exception: Division by zero",
         "stackTrace Main:5",
+        "exceptionInfo Run-time error: Division by zero",
         "evaluate failed: the script is not stopped",
         "continue",
         "terminated",
