@@ -85,6 +85,22 @@ void DebugState(char* buffer, int32_t capacity) {
         reply.line = debugger->Engine ? debugger->DocumentLine(debugger->Engine->CurrentLine()) : -1;
         const int own = debugger->Engine ? debugger->BreakpointLine(debugger->Engine->CurrentLine()) : -1;
         reply.breakpoint = debugger->BreakpointIndex(own) != -1;
+        reply.paused = debugger->Paused();
+        reply.stopReason = DebugStopName(debugger->StopReason);
+        if (debugger->StopReason == TDebugStop::Error && debugger->Engine) {
+            const enable::TStopInfo stop = debugger->Engine->StopInfo();
+            reply.errorNumber = stop.errorNumber;
+            reply.errorSource = stop.errorSource;
+            reply.description = stop.description;
+        }
     }
+    Answer(reply.Text(), buffer, capacity);
+}
+
+void DebugLines(char* buffer, int32_t capacity) {
+    const auto request = debugwire::TLinesRequest::Read(RequestText(buffer, capacity));
+    TDebugObject::TLineInfo info;
+    if (TDebugObject* debugger = DebugObject) info = debugger->LineInfo(request.line);
+    const debugwire::TLinesReply reply{info.available, request.line, info.canStop, info.next, info.reason};
     Answer(reply.Text(), buffer, capacity);
 }

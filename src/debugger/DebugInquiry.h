@@ -17,7 +17,11 @@
 void DebugEvaluate(char* buffer, int32_t capacity);
 
 // "Debugging=True|False | Running= | Compiled= | Status=<engine status> | Line=<document
-// line from 1, -1 for none> | Breakpoint=True|False" (the line is in the Breakpoint List).
+// line from 1, -1 for none> | Breakpoint=True|False" (the line is in the Breakpoint List),
+// then " | Paused=True|False | StopReason=None|Step|Breakpoint|Error|Stop|Assert|Pause|End |
+// ErrorNumber=<Err.Number> | ErrorSource=<procedure> | Description=" and the error's text
+// to the end of the buffer (it may hold "|"). Paused: the script stands where its stack,
+// variables and watches can be read (a step, a stop of Go, a run-time error).
 void DebugState(char* buffer, int32_t capacity);
 
 // "Start=<from 0> | Count=<at most 40>" in; "Available=True|False | TotalFrames=N" out,
@@ -32,3 +36,9 @@ void DebugStack(char* buffer, int32_t capacity);
 // the value text to the end of the buffer (it may hold "|"). An item's expression is
 // Parent followed by Name, with a "." between them for a field (a Name not in brackets).
 void DebugVariable(char* buffer, int32_t capacity);
+
+// "Line=N" (document line from 1) in; "Available=True|False | Line=N | CanStop=True|False |
+// Next=<the next line of the same procedure that can stop, -1 none> | Reason=<why not>" out,
+// from the compiler's statement table. Available=False: nothing compiled, or an interpreter
+// library that does not tell.
+void DebugLines(char* buffer, int32_t capacity);

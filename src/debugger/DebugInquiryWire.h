@@ -19,6 +19,7 @@ inline constexpr const char* EvaluateProcess = "DebugEvaluate";
 inline constexpr const char* StateProcess = "DebugState";
 inline constexpr const char* StackProcess = "DebugStack";
 inline constexpr const char* VariableProcess = "DebugVariable";
+inline constexpr const char* LinesProcess = "DebugLines";
 
 // At most this many frames answer one stack inquiry.
 inline constexpr int32_t MaxFramesAnswered = 40;
@@ -26,6 +27,7 @@ inline constexpr int32_t MaxFramesAnswered = 40;
 namespace detail {
 
 inline constexpr const char* ValueEntry = " | Value=";
+inline constexpr const char* DescriptionEntry = " | Description=";
 
 inline const char* Truth(bool value) { return value ? "True" : "False"; }
 
@@ -95,7 +97,12 @@ struct TEvaluateReply {
     }
 };
 
-// DebugState: no request; "Debugging | Running | Compiled | Status | Line | Breakpoint" out.
+// DebugState: no request; "Debugging | Running | Compiled | Status | Line | Breakpoint |
+// Paused | StopReason | ErrorNumber | ErrorSource" out, then " | Description=" and the
+// error's text to the end of the buffer. Paused: the script stands where its stack,
+// variables and watches can be read (a step, a stop of Go, a run-time error). StopReason:
+// None, Step, Breakpoint, Error, Stop, Assert, Pause or End; the error's entries are
+// filled only at Error.
 struct TStateReply {
     bool debugging = false;
     bool running = false;
@@ -103,6 +110,11 @@ struct TStateReply {
     int32_t status = -1;
     int32_t line = -1;  // the document's line from 1, -1 for none
     bool breakpoint = false;  // the line is in the Breakpoint List
+    bool paused = false;
+    std::string stopReason = "None";
+    int32_t errorNumber = 0;
+    std::string errorSource;
+    std::string description;
 
     std::string Text() const {
         std::string text = "Debugging=False";
@@ -113,17 +125,67 @@ struct TStateReply {
         WriteParameter(text, "Status", std::to_string(status));
         WriteParameter(text, "Line", std::to_string(line));
         WriteParameter(text, "Breakpoint", detail::Truth(breakpoint));
-        return text;
+        WriteParameter(text, "Paused", detail::Truth(paused));
+        WriteParameter(text, "StopReason", stopReason);
+        WriteParameter(text, "ErrorNumber", std::to_string(errorNumber));
+        WriteParameter(text, "ErrorSource", errorSource);
+        return text + detail::DescriptionEntry + description;
     }
     static TStateReply Read(const std::string& text) {
+        const size_t at = text.find(detail::DescriptionEntry);
+        const std::string head = text.substr(0, at);
         TStateReply reply;
-        reply.debugging = detail::IsTrue(text, "Debugging");
-        reply.running = detail::IsTrue(text, "Running");
-        reply.compiled = detail::IsTrue(text, "Compiled");
-        reply.status = detail::Number(text, "Status", -1);
-        reply.line = detail::Number(text, "Line", -1);
-        reply.breakpoint = detail::IsTrue(text, "Breakpoint");
+        reply.debugging = detail::IsTrue(head, "Debugging");
+        reply.running = detail::IsTrue(head, "Running");
+        reply.compiled = detail::IsTrue(head, "Compiled");
+        reply.status = detail::Number(head, "Status", -1);
+        reply.line = detail::Number(head, "Line", -1);
+        reply.breakpoint = detail::IsTrue(head, "Breakpoint");
+        reply.paused = detail::IsTrue(head, "Paused");
+        reply.stopReason = detail::Text(head, "StopReason");
+        if (reply.stopReason.empty()) reply.stopReason = "None";
+        reply.errorNumber = detail::Number(head, "ErrorNumber", 0);
+        reply.errorSource = detail::Text(head, "ErrorSource");
+        if (at != std::string::npos)
+            reply.description = text.substr(at + std::char_traits<char>::length(detail::DescriptionEntry));
         return reply;
+    }
+};
+
+// DebugLines: "Line=N" (the document's line from 1) in; "Available | Line | CanStop | Next
+// (the next line of the same procedure that can stop, -1 none) | Reason (why it cannot)"
+// out, from the compiler's statement table. Available=False: nothing compiled, or an
+// interpreter library that does not tell.
+struct TLinesRequest {
+    int32_t line = 0;
+
+    std::string Text() const {
+        std::string text;
+        WriteParameter(text, "Line", std::to_string(line));
+        return text;
+    }
+    static TLinesRequest Read(const std::string& text) { return {detail::Number(text, "Line", 0)}; }
+};
+
+struct TLinesReply {
+    bool available = false;
+    int32_t line = 0;
+    bool canStop = false;
+    int32_t next = -1;
+    std::string reason;
+
+    std::string Text() const {
+        std::string text;
+        WriteParameter(text, "Available", detail::Truth(available));
+        WriteParameter(text, "Line", std::to_string(line));
+        WriteParameter(text, "CanStop", detail::Truth(canStop));
+        WriteParameter(text, "Next", std::to_string(next));
+        WriteParameter(text, "Reason", reason);
+        return text;
+    }
+    static TLinesReply Read(const std::string& text) {
+        return {detail::IsTrue(text, "Available"), detail::Number(text, "Line", 0), detail::IsTrue(text, "CanStop"),
+                detail::Number(text, "Next", -1), detail::Text(text, "Reason")};
     }
 };
 

@@ -22,6 +22,9 @@ namespace {
 constexpr const char* RecompileQuestion = "Document has been changed.  Do you wish to re-compile?";
 // The message beep's default sound.
 constexpr uint32_t DefaultBeep = 0;
+// A Go run with Animate off comes back from the interpreter this often to handle the
+// host's messages (Pause, Reset and the other commands keep working during the run).
+constexpr int32_t GoSliceMicroseconds = 1000;
 // GetTextAt past the document's end answers EOF; this many in a row end the reading, so a
 // host that claims far more lines than it has cannot keep the read going for ever.
 constexpr int EndOfDocumentReplies = 64;
@@ -243,6 +246,7 @@ void TDebugObject::LoadBreakpoints() {
         std::string line;
         if (ReadParameter(reply.c_str(), "LineNumber" + std::to_string(i), line)) BreakpointWindow->ApplyAction("Add", line);
     }
+    ArmBreakpoints();
 }
 
 void TDebugObject::CompileScript() {
@@ -252,10 +256,82 @@ void TDebugObject::CompileScript() {
         Engine->Compile();
     }
     Compiled = Engine && Engine->Status() == 0;
+    if (Compiled) {
+        PlaceBreakpoints();
+        ArmBreakpoints();
+    }
+}
+
+TDebugObject::TLineInfo TDebugObject::LineInfo(int documentLine) const {
+    TLineInfo info;
+    if (!Compiled || !Engine || !Engine->HasBreakMode()) return info;
+    info.available = true;
+    const int lines = static_cast<int>(documentLines_.size()) - 1;
+    const auto engineLine = Engine->EngineLineOf(sourceText_, documentLine);
+    if (documentLine < 1 || documentLine > lines || !engineLine) {
+        info.reason = "line " + std::to_string(documentLine) + " is outside the document (1 to " + std::to_string(lines) + ")";
+        return info;
+    }
+    bool canStop = false;
+    int32_t next = -1;
+    if (!Engine->LineInfo(*engineLine, canStop, next)) {
+        info.reason = "line " + std::to_string(documentLine) + " is outside every procedure";
+        return info;
+    }
+    // Included code is no line of the document: the next line is the document's own.
+    info.canStop = canStop && BreakpointLine(*engineLine) > 0;
+    for (int guard = 0; next > 0 && BreakpointLine(next) < 0 && guard < 1000000; ++guard) {
+        bool nextCanStop = false;
+        int32_t after = -1;
+        if (!Engine->LineInfo(next, nextCanStop, after)) after = -1;
+        next = after;
+    }
+    info.next = next > 0 ? BreakpointLine(next) : -1;
+    if (!info.canStop)
+        info.reason = info.next > 0 ? "line " + std::to_string(documentLine) + " cannot stop"
+                                    : "no line from " + std::to_string(documentLine) + " to the end of its procedure can stop";
+    return info;
+}
+
+int TDebugObject::PlacedBreakpointLine(int documentLine) const {
+    const TLineInfo info = LineInfo(documentLine);
+    if (!info.available || info.canStop) return documentLine;
+    return info.next;
+}
+
+void TDebugObject::PlaceBreakpoints() {
+    if (!BreakpointWindow || !Engine || !Engine->HasBreakMode()) return;
+    forms::TStringList& items = BreakpointWindow->lbBreakpoints->Items();
+    std::vector<int> placed;
+    bool moved = false;
+    for (int i = 0; i < items.Count(); ++i) {
+        int line = 0;
+        if (!ParseInteger(items[i], line)) continue;
+        const int at = PlacedBreakpointLine(line);
+        moved = moved || at != line;
+        if (at > 0) placed.push_back(at);
+    }
+    if (!moved) return;
+    items.Clear();
+    for (int line : placed) BreakpointWindow->ApplyAction("Add", std::to_string(line - 1));
+}
+
+void TDebugObject::ArmBreakpoints() {
+    if (!Compiled || !Engine || !Engine->HasBreakMode() || !BreakpointWindow) return;
+    Engine->ClearBreakpoints();
+    const forms::TStringList& items = BreakpointWindow->lbBreakpoints->Items();
+    for (int i = 0; i < items.Count(); ++i) {
+        int line = 0;
+        if (!ParseInteger(items[i], line)) continue;
+        const auto engineLine = Engine->EngineLineOf(sourceText_, line);
+        std::string message;
+        if (engineLine) Engine->SetBreakpoint(*engineLine, "", "", message);
+    }
 }
 
 void TDebugObject::Reset() {
     Compiled = false;
+    StopReason = TDebugStop::None;
     NewEngine();
     sourceText_ = Engine->AppendText(Source.Text());
     MapDocumentLines();
@@ -283,25 +359,45 @@ int TDebugObject::BreakpointLine(int engineLine) const {
                                                                                   : -1;
 }
 
-void TDebugObject::StepInto() {
+void TDebugObject::StepInto() { Step(true); }
+
+void TDebugObject::StepOver() { Step(false); }
+
+void TDebugObject::Step(bool into) {
     if (!Compiled) CompileScript();
     {
         // The step may free nothing it runs on: a Reset arriving meanwhile is dropped.
         TClientBasic* engine = Engine.get();
         TEngineCall call(engineCalls_);
-        engine->DebugStepInto();
+        if (into)
+            engine->DebugStepInto();
+        else
+            engine->DebugStep();
     }
+    if (!Running) StopReason = Outcome(false, 0, atStatementStart_);
     if (Compiled) HighlightLine(DocumentLine(Engine->CurrentLine()) - 1);
 }
 
-void TDebugObject::StepOver() {
-    if (!Compiled) CompileScript();
-    {
-        TClientBasic* engine = Engine.get();
-        TEngineCall call(engineCalls_);
-        engine->DebugStep();
+TDebugStop TDebugObject::Outcome(bool failedBefore, int previousLine, bool& atStatementStart) const {
+    const int line = Engine->CurrentLine();
+    atStatementStart = true;
+    if (!Engine->HasBreakMode()) {
+        // An interpreter that says nothing of its stops: a step that does not move ends the run.
+        if (Engine->Status() != 0) return failedBefore || line == previousLine ? TDebugStop::End : TDebugStop::Step;
+        return line == -1 || line == previousLine ? TDebugStop::End : TDebugStop::Step;
     }
-    if (Compiled) HighlightLine(DocumentLine(Engine->CurrentLine()) - 1);
+    if (failedBefore) return TDebugStop::End;
+    if (Engine->BrokenAtError()) return TDebugStop::Error;
+    if (Engine->Status() != 0 || line == -1) return TDebugStop::End;
+    const enable::TStopInfo info = Engine->StopInfo();
+    atStatementStart = info.statementStart;
+    switch (info.reason) {
+    case enable::TStopReason::Breakpoint: return TDebugStop::Breakpoint;
+    case enable::TStopReason::Stop: return TDebugStop::Stop;
+    case enable::TStopReason::Assert: return TDebugStop::Assert;
+    case enable::TStopReason::End: return TDebugStop::End;
+    default: return TDebugStop::Step;
+    }
 }
 
 void TDebugObject::Go() {
@@ -309,33 +405,89 @@ void TDebugObject::Go() {
     if (!Compiled) return;
     HighlightLine(-1);
     int previousLine = 0;
-    int line = 0;
-    int breakpoint = -1;
     StopRequested = false;
     Running = true;
-    while (!StopRequested && line != -1 && breakpoint == -1) {
-        StepInto();
+    StopReason = TDebugStop::None;
+    bool atStatementStart = true;
+    TDebugStop stop = TDebugStop::None;
+    while (stop == TDebugStop::None) {
+        // A pause waits for a statement's start, where a step can go on from.
+        if (StopRequested && atStatementStart) {
+            stop = TDebugStop::Pause;
+            break;
+        }
+        const bool failedBefore = Engine->Status() != 0;
+        // With Animate off the interpreter runs on by itself, coming back every slice so
+        // that the host's messages are handled; with it on, step by step as it is shown.
+        const bool fast = !Animate && !StopRequested && Engine->HasBreakMode();
+        if (fast) {
+            TClientBasic* engine = Engine.get();
+            TEngineCall call(engineCalls_);
+            engine->DebugRun(GoSliceMicroseconds);
+        } else {
+            StepInto();
+        }
         // A re-compile answered during a pump replaced the engine: the loop goes on with it.
-        line = Engine->CurrentLine();
-        if (line == previousLine) line = -1;
-        if (line == -1) {
+        const int line = Engine->CurrentLine();
+        TDebugStop outcome = Outcome(failedBefore, previousLine, atStatementStart);
+        if (outcome == TDebugStop::End) {
             RefreshWatches();
             os::MessageBeep(DefaultBeep);
             Reset();
+            stop = outcome;
             break;
         }
         previousLine = line;
         if (Animate) RefreshWatches();
-        // Breakpoints stand on the document's own lines; a step in included code meets none.
-        breakpoint = BreakpointIndex(BreakpointLine(line));
-        if (breakpoint != -1) {
-            os::MessageBeep(DefaultBeep);
-            if (IsLinked()) editorlink::HiLight(EditorView.Get(), BreakpointLine(line) - 1);
-            BreakpointWindow->lbBreakpoints->SetItemIndex(breakpoint);
+        // Without the interpreter's own breakpoints, the list is looked up after each step.
+        if (outcome == TDebugStop::Step && !Engine->HasBreakMode() && BreakpointIndex(BreakpointLine(line)) != -1)
+            outcome = TDebugStop::Breakpoint;
+        if (outcome != TDebugStop::Step) {
+            stop = outcome;
+            break;
         }
         PumpMessages();
     }
+    StopGo(stop);
+}
+
+void TDebugObject::StopGo(TDebugStop stop) {
+    if (stop != TDebugStop::End) {
+        const int line = Engine->CurrentLine();
+        if (stop != TDebugStop::Error && stop != TDebugStop::Pause) os::MessageBeep(DefaultBeep);
+        // The line it stopped at is shown whatever Animate says.
+        if (IsLinked() && DocumentLine(line) > 0) editorlink::HiLight(EditorView.Get(), DocumentLine(line) - 1);
+        const int breakpoint = BreakpointIndex(BreakpointLine(line));
+        if (stop == TDebugStop::Breakpoint && breakpoint != -1) BreakpointWindow->lbBreakpoints->SetItemIndex(breakpoint);
+        if (!Animate) RefreshWatches();
+        // As after every step of the run, the host's messages once more.
+        if (stop != TDebugStop::Pause) PumpMessages();
+    }
     Running = false;
+    StopReason = stop;
+}
+
+bool TDebugObject::Paused() const {
+    if (Running || !Engine) return false;
+    switch (StopReason) {
+    case TDebugStop::None:
+    case TDebugStop::End: return false;
+    default: return true;
+    }
+}
+
+const char* DebugStopName(TDebugStop stop) {
+    switch (stop) {
+    case TDebugStop::None: return "None";
+    case TDebugStop::Step: return "Step";
+    case TDebugStop::Breakpoint: return "Breakpoint";
+    case TDebugStop::Error: return "Error";
+    case TDebugStop::Stop: return "Stop";
+    case TDebugStop::Assert: return "Assert";
+    case TDebugStop::Pause: return "Pause";
+    case TDebugStop::End: return "End";
+    }
+    return "None";
 }
 
 void TDebugObject::PumpMessages() { os::PumpMessages(); }
@@ -408,7 +560,15 @@ void TDebugObject::BreakpointNotification(const std::string& parameters) {
     ReadParameter(parameters.c_str(), "Command", command);
     ReadParameter(parameters.c_str(), "Action", action);
     if (SameTextTrimmed(command, "BreakPoint")) ReadParameter(parameters.c_str(), "LineNumber", lineNumber);
+    // A breakpoint on a line that cannot stop stands on the next line that can (or none).
+    int editorLine = 0;
+    if (!lineNumber.empty() && ParseInteger(lineNumber, editorLine) && !SameTextTrimmed(action, "RemoveAll")) {
+        const int placed = PlacedBreakpointLine(editorLine + 1);
+        if (placed < 1) return;
+        lineNumber = std::to_string(placed - 1);
+    }
     if (!action.empty() && !lineNumber.empty()) BreakpointWindow->ApplyAction(action, lineNumber);
+    ArmBreakpoints();
 }
 
 void TDebugObject::EngineError(TEnable&, const TEnOutputInfo& info) {

@@ -35,6 +35,10 @@ enum class DebugCommand : uint8_t {
     ViewWindow = 10,
 };
 
+// Why the script stands where it does, as the debugger last stopped it.
+enum class TDebugStop : uint8_t { None, Step, Breakpoint, Error, Stop, Assert, Pause, End };
+const char* DebugStopName(TDebugStop stop);
+
 class TDebugObject : public TServerDialog, public TEnableOwner {
 public:
     TDebugObject();
@@ -51,6 +55,11 @@ public:
     std::unique_ptr<TWndWatch> WatchWindow;
     TComPtr<IServerDocumentView> EditorView;
     std::unique_ptr<TClientBasic> Engine;
+    // Why the script stands where it does; None before the first step and after a reset.
+    TDebugStop StopReason = TDebugStop::None;
+    // The script stands in a step, at a stop of a Go run or at a run-time error, where
+    // its stack, variables and watches can be read.
+    bool Paused() const;
 
     bool LinkWithEditor();
     void UnlinkFromEditor();
@@ -66,6 +75,8 @@ public:
     void StepInto();
     void StepOver();
     void Go();
+    // One step: into procedure calls, or over them (a breakpoint inside them stops it).
+    void Step(bool into);
     void ToggleAnimate() { Animate = !Animate; }
     void HighlightLine(int line);
     void ShowCurrentLine();
@@ -89,6 +100,19 @@ public:
     int DocumentLine(int engineLine) const;
     int BreakpointLine(int engineLine) const;
 
+    // Where a step can stop on the document's own lines, from the compiler's statement
+    // table. Available is false without a compiled script or an interpreter that tells.
+    struct TLineInfo {
+        bool available = false;
+        bool canStop = false;
+        int next = -1;  // the next line of the same procedure that can stop, -1 none
+        std::string reason;  // why the line cannot stop; empty when it can
+    };
+    TLineInfo LineInfo(int documentLine) const;
+    // The line a breakpoint asked for on documentLine stands on: that line, the next one of
+    // its procedure that can stop, or -1 (refused). Without line information, the line.
+    int PlacedBreakpointLine(int documentLine) const;
+
 private:
     struct TDocumentLine {
         int document;  // the document's line, or the directive's for included code
@@ -96,7 +120,16 @@ private:
     };
     void NewEngine();
     void MapDocumentLines();
+    // The breakpoints of the list (and their conditions) handed to the engine, which tests
+    // them itself in every step and run.
+    void ArmBreakpoints();
+    // The list's breakpoints moved to lines that can stop (after a compile).
+    void PlaceBreakpoints();
+    // What a step or a run just did, in the terms of the Go loop.
+    TDebugStop Outcome(bool failedBefore, int previousLine, bool& atStatementStart) const;
+    void StopGo(TDebugStop stop);
     int engineCalls_ = 0;
+    bool atStatementStart_ = true;
     std::vector<TDocumentLine> documentLines_;  // by engine line
     int sourceText_ = -1;  // the number of the document's text in the engine's line map
 };

@@ -48,6 +48,9 @@ TMacroServerModule::TMacroServerModule(IClient* client) : TServerModule(client, 
     launcher.RegisterReplyCommand("DebugVariable", [](IInterface*, char* buffer, int32_t capacity) {
         DebugVariable(buffer, capacity);
     });
+    launcher.RegisterReplyCommand("DebugLines", [](IInterface*, char* buffer, int32_t capacity) {
+        DebugLines(buffer, capacity);
+    });
 
     if (TestProcessRegistration) TestProcessRegistration(launcher);
     CreateRecentExpressions();
