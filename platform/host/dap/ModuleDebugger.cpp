@@ -42,7 +42,21 @@ size_t TModuleDebugger::Mark() const { return host_.textEdit.Requests().size(); 
 TStop TModuleDebugger::StopSince(size_t mark) {
     TStop stop;
     if (!IsOpen()) return stop;
-    // The debugger selects the line of each error it shows: a focused show-line request.
+    std::string text;
+    if (!Send(debugwire::StateProcess, "", &text)) return stop;
+    const auto state = debugwire::TStateReply::Read(text);
+    if (state.debugging && state.stopReason == "Error") {
+        stop.kind = TStop::Error;
+        stop.line = state.line - 1;
+        stop.reason = state.stopReason;
+        stop.breakMode = state.paused;
+        stop.errorNumber = state.errorNumber;
+        stop.errorSource = state.errorSource;
+        stop.description = state.description;
+        return stop;
+    }
+    // A module without break mode shows the error and selects its line: a focused
+    // show-line request of the editor.
     const auto& requests = host_.textEdit.Requests();
     for (size_t i = mark; i < requests.size(); ++i) {
         if (!SameText(requests[i].process, "GotoLineNumber") ||
@@ -51,15 +65,33 @@ TStop TModuleDebugger::StopSince(size_t mark) {
         stop.kind = TStop::Error;
         stop.line = ParseInteger(ParameterOr(requests[i].parameters, "NewLineNumber")).value_or(-1);
     }
-    if (stop.kind == TStop::Error) return stop;
-    std::string text;
-    if (!IsOpen() || !Send(debugwire::StateProcess, "", &text)) return stop;
-    const auto state = debugwire::TStateReply::Read(text);
-    if (!state.debugging || !state.compiled || state.line < 1) return stop;
+    if (stop.kind == TStop::Error || !state.debugging || !state.compiled || state.line < 1 || state.stopReason == "End")
+        return stop;
     stop.kind = TStop::Stopped;
     stop.line = state.line - 1;
     stop.breakpoint = state.breakpoint;
+    if (state.stopReason != "None") stop.reason = state.stopReason;
     return stop;
+}
+
+TStop TModuleDebugger::Enter() {
+    const size_t mark = Mark();
+    Send("Reset");
+    Send("Animate");
+    Send("StepInto");
+    return StopSince(mark);
+}
+
+TPlacement TModuleDebugger::Place(int line) {
+    TPlacement placement;
+    std::string text;
+    if (!Send(debugwire::LinesProcess, debugwire::TLinesRequest{line + 1}.Text(), &text)) return placement;
+    const auto reply = debugwire::TLinesReply::Read(text);
+    if (!reply.available) return placement;
+    placement.known = true;
+    placement.line = reply.canStop ? line : (reply.next > 0 ? reply.next - 1 : -1);
+    placement.reason = reply.reason;
+    return placement;
 }
 
 std::optional<std::vector<TCall>> TModuleDebugger::Calls(int start, int count, int& total) {

@@ -19,7 +19,21 @@ namespace host::dap {
 struct TStop {
     enum TKind { Stopped, Ended, Error } kind = Ended;
     int line = -1;
-    bool breakpoint = false;
+    bool breakpoint = false;  // the line is in the Breakpoint List
+    // Why the script stands there, as the module says (Step, Breakpoint, Stop, Assert,
+    // Pause, Error); empty from a module that does not say.
+    std::string reason;
+    bool breakMode = false;  // at an error: the frames and variables of the error are readable
+    int errorNumber = 0;
+    std::string errorSource;
+    std::string description;
+};
+
+// Where a breakpoint asked for a line stands, from the compiler's statement lines.
+struct TPlacement {
+    bool known = false;  // false: the module cannot tell (nothing compiled, or no such entry point)
+    int line = -1;       // the line it stands on (from 0); -1: refused
+    std::string reason;  // why it moved or was refused
 };
 
 // A call in progress: the procedure and its line (from 0).
@@ -45,6 +59,13 @@ public:
     size_t Mark() const;
     // Where the run that started at the mark stands now.
     TStop StopSince(size_t mark);
+    // The start of a debug run: the debugger made and linked, Animate off (a Go run does
+    // not highlight every step), and the first step, which compiles the program and enters
+    // Main before its first statement. From then on the compiler's statement lines are
+    // known. Answers where it stands (or the compile error).
+    TStop Enter();
+    // Where a breakpoint asked for line (from 0) stands.
+    TPlacement Place(int line);
 
     // The calls in progress from start (0 the innermost), at most count of them (0: only
     // the total); nothing when the module shows no call stack.

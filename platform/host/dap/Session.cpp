@@ -89,8 +89,11 @@ private:
     TStop Command(const std::string& process);
     void GoOn();
     void StepOutOfProcedure();
+    void Report(const TStop& stop);
     void Report(const TStop& stop, const char* reason);
     bool ShouldStop(int line);
+    static bool AtBreakpoint(const TStop& stop);
+    std::string ClientLines(std::string text, int line) const;
     void End(int exitCode);
 
     // What the answers show
@@ -131,6 +134,8 @@ private:
     bool inPump_ = false;
     bool pauseRequested_ = false;
     bool errorStop_ = false;  // stopped at an error: the script cannot go on
+    TStop lastStop_;
+    TStop entry_;  // where the run's first step, at launch, left the program
     bool errorSeen_ = false;  // an error box was shown
     int stopLine_ = -1;
     std::string lastBoxText_;
@@ -367,6 +372,10 @@ void TDapSession::Launch(const TJson& request, const TJson& arguments) {
     noDebug_ = arguments.BoolOr("noDebug", false);
     stopOnEntry_ = arguments.BoolOr("stopOnEntry", false);
     launched_ = true;
+    // The run's first step: compiled now, the lines where breakpoints can stand are the
+    // compiler's when the client sets them.
+    if (!noDebug_) entry_ = module_.Enter();
+    ForwardOutput(true);
     Respond(request);
     // Breakpoints can be set from now on.
     Event("initialized");
@@ -412,8 +421,16 @@ void TDapSession::SetBreakpoints(const TJson& request, const TJson& arguments) {
                 message = "line " + std::to_string(asked) + " is outside the program (" + std::to_string(ToClient(0)) +
                           " to " + std::to_string(ToClient(count - 1)) + ")";
             if (message.empty()) {
-                placed = Outline().StepLineFrom(line);
-                if (!placed) message = "no step can stop at or after line " + std::to_string(asked);
+                // The compiler's statement lines; the text's outline only for a module
+                // that cannot tell them.
+                const TPlacement placement = module_.Place(line);
+                if (placement.known) {
+                    if (placement.line >= 0) placed = placement.line;
+                    message = ClientLines(placement.reason, line);
+                } else {
+                    placed = Outline().StepLineFrom(line);
+                    if (!placed) message = "no step can stop at or after line " + std::to_string(asked);
+                }
             }
             if (!placed) {
                 item.Set("verified", false).Set("message", message);
@@ -429,6 +446,7 @@ void TDapSession::SetBreakpoints(const TJson& request, const TJson& arguments) {
             spec.logMessage = breakpoint.StringOr("logMessage");
             kept[*placed] = spec;
             item.Set("id", spec.id).Set("verified", true).Set("line", ToClient(*placed));
+            if (!message.empty()) item.Set("message", message);
             answered.Push(std::move(item));
         }
     }
@@ -457,11 +475,11 @@ void TDapSession::Continue(const TJson& request, const TJson&) {
 }
 
 void TDapSession::Next(const TJson& request, const TJson&) {
-    if (Resume(request)) Report(Command("StepOver"), "step");
+    if (Resume(request)) Report(Command("StepOver"));
 }
 
 void TDapSession::StepIn(const TJson& request, const TJson&) {
-    if (Resume(request)) Report(Command("StepInto"), "step");
+    if (Resume(request)) Report(Command("StepInto"));
 }
 
 void TDapSession::StepOut(const TJson& request, const TJson&) {
@@ -580,7 +598,7 @@ TJson TDapSession::EngineVariable(int frame, const std::string& parent, int inde
 TJson TDapSession::TextVariable(const std::string& name, const std::string& expression, const std::string& type) {
     const auto value = Value(expression);
     int reference = 0;
-    if (value && !errorStop_) {
+    if (value && (!errorStop_ || lastStop_.breakMode)) {
         TContainer container = ParsedItems(expression, *value, MaxElements);
         if (container.HasItems()) reference = containers_.Create(std::move(container));
     }
@@ -635,7 +653,8 @@ void TDapSession::Variables(const TJson& request, const TJson& arguments) {
 void TDapSession::Evaluate(const TJson& request, const TJson& arguments) {
     const std::string expression = TrimText(arguments.StringOr("expression"));
     if (!Stopped(request)) return;
-    if (errorStop_) return Fail(request, "the script is not stopped");
+    // At an error, only a module that keeps the error's frames can answer.
+    if (errorStop_ && !lastStop_.breakMode) return Fail(request, "the script is not stopped");
     if (expression.empty()) return Fail(request, "an empty expression");
     if (expression.size() > MaxExpression) return Fail(request, "an expression over 255 characters");
     // In the frame that frameId names (the innermost without one).
@@ -668,11 +687,17 @@ void TDapSession::Evaluate(const TJson& request, const TJson& arguments) {
 void TDapSession::ExceptionInfo(const TJson& request, const TJson&) {
     if (!Stopped(request)) return;
     if (!errorStop_) return Fail(request, "the script did not stop at an error");
+    const std::string description = lastStop_.description.empty() ? lastBoxText_ : lastStop_.description;
+    TJson details = TJson::Object().Set("message", description);
+    // Err.Number and the procedure of the error, when the module tells them.
+    if (lastStop_.errorNumber != 0) details.Set("typeName", "Error " + std::to_string(lastStop_.errorNumber));
+    if (!lastStop_.errorSource.empty()) details.Set("stackTrace", "in " + lastStop_.errorSource);
     Respond(request, TJson::Object()
-                         .Set("exceptionId", "Run-time error")
-                         .Set("description", lastBoxText_)
+                         .Set("exceptionId", lastStop_.errorNumber != 0 ? "Error " + std::to_string(lastStop_.errorNumber)
+                                                                          : std::string("Run-time error"))
+                         .Set("description", description)
                          .Set("breakMode", "always")
-                         .Set("details", TJson::Object().Set("message", lastBoxText_)));
+                         .Set("details", std::move(details)));
 }
 
 void TDapSession::Terminate(const TJson& request, const TJson&) {
@@ -698,12 +723,11 @@ std::optional<std::string> TDapSession::Value(const std::string& expression, int
 void TDapSession::Start() {
     if (state_ != TRunState::NotStarted || !module_.IsOpen()) return;
     if (noDebug_) return RunPlain();
-    // The first command makes the debugger and links it; Animate off keeps a Go run from
-    // highlighting every step.
-    module_.Send("Reset");
-    module_.Send("Animate");
-    if (stopOnEntry_) Report(Command("StepInto"), "entry");
-    else GoOn();
+    if (entry_.kind != TStop::Stopped) return Report(entry_, "entry");
+    if (stopOnEntry_) return Report(entry_, "entry");
+    // A Go from the entry goes past its line: a breakpoint there stops here.
+    if (breakpoints_.count(entry_.line) && ShouldStop(entry_.line)) return Report(entry_, "breakpoint");
+    GoOn();
 }
 
 // noDebug: a plain Run Macro of the program.
@@ -737,8 +761,8 @@ void TDapSession::GoOn() {
         const TStop stop = Command("Go");
         if (done_) return;
         if (stop.kind == TStop::Stopped && pauseRequested_) return Report(stop, "pause");
-        if (stop.kind == TStop::Stopped && stop.breakpoint && !ShouldStop(stop.line)) continue;
-        return Report(stop, stop.breakpoint ? "breakpoint" : "pause");
+        if (stop.kind == TStop::Stopped && AtBreakpoint(stop) && !ShouldStop(stop.line)) continue;
+        return Report(stop);
     }
 }
 
@@ -758,9 +782,11 @@ void TDapSession::StepOutOfProcedure() {
         Pumped();
         inRun_ = false;
         if (stop.kind != TStop::Stopped || pauseRequested_) return Report(stop, pauseRequested_ ? "pause" : "step");
+        // A Stop or a false Debug.Assert on the way is a stop of its own.
+        if (stop.reason == "Stop" || stop.reason == "Assert") return Report(stop);
         if (startDepth > 0) {
             if (module_.Depth() < startDepth) return Report(stop, "step");
-            if (stop.breakpoint && ShouldStop(stop.line)) return Report(stop, "breakpoint");
+            if (AtBreakpoint(stop) && ShouldStop(stop.line)) return Report(stop, "breakpoint");
             continue;
         }
         const TProcedure* now = Outline().ProcedureAt(stop.line);
@@ -768,8 +794,18 @@ void TDapSession::StepOutOfProcedure() {
     }
 }
 
+// A stop reported for why the module says it stands there: a breakpoint, a Stop or a
+// false Debug.Assert (as breakpoints, with their own description), a pause, a step.
+void TDapSession::Report(const TStop& stop) {
+    if (stop.reason == "Pause") return Report(stop, "pause");
+    if (stop.reason == "Step") return Report(stop, "step");
+    if (AtBreakpoint(stop) || stop.reason == "Stop" || stop.reason == "Assert") return Report(stop, "breakpoint");
+    Report(stop, "step");
+}
+
 void TDapSession::Report(const TStop& stop, const char* reason) {
     containers_.Reset();
+    lastStop_ = stop;
     if (done_) return;
     if (stop.kind == TStop::Ended) return End(errorSeen_ ? 1 : 0);
     state_ = TRunState::Stopped;
@@ -778,15 +814,32 @@ void TDapSession::Report(const TStop& stop, const char* reason) {
     body.Set("threadId", ThreadId).Set("allThreadsStopped", true);
     if (stop.kind == TStop::Error) {
         errorStop_ = true;
-        body.Set("reason", "exception").Set("description", lastBoxText_).Set("text", lastBoxText_);
+        const std::string description = stop.description.empty() ? lastBoxText_ : stop.description;
+        body.Set("reason", "exception").Set("description", description).Set("text", description);
     } else {
         body.Set("reason", reason);
+        if (stop.reason == "Stop") body.Set("description", "Stop");
+        if (stop.reason == "Assert") body.Set("description", "Debug.Assert failed");
         if (std::string(reason) == "breakpoint") {
             const auto found = breakpoints_.find(stop.line);
             if (found != breakpoints_.end()) body.Set("hitBreakpointIds", TJson::Array().Push(found->second.id));
         }
     }
     Event("stopped", std::move(body));
+}
+
+// The module's text about a line (it numbers them from 1) in the client's numbering.
+std::string TDapSession::ClientLines(std::string text, int line) const {
+    const std::string own = std::to_string(line + 1);
+    const size_t at = text.find(own);
+    if (at != std::string::npos && !linesStartAt1_) text.replace(at, own.size(), std::to_string(ToClient(line)));
+    return text;
+}
+
+// Whether a stop is a breakpoint's: as the module says, or (from a module that does not
+// say) a stop on a line of the Breakpoint List.
+bool TDapSession::AtBreakpoint(const TStop& stop) {
+    return stop.reason.empty() ? stop.breakpoint : stop.reason == "Breakpoint";
 }
 
 // A Go run stopped at a breakpoint: whether its condition, hit count and log message let

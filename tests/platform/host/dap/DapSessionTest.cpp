@@ -196,6 +196,8 @@ protected:
             text += " = " + body.StringOr("result");
         } else if (command == "exceptionInfo") {
             text += " " + body.StringOr("exceptionId") + ": " + body.StringOr("description");
+            const TJson* details = body.Find("details");
+            if (details && !details->StringOr("stackTrace").empty()) text += " (" + details->StringOr("stackTrace") + ")";
         } else if (command == "setBreakpoints" && body.Find("breakpoints")->Items().size() > 20) {
             // Many: how many were answered, how many verified, the first refusal.
             const auto& items = body.Find("breakpoints")->Items();
@@ -206,9 +208,13 @@ protected:
             text += " " + std::to_string(items.size()) + ": " + std::to_string(verified) + " verified (" +
                     (refused == items.end() ? std::string() : refused->StringOr("message")) + ")";
         } else if (command == "setBreakpoints") {
-            for (const TJson& breakpoint : body.Find("breakpoints")->Items())
+            for (const TJson& breakpoint : body.Find("breakpoints")->Items()) {
                 text += " " + (breakpoint.BoolOr("verified", false) ? std::to_string(breakpoint.IntOr("line", 0))
                                                                     : "(" + breakpoint.StringOr("message") + ")");
+                // A breakpoint moved to a line that can stop says why.
+                if (breakpoint.BoolOr("verified", false) && !breakpoint.StringOr("message").empty())
+                    text += " (" + breakpoint.StringOr("message") + ")";
+            }
         } else if (command == "variables") {
             for (const TJson& variable : body.Find("variables")->Items())
                 text += " " + variable.StringOr("name") + "=" + variable.StringOr("value") +
@@ -389,7 +395,7 @@ TEST_F(DapSession, HostileInputIsAnsweredAndNothingHangs) {
 TEST_F(DapSession, StepsEvaluatesAndStopsAtBreakpointsThroughTheEditor) {
     const std::string program = ScratchFile("squares.bas", Squares);
     Start(program, ",\"stopOnEntry\":true");
-    // Line 6 holds a Dim, where no step stops: the breakpoint moves to line 8.
+    // Line 6 holds a Dim, where no step stops: the compiler moves the breakpoint to line 8.
     Ask("setBreakpoints", Breakpoints(program, "{\"line\":10},{\"line\":6},{\"line\":0},{\"line\":14}"));
     Ask("configurationDone");
     Ask("stackTrace", "{\"threadId\":1}");
@@ -413,7 +419,8 @@ TEST_F(DapSession, StepsEvaluatesAndStopsAtBreakpointsThroughTheEditor) {
         "initialize",
         "launch",
         "initialized",
-        "setBreakpoints 10 8 (line 0 is outside the program (1 to 13)) (line 14 is outside the program (1 to 13))",
+        "setBreakpoints 10 8 (line 6 cannot stop) (line 0 is outside the program (1 to 13)) (line 14 is outside the "
+        "program (1 to 13))",
         "configurationDone",
         "stopped entry",
         "stackTrace Main:8",
@@ -645,13 +652,77 @@ TEST_F(DapSession, PauseStopsAnEndlessLoopAndAnErrorStopsAtItsLine) {
         "output stdout [ZUZ/Iziziz] Division by zero\n",
         "stopped exception: Division by zero",
         "stackTrace Main:5",
-        "exceptionInfo Run-time error: Division by zero",
-        "evaluate failed: the script is not stopped",
+        "exceptionInfo Error 11: Division by zero (in Main)",
+        "evaluate = 0",
         "continue",
         "terminated",
         "exited 1",
     };
     EXPECT_EQ(Run(), error);
+}
+
+// Break mode: a Stop and a false Debug.Assert stop a Go run as breakpoints do, with their
+// own description, and the next continue goes on after them; a run-time error in a called
+// function stops with the whole call stack, each frame's variables, the error's number,
+// text and procedure, and watches in any frame.
+TEST_F(DapSession, StopAssertAndARunTimeErrorHoldTheRunWhereTheyHappen) {
+    const char* const stops =
+        "Dim total As Long\n"                    // 1
+        "\n"                                     // 2
+        "Sub Main\n"                             // 3
+        "    total = 1\n"                        // 4
+        "    Stop\n"                             // 5
+        "    total = 2\n"                        // 6
+        "    Debug.Assert total = 3\n"           // 7
+        "    total = Half(total)\n"              // 8
+        "    Print \"total =\"; total\n"         // 9
+        "End Sub\n"                              // 10
+        "\n"                                     // 11
+        "Function Half(k As Long) As Long\n"     // 12
+        "    Half = k \\ (k - 2)\n"              // 13
+        "End Function\n";                        // 14
+    const std::string program = ScratchFile("stops.bas", stops);
+    Start(program, ",\"answer\":\"ok\"");
+    Ask("configurationDone");
+    Ask("stackTrace");
+    Ask("continue");
+    Ask("continue");
+    Ask("stackTrace");
+    Ask("scopes", "{\"frameId\":1}");
+    Ask("variables", "{\"variablesReference\":1}");
+    Ask("scopes", "{\"frameId\":2}");
+    Ask("variables", "{\"variablesReference\":4}");
+    Ask("exceptionInfo", "{\"threadId\":1}");
+    Ask("evaluate", "{\"expression\":\"k * 10\",\"frameId\":1}");
+    Ask("evaluate", "{\"expression\":\"total + 1\",\"frameId\":2}");
+    Ask("continue");
+    Ask("disconnect");
+    const std::vector<std::string> expected = {
+        "initialize",
+        "launch",
+        "initialized",
+        "configurationDone",
+        "stopped breakpoint: Stop",
+        "stackTrace Main:5",
+        "continue",
+        "stopped breakpoint: Debug.Assert failed",
+        "continue",
+        "output stdout [ZUZ/Iziziz] Division by zero\n",
+        "stopped exception: Division by zero",
+        "stackTrace Half:13 Main:8",
+        "scopes",
+        "variables k=2 half=0",
+        "scopes",
+        "variables total=2",
+        "exceptionInfo Error 11: Division by zero (in Half)",
+        "evaluate = 20",
+        "evaluate = 3",
+        "continue",
+        "terminated",
+        "exited 1",
+        "disconnect",
+    };
+    EXPECT_EQ(Run(), expected);
 }
 
 // The lines the adapter reads from the text as steps are the lines the interpreter stops
@@ -718,7 +789,7 @@ TEST_F(DapSession, LinesFromZeroAndAnErrorReachedByASteps) {
         "initialize",
         "launch",
         "initialized",
-        "setBreakpoints 2 (line 6 is outside the program (0 to 5))",
+        "setBreakpoints 2 (line 1 cannot stop) (line 6 is outside the program (0 to 5))",
         "configurationDone",
         "stopped entry",
         "stackTrace Main:2",

@@ -61,13 +61,17 @@
           "    Square = x * x\n"
           "End Function\n"
           "\n"
+          "Function Ratio(n As Long) As Long\n"
+          "    Ratio = 10 / (n - 14)\n"
+          "End Function\n"
+          "\n"
           "Sub Main\n"
           "    Dim total As Long\n"
           "    Dim count As Long\n"
           "    For count = 1 To 3\n"
           "        total = total + Square(count)\n"
           "    Next count\n"
-          "    Print 10 / (total - 14)\n"
+          "    Print Ratio(total)\n"
           "End Sub\n"))
 
 (dap-register-debug-provider
@@ -99,6 +103,7 @@
     (session-say "stopped %s: %s" (gethash "reason" stop) (gethash "description" stop)))
   (session-say "stack %s" (session-stack session))
   (session-say "locals %s" (session-locals session 1))
+  (session-say "caller %s" (session-locals session 2))
   (dap-continue session 1)
   (session-say "exited %s" (gethash "exitCode" (session-await "exited")))
   ;; The client may have let the adapter go at the end already; else it disconnects.

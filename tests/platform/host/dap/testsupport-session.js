@@ -12,8 +12,9 @@ const [macrohost, scratch] = process.argv.slice(2);
 const program = path.join(scratch, 'squares.bas');
 fs.writeFileSync(program, [
     'Function Square(x As Long) As Long', '    Square = x * x', 'End Function', '',
+    'Function Ratio(n As Long) As Long', '    Ratio = 10 / (n - 14)', 'End Function', '',
     'Sub Main', '    Dim total As Long', '    Dim count As Long', '    For count = 1 To 3',
-    '        total = total + Square(count)', '    Next count', '    Print 10 / (total - 14)', 'End Sub', ''].join('\n'));
+    '        total = total + Square(count)', '    Next count', '    Print Ratio(total)', 'End Sub', ''].join('\n'));
 
 const say = (text) => console.log(text);
 const stack = async (dc) =>
@@ -42,6 +43,7 @@ const locals = async (dc, frameId) => {
         say(`exception ${info.body.exceptionId}: ${info.body.description}`);
         say(`stack ${await stack(dc)}`);
         say(`locals ${await locals(dc, 1)}`);
+        say(`caller ${await locals(dc, 2)}`);
         const exited = dc.waitForEvent('exited');
         await dc.continueRequest({ threadId: 1 });
         say(`exited ${(await exited).body.exitCode}`);
