@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "src/debugger/DebugInquiryWire.h"
 #include "src/debugger/DebugObject.h"
+#include "src/host/MessageHelpers.h"
 
 namespace {
 
@@ -55,6 +57,9 @@ void DebugStack(char* buffer, int32_t capacity) {
         int32_t line = 0;
         if (!engine->CallFrame(frame, entry.procedure, line)) break;
         entry.line = DebugObject->DocumentLine(line);
+        const TDebugObject::TFileLine own = DebugObject->FileLineOf(line);
+        entry.file = own.file;
+        entry.fileLine = own.line;
         reply.frames.push_back(std::move(entry));
     }
     Answer(reply.Text(), buffer, capacity);
@@ -100,7 +105,34 @@ void DebugState(char* buffer, int32_t capacity) {
 void DebugLines(char* buffer, int32_t capacity) {
     const auto request = debugwire::TLinesRequest::Read(RequestText(buffer, capacity));
     TDebugObject::TLineInfo info;
-    if (TDebugObject* debugger = DebugObject) info = debugger->LineInfo(request.line);
+    if (TDebugObject* debugger = DebugObject) info = debugger->LineInfo(request.file, request.line);
     const debugwire::TLinesReply reply{info.available, request.line, info.canStop, info.next, info.reason};
     Answer(reply.Text(), buffer, capacity);
+}
+
+void DebugSources(char* buffer, int32_t capacity) {
+    debugwire::TSourcesReply reply;
+    if (TDebugObject* debugger = DebugObject) reply.files = debugger->IncludedFiles();
+    Answer(reply.Text(), buffer, capacity);
+}
+
+void DebugBreakpoint(char* buffer, int32_t capacity) {
+    const auto request = debugwire::TBreakpointRequest::Read(RequestText(buffer, capacity));
+    TDebugObject::TBreakpointAnswer answer;
+    TDebugObject* debugger = DebugObject;
+    if (!debugger) {
+        answer.message = "no script is being debugged";
+    } else if (SameTextTrimmed(request.action, "Set")) {
+        answer = debugger->SetBreakpoint(request.file, request.line, request.condition, request.hitCount);
+    } else if (SameTextTrimmed(request.action, "Remove")) {
+        debugger->RemoveBreakpoint(request.file, debugger->PlacedLineIn(request.file, request.line));
+        answer.verified = true;
+        answer.line = request.line;
+    } else if (SameTextTrimmed(request.action, "RemoveAll")) {
+        debugger->RemoveAllBreakpoints(request.file);
+        answer.verified = true;
+    } else {
+        answer.message = "Action is Set, Remove or RemoveAll";
+    }
+    Answer(debugwire::TBreakpointReply{answer.verified, answer.line, answer.message}.Text(), buffer, capacity);
 }

@@ -20,6 +20,8 @@ inline constexpr const char* StateProcess = "DebugState";
 inline constexpr const char* StackProcess = "DebugStack";
 inline constexpr const char* VariableProcess = "DebugVariable";
 inline constexpr const char* LinesProcess = "DebugLines";
+inline constexpr const char* SourcesProcess = "DebugSources";
+inline constexpr const char* BreakpointProcess = "DebugBreakpoint";
 
 // At most this many frames answer one stack inquiry.
 inline constexpr int32_t MaxFramesAnswered = 40;
@@ -28,10 +30,11 @@ namespace detail {
 
 inline constexpr const char* ValueEntry = " | Value=";
 inline constexpr const char* DescriptionEntry = " | Description=";
+inline constexpr const char* MessageEntry = " | Message=";
 
 inline const char* Truth(bool value) { return value ? "True" : "False"; }
 
-inline std::string Text(const std::string& text, const char* name) {
+inline std::string Text(const std::string& text, const std::string& name) {
     std::string value;
     ReadParameter(text.c_str(), name, value);
     return value;
@@ -152,19 +155,23 @@ struct TStateReply {
     }
 };
 
-// DebugLines: "Line=N" (the document's line from 1) in; "Available | Line | CanStop | Next
-// (the next line of the same procedure that can stop, -1 none) | Reason (why it cannot)"
-// out, from the compiler's statement table. Available=False: nothing compiled, or an
-// interpreter library that does not tell.
+// DebugLines: "Line=N" (the document's line from 1; with "File=<included file>" a line of
+// that file) in; "Available | Line | CanStop | Next (the next line of the same procedure
+// that can stop, -1 none) | Reason (why it cannot)" out, from the compiler's statement
+// table. Available=False: nothing compiled, or an interpreter library that does not tell.
 struct TLinesRequest {
     int32_t line = 0;
+    std::string file;  // empty: the document
 
     std::string Text() const {
         std::string text;
         WriteParameter(text, "Line", std::to_string(line));
+        if (!file.empty()) WriteParameter(text, "File", file);
         return text;
     }
-    static TLinesRequest Read(const std::string& text) { return {detail::Number(text, "Line", 0)}; }
+    static TLinesRequest Read(const std::string& text) {
+        return {detail::Number(text, "Line", 0), detail::Text(text, "File")};
+    }
 };
 
 struct TLinesReply {
@@ -191,7 +198,9 @@ struct TLinesReply {
 
 // DebugStack: "Start=<from 0> | Count=<at most 40>" in; "Available | TotalFrames" out, then
 // for each frame of the window, numbered K from 1 for the innermost call, "ProcedureK |
-// LineK" (the document's line from 1, -1 for none).
+// LineK (the document's line from 1, -1 for none; for included code the INCLUDE line) |
+// FileK (the included file the line is in, empty for the document) | FileLineK (that
+// file's line from 1)".
 struct TStackRequest {
     int32_t start = 0;
     int32_t count = MaxFramesAnswered;
@@ -212,6 +221,8 @@ struct TStackRequest {
 struct TStackFrame {
     std::string procedure;
     int32_t line = -1;
+    std::string file;
+    int32_t fileLine = -1;
 };
 
 struct TStackReply {
@@ -228,6 +239,8 @@ struct TStackReply {
             const std::string k = std::to_string(start + static_cast<int32_t>(i) + 1);
             WriteParameter(text, "Procedure" + k, frames[i].procedure);
             WriteParameter(text, "Line" + k, std::to_string(frames[i].line));
+            WriteParameter(text, "File" + k, frames[i].file);
+            WriteParameter(text, "FileLine" + k, std::to_string(frames[i].fileLine));
         }
         return text;
     }
@@ -241,7 +254,9 @@ struct TStackReply {
             const std::string k = std::to_string(frame + 1);
             std::string procedure;
             if (!ReadParameter(text.c_str(), "Procedure" + k, procedure)) break;
-            reply.frames.push_back({procedure, detail::Number(text, "Line" + k, -1)});
+            const int32_t line = detail::Number(text, "Line" + k, -1);
+            reply.frames.push_back(
+                {procedure, line, detail::Text(text, "File" + k), detail::Number(text, "FileLine" + k, line)});
         }
         return reply;
     }
@@ -307,4 +322,79 @@ struct TVariableReply {
     }
 };
 
+// DebugSources: no request; "Total=N | File1=... | FileN=..." out: the files the document
+// includes (directly or through other included files), as they were opened, in the order
+// their lines come; none before a compile.
+struct TSourcesReply {
+    std::vector<std::string> files;
+
+    std::string Text() const {
+        std::string text;
+        WriteParameter(text, "Total", std::to_string(files.size()));
+        for (size_t k = 0; k < files.size(); ++k) WriteParameter(text, "File" + std::to_string(k + 1), files[k]);
+        return text;
+    }
+    static TSourcesReply Read(const std::string& text) {
+        TSourcesReply reply;
+        const int32_t total = detail::Number(text, "Total", 0);
+        for (int32_t k = 1; k <= total; ++k) {
+            std::string file;
+            if (!ReadParameter(text.c_str(), "File" + std::to_string(k), file)) break;
+            reply.files.push_back(file);
+        }
+        return reply;
+    }
+};
+
+// DebugBreakpoint: the breakpoints of a debugger front, with what the interpreter tests
+// itself. "Action=Set | File=<an included file, as DebugSources names it or by its name
+// alone; empty: the document> | Line=<that file's line from 1> | Condition=<expression> |
+// HitCount=<5, = 5, >= 5, > 5, < 5, <= 5 or % 5>" sets one (again: replaces it), moved to
+// the next line of its procedure that can stop; "Action=Remove | File= | Line=" and
+// "Action=RemoveAll | File=" take them away. Out: "Verified | Line (where it stands, -1
+// refused)", then " | Message=" and, to the end of the buffer, why it moved or was refused.
+struct TBreakpointRequest {
+    std::string action;  // Set, Remove or RemoveAll
+    std::string file;
+    int32_t line = 0;
+    std::string condition;
+    std::string hitCount;
+
+    std::string Text() const {
+        std::string text;
+        WriteParameter(text, "Action", action);
+        WriteParameter(text, "File", file);
+        WriteParameter(text, "Line", std::to_string(line));
+        if (!condition.empty()) WriteParameter(text, "Condition", condition);
+        if (!hitCount.empty()) WriteParameter(text, "HitCount", hitCount);
+        return text;
+    }
+    static TBreakpointRequest Read(const std::string& text) {
+        return {detail::Text(text, "Action"), detail::Text(text, "File"), detail::Number(text, "Line", 0),
+                detail::Text(text, "Condition"), detail::Text(text, "HitCount")};
+    }
+};
+
+struct TBreakpointReply {
+    bool verified = false;
+    int32_t line = -1;
+    std::string message;
+
+    std::string Text() const {
+        std::string text;
+        WriteParameter(text, "Verified", detail::Truth(verified));
+        WriteParameter(text, "Line", std::to_string(line));
+        return text + detail::MessageEntry + message;
+    }
+    static TBreakpointReply Read(const std::string& text) {
+        const size_t at = text.find(detail::MessageEntry);
+        const std::string head = text.substr(0, at);
+        TBreakpointReply reply{detail::IsTrue(head, "Verified"), detail::Number(head, "Line", -1), {}};
+        if (at != std::string::npos)
+            reply.message = text.substr(at + std::char_traits<char>::length(detail::MessageEntry));
+        return reply;
+    }
+};
+
 }  // namespace debugwire
+

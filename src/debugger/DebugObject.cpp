@@ -262,73 +262,6 @@ void TDebugObject::CompileScript() {
     }
 }
 
-TDebugObject::TLineInfo TDebugObject::LineInfo(int documentLine) const {
-    TLineInfo info;
-    if (!Compiled || !Engine || !Engine->HasBreakMode()) return info;
-    info.available = true;
-    const int lines = static_cast<int>(documentLines_.size()) - 1;
-    const auto engineLine = Engine->EngineLineOf(sourceText_, documentLine);
-    if (documentLine < 1 || documentLine > lines || !engineLine) {
-        info.reason = "line " + std::to_string(documentLine) + " is outside the document (1 to " + std::to_string(lines) + ")";
-        return info;
-    }
-    bool canStop = false;
-    int32_t next = -1;
-    if (!Engine->LineInfo(*engineLine, canStop, next)) {
-        info.reason = "line " + std::to_string(documentLine) + " is outside every procedure";
-        return info;
-    }
-    // Included code is no line of the document: the next line is the document's own.
-    info.canStop = canStop && BreakpointLine(*engineLine) > 0;
-    for (int guard = 0; next > 0 && BreakpointLine(next) < 0 && guard < 1000000; ++guard) {
-        bool nextCanStop = false;
-        int32_t after = -1;
-        if (!Engine->LineInfo(next, nextCanStop, after)) after = -1;
-        next = after;
-    }
-    info.next = next > 0 ? BreakpointLine(next) : -1;
-    if (!info.canStop)
-        info.reason = info.next > 0 ? "line " + std::to_string(documentLine) + " cannot stop"
-                                    : "no line from " + std::to_string(documentLine) + " to the end of its procedure can stop";
-    return info;
-}
-
-int TDebugObject::PlacedBreakpointLine(int documentLine) const {
-    const TLineInfo info = LineInfo(documentLine);
-    if (!info.available || info.canStop) return documentLine;
-    return info.next;
-}
-
-void TDebugObject::PlaceBreakpoints() {
-    if (!BreakpointWindow || !Engine || !Engine->HasBreakMode()) return;
-    forms::TStringList& items = BreakpointWindow->lbBreakpoints->Items();
-    std::vector<int> placed;
-    bool moved = false;
-    for (int i = 0; i < items.Count(); ++i) {
-        int line = 0;
-        if (!ParseInteger(items[i], line)) continue;
-        const int at = PlacedBreakpointLine(line);
-        moved = moved || at != line;
-        if (at > 0) placed.push_back(at);
-    }
-    if (!moved) return;
-    items.Clear();
-    for (int line : placed) BreakpointWindow->ApplyAction("Add", std::to_string(line - 1));
-}
-
-void TDebugObject::ArmBreakpoints() {
-    if (!Compiled || !Engine || !Engine->HasBreakMode() || !BreakpointWindow) return;
-    Engine->ClearBreakpoints();
-    const forms::TStringList& items = BreakpointWindow->lbBreakpoints->Items();
-    for (int i = 0; i < items.Count(); ++i) {
-        int line = 0;
-        if (!ParseInteger(items[i], line)) continue;
-        const auto engineLine = Engine->EngineLineOf(sourceText_, line);
-        std::string message;
-        if (engineLine) Engine->SetBreakpoint(*engineLine, "", "", message);
-    }
-}
-
 void TDebugObject::Reset() {
     Compiled = false;
     StopReason = TDebugStop::None;
@@ -552,23 +485,6 @@ void TDebugObject::ViewWindow(const std::string& parameters) {
         window->Hide();
     else
         window->Show();
-}
-
-void TDebugObject::BreakpointNotification(const std::string& parameters) {
-    if (!BreakpointWindow) return;
-    std::string command, action, lineNumber;
-    ReadParameter(parameters.c_str(), "Command", command);
-    ReadParameter(parameters.c_str(), "Action", action);
-    if (SameTextTrimmed(command, "BreakPoint")) ReadParameter(parameters.c_str(), "LineNumber", lineNumber);
-    // A breakpoint on a line that cannot stop stands on the next line that can (or none).
-    int editorLine = 0;
-    if (!lineNumber.empty() && ParseInteger(lineNumber, editorLine) && !SameTextTrimmed(action, "RemoveAll")) {
-        const int placed = PlacedBreakpointLine(editorLine + 1);
-        if (placed < 1) return;
-        lineNumber = std::to_string(placed - 1);
-    }
-    if (!action.empty() && !lineNumber.empty()) BreakpointWindow->ApplyAction(action, lineNumber);
-    ArmBreakpoints();
 }
 
 void TDebugObject::EngineError(TEnable&, const TEnOutputInfo& info) {

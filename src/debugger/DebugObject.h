@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,10 +109,38 @@ public:
         int next = -1;  // the next line of the same procedure that can stop, -1 none
         std::string reason;  // why the line cannot stop; empty when it can
     };
-    TLineInfo LineInfo(int documentLine) const;
+    TLineInfo LineInfo(int documentLine) const { return LineInfo(std::string(), documentLine); }
+    // The same for a line of an included file (file as IncludedFiles names it; empty: the
+    // document).
+    TLineInfo LineInfo(const std::string& file, int line) const;
     // The line a breakpoint asked for on documentLine stands on: that line, the next one of
     // its procedure that can stop, or -1 (refused). Without line information, the line.
     int PlacedBreakpointLine(int documentLine) const;
+    // The same for a line of file (empty: the document).
+    int PlacedLineIn(const std::string& file, int line) const;
+
+    // Breakpoints as a debugger front sets them: on the document (its Breakpoint List item)
+    // or on a line of an included file (the editor shows only the document), with a
+    // condition and a hit count that the interpreter tests. The answer says where it stands
+    // or why it is refused.
+    struct TBreakpointAnswer {
+        bool verified = false;
+        int line = -1;
+        std::string message;
+    };
+    TBreakpointAnswer SetBreakpoint(const std::string& file, int line, const std::string& condition,
+                                    const std::string& hitCount);
+    void RemoveBreakpoint(const std::string& file, int line);
+    void RemoveAllBreakpoints(const std::string& file);
+    // The files the document includes (directly or not), as they were opened, in order.
+    std::vector<std::string> IncludedFiles() const;
+    // Where an engine line comes from: an included file (empty: the document) and its line
+    // there (-1 for none).
+    struct TFileLine {
+        std::string file;
+        int line = -1;
+    };
+    TFileLine FileLineOf(int engineLine) const;
 
 private:
     struct TDocumentLine {
@@ -125,6 +154,13 @@ private:
     void ArmBreakpoints();
     // The list's breakpoints moved to lines that can stop (after a compile).
     void PlaceBreakpoints();
+    // The included file a front names: as it was opened, or by its name alone when one
+    // included file has it; empty when the run includes none such.
+    std::string IncludedFile(const std::string& name) const;
+    std::optional<int> EngineLineOf(const std::string& file, int line) const;
+    // The line of file (empty: the document) an engine line is, or -1.
+    int OwnLine(const std::string& file, int engineLine) const;
+
     // What a step or a run just did, in the terms of the Go loop.
     TDebugStop Outcome(bool failedBefore, int previousLine, bool& atStatementStart) const;
     void StopGo(TDebugStop stop);
@@ -132,6 +168,14 @@ private:
     bool atStatementStart_ = true;
     std::vector<TDocumentLine> documentLines_;  // by engine line
     int sourceText_ = -1;  // the number of the document's text in the engine's line map
+    struct TBreakpointSpec {
+        std::string file;  // an included file as opened; empty for the document
+        int line = 0;
+        std::string condition;
+        std::string hitCount;
+    };
+    // The conditions of the document's breakpoints and the included files' breakpoints.
+    std::vector<TBreakpointSpec> specs_;
 };
 
 // The single controller, null while no script is being debugged.

@@ -51,6 +51,12 @@ TMacroServerModule::TMacroServerModule(IClient* client) : TServerModule(client, 
     launcher.RegisterReplyCommand("DebugLines", [](IInterface*, char* buffer, int32_t capacity) {
         DebugLines(buffer, capacity);
     });
+    launcher.RegisterReplyCommand("DebugSources", [](IInterface*, char* buffer, int32_t capacity) {
+        DebugSources(buffer, capacity);
+    });
+    launcher.RegisterReplyCommand("DebugBreakpoint", [](IInterface*, char* buffer, int32_t capacity) {
+        DebugBreakpoint(buffer, capacity);
+    });
 
     if (TestProcessRegistration) TestProcessRegistration(launcher);
     CreateRecentExpressions();

@@ -85,7 +85,7 @@ TStop TModuleDebugger::Enter() {
 TPlacement TModuleDebugger::Place(int line) {
     TPlacement placement;
     std::string text;
-    if (!Send(debugwire::LinesProcess, debugwire::TLinesRequest{line + 1}.Text(), &text)) return placement;
+    if (!Send(debugwire::LinesProcess, debugwire::TLinesRequest{line + 1, {}}.Text(), &text)) return placement;
     const auto reply = debugwire::TLinesReply::Read(text);
     if (!reply.available) return placement;
     placement.known = true;

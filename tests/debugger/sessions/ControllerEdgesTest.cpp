@@ -72,9 +72,24 @@ struct TProcessStep {
 
 struct TProcessSession {
     const char* name;
-    const char* script;
+    const char* script;  // "{include}" stands for the INCLUDE directive of the included file
     std::vector<TProcessStep> steps;
+    const char* included = "";
 };
+
+const char* const Included =
+    "Function Twice(n As Long) As Long\n"  // 1
+    "    Dim unused As Long\n"             // 2
+    "    Twice = n * 2\n"                  // 3
+    "End Function\n";                      // 4
+
+const char* const Including =
+    "{include}\n"                          // 1
+    "Sub Main\n"                           // 2
+    "    Dim s As Long\n"                  // 3
+    "    s = Twice(1)\n"                   // 4
+    "    s = Twice(s + 1)\n"               // 5
+    "End Sub\n";                           // 6
 
 const char* const Stops =
     "Dim total As Long\n"                  // 1
@@ -127,19 +142,53 @@ const TProcessSession ProcessSessions[] = {
          {"Macro:Go", "", "Macro:DebugState", "",
           "Line=11 | Breakpoint=False | Paused=True | StopReason=Error | ErrorNumber=11 | ErrorSource=Half | "
           "Description=Division by zero"},
-         {"", "", "Macro:DebugStack", "", "TotalFrames=2 | Procedure1=Half | Line1=11 | Procedure2=Main | Line2=8"},
+         {"", "", "Macro:DebugStack", "", "TotalFrames=2 | Procedure1=Half | Line1=11 | File1= | FileLine1=11 | Procedure2=Main | Line2=8"},
          {"", "", "Macro:DebugEvaluate", "Expression=k", "Known=True | Value=5"},
          {"", "", "Macro:DebugEvaluate", "Expression=x | Frame=1", "Value=5"},
          {"Macro:StepInto", "", "Macro:DebugState", "", "Line=11 | Breakpoint=False | Paused=True | StopReason=Error"},
          {"Macro:Go", "", "Macro:DebugState", "", "Compiled=False | Status=0 | Line=1 | Breakpoint=False | Paused=False | StopReason=End"},
          {"", "", "Macro:DebugStack", "", "TotalFrames=0"},
      }},
+    {"included_files_as_their_own_sources",
+     Including,
+     {
+         {"", "", "Macro:DebugSources", "", "Total=0"},
+         {"Macro:StepInto", "", "Macro:DebugSources", "", "Total=1|File1="},
+         {"", "", "Macro:DebugSources", "", "util.inc"},
+         {"", "", "Macro:DebugLines", "File=util.inc | Line=2", "CanStop=False | Next=3 | Reason=line 2 cannot stop"},
+         {"", "", "Macro:DebugLines", "File=gone.inc | Line=2", "Reason=gone.inc is not included in this run"},
+         {"", "", "Macro:DebugLines", "Line=1", "CanStop=False | Next=-1"},
+         {"", "", "Macro:DebugBreakpoint", "Action=Set | File=util.inc | Line=2 | Condition=n > 2",
+          "Verified=True | Line=3 | Message=line 2 cannot stop"},
+         {"", "", "Macro:DebugBreakpoint", "Action=Set | File=gone.inc | Line=1",
+          "Verified=False | Line=-1 | Message=gone.inc is not included in this run"},
+         {"", "", "Macro:DebugBreakpoint", "Action=Set | Line=4 | Condition=Twice(1) > 0",
+          "Verified=False | Line=-1 | Message=the condition Twice(1) > 0 does not compile as an expression that only reads"},
+         {"", "", "Macro:DebugBreakpoint", "Action=Set | Line=4 | HitCount=often",
+          "Verified=False | Line=-1 | Message=the hit count often is not understood"},
+         {"", "", "Macro:DebugBreakpoint", "Action=Set | Line=0", "Verified=False | Line=-1 | Message=line 0 is outside"},
+         {"", "", "Macro:DebugBreakpoint", "Action=Jump", "Verified=False | Line=-1 | Message=Action is Set, Remove or RemoveAll"},
+         {"Macro:Animate", "", "", "", ""},
+         // the first call (n = 1) does not meet the condition; the second (n = 3) stops
+         {"Macro:Go", "", "Macro:DebugState", "", "Line=1 | Breakpoint=False | Paused=True | StopReason=Breakpoint"},
+         {"", "", "Macro:DebugStack", "", "FileLine1=3 | Procedure2=Main | Line2=5 | File2= | FileLine2=5"},
+         {"", "", "Macro:DebugEvaluate", "Expression=n", "Known=True | Value=3"},
+         {"", "", "Macro:DebugBreakpoint", "Action=Set | Line=5 | HitCount=2", "Verified=True | Line=5 | Message="},
+         {"", "", "Macro:DebugBreakpoint", "Action=RemoveAll | File=util.inc", "Verified=True"},
+         {"Macro:Go", "", "Macro:DebugState", "", "StopReason=End"},
+         // hit count 2: the first Go after the restart passes line 5 once, and runs to the end
+         {"Macro:Go", "", "Macro:DebugState", "", "StopReason=End"},
+     },
+     Included},
 };
 
 class ControllerProcesses : public ControllerEdges, public ::testing::WithParamInterface<TProcessSession> {};
 
 TEST_P(ControllerProcesses, RepliesHold) {
-    Open("session.bas", GetParam().script);
+    std::string script = GetParam().script;
+    if (const size_t at = script.find("{include}"); at != std::string::npos)
+        script.replace(at, 9, "'$INCLUDE " + scratch.Write("util.inc", GetParam().included));
+    Open("session.bas", script);
     for (const TProcessStep& step : GetParam().steps) {
         SCOPED_TRACE(std::string(step.process) + " " + step.parameters + " then " + step.read + " " + step.readWith);
         if (*step.process) host.Send(step.process, step.parameters);
