@@ -29,6 +29,7 @@ struct TBreakpoint {
     std::optional<THitCondition> hitCondition;
     std::string logMessage;
     int hits = 0;
+    bool engineTests = false;  // the interpreter tests the condition and the hit count
 };
 
 // The value of an expression at the stop; nothing when it cannot be evaluated.

@@ -53,6 +53,7 @@ TStop TModuleDebugger::StopSince(size_t mark) {
         stop.errorNumber = state.errorNumber;
         stop.errorSource = state.errorSource;
         stop.description = state.description;
+        Locate(stop);
         return stop;
     }
     // A module without break mode shows the error and selects its line: a focused
@@ -71,7 +72,17 @@ TStop TModuleDebugger::StopSince(size_t mark) {
     stop.line = state.line - 1;
     stop.breakpoint = state.breakpoint;
     if (state.stopReason != "None") stop.reason = state.stopReason;
+    Locate(stop);
     return stop;
+}
+
+void TModuleDebugger::Locate(TStop& stop) {
+    stop.fileLine = stop.line;
+    int total = 0;
+    const auto calls = Calls(0, 1, total);
+    if (!calls || calls->empty()) return;
+    stop.file = calls->front().file;
+    stop.fileLine = calls->front().fileLine;
 }
 
 TStop TModuleDebugger::Enter() {
@@ -82,16 +93,39 @@ TStop TModuleDebugger::Enter() {
     return StopSince(mark);
 }
 
-TPlacement TModuleDebugger::Place(int line) {
+TPlacement TModuleDebugger::Place(const std::string& file, int line) {
     TPlacement placement;
     std::string text;
-    if (!Send(debugwire::LinesProcess, debugwire::TLinesRequest{line + 1, {}}.Text(), &text)) return placement;
+    if (!Send(debugwire::LinesProcess, debugwire::TLinesRequest{line + 1, file}.Text(), &text)) return placement;
     const auto reply = debugwire::TLinesReply::Read(text);
     if (!reply.available) return placement;
     placement.known = true;
     placement.line = reply.canStop ? line : (reply.next > 0 ? reply.next - 1 : -1);
     placement.reason = reply.reason;
     return placement;
+}
+
+std::vector<std::string> TModuleDebugger::Sources() {
+    std::string text;
+    if (!Send(debugwire::SourcesProcess, "", &text)) return {};
+    return debugwire::TSourcesReply::Read(text).files;
+}
+
+debugwire::TBreakpointReply TModuleDebugger::SetEngineBreakpoint(const std::string& file, int line,
+                                                                 const std::string& condition,
+                                                                 const std::string& hitCount) {
+    std::string text;
+    if (!Send(debugwire::BreakpointProcess, debugwire::TBreakpointRequest{"Set", file, line + 1, condition, hitCount}.Text(),
+              &text))
+        return {};
+    auto reply = debugwire::TBreakpointReply::Read(text);
+    if (reply.line > 0) --reply.line;
+    return reply;
+}
+
+void TModuleDebugger::RemoveEngineBreakpoints(const std::string& file) {
+    std::string text;
+    Send(debugwire::BreakpointProcess, debugwire::TBreakpointRequest{"RemoveAll", file, 0, {}, {}}.Text(), &text);
 }
 
 std::optional<std::vector<TCall>> TModuleDebugger::Calls(int start, int count, int& total) {
@@ -104,7 +138,8 @@ std::optional<std::vector<TCall>> TModuleDebugger::Calls(int start, int count, i
         const auto reply = debugwire::TStackReply::Read(text, request);
         if (!reply.available) return std::nullopt;
         total = reply.totalFrames;
-        for (const auto& frame : reply.frames) calls.push_back({frame.procedure, frame.line - 1});
+        for (const auto& frame : reply.frames)
+            calls.push_back({frame.procedure, frame.line - 1, frame.file, frame.fileLine - 1});
         if (request.count == 0 || at + request.count >= total) return calls;
     }
 }

@@ -20,6 +20,10 @@ struct TStop {
     enum TKind { Stopped, Ended, Error } kind = Ended;
     int line = -1;
     bool breakpoint = false;  // the line is in the Breakpoint List
+    // The file of the innermost call's line (empty: the document) and its line there
+    // (from 0): for included code, the included file's own line.
+    std::string file;
+    int fileLine = -1;
     // Why the script stands there, as the module says (Step, Breakpoint, Stop, Assert,
     // Pause, Error); empty from a module that does not say.
     std::string reason;
@@ -36,10 +40,13 @@ struct TPlacement {
     std::string reason;  // why it moved or was refused
 };
 
-// A call in progress: the procedure and its line (from 0).
+// A call in progress: the procedure and its line (from 0), and the file of that line
+// (empty: the document) with the line there.
 struct TCall {
     std::string procedure;
     int line = -1;
+    std::string file;
+    int fileLine = -1;
 };
 
 class TModuleDebugger {
@@ -64,8 +71,15 @@ public:
     // Main before its first statement. From then on the compiler's statement lines are
     // known. Answers where it stands (or the compile error).
     TStop Enter();
-    // Where a breakpoint asked for line (from 0) stands.
-    TPlacement Place(int line);
+    // Where a breakpoint asked for line (from 0) of a file (empty: the document) stands.
+    TPlacement Place(const std::string& file, int line);
+    // The files the program includes, as they were opened (after the compile).
+    std::vector<std::string> Sources();
+    // A breakpoint the interpreter tests itself (its condition and hit count too), on
+    // line (from 0) of a file: where it stands (line from 0, -1 refused) and why.
+    debugwire::TBreakpointReply SetEngineBreakpoint(const std::string& file, int line, const std::string& condition,
+                                                    const std::string& hitCount);
+    void RemoveEngineBreakpoints(const std::string& file);
 
     // The calls in progress from start (0 the innermost), at most count of them (0: only
     // the total); nothing when the module shows no call stack.
@@ -82,6 +96,9 @@ public:
     void SetBreakpoints(const std::set<int>& lines);
 
 private:
+    // The file and its line of the innermost call.
+    void Locate(TStop& stop);
+
     TDebugHost& host_;
     THostDocument* document_ = nullptr;
 };

@@ -29,7 +29,7 @@ constexpr size_t MaxExpression = 255;
 constexpr int MaxElements = 1000;
 constexpr int MaxFrames = 1000;
 // More breakpoints in one file are answered unverified: the editor sets each as a user does.
-constexpr size_t MaxBreakpoints = 1000;
+constexpr size_t MaxBreakpoints = 250;
 constexpr const char* RunningText = "the script is running";
 
 enum class TRunState { NotStarted, Stopped, Running, Ended };
@@ -68,6 +68,7 @@ private:
     void Launch(const TJson& request, const TJson& arguments);
     void ConfigurationDone(const TJson& request, const TJson& arguments);
     void SetBreakpoints(const TJson& request, const TJson& arguments);
+    void LoadedSources(const TJson& request, const TJson& arguments);
     void Continue(const TJson& request, const TJson& arguments);
     void Next(const TJson& request, const TJson& arguments);
     void StepIn(const TJson& request, const TJson& arguments);
@@ -91,7 +92,7 @@ private:
     void StepOutOfProcedure();
     void Report(const TStop& stop);
     void Report(const TStop& stop, const char* reason);
-    bool ShouldStop(int line);
+    bool ShouldStop(const TStop& stop);
     static bool AtBreakpoint(const TStop& stop);
     std::string ClientLines(std::string text, int line) const;
     void End(int exitCode);
@@ -101,7 +102,11 @@ private:
     TJson EngineVariable(int frame, const std::string& parent, int index, int& total);
     TJson TextVariable(const std::string& name, const std::string& expression, const std::string& type);
     std::optional<std::string> Value(const std::string& expression, int frame = 0);
-    TJson Source() const;
+    TJson SourceOf(const std::string& file) const;
+    std::optional<std::string> FileOf(const std::string& path);
+    TJson PlaceBreakpoint(const TJson& breakpoint, const std::string& file, bool engine, std::map<int, TBreakpoint>& kept);
+    TJson Unverified(const TJson& breakpoint, const std::string& message) const;
+    const TBreakpoint* BreakpointAt(const TStop& stop) const;
     const TScriptOutline& Outline() const {
         static const TScriptOutline none(std::vector<std::string>{});
         return outline_ ? *outline_ : none;
@@ -140,7 +145,8 @@ private:
     int stopLine_ = -1;
     std::string lastBoxText_;
     std::string partial_;  // output after its last line break
-    std::map<int, TBreakpoint> breakpoints_;
+    // The client's breakpoints of each file (empty: the document), by line from 0.
+    std::map<std::string, std::map<int, TBreakpoint>> breakpoints_;
     int nextBreakpointId_ = 1;
     THandles<TContainer> containers_;
     std::unique_ptr<TBoxAnswerer> answerer_;
@@ -152,6 +158,7 @@ const std::map<std::string, TDapSession::THandler>& TDapSession::Handlers() {
         {"launch", &TDapSession::Launch},
         {"configurationDone", &TDapSession::ConfigurationDone},
         {"setBreakpoints", &TDapSession::SetBreakpoints},
+        {"loadedSources", &TDapSession::LoadedSources},
         {"continue", &TDapSession::Continue},
         {"next", &TDapSession::Next},
         {"stepIn", &TDapSession::StepIn},
@@ -346,7 +353,7 @@ void TDapSession::Initialize(const TJson& request, const TJson& arguments) {
     for (const char* capability :
          {"supportsConfigurationDoneRequest", "supportsEvaluateForHovers", "supportsConditionalBreakpoints",
           "supportsHitConditionalBreakpoints", "supportsLogPoints", "supportsTerminateRequest",
-          "supportsExceptionInfoRequest"})
+          "supportsExceptionInfoRequest", "supportsLoadedSourcesRequest"})
         capabilities.Set(capability, true);
     Respond(request, std::move(capabilities));
 }
@@ -389,75 +396,114 @@ void TDapSession::ConfigurationDone(const TJson& request, const TJson&) {
     if (first && launched_) Start();
 }
 
+// The file of the run a client's path names: the program (empty) or one it includes.
+std::optional<std::string> TDapSession::FileOf(const std::string& path) {
+    if (path.empty()) return std::nullopt;
+    if (TDocumentWorkspace::SameFileName(path, program_)) return std::string();
+    for (const std::string& file : module_.Sources())
+        if (TDocumentWorkspace::SameFileName(path, file)) return file;
+    return std::nullopt;
+}
+
 void TDapSession::SetBreakpoints(const TJson& request, const TJson& arguments) {
     const TJson* source = arguments.Find("source");
     const std::string path = source && source->IsObject() ? source->StringOr("path") : std::string();
     const TJson* wanted = arguments.Find("breakpoints");
     std::string refusal;
+    std::optional<std::string> file;
     if (!launched_ || !module_.IsOpen()) refusal = "no program is launched";
-    else if (path.empty() || !TDocumentWorkspace::SameFileName(path, program_)) refusal = "not the launched program";
+    else if (!(file = FileOf(path))) refusal = "not the launched program nor a file it includes";
+    // The interpreter tests conditions and hit counts itself where it tells where lines
+    // can stop, and takes breakpoints while no Go runs; else the front decides them.
+    const bool engine = refusal.empty() && state_ != TRunState::Running && module_.Place(*file, 0).known;
+    if (engine) module_.RemoveEngineBreakpoints(*file);
     TJson answered = TJson::Array();
     std::map<int, TBreakpoint> kept;
-    const int count = module_.IsOpen() ? module_.Document()->Text().LineCount() : 0;
     if (wanted && wanted->IsArray()) {
         for (const TJson& breakpoint : wanted->Items()) {
-            TJson item = TJson::Object();
             // The excess of a flood: unverified, the first one saying why (short answers
             // keep the response within what a client reads).
             if (answered.Items().size() >= MaxBreakpoints) {
+                TJson item = TJson::Object();
                 if (answered.Items().size() == MaxBreakpoints)
                     item.Set("message", "only the first " + std::to_string(MaxBreakpoints) + " breakpoints of a file are set");
                 answered.Push(std::move(item.Set("verified", false)));
                 continue;
             }
-            const int asked = breakpoint.IsObject() ? breakpoint.IntOr("line", -1) : -1;
-            const int line = FromClient(asked);
-            std::string message = refusal;
-            std::optional<THitCondition> hit;
-            const std::string hitText = breakpoint.IsObject() ? TrimText(breakpoint.StringOr("hitCondition")) : "";
-            if (message.empty() && !hitText.empty()) hit = ReadHitCondition(hitText, message);
-            std::optional<int> placed;
-            if (message.empty() && (line < 0 || line >= count))
-                message = "line " + std::to_string(asked) + " is outside the program (" + std::to_string(ToClient(0)) +
-                          " to " + std::to_string(ToClient(count - 1)) + ")";
-            if (message.empty()) {
-                // The compiler's statement lines; the text's outline only for a module
-                // that cannot tell them.
-                const TPlacement placement = module_.Place(line);
-                if (placement.known) {
-                    if (placement.line >= 0) placed = placement.line;
-                    message = ClientLines(placement.reason, line);
-                } else {
-                    placed = Outline().StepLineFrom(line);
-                    if (!placed) message = "no step can stop at or after line " + std::to_string(asked);
-                }
-            }
-            if (!placed) {
-                item.Set("verified", false).Set("message", message);
-                if (asked >= 0) item.Set("line", asked);
-                answered.Push(std::move(item));
-                continue;
-            }
-            TBreakpoint spec;
-            const auto before = breakpoints_.find(*placed);
-            spec.id = before != breakpoints_.end() ? before->second.id : nextBreakpointId_++;
-            spec.condition = breakpoint.StringOr("condition");
-            spec.hitCondition = hit;
-            spec.logMessage = breakpoint.StringOr("logMessage");
-            kept[*placed] = spec;
-            item.Set("id", spec.id).Set("verified", true).Set("line", ToClient(*placed));
-            if (!message.empty()) item.Set("message", message);
-            answered.Push(std::move(item));
+            answered.Push(refusal.empty() ? PlaceBreakpoint(breakpoint, *file, engine, kept)
+                                          : Unverified(breakpoint, refusal));
         }
     }
-    if (refusal.empty()) {
-        // The editor's breakpoints become exactly these, as a user clicks them in and out.
+    if (!refusal.empty()) return Respond(request, TJson::Object().Set("breakpoints", std::move(answered)));
+    // The editor's breakpoints of the document become exactly these, as a user clicks
+    // them in and out (it shows the document only).
+    if (file->empty()) {
         std::set<int> lines;
         for (const auto& [line, spec] : kept) lines.insert(line);
         module_.SetBreakpoints(lines);
-        breakpoints_ = std::move(kept);
     }
+    breakpoints_[*file] = std::move(kept);
     Respond(request, TJson::Object().Set("breakpoints", std::move(answered)));
+}
+
+TJson TDapSession::Unverified(const TJson& breakpoint, const std::string& message) const {
+    TJson item = TJson::Object().Set("verified", false).Set("message", message);
+    const int asked = breakpoint.IsObject() ? breakpoint.IntOr("line", -1) : -1;
+    if (asked >= 0) item.Set("line", asked);
+    return item;
+}
+
+// One breakpoint of a file: where it stands (moved to a line that can stop, with the
+// reason) or why it is refused.
+TJson TDapSession::PlaceBreakpoint(const TJson& breakpoint, const std::string& file, bool engine,
+                                   std::map<int, TBreakpoint>& kept) {
+    const int asked = breakpoint.IsObject() ? breakpoint.IntOr("line", -1) : -1;
+    const int line = FromClient(asked);
+    const int count = module_.Document()->Text().LineCount();
+    if (file.empty() && (line < 0 || line >= count))
+        return Unverified(breakpoint, "line " + std::to_string(asked) + " is outside the program (" +
+                                          std::to_string(ToClient(0)) + " to " + std::to_string(ToClient(count - 1)) +
+                                          ")");
+    if (line < 0) return Unverified(breakpoint, "line " + std::to_string(asked) + " is no line");
+    TBreakpoint spec;
+    spec.condition = TrimText(breakpoint.StringOr("condition"));
+    spec.logMessage = breakpoint.StringOr("logMessage");
+    const std::string hitText = TrimText(breakpoint.StringOr("hitCondition"));
+    std::string message;
+    std::optional<int> placed;
+    if (engine) {
+        // Condition and hit count are checked as the interpreter takes them: one that does
+        // not compile, or would change anything, is refused here, not at every pass.
+        const auto reply = module_.SetEngineBreakpoint(file, line, spec.condition, hitText);
+        message = ClientLines(reply.message, line);
+        if (!reply.verified || reply.line < 0) return Unverified(breakpoint, message);
+        placed = reply.line;
+        spec.engineTests = true;
+    } else {
+        if (!hitText.empty() && !(spec.hitCondition = ReadHitCondition(hitText, message)))
+            return Unverified(breakpoint, message);
+        // The compiler's statement lines; the text's outline only for a module that cannot
+        // tell them.
+        const TPlacement placement = module_.Place(file, line);
+        if (placement.known) {
+            if (placement.line >= 0) placed = placement.line;
+            message = ClientLines(placement.reason, line);
+        } else if (file.empty()) {
+            placed = Outline().StepLineFrom(line);
+            if (!placed) message = "no step can stop at or after line " + std::to_string(asked);
+        } else {
+            message = "the interpreter does not say where lines of " + file + " can stop";
+        }
+        if (!placed) return Unverified(breakpoint, message);
+    }
+    const auto& before = breakpoints_[file];
+    const auto same = before.find(*placed);
+    spec.id = same != before.end() ? same->second.id : nextBreakpointId_++;
+    kept[*placed] = spec;
+    TJson item = TJson::Object().Set("id", spec.id).Set("verified", true).Set("line", ToClient(*placed));
+    if (!file.empty()) item.Set("source", SourceOf(file));
+    if (!message.empty()) item.Set("message", message);
+    return item;
 }
 
 // Whether a resume may go on from here: answered, and false when it may not (or when the
@@ -507,9 +553,20 @@ bool TDapSession::FrameExists(int frame) {
     return frame == 0;
 }
 
-TJson TDapSession::Source() const {
-    const std::string& file = module_.Document()->Text().FileName();
-    return TJson::Object().Set("name", file.substr(file.find_last_of("/\\") + 1)).Set("path", program_);
+// The client's source of a file of the run (empty: the program).
+TJson TDapSession::SourceOf(const std::string& file) const {
+    const std::string& path = file.empty() ? program_ : file;
+    return TJson::Object().Set("name", path.substr(path.find_last_of("/\\") + 1)).Set("path", path);
+}
+
+// The program and the files it includes, once it is compiled.
+void TDapSession::LoadedSources(const TJson& request, const TJson&) {
+    TJson sources = TJson::Array();
+    if (launched_ && module_.IsOpen()) {
+        sources.Push(SourceOf(""));
+        for (const std::string& file : module_.Sources()) sources.Push(SourceOf(file));
+    }
+    Respond(request, TJson::Object().Set("sources", std::move(sources)));
 }
 
 void TDapSession::StackTrace(const TJson& request, const TJson& arguments) {
@@ -520,16 +577,20 @@ void TDapSession::StackTrace(const TJson& request, const TJson& arguments) {
         const int start = std::max(arguments.IntOr("startFrame", 0), 0);
         const int levels = arguments.IntOr("levels", 0);
         const int count = levels > 0 ? std::min(levels, MaxFrames) : MaxFrames;
-        const TJson source = Source();
+        const TJson source = SourceOf("");
         const auto calls = module_.Calls(start, count, total);
         if (calls && total > 0) {
-            for (size_t k = 0; k < calls->size(); ++k)
+            // Included code as its own file and line.
+            for (size_t k = 0; k < calls->size(); ++k) {
+                const TCall& call = (*calls)[k];
+                const bool included = !call.file.empty();
                 frames.Push(TJson::Object()
                                 .Set("id", start + static_cast<int>(k) + 1)
-                                .Set("name", (*calls)[k].procedure)
-                                .Set("source", source)
-                                .Set("line", ToClient(std::max((*calls)[k].line, 0)))
+                                .Set("name", call.procedure)
+                                .Set("source", included ? SourceOf(call.file) : source)
+                                .Set("line", ToClient(std::max(included ? call.fileLine : call.line, 0)))
                                 .Set("column", 1));
+            }
         } else if (start == 0) {
             // No call stack from the interpreter (or an error stop): the procedure around the line.
             const TProcedure* procedure = Outline().ProcedureAt(stopLine_);
@@ -726,7 +787,7 @@ void TDapSession::Start() {
     if (entry_.kind != TStop::Stopped) return Report(entry_, "entry");
     if (stopOnEntry_) return Report(entry_, "entry");
     // A Go from the entry goes past its line: a breakpoint there stops here.
-    if (breakpoints_.count(entry_.line) && ShouldStop(entry_.line)) return Report(entry_, "breakpoint");
+    if (BreakpointAt(entry_) && ShouldStop(entry_)) return Report(entry_, "breakpoint");
     GoOn();
 }
 
@@ -761,7 +822,7 @@ void TDapSession::GoOn() {
         const TStop stop = Command("Go");
         if (done_) return;
         if (stop.kind == TStop::Stopped && pauseRequested_) return Report(stop, "pause");
-        if (stop.kind == TStop::Stopped && AtBreakpoint(stop) && !ShouldStop(stop.line)) continue;
+        if (stop.kind == TStop::Stopped && AtBreakpoint(stop) && !ShouldStop(stop)) continue;
         return Report(stop);
     }
 }
@@ -786,7 +847,7 @@ void TDapSession::StepOutOfProcedure() {
         if (stop.reason == "Stop" || stop.reason == "Assert") return Report(stop);
         if (startDepth > 0) {
             if (module_.Depth() < startDepth) return Report(stop, "step");
-            if (AtBreakpoint(stop) && ShouldStop(stop.line)) return Report(stop, "breakpoint");
+            if (AtBreakpoint(stop) && ShouldStop(stop)) return Report(stop, "breakpoint");
             continue;
         }
         const TProcedure* now = Outline().ProcedureAt(stop.line);
@@ -820,10 +881,9 @@ void TDapSession::Report(const TStop& stop, const char* reason) {
         body.Set("reason", reason);
         if (stop.reason == "Stop") body.Set("description", "Stop");
         if (stop.reason == "Assert") body.Set("description", "Debug.Assert failed");
-        if (std::string(reason) == "breakpoint") {
-            const auto found = breakpoints_.find(stop.line);
-            if (found != breakpoints_.end()) body.Set("hitBreakpointIds", TJson::Array().Push(found->second.id));
-        }
+        if (std::string(reason) == "breakpoint")
+            if (const TBreakpoint* breakpoint = BreakpointAt(stop))
+                body.Set("hitBreakpointIds", TJson::Array().Push(breakpoint->id));
     }
     Event("stopped", std::move(body));
 }
@@ -842,13 +902,29 @@ bool TDapSession::AtBreakpoint(const TStop& stop) {
     return stop.reason.empty() ? stop.breakpoint : stop.reason == "Breakpoint";
 }
 
-// A Go run stopped at a breakpoint: whether its condition, hit count and log message let
-// it stop.
-bool TDapSession::ShouldStop(int line) {
-    const auto found = breakpoints_.find(line);
-    if (found == breakpoints_.end()) return true;
+// The client's breakpoint a stop stands on, or null.
+const TBreakpoint* TDapSession::BreakpointAt(const TStop& stop) const {
+    const auto file = breakpoints_.find(stop.file);
+    if (file == breakpoints_.end()) return nullptr;
+    const auto found = file->second.find(stop.file.empty() ? stop.line : stop.fileLine);
+    return found == file->second.end() ? nullptr : &found->second;
+}
+
+// A run stopped at a breakpoint: whether it stops there. The interpreter has tested the
+// condition and the hit count of its own breakpoints; the front decides the others, and a
+// log message is shown and goes on.
+bool TDapSession::ShouldStop(const TStop& stop) {
+    TBreakpoint* breakpoint = const_cast<TBreakpoint*>(BreakpointAt(stop));
+    if (!breakpoint) return true;
+    if (breakpoint->engineTests) {
+        if (breakpoint->logMessage.empty()) return true;
+        Output(Interpolated(breakpoint->logMessage, [this](const std::string& expression) { return Value(expression); }) +
+                   "\n",
+               "console");
+        return false;
+    }
     const TBreakDecision decision =
-        Decide(found->second, [this](const std::string& expression) { return Value(expression); });
+        Decide(*breakpoint, [this](const std::string& expression) { return Value(expression); });
     if (!decision.complaint.empty()) Output("macrohost dap: " + decision.complaint + "\n", "stderr");
     if (!decision.log.empty()) Output(decision.log + "\n", "console");
     return decision.stop;

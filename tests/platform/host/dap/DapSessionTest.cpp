@@ -190,8 +190,17 @@ protected:
         if (!message.BoolOr("success", false)) return command + " failed: " + message.StringOr("message");
         std::string text = command;
         if (command == "stackTrace") {
-            for (const TJson& frame : body.Find("stackFrames")->Items())
-                text += " " + frame.StringOr("name") + ":" + std::to_string(frame.IntOr("line", 0));
+            // Frames name their file when one of them is not the program.
+            const auto& frames = body.Find("stackFrames")->Items();
+            const bool files = std::any_of(frames.begin(), frames.end(), [&](const TJson& frame) {
+                return frame.Find("source")->StringOr("path") != frames.front().Find("source")->StringOr("path");
+            });
+            for (const TJson& frame : frames)
+                text += " " + frame.StringOr("name") + ":" +
+                        (files ? frame.Find("source")->StringOr("name") + ":" : std::string()) +
+                        std::to_string(frame.IntOr("line", 0));
+        } else if (command == "loadedSources") {
+            for (const TJson& source : body.Find("sources")->Items()) text += " " + source.StringOr("name");
         } else if (command == "evaluate") {
             text += " = " + body.StringOr("result");
         } else if (command == "exceptionInfo") {
@@ -352,12 +361,24 @@ TEST_F(DapSession, HostileInputIsAnsweredAndNothingHangs) {
              {"evaluate", "{\"expression\":\"count\"}"},
              {"disconnect"}},
          {"launch", "initialized",
-          "setBreakpoints (the hit condition % 0 divides by 0) (the hit condition -5 is no count (5, = 5, >= 5, > 5, "
-          "< 5, <= 5, % 5)) (the hit condition >> 2 is no count (5, = 5, >= 5, > 5, < 5, <= 5, % 5)) 11",
+          "setBreakpoints (the hit count % 0 is not understood (5, = 5, >= 5, > 5, < 5, <= 5 or % 5)) (the hit count -5 "
+          "is not understood (5, = 5, >= 5, > 5, < 5, <= 5 or % 5)) (the hit count >> 2 is not understood (5, = 5, >= "
+          "5, > 5, < 5, <= 5 or % 5)) 11",
+          "configurationDone", "stopped breakpoint", "evaluate = 2", "disconnect"}},
+        {"conditions that do not compile or would change anything, refused when set", Squares, "", "", {
+             {"setBreakpoints", Breakpoints("PROGRAM", "{\"line\":8,\"condition\":\"count +\"},"
+                                                       "{\"line\":9,\"condition\":\"Square(2) > 1\"},"
+                                                       "{\"line\":10,\"condition\":\"count = 2\"}")},
+             {"configurationDone"},
+             {"evaluate", "{\"expression\":\"count\"}"},
+             {"disconnect"}},
+         {"launch", "initialized",
+          "setBreakpoints (the condition count + does not compile as an expression that only reads) (the condition "
+          "Square(2) > 1 does not compile as an expression that only reads) 10",
           "configurationDone", "stopped breakpoint", "evaluate = 2", "disconnect"}},
         {"100,000 breakpoints in one request", ManyLines(), "", "", {
              {"setBreakpoints", Breakpoints("PROGRAM", ManyBreakpoints())}, {"disconnect"}},
-         {"launch", "initialized", "setBreakpoints 100000: 1000 verified (only the first 1000 breakpoints of a file are set)",
+         {"launch", "initialized", "setBreakpoints 100000: 250 verified (only the first 250 breakpoints of a file are set)",
           "disconnect"}},
         {"a folder as the program", "", directory, "", {{"disconnect"}},
          {"launch failed: cannot open " + directory + ": it is a folder", "disconnect"}},
@@ -725,6 +746,56 @@ TEST_F(DapSession, StopAssertAndARunTimeErrorHoldTheRunWhereTheyHappen) {
     EXPECT_EQ(Run(), expected);
 }
 
+// Included code is its own source: a frame in it names the included file and its own
+// line, a breakpoint set on the included file is verified and stops there, loadedSources
+// lists it, and a file the run does not include is refused.
+TEST_F(DapSession, IncludedFilesAreSourcesOfTheirOwn) {
+    const std::string included = ScratchFile("counting.inc",
+                                             "' Routines\n"                          // 1
+                                             "Function Bump(x As Long) As Long\n"    // 2
+                                             "    Dim y As Long\n"                   // 3
+                                             "    Bump = x + 1\n"                    // 4
+                                             "End Function\n");                      // 5
+    const std::string program = ScratchFile("including.bas",
+                                            "'$INCLUDE " + included + "\n"            // 1
+                                            "Sub Main\n"                             // 2
+                                            "    Dim n As Long\n"                    // 3
+                                            "    n = Bump(1)\n"                      // 4
+                                            "    n = Bump(n)\n"                      // 5
+                                            "    Print \"n is\"; n\n"                // 6
+                                            "End Sub\n");                            // 7
+    const std::string other = ScratchFile("other.inc", "Sub Other\nEnd Sub\n");
+    Start(program);
+    Ask("setBreakpoints", Breakpoints(included, "{\"line\":3,\"hitCondition\":\"2\"},{\"line\":9}"));
+    Ask("setBreakpoints", Breakpoints(other, "{\"line\":1}"));
+    Ask("loadedSources");
+    Ask("configurationDone");
+    Ask("stackTrace");
+    Ask("evaluate", "{\"expression\":\"x\"}");
+    Ask("setBreakpoints", Breakpoints(included, ""));
+    Ask("continue");
+    Ask("disconnect");
+    const std::vector<std::string> expected = {
+        "initialize",
+        "launch",
+        "initialized",
+        "setBreakpoints 4 (line 3 cannot stop) (line 9 is not in " + included + ")",
+        "setBreakpoints (not the launched program nor a file it includes)",
+        "loadedSources dap-session-including.bas dap-session-counting.inc",
+        "configurationDone",
+        "stopped breakpoint",
+        "stackTrace Bump:dap-session-counting.inc:4 Main:dap-session-including.bas:5",
+        "evaluate = 2",
+        "setBreakpoints",
+        "continue",
+        "output stdout n is 3 \n",
+        "terminated",
+        "exited 0",
+        "disconnect",
+    };
+    EXPECT_EQ(Run(), expected);
+}
+
 // The lines the adapter reads from the text as steps are the lines the interpreter stops
 // at: every line a step reaches, and then every step line of the script is reached.
 TEST_F(DapSession, TheOutlineKnowsEveryLineAStepStopsAt) {
@@ -901,7 +972,7 @@ TEST_F(DapSession, BadRequestsAreAnsweredAndTheSessionGoesOn) {
         "launch failed: answer takes ok, cancel, yes or no",
         "launch",
         "initialized",
-        "setBreakpoints (not the launched program)",
+        "setBreakpoints (not the launched program nor a file it includes)",
         "frobnicate failed: unknown command frobnicate",
         "next failed: the script is not stopped",
         "configurationDone",
