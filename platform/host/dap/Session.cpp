@@ -106,7 +106,7 @@ private:
     std::optional<std::string> FileOf(const std::string& path);
     TJson PlaceBreakpoint(const TJson& breakpoint, const std::string& file, bool engine, std::map<int, TBreakpoint>& kept);
     TJson Unverified(const TJson& breakpoint, const std::string& message) const;
-    const TBreakpoint* BreakpointAt(const TStop& stop) const;
+    TBreakpoint* BreakpointAt(const TStop& stop);
     const TScriptOutline& Outline() const {
         static const TScriptOutline none(std::vector<std::string>{});
         return outline_ ? *outline_ : none;
@@ -903,7 +903,7 @@ bool TDapSession::AtBreakpoint(const TStop& stop) {
 }
 
 // The client's breakpoint a stop stands on, or null.
-const TBreakpoint* TDapSession::BreakpointAt(const TStop& stop) const {
+TBreakpoint* TDapSession::BreakpointAt(const TStop& stop) {
     const auto file = breakpoints_.find(stop.file);
     if (file == breakpoints_.end()) return nullptr;
     const auto found = file->second.find(stop.file.empty() ? stop.line : stop.fileLine);
@@ -914,7 +914,7 @@ const TBreakpoint* TDapSession::BreakpointAt(const TStop& stop) const {
 // condition and the hit count of its own breakpoints; the front decides the others, and a
 // log message is shown and goes on.
 bool TDapSession::ShouldStop(const TStop& stop) {
-    TBreakpoint* breakpoint = const_cast<TBreakpoint*>(BreakpointAt(stop));
+    TBreakpoint* breakpoint = BreakpointAt(stop);
     if (!breakpoint) return true;
     if (breakpoint->engineTests) {
         if (breakpoint->logMessage.empty()) return true;
