@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -291,6 +292,9 @@ std::string ManyBreakpoints() {
 TEST_F(DapSession, HostileInputIsAnsweredAndNothingHangs) {
     const std::string folder = ScratchFile("folder.bas", "");
     const std::string directory = folder.substr(0, folder.find_last_of("/\\"));
+    // Over the bound of a text file read whole (sparse: no disk space taken).
+    const std::string huge = ScratchFile("huge.bas", "");
+    std::filesystem::resize_file(huge, 65 * 1024 * 1024);
     const std::string interrupted = "output stdout [ZUZ/Iziziz] Execution interrupted\n";
     const std::string editAndDebug = "output stdout Edit and debug?\n";
     const std::vector<THostile> rows = {
@@ -382,6 +386,8 @@ TEST_F(DapSession, HostileInputIsAnsweredAndNothingHangs) {
           "disconnect"}},
         {"a folder as the program", "", directory, "", {{"disconnect"}},
          {"launch failed: cannot open " + directory + ": it is a folder", "disconnect"}},
+        {"a program over 64 MB", "", huge, "", {{"disconnect"}},
+         {"launch failed: cannot open " + huge + ": it is larger than 64 MB", "disconnect"}},
 #ifndef _WIN32
         {"a file that cannot be read as the program", "", "/proc/self/mem", "", {{"disconnect"}},
          {"launch failed: cannot open /proc/self/mem: it cannot be read", "disconnect"}},
@@ -411,6 +417,7 @@ TEST_F(DapSession, HostileInputIsAnsweredAndNothingHangs) {
         EXPECT_EQ(Run(), expected);
         for (const auto& document : host.documents.Documents()) EXPECT_TRUE(host.documents.IsClosed(document.get()));
     }
+    std::filesystem::remove(huge);
 }
 
 TEST_F(DapSession, StepsEvaluatesAndStopsAtBreakpointsThroughTheEditor) {
