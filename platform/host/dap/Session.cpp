@@ -480,6 +480,8 @@ TJson TDapSession::PlaceBreakpoint(const TJson& breakpoint, const std::string& f
         placed = reply.line;
         spec.engineTests = true;
     } else {
+        // Only the editor's breakpoints reach a running script; an included file has none.
+        if (!file.empty() && state_ == TRunState::Running) return Unverified(breakpoint, RunningText);
         if (!hitText.empty() && !(spec.hitCondition = ReadHitCondition(hitText, message)))
             return Unverified(breakpoint, message);
         // The compiler's statement lines; the text's outline only for a module that cannot
