@@ -176,8 +176,10 @@ ENA_EXPORT int32_t MS_STDCALL enaGetCallFrameA(TEnContext Context, int32_t Frame
 // Variables, in pages a caller chooses: Parent null or "" lists a frame's variables (its
 // parameters, the function's result, its locals, in declaration order; at frame -1 the
 // module's variables); a watch expression naming an array or a record lists its elements
-// (in index order, the last index turning fastest) or its fields. Item Index (from 0) of
-// Count gives its Name (lower case; an element's indices, "(3)" or "(1, 2)"), its type
+// (in index order, the last index turning fastest) or its fields, one naming a Collection
+// or a Dictionary its "Count" and then its entries. Item Index (from 0) of Count gives its
+// Name (as declared; an element's indices, "(3)" or "(1, 2)"; a collection's item "(2)", a
+// dictionary's item by its key, "("apple")" or "(1.5)"), its type
 // ("Long", "Variant/String", "Long()", a Type's name), its value as a watch shows it, and
 // Children, the items under it: its expression is Parent followed by Name, with a "." in
 // between for a field. Each item is found directly, so a million-element array is read
@@ -233,7 +235,9 @@ ENA_EXPORT int32_t MS_STDCALL enaDebugRun(TEnContext Context, int32_t SliceMicro
 // passes stop: "5" or "= 5" the fifth, ">= 5", "> 5", "< 5", "<= 5", "% 5" every fifth;
 // passes count while the condition holds. Answers 2 with the reason in Message when no
 // statement starts on Line, the condition does not compile or would change anything, or the
-// hit condition cannot be read; Message is empty otherwise.
+// hit condition cannot be read; Message is empty otherwise. A breakpoint set again on its
+// line (also after enaClearBreakpoints) with the same condition and hit condition keeps the
+// passes it has counted; another condition or hit condition counts afresh.
 ENA_EXPORT int32_t MS_STDCALL enaSetBreakpointA(TEnContext Context, int32_t Line, const char* Condition,
                                                const char* HitCondition, char* Message, int32_t Size);
 ENA_EXPORT int32_t MS_STDCALL enaClearBreakpoints(TEnContext Context);

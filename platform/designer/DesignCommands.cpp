@@ -4,20 +4,10 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/os/AsciiText.h"
+
 namespace designer {
 namespace {
-
-std::string Trimmed(const std::string& text) {
-    const size_t start = text.find_first_not_of(" \t\r\n");
-    if (start == std::string::npos) return {};
-    return text.substr(start, text.find_last_not_of(" \t\r\n") - start + 1);
-}
-
-std::string Lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 // Reads the next word of the line; false at its end.
 bool NextWord(const std::string& line, size_t& at, std::string& word) {
@@ -43,7 +33,7 @@ bool NextNumber(const std::string& line, size_t& at, int& value) {
 
 // The rest of the line as a text, without the quotes around it.
 std::string RestText(const std::string& line, size_t at) {
-    std::string text = Trimmed(line.substr(std::min(at, line.size())));
+    std::string text = os::Trimmed(line.substr(std::min(at, line.size())));
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
     return text;
 }
@@ -65,13 +55,13 @@ TDesignCommand Edit(const TDesignEdit& edit) {
 }  // namespace
 
 TDesignCommand ParseDesignCommand(const std::string& text) {
-    const std::string line = Trimmed(text);
+    const std::string line = os::Trimmed(text);
     TDesignCommand command;
     if (line.empty() || line[0] == '#') return command;
     size_t at = 0;
     std::string word;
     NextWord(line, at, word);
-    word = Lower(word);
+    word = os::Lower(word);
     if (word == "undo") command.kind = TCommandKind::Undo;
     else if (word == "list") command.kind = TCommandKind::List;
     else if (word == "ok" || word == "done") command.kind = TCommandKind::Ok;

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/os/AsciiText.h"
+
 namespace designer {
 namespace {
 
@@ -17,13 +19,6 @@ const struct {
     {"OKButton", Kind::OkButton},   {"CancelButton", Kind::CancelButton}, {"PushButton", Kind::PushButton},
     {"Picture", Kind::Picture},
 };
-
-bool SameWord(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
 
 bool InUnits(int value) { return value >= -MaxUnits && value <= MaxUnits; }
 
@@ -43,7 +38,7 @@ std::string FreeField(const basic::DialogTemplate& dialog, Kind kind) {
     for (int n = 1;; ++n) {
         const std::string name = KindWord(kind) + std::to_string(n);
         bool taken = false;
-        for (const auto& control : dialog.controls) taken = taken || SameWord(control.control.field, name);
+        for (const auto& control : dialog.controls) taken = taken || os::SameTextAscii(control.control.field, name);
         if (!taken) return name;
     }
 }
@@ -65,7 +60,7 @@ std::string KindWord(Kind kind) {
 
 bool KindOfWord(const std::string& word, Kind& kind) {
     for (const auto& k : Kinds)
-        if (SameWord(word, k.word)) {
+        if (os::SameTextAscii(word, k.word)) {
             kind = k.kind;
             return true;
         }

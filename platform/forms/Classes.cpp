@@ -7,28 +7,18 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/os/AsciiText.h"
 #include "platform/os/OsFileSystem.h"
 #include "platform/os/OsRegistry.h"
 
 namespace forms {
 
-namespace {
-char Fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string Trim(std::string_view s) {
-    size_t a = 0, b = s.size();
-    while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
-    while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
-    return std::string(s.substr(a, b - a));
-}
-}  // namespace
-
-bool SameText(std::string_view a, std::string_view b) { return CompareText(a, b) == 0; }
+bool SameText(std::string_view a, std::string_view b) { return os::SameTextAscii(a, b); }
 
 int CompareText(std::string_view a, std::string_view b) {
     size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
-        auto x = static_cast<unsigned char>(Fold(a[i])), y = static_cast<unsigned char>(Fold(b[i]));
+        auto x = static_cast<unsigned char>(os::UpperAscii(a[i])), y = static_cast<unsigned char>(os::UpperAscii(b[i]));
         if (x != y) return x < y ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
@@ -262,7 +252,7 @@ TIniFile::TIniFile(std::string path) : path_(std::move(path)) {
     if (!os::ReadTextLines(path_, lines)) return;
     TSection* current = nullptr;
     for (const auto& raw : lines) {
-        std::string line = Trim(raw);
+        std::string line = os::Trimmed(raw);
         if (line.empty() || line[0] == ';') continue;
         if (line.front() == '[' && line.back() == ']') {
             current = &SectionFor(line.substr(1, line.size() - 2));
@@ -270,7 +260,7 @@ TIniFile::TIniFile(std::string path) : path_(std::move(path)) {
         }
         auto eq = line.find('=');
         if (!current || eq == std::string::npos) continue;
-        current->values.emplace_back(Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)));
+        current->values.emplace_back(os::Trimmed(line.substr(0, eq)), os::Trimmed(line.substr(eq + 1)));
     }
 }
 

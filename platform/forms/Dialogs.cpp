@@ -117,10 +117,8 @@ int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons
         auto form = CreateMessageDialog(text, type, buttons);
         form->SetHelpContext(helpContext);
         return form->ShowModal();
-    } catch (const std::exception& e) {
-        Application().HandleException(&e);
     } catch (...) {
-        Application().HandleException(nullptr);
+        Application().HandleCurrentException();
     }
     return mrCancel;
 }
@@ -129,10 +127,8 @@ bool TOpenDialog::Execute() {
     dialogMonitor_ = os::ActiveMonitor();
     try {
         return Backend().ExecuteOpenDialog(*this);
-    } catch (const std::exception& e) {
-        Application().HandleException(&e);
     } catch (...) {
-        Application().HandleException(nullptr);
+        Application().HandleCurrentException();
     }
     return false;
 }

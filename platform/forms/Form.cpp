@@ -162,10 +162,8 @@ void TForm::ShowingChanged() {
 void TForm::DoShow() {
     try {
         if (OnShow) OnShow(*this);
-    } catch (const std::exception& e) {
-        Application().HandleException(&e);
     } catch (...) {
-        Application().HandleException(nullptr);
+        Application().HandleCurrentException();
     }
 }
 

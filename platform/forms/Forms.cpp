@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <unordered_map>
 
 #include "platform/forms/Backend.h"
@@ -269,6 +270,16 @@ void TApplication::HandleException(const std::exception* error) {
         }
     }
     std::fprintf(stderr, "%s: %s\n", Title.c_str(), message.c_str());
+}
+
+void TApplication::HandleCurrentException() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        HandleException(&e);
+    } catch (...) {
+        HandleException(nullptr);
+    }
 }
 
 void TApplication::ProcessMessages() { Backend().ProcessMessages(); }

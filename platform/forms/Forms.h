@@ -274,6 +274,8 @@ public:
     bool HelpContext(int context, const std::string& helpFile = {});
     // What becomes of an error that no one else caught: shown or written out, never raised.
     void HandleException(const std::exception* error);
+    // HandleException for the exception being handled; called only inside a catch block.
+    void HandleCurrentException();
     std::function<void(const std::string& message)> OnException;
     void ProcessMessages();
 };

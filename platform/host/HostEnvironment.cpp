@@ -1,7 +1,5 @@
 #include "platform/host/HostEnvironment.h"
 
-#include <cstdlib>
-
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -17,17 +15,6 @@ bool StandardInputIsTerminal() {
     return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
 #else
     return ::isatty(0) != 0;
-#endif
-}
-
-void SetEnvironmentValue(const std::string& name, const std::string& value) {
-#ifdef _WIN32
-    _putenv_s(name.c_str(), value.c_str());
-#else
-    if (value.empty())
-        ::unsetenv(name.c_str());
-    else
-        ::setenv(name.c_str(), value.c_str(), 1);
 #endif
 }
 

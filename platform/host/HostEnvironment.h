@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "platform/os/OsFolders.h"
+
 namespace host {
 
 // Whether standard input is a terminal a person types at.
 bool StandardInputIsTerminal();
 // Sets an environment variable of this process (an empty value removes it).
-void SetEnvironmentValue(const std::string& name, const std::string& value);
+using os::SetEnvironmentValue;
 
 // The variable through which the loaded library learns how the host answers its boxes:
 // ok, cancel, yes or no; absent for the boxes' default buttons.

@@ -3,31 +3,18 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/os/AsciiText.h"
+
 namespace host {
 
 std::string BufferText(const char* buffer, int32_t capacity) {
     if (!buffer || capacity <= 0) return std::string();
     return std::string(buffer, strnlen(buffer, static_cast<size_t>(capacity)));
 }
-namespace {
 
-char Fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+std::string TrimText(const std::string& text) { return os::Trimmed(text); }
 
-}  // namespace
-
-std::string TrimText(const std::string& text) {
-    size_t a = 0, b = text.size();
-    while (a < b && static_cast<unsigned char>(text[a]) <= 32) ++a;
-    while (b > a && static_cast<unsigned char>(text[b - 1]) <= 32) --b;
-    return text.substr(a, b - a);
-}
-
-bool SameText(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Fold(a[i]) != Fold(b[i])) return false;
-    return true;
-}
+bool SameText(const std::string& a, const std::string& b) { return os::SameTextAscii(a, b); }
 
 std::optional<std::string> ParameterValue(const std::string& text, const std::string& name) {
     const std::string wanted = TrimText(name);

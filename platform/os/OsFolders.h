@@ -18,6 +18,9 @@ void SetSystemFolders(const std::string& windowsFolder, const std::string& syste
 
 // The whole value of an environment variable; empty when not set.
 std::string EnvironmentVariable(const std::string& name);
+// Sets an environment variable of this process, which the programs and libraries it starts
+// inherit; an empty value removes it.
+void SetEnvironmentValue(const std::string& name, const std::string& value);
 // The folders of the program search path ("PATH", split at the system's separator, ";"
 // on Windows and ":" elsewhere), empty elements left out, in order; read whole.
 std::vector<std::string> SearchPathFolders();

@@ -2,6 +2,7 @@
 #include "src/host/MessageHelpers.h"
 
 #include "include/ComPtr.h"
+#include "platform/os/AsciiText.h"
 #include "platform/os/OsDisplay.h"
 #include "platform/os/OsMessageBox.h"
 #include "src/host/HostServices.h"
@@ -23,13 +24,6 @@ int Box(const std::string& text, const char* caption, MessageBoxKind kind, Messa
     } catch (...) {
         return fallback;
     }
-}
-
-std::string_view TrimControls(std::string_view s) {
-    size_t a = 0, b = s.size();
-    while (a < b && static_cast<unsigned char>(s[a]) <= 32) ++a;
-    while (b > a && static_cast<unsigned char>(s[b - 1]) <= 32) --b;
-    return s.substr(a, b - a);
 }
 }  // namespace
 
@@ -64,19 +58,10 @@ bool IsTextDocument(IServerDocumentView* view) {
     return SameTextPlain(name ? name : "", "Text");
 }
 
-bool SameTextPlain(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-        if (x != y) return false;
-    }
-    return true;
-}
+bool SameTextPlain(std::string_view a, std::string_view b) { return os::SameTextAscii(a, b); }
 
 bool SameTextTrimmed(std::string_view a, std::string_view b) {
-    return a == b || SameTextPlain(TrimControls(a), TrimControls(b));
+    return a == b || os::SameTextAscii(os::TrimmedView(a), os::TrimmedView(b));
 }
 
 bool IsWindowsXPOrLater() {

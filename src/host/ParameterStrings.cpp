@@ -5,17 +5,9 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/os/AsciiText.h"
+
 namespace {
-
-bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-std::string_view TrimmedView(std::string_view text) {
-    while (!text.empty() && IsTrimmed(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsTrimmed(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-char FoldAsciiLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string CutTo(const std::string& text, std::size_t length) {
     return text.size() > length ? text.substr(0, length) : text;
@@ -78,14 +70,10 @@ std::string Rewrite(const char* text, const std::string& name, const std::string
 
 }  // namespace
 
-std::string TrimParameterText(const std::string& text) { return std::string(TrimmedView(text)); }
+std::string TrimParameterText(const std::string& text) { return os::Trimmed(text); }
 
 bool SameParameterName(const std::string& a, const std::string& b) {
-    const std::string_view x = TrimmedView(a);
-    const std::string_view y = TrimmedView(b);
-    return x.size() == y.size() &&
-           std::equal(x.begin(), x.end(), y.begin(),
-                      [](char p, char q) { return FoldAsciiLetter(p) == FoldAsciiLetter(q); });
+    return os::SameTextAscii(os::TrimmedView(a), os::TrimmedView(b));
 }
 
 TParameter* TParameterList::Find(const std::string& name) {
@@ -108,7 +96,7 @@ void TParameterList::Parse(const char* text) {
         // trimming, a value its first 63,999 (the work buffer); no "=", no entry.
         const std::size_t equals = entry.find('=');
         if (equals != std::string_view::npos) {
-            const std::string_view name = TrimmedView(entry.substr(0, std::min(equals, ParameterFieldLength)));
+            const std::string_view name = os::TrimmedView(entry.substr(0, std::min(equals, ParameterFieldLength)));
             if (!name.empty())
                 Add({std::string(name), std::string(entry.substr(equals + 1, MaxParameterValueLength))});
         }

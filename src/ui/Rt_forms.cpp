@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/forms/Backend.h"
+#include "platform/os/AsciiText.h"
 #include "platform/os/OsFileSystem.h"
 #include "platform/os/OsModules.h"
 #include "src/host/HostServices.h"
@@ -33,12 +34,6 @@ std::string ChangeExtension(const std::string& path, const std::string& extensio
     size_t separator = LastSeparator(path);
     if (dot == std::string::npos || (separator != std::string::npos && dot < separator)) return path + extension;
     return path.substr(0, dot) + extension;
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
 }
 
 // A whole decimal number with an optional sign; 0 otherwise (also on overflow).
@@ -120,7 +115,7 @@ int FindHelpTopic(const std::string& key, const std::string& prefix, std::string
     if (chain.depth > kDeepestChain) return 0;
     if (keys.Count() == 0) LoadHelpIds(keys, targets, helpFile);
     std::string fullKey = prefix.empty() ? key : "Dlg_" + prefix + "_" + key;
-    if (!chain.visited.insert(Lower(helpFile) + "|" + Lower(fullKey)).second) return 0;
+    if (!chain.visited.insert(os::Lower(helpFile) + "|" + os::Lower(fullKey)).second) return 0;
     int index = 0;
     if (!keys.Find(fullKey, &index)) return 0;
     auto value = static_cast<int>(keys.Objects(index));

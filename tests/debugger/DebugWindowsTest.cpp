@@ -2,10 +2,10 @@
 // host that records every editor request.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/os/OsFolders.h"
 #include "src/debugger/Watch.h"
 #include "src/debugger/WinBreakpoint.h"
 #include "src/debugger/WinWatch.h"
@@ -18,15 +18,6 @@ namespace {
 
 std::vector<std::string> Lines(const TStringList& list) { return list.Lines(); }
 
-// Sets (or, with an empty value, removes) an environment variable of this process.
-void SetEnvironment(const char* name, const char* value) {
-#if defined(_WIN32)
-    _putenv_s(name, value);
-#else
-    if (*value) setenv(name, value, 1);
-    else unsetenv(name);
-#endif
-}
 std::vector<std::string> Lines(const TStrings& list) { return list.Lines(); }
 
 class DebugWindows : public THeadlessForms {
@@ -348,13 +339,13 @@ TEST_F(DebugWindows, TheAddWatchDialogTakesTheTypedTextOfACommandLineHost) {
     EXPECT_EQ(dialog.Button2->Caption(), "&Cancel");
     EXPECT_EQ(dialog.ebVariable->Text(), "start");
 
-    SetEnvironment("MACROHOST_TYPE", "Total");
+    os::SetEnvironmentValue("MACROHOST_TYPE", "Total");
     EXPECT_EQ(dialog.ShowModal(), mrOk);
     EXPECT_EQ(dialog.ebVariable->Text(), "Total");
-    SetEnvironment("MACROHOST_ANSWER", "Cancel");
+    os::SetEnvironmentValue("MACROHOST_ANSWER", "Cancel");
     EXPECT_EQ(dialog.ShowModal(), mrCancel);
-    SetEnvironment("MACROHOST_ANSWER", "");
-    SetEnvironment("MACROHOST_TYPE", "");
+    os::SetEnvironmentValue("MACROHOST_ANSWER", "");
+    os::SetEnvironmentValue("MACROHOST_TYPE", "");
     dialog.ebVariable->SetText("kept");
     EXPECT_EQ(dialog.ShowModal(), mrOk);
     EXPECT_EQ(dialog.ebVariable->Text(), "kept");

@@ -5,6 +5,7 @@
 #include "src/engine/Enable.h"
 #include "src/engine/EnableLibrary.h"
 #include "src/engine/EnableSource.h"
+#include "tests/engine/EngineFixture.h"
 #include "tests/engine/IncludeMapCases.h"
 
 namespace {
@@ -87,17 +88,8 @@ TEST(SourceMap, CountsEngineLinesFromTheLastText) {
     EXPECT_EQ(Where(map.SourceLineOf(0)), "none");
 }
 
-// Against the real interpreter library.
-class SourceMapEngineTest : public ::testing::Test {
+class SourceMapEngineTest : public TEngineTest {
 protected:
-    void SetUp() override {
-        enable::LoadEngineLibrary();
-        previous_ = os::SetMessageBoxResponder([this](const os::MessageBoxRequest& request) {
-            boxes_.push_back(request.text);
-            return os::IdOk;
-        });
-    }
-    void TearDown() override { os::SetMessageBoxResponder(previous_); }
 
     // A wrapper with the case's auto-include folder and script appended, compiled.
     std::unique_ptr<TEnable> Load(const includemap::TWrittenCase& written, int32_t& scriptText) {
@@ -111,9 +103,6 @@ protected:
         wrapper->Compile();
         return wrapper;
     }
-
-    std::vector<std::string> boxes_;
-    os::MessageBoxResponder previous_;
 };
 
 TEST_F(SourceMapEngineTest, TheInterpreterCountsFromTheLastTextAppended) {

@@ -5,30 +5,15 @@
 #include "platform/os/OsMessageBox.h"
 #include "src/engine/Enable.h"
 #include "src/engine/EnableLibrary.h"
+#include "tests/engine/EngineFixture.h"
 
 namespace {
 
 const char* const ContextName = "ZUZ/Iziziz";
 
-// Loads the real interpreter library and records every box the wrapper shows.
-class EnableTest : public ::testing::Test {
+class EnableTest : public TEngineTest {
 protected:
-    void SetUp() override {
-        enable::LoadEngineLibrary();
-        previous_ = os::SetMessageBoxResponder([this](const os::MessageBoxRequest& request) {
-            boxes_.push_back(request.text);
-            return os::IdOk;
-        });
-    }
-    void TearDown() override {
-        os::SetMessageBoxResponder(previous_);
-        enable::LoadEngineLibrary();
-    }
-
     std::unique_ptr<TEnable> Make() { return TEnable::Create(nullptr, ContextName, nullptr); }
-
-    std::vector<std::string> boxes_;
-    os::MessageBoxResponder previous_;
 };
 
 TEST_F(EnableTest, RunsAScriptAndReportsItsPrintOutput) {

@@ -74,17 +74,13 @@ TEST_F(ScriptLocationTest, TheSearchPathUsesTheSystemsOwnTest) {
     scratch.Write("onpath.bas", "Sub Main\nEnd Sub\n");
     const std::string oldPath = os::EnvironmentVariable("PATH");
 #if defined(_WIN32)
-    _putenv_s("PATH", scratch.Path().c_str());
+    os::SetEnvironmentValue("PATH", scratch.Path());
 #else
-    setenv("PATH", ("/nonexistent:" + scratch.Path()).c_str(), 1);
+    os::SetEnvironmentValue("PATH", "/nonexistent:" + scratch.Path());
 #endif
     std::string name = "onpath.bas";
     const bool found = FindScriptFile(name);
-#if defined(_WIN32)
-    _putenv_s("PATH", oldPath.c_str());
-#else
-    setenv("PATH", oldPath.c_str(), 1);
-#endif
+    os::SetEnvironmentValue("PATH", oldPath);
     EXPECT_TRUE(found);
     EXPECT_EQ(os::NativePath(name), os::NativePath(scratch.Path() + "\\onpath.bas"));
 }

@@ -1,5 +1,6 @@
 // Dialog blocks (Begin Dialog ... End Dialog, read by the one dialog-block grammar) and Dialog d.
 #include "CompilerCore.h"
+#include "platform/os/AsciiText.h"
 
 namespace basic::compiler {
 
@@ -28,10 +29,8 @@ void Compiler::DialogBlock() {
         int field = -1;
         if (!c.control.field.empty() && (text || number)) {
             field = static_cast<int>(rec.fields.size());
-            std::string lower;
-            for (char ch : c.control.field) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
             VT type = text ? VT::String : VT::Integer;
-            rec.fields.push_back({lower, type, -1});
+            rec.fields.push_back({os::Lower(c.control.field), type, -1, false, c.control.field});
             cells.push_back(Value::Default(type));
         }
         def.fieldOf.push_back(field);

@@ -36,7 +36,7 @@ void Compiler::ProcedureBody(size_t start) {
         s.isArray = prm.isArray;
         s.record = prm.record;
         locals_[prm.name] = s;
-        P.names.push_back({prm.name, s.slot});
+        P.names.push_back({prm.name, s.slot, prm.spelling});
     }
     if (P.isFunction) {
         Value result = [&]() -> Value {
@@ -47,7 +47,7 @@ void Compiler::ProcedureBody(size_t start) {
             }
         }();
         P.resultSlot = NewLocalSlot(std::move(result));
-        P.names.push_back({P.name, P.resultSlot});
+        P.names.push_back({P.name, P.resultSlot, P.spelling.substr(0, P.name.size())});
     }
     P.entry = Here();
     StatementsUntilEnd(headerLine);

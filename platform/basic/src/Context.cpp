@@ -1,12 +1,12 @@
 #include "Context.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <new>
 
 #include "Compiler.h"
 #include "Watch.h"
+#include "platform/os/AsciiText.h"
 
 namespace basic {
 
@@ -32,12 +32,6 @@ size_t ProcEnd(const Program& prog, int proc) {
     for (const Proc& p : prog.procs)
         if (!p.isApp && p.entry > entry) end = std::min(end, static_cast<size_t>(p.entry));
     return std::min(end, prog.stmt.size());
-}
-
-std::string Lower(const std::string& s) {
-    std::string out = s;
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
 }
 }  // namespace
 
@@ -316,7 +310,8 @@ int32_t Context::SetBreakpoint(int32_t line, const std::string& condition, const
             return 2;
         }
     }
-    if (!vm_->SetBreakpoint(whole, std::move(code), test)) {
+    const std::string conditionText = code ? condition : std::string();
+    if (!vm_->SetBreakpoint(whole, std::move(code), conditionText, test)) {
         message = "line " + std::to_string(line) + " cannot stop";
         return 2;
     }
@@ -381,7 +376,7 @@ int32_t Context::CallFunction(const std::string& name, int32_t* result) {
 int32_t Context::CallFunctionNow(const std::string& name, int32_t* result) {
     if (!vm_ || state_ == State::Failed || state_ == State::Editing) return 2;
     if (vm_->Running()) return 1;  // not while a step is paused inside Main
-    std::string lower = Lower(name);
+    std::string lower = os::Lower(name);
     int found = -1;
     for (size_t k = 0; k < prog_->procs.size(); ++k)
         if (prog_->procs[k].name == lower && !prog_->procs[k].isApp) found = static_cast<int>(k);
@@ -409,7 +404,8 @@ bool Context::ValueText(const std::string& text, std::string& out) const {
 bool Context::CallFrame(int frame, std::string& name, int32_t& line) const {
     int proc = 0, wholeLine = 0;
     if (!vm_ || !vm_->FrameAt(frame, proc, wholeLine)) return false;
-    name = prog_->procs[static_cast<size_t>(proc)].spelling;
+    const Proc& called = prog_->procs[static_cast<size_t>(proc)];
+    name = called.spelling.substr(0, called.name.size());  // without a type suffix
     line = ReportedLine(wholeLine);
     return true;
 }
@@ -429,6 +425,6 @@ bool Context::FrameValueText(int frame, const std::string& text, std::string& ou
     return EvaluateWatch(*prog_, *vm_, text, out, frame);
 }
 
-Value* Context::GlobalCell(const std::string& name) { return vm_ ? vm_->Global(Lower(name)) : nullptr; }
+Value* Context::GlobalCell(const std::string& name) { return vm_ ? vm_->Global(os::Lower(name)) : nullptr; }
 
 }  // namespace basic

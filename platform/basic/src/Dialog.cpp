@@ -3,6 +3,7 @@
 #include <map>
 
 #include "Errors.h"
+#include "platform/os/AsciiText.h"
 
 namespace basic {
 
@@ -199,13 +200,8 @@ class BlockParser {
             if (!grouped) Fail(Err::OptionButtonUngrouped);
         }
         if (!c.control.field.empty()) {
-            std::string lower;
-            for (char ch : c.control.field) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-            for (const auto& prev : out.controls) {
-                std::string other;
-                for (char ch : prev.control.field) other += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-                if (other == lower) Fail(Err::Duplicate, c.control.field);
-            }
+            for (const auto& prev : out.controls)
+                if (os::SameTextAscii(prev.control.field, c.control.field)) Fail(Err::Duplicate, c.control.field);
         }
         LineEnd();
         out.controls.push_back(std::move(c));

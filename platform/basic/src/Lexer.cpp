@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "lib/Lib.h"
+#include "platform/os/AsciiText.h"
 
 namespace basic {
 
@@ -15,7 +16,6 @@ bool IsLetter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsNameStart(unsigned char c) { return IsLetter(c) || c == '_' || c >= 0x80; }
 bool IsNameChar(unsigned char c) { return IsLetter(c) || IsDigit(c) || c == '_' || c >= 0x80; }
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
 
 }  // namespace
 
@@ -123,14 +123,14 @@ class Scanner {
         size_t start = pos_;
         while (pos_ < src_.size() && IsNameChar(static_cast<unsigned char>(src_[pos_]))) ++pos_;
         const size_t n = pos_ - start;
-        if (n == 3 && LowerAscii(src_[start]) == 'r' && LowerAscii(src_[start + 1]) == 'e' && LowerAscii(src_[start + 2]) == 'm') {
+        if (n == 3 && os::LowerAscii(src_[start]) == 'r' && os::LowerAscii(src_[start + 1]) == 'e' && os::LowerAscii(src_[start + 2]) == 'm') {
             SkipToLineEnd();
             return;
         }
         Token& t = Add(Tok::Name);
         t.spelling.assign(src_, start, n);
         t.text.resize(n);
-        for (size_t k = 0; k < n; ++k) t.text[k] = LowerAscii(src_[start + k]);
+        for (size_t k = 0; k < n; ++k) t.text[k] = os::LowerAscii(src_[start + k]);
         t.kw = KeywordOf(t.text);
         char s = Peek();
         // A suffix, unless it starts something else ("a&b" is a & b, "x!y" is unusual).

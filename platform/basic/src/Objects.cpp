@@ -1,9 +1,10 @@
 #include "Objects.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <unordered_map>
+
+#include "platform/os/AsciiText.h"
 
 namespace basic {
 
@@ -30,11 +31,6 @@ void FreeObject(Obj* o) {
 }
 
 namespace {
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // A Collection: items in order, each with an optional key (compared without regard to case).
 struct CollectionObj final : Obj {
@@ -67,7 +63,7 @@ struct CollectionObj final : Obj {
     Err Find(const Value& which, size_t& at) const {
         const Value& w = Deref(which);
         if (w.t == VT::String) {
-            auto it = keys.find(Lower(w.s->s));
+            auto it = keys.find(os::Lower(w.s->s));
             if (it == keys.end()) return Err::InvalidCall;
             at = it->second;
             return Err::None;
@@ -88,7 +84,7 @@ struct CollectionObj final : Obj {
         if (given(1)) {
             const Value& key = Deref(a[1]);
             if (key.t != VT::String) return Err::TypeMismatch;
-            e.key = Lower(key.s->s);
+            e.key = os::Lower(key.s->s);
             e.keyed = true;
             if (keys.count(e.key)) return Err::DuplicateKey;
         }
@@ -141,7 +137,7 @@ struct DictionaryObj final : Obj {
         const Value& k = Deref(kin);
         char buf[40];
         switch (k.t) {
-            case VT::String: out = "s" + (compareMode == 1 ? Lower(k.s->s) : k.s->s); return Err::None;
+            case VT::String: out = "s" + (compareMode == 1 ? os::Lower(k.s->s) : k.s->s); return Err::None;
             case VT::Empty: out = "e"; return Err::None;
             case VT::Null: out = "z"; return Err::None;
             case VT::Object:
@@ -184,15 +180,7 @@ struct DictionaryObj final : Obj {
     Value Listed(bool keys) const {
         std::vector<Value> out;
         for (const Entry& e : entries) out.push_back(keys ? e.key : e.item);
-        Value v;
-        v.t = VT::Array;
-        v.a = new ArrObj;
-        v.a->dims = 1;
-        v.a->lb[0] = 0;
-        v.a->count[0] = static_cast<int32_t>(out.size());
-        v.a->Allocate(out.size());
-        for (size_t k = 0; k < out.size(); ++k) v.a->data[k] = std::move(out[k]);
-        return v;
+        return MakeArray(std::move(out), 0, VT::Empty);
     }
 
     Err Call(const std::string& member, Value* a, int argc, bool let, Value& out) {
@@ -318,7 +306,7 @@ int ObjClassOf(const std::string& lowerName) {
 }
 
 int ObjClassOfProgId(const std::string& progId) {
-    return Lower(progId) == "scripting.dictionary" ? static_cast<int>(ObjClass::Dictionary) : -1;
+    return os::Lower(progId) == "scripting.dictionary" ? static_cast<int>(ObjClass::Dictionary) : -1;
 }
 
 namespace {
@@ -397,6 +385,27 @@ bool EnumItemAt(const Value& self, size_t k, Value& out) {
     if (!c || k >= c->items.size()) return false;
     out = c->items[k].item;
     out.fixed = false;
+    return true;
+}
+
+int64_t EntryCount(const Value& self) {
+    if (DictionaryObj* d = AsDictionary(self)) return static_cast<int64_t>(d->entries.size());
+    if (CollectionObj* c = AsCollection(self)) return static_cast<int64_t>(c->items.size());
+    return -1;
+}
+
+bool EntryAt(const Value& self, size_t k, Value& key, Value& item) {
+    key = Value();
+    if (DictionaryObj* d = AsDictionary(self)) {
+        if (k >= d->entries.size()) return false;
+        key = d->entries[k].key;
+        item = d->entries[k].item;
+    } else if (CollectionObj* c = AsCollection(self); c && k < c->items.size()) {
+        item = c->items[k].item;
+    } else {
+        return false;
+    }
+    key.fixed = item.fixed = false;
     return true;
 }
 

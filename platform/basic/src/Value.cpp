@@ -12,6 +12,7 @@
 
 #include "lib/Lib.h"
 #include "lib/TextSearch.h"
+#include "platform/os/AsciiText.h"
 
 namespace basic {
 
@@ -83,6 +84,26 @@ Err ArrObj::Set(size_t k, const Value& v) {
     if (Err e = Assign(cell, v); e != Err::None) return e;
     StoreUnboxed(*this, k, cell);
     return Err::None;
+}
+
+Value MakeArray(std::vector<Value> items, int32_t lb, VT elem) {
+    Value v;
+    v.t = VT::Array;
+    v.a = new ArrObj;
+    v.a->elem = elem;
+    v.a->dims = 1;
+    v.a->lb[0] = lb;
+    v.a->count[0] = static_cast<int32_t>(items.size());
+    v.a->Allocate(items.size());
+    for (size_t k = 0; k < items.size(); ++k) {
+        if (v.a->width) {
+            StoreUnboxed(*v.a, k, items[k]);
+        } else {
+            v.a->data[k] = std::move(items[k]);
+            v.a->data[k].fixed = elem != VT::Empty;
+        }
+    }
+    return v;
 }
 
 ElemRefObj* ArrObj::RefTo(size_t k) {
@@ -406,11 +427,8 @@ Err ToSingle(const Value& v, float& out) {
 Err ToBool(const Value& vin, bool& out) {
     const Value& v = Deref(vin);
     if (v.t == VT::String) {
-        const std::string& s = v.s->s;
-        std::string l;
-        for (char c : s) l += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (l == "true") { out = true; return Err::None; }
-        if (l == "false") { out = false; return Err::None; }
+        if (os::SameTextAscii(v.s->s, "true")) { out = true; return Err::None; }
+        if (os::SameTextAscii(v.s->s, "false")) { out = false; return Err::None; }
     }
     double d;
     if (Err e = ToDouble(v, d); e != Err::None) return e;
@@ -978,7 +996,7 @@ Err LogicalNot(const Value& ain, Value& out) {
 }
 
 namespace {
-unsigned char Fold(unsigned char c) { return static_cast<unsigned char>(std::tolower(c)); }
+unsigned char Fold(unsigned char c) { return static_cast<unsigned char>(os::LowerAscii(static_cast<char>(c))); }
 }  // namespace
 
 int CompareNoCase(const std::string& a, const std::string& b) {

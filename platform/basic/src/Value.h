@@ -273,6 +273,11 @@ inline void StoreUnboxed(ArrObj& a, size_t k, const V& v) {
     }
 }
 
+// A one-dimensional array lb..lb+n-1 of the n values, which are of the element type elem
+// already (Empty: Variant elements): a ParamArray, Array, Split, Filter. Beyond the element
+// limit: std::bad_alloc ("Out of memory").
+Value MakeArray(std::vector<Value> items, int32_t lb, VT elem);
+
 // The cell a Ref/ElemRef points at, or the cell itself.
 inline Value& Deref(Value& v) {
     if (v.t == VT::Ref) return *v.r;

@@ -675,8 +675,8 @@ Err Vm::Erase(Value& cellIn) {
 }
 
 Value* Vm::Global(const std::string& name) {
-    for (const auto& [n, slot] : prog_.globalNames)
-        if (n == name && slot < static_cast<int>(globals_.size())) return &globals_[slot];
+    for (const ScopeName& n : prog_.globalNames)
+        if (n.name == name && n.slot < static_cast<int>(globals_.size())) return &globals_[n.slot];
     return nullptr;
 }
 
@@ -1942,13 +1942,10 @@ resume:  // after an error was trapped by On Error
                 }
                 case Op::MakeArray: {
                     int n = o[0];
-                    Value arr;
-                    arr.t = VT::Array;
-                    arr.a = new ArrObj;
-                    arr.a->dims = 1;
-                    arr.a->count[0] = n;
-                    arr.a->Allocate(static_cast<size_t>(n));
-                    for (int k = 0; k < n; ++k) arr.a->data[k] = Deref(top[-n + k]);
+                    std::vector<Value> items;
+                    items.reserve(static_cast<size_t>(n));
+                    for (int k = 0; k < n; ++k) items.push_back(Deref(top[-n + k]));
+                    Value arr = MakeArray(std::move(items), 0, VT::Empty);
                     for (int k = 0; k < n; ++k) Drop(*--top);
                     Push(top) = std::move(arr);
                     break;

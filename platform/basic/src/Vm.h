@@ -86,9 +86,11 @@ class Vm {
 
     // Breakpoints the machine tests itself, in steps and in Go runs: one on every
     // statement that starts on the whole-source line, stopping once per pass of the line.
-    // condition: a compiled watch (null: none); a condition that cannot be read stops.
-    // False when no statement starts on the line.
-    bool SetBreakpoint(int line, std::shared_ptr<const WatchCode> condition, HitCondition hit);
+    // condition: a compiled watch (null: none) and its text; a condition that cannot be
+    // read stops. False when no statement starts on the line. Set again, or cleared and
+    // set again with the same condition and hit count, a breakpoint keeps its passes.
+    bool SetBreakpoint(int line, std::shared_ptr<const WatchCode> condition, const std::string& conditionText,
+                       HitCondition hit);
     void ClearBreakpoints();
 
     bool Running() const { return !frames_.empty(); }
@@ -213,7 +215,11 @@ class Vm {
     struct Breakpoint {
         int line = 0;
         std::shared_ptr<const WatchCode> condition;
+        std::string conditionText;
         HitCondition hit;
+        bool Same(const std::string& text, const HitCondition& other) const {
+            return conditionText == text && hit.test == other.test && hit.n == other.n;
+        }
         int64_t hits = 0;
         // The statement start of its line last passed, and at which call depth: a later
         // statement of the same line in the same call belongs to the same pass.
@@ -226,6 +232,7 @@ class Vm {
         int breakpoint;
     };
     std::vector<Breakpoint> breakpoints_;
+    std::vector<Breakpoint> cleared_;  // the last ones cleared, whose passes a re-set keeps
     std::vector<BreakPatch> patches_;
     int skipBreakAt_ = -1;  // the breakpoint a resumed run starts at, which it passes
     StopKind lastStop_ = StopKind::Step;

@@ -71,13 +71,15 @@ bool ParseHitCondition(const std::string& text, HitCondition& out) {
     return true;
 }
 
-bool Vm::SetBreakpoint(int line, std::shared_ptr<const WatchCode> condition, HitCondition hit) {
+bool Vm::SetBreakpoint(int line, std::shared_ptr<const WatchCode> condition, const std::string& conditionText,
+                       HitCondition hit) {
     for (Breakpoint& b : breakpoints_) {
         if (b.line != line) continue;
-        // Set again: the new condition and hit count, counted afresh.
+        // Set again: a new condition or hit count is counted afresh.
+        if (!b.Same(conditionText, hit)) b.hits = 0;
         b.condition = std::move(condition);
+        b.conditionText = conditionText;
         b.hit = hit;
-        b.hits = 0;
         return true;
     }
     const int index = static_cast<int>(breakpoints_.size());
@@ -90,8 +92,11 @@ bool Vm::SetBreakpoint(int line, std::shared_ptr<const WatchCode> condition, Hit
     }
     if (!placed) return false;
     Breakpoint b;
+    for (const Breakpoint& before : cleared_)
+        if (before.line == line && before.Same(conditionText, hit)) b = before;
     b.line = line;
     b.condition = std::move(condition);
+    b.conditionText = conditionText;
     b.hit = hit;
     breakpoints_.push_back(std::move(b));
     return true;
@@ -100,6 +105,7 @@ bool Vm::SetBreakpoint(int line, std::shared_ptr<const WatchCode> condition, Hit
 void Vm::ClearBreakpoints() {
     for (const BreakPatch& patch : patches_) code_[static_cast<size_t>(patch.pc)] = patch.op;
     patches_.clear();
+    cleared_ = std::move(breakpoints_);
     breakpoints_.clear();
 }
 

@@ -120,11 +120,8 @@ LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         default:
             break;
         }
-    } catch (const std::exception& e) {
-        Application().HandleException(&e);
-        return 0;
     } catch (...) {
-        Application().HandleException(nullptr);
+        Application().HandleCurrentException();
         return 0;
     }
     return CallWindowProcA(original, hwnd, message, wParam, lParam);
@@ -286,11 +283,8 @@ LRESULT CALLBACK FormsWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         default:
             break;
         }
-    } catch (const std::exception& e) {
-        Application().HandleException(&e);
-        return 0;
     } catch (...) {
-        Application().HandleException(nullptr);
+        Application().HandleCurrentException();
         return 0;
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);

@@ -28,6 +28,11 @@ std::string EnvironmentVariable(const std::string& name) {
     return value ? value : "";
 }
 
+void SetEnvironmentValue(const std::string& name, const std::string& value) {
+    if (value.empty()) ::unsetenv(name.c_str());
+    else ::setenv(name.c_str(), value.c_str(), 1);
+}
+
 std::string RoamingAppDataFolder() {
     if (std::string appData = EnvironmentVariable("APPDATA"); !appData.empty()) return appData;
     if (std::string data = EnvironmentVariable("XDG_DATA_HOME"); !data.empty()) return data;

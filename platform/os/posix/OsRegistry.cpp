@@ -8,6 +8,8 @@
 #include <map>
 #include <tuple>
 
+#include "platform/os/AsciiText.h"
+
 namespace os {
 
 namespace {
@@ -21,12 +23,6 @@ using TStore = std::map<TKeyName, TValue>;
 std::string& TestFile() {
     static std::string file;
     return file;
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
 }
 
 std::string StoreFile() {

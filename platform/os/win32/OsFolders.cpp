@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace os {
@@ -35,6 +36,10 @@ std::string EnvironmentVariable(const std::string& name) {
     DWORD length = GetEnvironmentVariableA(name.c_str(), value.data(), size);
     return length < size ? std::string(value.data(), length) : std::string();
 }
+
+// The C library's call: it sets the process's environment too, and removes the variable
+// for an empty value.
+void SetEnvironmentValue(const std::string& name, const std::string& value) { _putenv_s(name.c_str(), value.c_str()); }
 
 bool SetCurrentFolder(const std::string& path) { return SetCurrentDirectoryA(path.c_str()) != 0; }
 

@@ -145,6 +145,8 @@ const TProcessSession ProcessSessions[] = {
          {"", "", "Macro:DebugStack", "", "TotalFrames=2 | Procedure1=Half | Line1=11 | File1= | FileLine1=11 | Procedure2=Main | Line2=8"},
          {"", "", "Macro:DebugEvaluate", "Expression=k", "Known=True | Value=5"},
          {"", "", "Macro:DebugEvaluate", "Expression=x | Frame=1", "Value=5"},
+         // a watch only reads: a procedure (here one that would fail again) never runs from it
+         {"", "", "Macro:DebugEvaluate", "Expression=Half(6)", "Known=False | Value="},
          {"Macro:StepInto", "", "Macro:DebugState", "", "Line=11 | Breakpoint=False | Paused=True | StopReason=Error"},
          {"Macro:Go", "", "Macro:DebugState", "", "Compiled=False | Status=0 | Line=1 | Breakpoint=False | Paused=False | StopReason=End"},
          {"", "", "Macro:DebugStack", "", "TotalFrames=0"},

@@ -118,6 +118,10 @@ const RunCase kRuns[] = {
     {"stop_assert_error_under_go", kStops, {}, Move::Go, {"3 stop", "4 assert", "8 error"}},
     {"a_breakpoint_on_the_first_line_stops_the_first_go", kStops, {{2, nullptr, nullptr}}, Move::Go,
      {"2 breakpoint", "3 stop", "4 assert", "8 error"}},
+    // a trapped error goes on in the handler; one raised inside the handler stops the run there
+    {"error_inside_an_error_handler",
+     "Sub Main\n  On Error GoTo h\n  x = 1 / 0\n  Exit Sub\nh:\n  y = 2 / 0\nEnd Sub\n", {{6, nullptr, nullptr}},
+     Move::Go, {"6 breakpoint", "6 error"}},
 };
 
 class RunTable : public testing::TestWithParam<RunCase> {};
@@ -179,6 +183,34 @@ TEST(Breakpoints, ClearedBreakpointsNoLongerStop) {
     ASSERT_EQ(enaDebugRun(s.handle(), 1000000, &line), 0);
     EXPECT_EQ(line, -1);
     EXPECT_EQ(s.prints, (std::vector<std::string>{" 20 "}));
+}
+
+// Breakpoints handed over again (the debugger does it at every change) keep their passes;
+// a new hit condition counts afresh.
+TEST(Breakpoints, SetAgainTheyKeepTheirPasses) {
+    basictest::Session s;
+    ASSERT_EQ(s.Append(kLoop) | s.Compile(), 0);
+    char message[64];
+    auto set = [&](const char* hit) { return enaSetBreakpointA(s.handle(), 4, "i > 0", hit, message, sizeof message); };
+    int32_t line = 0;
+    ASSERT_EQ(set("% 2"), 0);
+    ASSERT_EQ(enaDebugRun(s.handle(), 1000000, &line), 0);  // the second pass
+    ASSERT_EQ(line, 4);
+    ASSERT_EQ(enaClearBreakpoints(s.handle()) | set("% 2"), 0);
+    ASSERT_EQ(enaDebugRun(s.handle(), 1000000, &line), 0);  // the fourth, not the second after the re-set
+    char value[16];
+    ASSERT_EQ(enaGetFrameVarValueStringA(s.handle(), 0, "i", value, sizeof value), 0);
+    EXPECT_STREQ(value, "4");
+    ASSERT_EQ(enaClearBreakpoints(s.handle()), 0);
+    // Set again with another hit count: its passes count from there (i = 2 is the first).
+    basictest::Session t;
+    ASSERT_EQ(t.Append(kLoop) | t.Compile(), 0);
+    ASSERT_EQ(enaSetBreakpointA(t.handle(), 4, "", "= 1", message, sizeof message), 0);
+    ASSERT_EQ(enaDebugRun(t.handle(), 1000000, &line), 0);
+    ASSERT_EQ(enaSetBreakpointA(t.handle(), 4, "", "= 2", message, sizeof message), 0);
+    ASSERT_EQ(enaDebugRun(t.handle(), 1000000, &line), 0);
+    ASSERT_EQ(enaGetFrameVarValueStringA(t.handle(), 0, "i", value, sizeof value), 0);
+    EXPECT_STREQ(value, "3");
 }
 
 TEST(BreakMode, TheCallsAtARunTimeErrorStayReadable) {

@@ -1,8 +1,9 @@
 #include "Harness.h"
 
-#include <cctype>
 #include <map>
 #include <mutex>
+
+#include "platform/os/AsciiText.h"
 
 namespace basictest {
 
@@ -23,13 +24,8 @@ int32_t MS_STDCALL Output(TEnOutputInfo* info) {
 void* MS_STDCALL ProcAddr(TEnContext ctx, const char* name) {
     auto it = Sessions().find(ctx);
     if (it == Sessions().end()) return nullptr;
-    std::string n = name;
-    for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (auto& [fn, addr] : it->second->functions) {
-        std::string f = fn;
-        for (char& c : f) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (f == n) return addr;
-    }
+    for (auto& [fn, addr] : it->second->functions)
+        if (os::SameTextAscii(fn, name)) return addr;
     return nullptr;
 }
 }  // namespace

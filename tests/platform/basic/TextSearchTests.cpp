@@ -10,17 +10,13 @@
 
 #include "Value.h"
 #include "lib/TextSearch.h"
+#include "platform/os/AsciiText.h"
 
 namespace {
 
 using basic::Err;
 using basic::Value;
 using basic::lib::Needle;
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::string RandomText(std::mt19937& rng, const std::string& alphabet, size_t maxLength) {
     std::string s(rng() % (maxLength + 1), ' ');
@@ -43,7 +39,7 @@ TEST(TextSearch, AgreesWithThePlainSearch) {
         } else {
             f = RandomText(rng, "aAb", 40);
         }
-        const std::string hs = noCase ? Lower(s) : s, hf = noCase ? Lower(f) : f;
+        const std::string hs = noCase ? os::Lower(s) : s, hf = noCase ? os::Lower(f) : f;
         const Needle forward(f, noCase), backward(f, noCase, true);
         for (size_t from = 0; from <= s.size() + 1; ++from)
             ASSERT_EQ(forward.Find(s, from), hs.find(hf, from)) << s << " / " << f << " from " << from;

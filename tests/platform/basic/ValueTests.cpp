@@ -1,6 +1,10 @@
 // Conversions and number texts with Basic's rules.
 #include <gtest/gtest.h>
 
+#include <new>
+#include <string>
+#include <vector>
+
 #include "Value.h"
 #include "lib/Lib.h"
 
@@ -35,6 +39,52 @@ TEST(Values, IntegerConversionsRoundHalfToEven) {
     EXPECT_EQ(basic::ToLong(Value::Str(" 12 "), v), Err::None);
     EXPECT_EQ(v, 12);
     EXPECT_EQ(basic::ToLong(Value::Str("12x"), v), Err::TypeMismatch);
+}
+
+// The one-dimensional arrays of a ParamArray, Array, Split and Filter: bounds, element type
+// and the values in order, as cells (typed but for Variant) or unboxed.
+TEST(Values, MakeArrayHoldsTheValuesFromItsLowerBound) {
+    struct Case {
+        std::vector<Value> items;
+        int32_t lb;
+        basic::VT elem;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {{Value::Int(1), Value::Str("a"), Value::Dbl(2.5)}, 0, basic::VT::Empty, {"1", "a", "2.5"}},
+        {{Value::Str("x"), Value::Str("y")}, 1, basic::VT::String, {"x", "y"}},
+        {{Value::Lng(7), Value::Lng(-3), Value::Lng(40000)}, -2, basic::VT::Long, {"7", "-3", "40000"}},
+        {{}, 0, basic::VT::Empty, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "lb " << c.lb << ", " << c.texts.size() << " items");
+        const Value v = basic::MakeArray(c.items, c.lb, c.elem);
+        ASSERT_EQ(v.t, basic::VT::Array);
+        ASSERT_NE(v.a, nullptr);
+        EXPECT_EQ(v.a->dims, 1);
+        EXPECT_EQ(v.a->lb[0], c.lb);
+        EXPECT_EQ(v.a->count[0], static_cast<int32_t>(c.texts.size()));
+        EXPECT_EQ(v.a->elem, c.elem);
+        ASSERT_EQ(v.a->Size(), c.texts.size());
+        for (size_t k = 0; k < c.texts.size(); ++k) {
+            const Value element = v.a->At(k);
+            std::string text;
+            EXPECT_EQ(basic::ToStr(element, text), Err::None);
+            EXPECT_EQ(text, c.texts[k]) << k;
+            EXPECT_EQ(element.t, c.elem == basic::VT::Empty ? c.items[k].t : c.elem) << k;
+            if (!v.a->width) {
+                EXPECT_EQ(v.a->data[k].fixed, c.elem != basic::VT::Empty) << k;
+            }
+        }
+    }
+}
+
+TEST(Values, MakeArrayBeyondTheElementLimitIsOutOfMemory) {
+    const int64_t saved = basic::GetLimits().maxArrayElements;
+    basic::GetLimits().maxArrayElements = 0;
+    EXPECT_THROW(basic::MakeArray({Value::Int(1)}, 0, basic::VT::Empty), std::bad_alloc);
+    EXPECT_EQ(basic::MakeArray({}, 0, basic::VT::Empty).a->Size(), 0u);
+    basic::GetLimits().maxArrayElements = saved;
 }
 
 TEST(Values, TypedCellsConvertOnAssignment) {

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
 #include "platform/forms/Backend.h"
 #include "platform/forms/HeadlessMetrics.h"
 #include "platform/forms/Themes.h"
@@ -128,6 +134,28 @@ TEST_F(Modal, TheShowEventRunsAndAnErrorInItDoesNotStopShowing) {
     f.form->OnShow = [](TForm&) { throw std::runtime_error("show failed"); };
     EXPECT_EQ(f.form->ShowModal(), mrOk);
     EXPECT_EQ(reported, "show failed");
+    Application().OnException = nullptr;
+}
+
+// Whatever was thrown reaches the application's handler: an exception's message, or the
+// general text for anything else.
+TEST(Application, TheCurrentExceptionReachesTheHandlerWithItsMessage) {
+    std::string reported;
+    Application().OnException = [&](const std::string& message) { reported = message; };
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {[] { throw std::runtime_error("show failed"); }, "show failed"},
+        {[] { throw std::bad_alloc(); }, std::bad_alloc().what()},
+        {[] { throw 42; }, "An unexpected error occurred"},
+    };
+    for (const auto& [raise, message] : cases) {
+        reported.clear();
+        try {
+            raise();
+        } catch (...) {
+            Application().HandleCurrentException();
+        }
+        EXPECT_EQ(reported, message);
+    }
     Application().OnException = nullptr;
 }
 

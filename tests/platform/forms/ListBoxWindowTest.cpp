@@ -2,11 +2,11 @@
 // the default responder types a command-line host's text into the focused edit box.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "platform/forms/ListBoxMessages.h"
 #include "platform/forms/StdCtrls.h"
+#include "platform/os/OsFolders.h"
 #include "tests/platform/forms/FormsFixture.h"
 
 using namespace forms;
@@ -37,14 +37,6 @@ private:
     uint32_t style_;
 };
 
-void SetEnvironment(const char* name, const char* value) {
-#if defined(_WIN32)
-    _putenv_s(name, value);
-#else
-    if (*value) setenv(name, value, 1);
-    else unsetenv(name);
-#endif
-}
 
 using ListBoxWindow = THeadlessForms;
 
@@ -100,15 +92,15 @@ TEST_F(ListBoxWindow, TheDefaultResponderTypesIntoTheFocusedEdit) {
     ok->SetModalResult(mrOk);
     ok->SetParent(&form);
     form.SetActiveControl(second);
-    SetEnvironment("MACROHOST_TYPE", "Count");
+    os::SetEnvironmentValue("MACROHOST_TYPE", "Count");
     EXPECT_EQ(form.ShowModal(), mrOk);
-    SetEnvironment("MACROHOST_TYPE", "");
+    os::SetEnvironmentValue("MACROHOST_TYPE", "");
     EXPECT_EQ(second->Text(), "Count");
     EXPECT_EQ(first->Text(), "");
     form.SetActiveControl(ok);  // no edit focused: the first one gets the text
-    SetEnvironment("MACROHOST_TYPE", "Total");
+    os::SetEnvironmentValue("MACROHOST_TYPE", "Total");
     EXPECT_EQ(form.ShowModal(), mrOk);
-    SetEnvironment("MACROHOST_TYPE", "");
+    os::SetEnvironmentValue("MACROHOST_TYPE", "");
     EXPECT_EQ(first->Text(), "Total");
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Builtins.h"
+#include "platform/os/AsciiText.h"
 
 namespace basic {
 
@@ -59,11 +60,8 @@ Err Raise(BuiltinEnv& env, int number);
 // Compare mode of argument k: 0 binary, 1 text; left out or -1 the module's Option Compare;
 // other values are Invalid procedure call.
 Err CompareMode(const BuiltinEnv& env, const Value* args, int argc, int k, int& mode);
-std::string Lower(std::string s);
-std::string Upper(std::string s);
-
-// A one-dimensional Variant array lb..lb+n-1 (Array, Split, Filter).
-Value MakeArray(std::vector<Value> items, int32_t lb, VT elem);
+using os::Lower;
+using os::Upper;
 
 // Dates are the serial numbers Basic uses: days since 1899-12-30, the time as the fraction.
 struct DateParts {

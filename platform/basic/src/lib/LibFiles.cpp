@@ -12,6 +12,7 @@
 
 #include "Files.h"
 #include "lib/Lib.h"
+#include "platform/os/AsciiText.h"
 #include "platform/os/OsFileSystem.h"
 
 namespace basic {
@@ -48,7 +49,7 @@ bool Matches(const char* pat, const char* name) {
         return Matches(pat, "");
     }
     if (!*name) return *pat == '.' && Matches(pat + 1, name);  // "name." matches "name"
-    if (*pat == '?' || std::tolower(static_cast<unsigned char>(*pat)) == std::tolower(static_cast<unsigned char>(*name)))
+    if (*pat == '?' || os::LowerAscii(*pat) == os::LowerAscii(*name))
         return Matches(pat + 1, name + 1);
     return false;
 }

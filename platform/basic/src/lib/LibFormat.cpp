@@ -6,13 +6,12 @@
 #include <cstring>
 
 #include "lib/Lib.h"
+#include "platform/os/AsciiText.h"
 
 namespace basic {
 namespace {
 
 using namespace lib;
-
-bool SameText(const std::string& a, const char* b) { return Lower(a) == Lower(b); }
 
 // Splits a pattern into its sections at ';' outside quotes and after no backslash.
 std::vector<std::string> Sections(const std::string& f) {
@@ -367,13 +366,13 @@ std::string NamedDate(double serial, const std::string& name, bool& known) {
     known = true;
     DateParts p;
     SerialToParts(serial, p);
-    if (SameText(name, "General Date")) return GeneralDate(serial);
-    if (SameText(name, "Long Date")) return DatePattern(serial, "dddd, mmmm d, yyyy", 1);
-    if (SameText(name, "Medium Date")) return DatePattern(serial, "dd-mmm-yy", 1);
-    if (SameText(name, "Short Date")) return DatePattern(serial, "m/d/yyyy", 1);
-    if (SameText(name, "Long Time")) return DatePattern(serial, "h:nn:ss AM/PM", 1);
-    if (SameText(name, "Medium Time")) return DatePattern(serial, "hh:nn AM/PM", 1);
-    if (SameText(name, "Short Time")) return DatePattern(serial, "hh:nn", 1);
+    if (os::SameTextAscii(name, "General Date")) return GeneralDate(serial);
+    if (os::SameTextAscii(name, "Long Date")) return DatePattern(serial, "dddd, mmmm d, yyyy", 1);
+    if (os::SameTextAscii(name, "Medium Date")) return DatePattern(serial, "dd-mmm-yy", 1);
+    if (os::SameTextAscii(name, "Short Date")) return DatePattern(serial, "m/d/yyyy", 1);
+    if (os::SameTextAscii(name, "Long Time")) return DatePattern(serial, "h:nn:ss AM/PM", 1);
+    if (os::SameTextAscii(name, "Medium Time")) return DatePattern(serial, "hh:nn AM/PM", 1);
+    if (os::SameTextAscii(name, "Short Time")) return DatePattern(serial, "hh:nn", 1);
     known = false;
     return {};
 }
@@ -511,15 +510,15 @@ Err FormatValue(const Value& vin, const std::string& f, int firstDay, std::strin
     const int64_t* exact = v.t == VT::Currency ? &v.cy : nullptr;  // all of a Currency's digits
     // Named formats.
     if (numeric) {
-        if (SameText(f, "General Number")) { out = v.t == VT::String || v.t == VT::Date ? FormatDouble(d) : PlainNumber(v); return Err::None; }
-        if (SameText(f, "Currency")) { out = ByPattern(d, "$#,##0.00;($#,##0.00)", exact); return Err::None; }
-        if (SameText(f, "Fixed")) { out = ByPattern(d, "0.00", exact); return Err::None; }
-        if (SameText(f, "Standard")) { out = ByPattern(d, "#,##0.00", exact); return Err::None; }
-        if (SameText(f, "Percent")) { out = ByPattern(d, "0.00%"); return Err::None; }
-        if (SameText(f, "Scientific")) { out = ByPattern(d, "0.00E+00"); return Err::None; }
-        if (SameText(f, "Yes/No")) { out = d != 0 ? "Yes" : "No"; return Err::None; }
-        if (SameText(f, "True/False")) { out = d != 0 ? "True" : "False"; return Err::None; }
-        if (SameText(f, "On/Off")) { out = d != 0 ? "On" : "Off"; return Err::None; }
+        if (os::SameTextAscii(f, "General Number")) { out = v.t == VT::String || v.t == VT::Date ? FormatDouble(d) : PlainNumber(v); return Err::None; }
+        if (os::SameTextAscii(f, "Currency")) { out = ByPattern(d, "$#,##0.00;($#,##0.00)", exact); return Err::None; }
+        if (os::SameTextAscii(f, "Fixed")) { out = ByPattern(d, "0.00", exact); return Err::None; }
+        if (os::SameTextAscii(f, "Standard")) { out = ByPattern(d, "#,##0.00", exact); return Err::None; }
+        if (os::SameTextAscii(f, "Percent")) { out = ByPattern(d, "0.00%"); return Err::None; }
+        if (os::SameTextAscii(f, "Scientific")) { out = ByPattern(d, "0.00E+00"); return Err::None; }
+        if (os::SameTextAscii(f, "Yes/No")) { out = d != 0 ? "Yes" : "No"; return Err::None; }
+        if (os::SameTextAscii(f, "True/False")) { out = d != 0 ? "True" : "False"; return Err::None; }
+        if (os::SameTextAscii(f, "On/Off")) { out = d != 0 ? "On" : "Off"; return Err::None; }
     }
     double serial = d;
     bool dateOk = numeric || (v.t == VT::String && ParseDate(v.s->s, serial));

@@ -3,8 +3,6 @@
 // that they fold in constant expressions.
 #include "lib/Lib.h"
 
-#include <cctype>
-
 #include "Objects.h"
 
 namespace basic {
@@ -33,8 +31,7 @@ Err TypeOfIs(BuiltinEnv&, Args a, int, Value& out) {
     const Value& v = Deref(a[0]);
     if (v.t != VT::Object) return Err::ObjectRequired;
     const std::string& cls = Deref(a[1]).AsStr();
-    std::string name = ObjectTypeName(v);
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string name = Lower(ObjectTypeName(v));
     out = Value::Bool(v.o && (cls == "object" || name == cls));
     return Err::None;
 }

@@ -1,10 +1,10 @@
 // Text functions: searching and replacing with a compare mode, Split, Join, Filter, StrConv,
 // and the wide-character forms of Chr and Asc.
 #include <algorithm>
-#include <cctype>
 
 #include "lib/Lib.h"
 #include "lib/TextSearch.h"
+#include "platform/os/AsciiText.h"
 
 namespace basic {
 namespace {
@@ -202,7 +202,7 @@ Err StrConv(BuiltinEnv&, Args a, int, Value& out) {
             s = Lower(std::move(s));
             bool start = true;
             for (char& c : s) {
-                if (start) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                if (start) c = os::UpperAscii(c);
                 start = WordBreak(c);
             }
             return StrResult(std::move(s), out);

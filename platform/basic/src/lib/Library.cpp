@@ -1,6 +1,5 @@
 // The library tables as one list, and the helpers every area shares.
 #include <algorithm>
-#include <cctype>
 #include <memory>
 
 #include "lib/Lib.h"
@@ -83,32 +82,6 @@ Err CompareMode(const BuiltinEnv& env, const Value* args, int argc, int k, int& 
     if (m < -1 || m > 2) return Err::InvalidCall;
     if (m >= 0) mode = m == 1 ? 1 : 0;  // 2 (database) compares as binary
     return Err::None;
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-Value MakeArray(std::vector<Value> items, int32_t lb, VT elem) {
-    Value v;
-    v.t = VT::Array;
-    v.a = new ArrObj;
-    v.a->elem = elem;
-    v.a->dims = 1;
-    v.a->lb[0] = lb;
-    v.a->count[0] = static_cast<int32_t>(items.size());
-    v.a->Allocate(items.size());  // beyond the element limit: std::bad_alloc, "Out of memory"
-    for (size_t k = 0; k < items.size(); ++k) {
-        v.a->data[k] = std::move(items[k]);
-        v.a->data[k].fixed = elem != VT::Empty;
-    }
-    return v;
 }
 
 }  // namespace lib

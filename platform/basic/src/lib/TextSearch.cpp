@@ -7,8 +7,9 @@
 #include "lib/TextSearch.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
+
+#include "platform/os/AsciiText.h"
 
 namespace basic {
 namespace lib {
@@ -20,7 +21,7 @@ constexpr size_t kPlainMax = 32;
 struct FoldTable {
     unsigned char t[256];
     FoldTable() {
-        for (int c = 0; c < 256; ++c) t[c] = static_cast<unsigned char>(std::tolower(c));
+        for (int c = 0; c < 256; ++c) t[c] = static_cast<unsigned char>(os::LowerAscii(static_cast<char>(c)));
     }
 };
 
