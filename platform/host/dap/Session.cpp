@@ -935,8 +935,9 @@ bool TDapSession::ShouldStop(const TStop& stop) {
 void TDapSession::End(int exitCode) {
     if (state_ == TRunState::Ended) return;
     state_ = TRunState::Ended;
-    Event("terminated");
+    // The program's end, then the session's: a client may stop reading at terminated.
     Event("exited", TJson::Object().Set("exitCode", exitCode));
+    Event("terminated");
 }
 
 }  // namespace

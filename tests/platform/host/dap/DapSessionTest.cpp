@@ -311,29 +311,29 @@ TEST_F(DapSession, HostileInputIsAnsweredAndNothingHangs) {
          {"launch", "initialized", "configurationDone", "evaluate failed: the script is running",
           "stackTrace failed: the script is running", "scopes failed: the script is running",
           "variables failed: the script is running", "next failed: the script is running", "pause", "stopped pause",
-          "terminate", "terminated", "exited 0", "disconnect"}},
+          "terminate", "exited 0", "terminated", "disconnect"}},
         {"disconnect after a refused request during a Go run", Endless, "", "", {
              {"configurationDone"}, {"evaluate", "{\"expression\":\"i\"}", true}, {"disconnect", "{}", true}},
          {"launch", "initialized", "configurationDone", "evaluate failed: the script is running", "disconnect"}},
         {"the end of input during a Go run ends it", Endless, "", "", {
              {"configurationDone"}, {"stackTrace", "{}", true}},
-         {"launch", "initialized", "configurationDone", "stackTrace failed: the script is running", "terminated",
-          "exited 0"}},
+         {"launch", "initialized", "configurationDone", "stackTrace failed: the script is running", "exited 0",
+          "terminated"}},
         {"noDebug: a runaway script stopped by pause", Endless, "", ",\"noDebug\":true", {
              {"configurationDone"}, {"evaluate", "{\"expression\":\"i\"}", true}, {"pause", "{}", true},
              {"disconnect"}},
          {"launch", "initialized", "configurationDone", "evaluate failed: the script is running", interrupted,
-          editAndDebug, "terminated", "exited 1", "pause", "disconnect"}},
+          editAndDebug, "exited 1", "terminated", "pause", "disconnect"}},
         {"noDebug: a runaway script stopped by terminate", Endless, "", ",\"noDebug\":true", {
              {"configurationDone"}, {"terminate", "{}", true}, {"disconnect"}},
-         {"launch", "initialized", "configurationDone", interrupted, editAndDebug, "terminated", "exited 1", "terminate",
+         {"launch", "initialized", "configurationDone", interrupted, editAndDebug, "exited 1", "terminated", "terminate",
           "disconnect"}},
         {"noDebug: a runaway script stopped by disconnect", Endless, "", ",\"noDebug\":true", {
              {"configurationDone"}, {"disconnect", "{}", true}},
-         {"launch", "initialized", "configurationDone", interrupted, editAndDebug, "terminated", "exited 1", "disconnect"}},
+         {"launch", "initialized", "configurationDone", interrupted, editAndDebug, "exited 1", "terminated", "disconnect"}},
         {"noDebug: a runaway script stopped by the end of input", Endless, "", ",\"noDebug\":true", {
              {"configurationDone"}},
-         {"launch", "initialized", "configurationDone", interrupted, editAndDebug, "terminated", "exited 1"}},
+         {"launch", "initialized", "configurationDone", interrupted, editAndDebug, "exited 1", "terminated"}},
         {"a client that closes its input during a run ends the session", Chatty, "", "", {
              {"configurationDone"}},
          {"launch", "initialized", "configurationDone", "output stdout again\n"}, 5, true},
@@ -473,8 +473,8 @@ TEST_F(DapSession, StepsEvaluatesAndStopsAtBreakpointsThroughTheEditor) {
         "setBreakpoints",
         "continue",
         "output stdout total 30 \n",
-        "terminated",
         "exited 0",
+        "terminated",
         "disconnect",
     };
     EXPECT_EQ(Run(), expected);
@@ -555,8 +555,8 @@ TEST_F(DapSession, TheCallStackItsFramesVariablesAndStepOut) {
         "stackTrace Main:29",
         "continue",
         "output stdout done\n",
-        "terminated",
         "exited 0",
+        "terminated",
         "disconnect",
     };
     EXPECT_EQ(Run(), expected);
@@ -661,7 +661,7 @@ TEST_F(DapSession, PauseStopsAnEndlessLoopAndAnErrorStopsAtItsLine) {
     const std::string stack = trace[expected.size()];
     EXPECT_TRUE(stack == "stackTrace Main:4" || stack == "stackTrace Main:5") << stack;
     EXPECT_EQ(std::vector<std::string>(trace.end() - 4, trace.end()),
-              (std::vector<std::string>{"terminate", "terminated", "exited 0", "disconnect"}));
+              (std::vector<std::string>{"terminate", "exited 0", "terminated", "disconnect"}));
 
     const std::string faulty = ScratchFile("faulty.bas", Faulty);
     seq = 0;
@@ -683,8 +683,8 @@ TEST_F(DapSession, PauseStopsAnEndlessLoopAndAnErrorStopsAtItsLine) {
         "exceptionInfo Error 11: Division by zero (in Main)",
         "evaluate = 0",
         "continue",
-        "terminated",
         "exited 1",
+        "terminated",
     };
     EXPECT_EQ(Run(), error);
 }
@@ -746,8 +746,8 @@ TEST_F(DapSession, StopAssertAndARunTimeErrorHoldTheRunWhereTheyHappen) {
         "evaluate = 20",
         "evaluate = 3",
         "continue",
-        "terminated",
         "exited 1",
+        "terminated",
         "disconnect",
     };
     EXPECT_EQ(Run(), expected);
@@ -796,8 +796,8 @@ TEST_F(DapSession, IncludedFilesAreSourcesOfTheirOwn) {
         "setBreakpoints",
         "continue",
         "output stdout n is 3 \n",
-        "terminated",
         "exited 0",
+        "terminated",
         "disconnect",
     };
     EXPECT_EQ(Run(), expected);
@@ -881,8 +881,8 @@ TEST_F(DapSession, LinesFromZeroAndAnErrorReachedByASteps) {
         "output stdout [ZUZ/Iziziz] Division by zero\n",
         "stopped exception: Division by zero",
         "stepIn",
-        "terminated",
         "exited 1",
+        "terminated",
         "disconnect",
     };
     EXPECT_EQ(Run(), expected);
@@ -944,7 +944,7 @@ TEST_F(DapSession, AClientThatClosesItsEndDuringARunEndsTheScript) {
     Start(ScratchFile("closed.bas", Endless));
     Ask("configurationDone");
     const std::vector<std::string> expected = {"initialize", "launch", "initialized", "configurationDone",
-                                               "terminated", "exited 0"};
+                                               "exited 0", "terminated"};
     EXPECT_EQ(Run(), expected);
     for (const auto& document : host.documents.Documents()) EXPECT_TRUE(host.documents.IsClosed(document.get()));
 }
