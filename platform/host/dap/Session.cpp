@@ -944,8 +944,14 @@ void TDapSession::End(int exitCode) {
 
 int ServeClient(TDebugHost& host, IMessageSource& source, const TWriter& write, TStandardOutputCapture* capture,
                 std::ostream& log) {
-    TDapSession session(host, source, write, capture, log);
-    return session.Run();
+    // Nothing the session throws reaches the user as a C++ exception's text.
+    try {
+        TDapSession session(host, source, write, capture, log);
+        return session.Run();
+    } catch (...) {
+        log << "macrohost dap: the session could not go on (out of memory?)" << std::endl;
+        return 1;
+    }
 }
 
 int RunDapFront(TDebugHost& host, std::ostream& log) {

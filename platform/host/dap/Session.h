@@ -21,7 +21,7 @@ using TWriter = std::function<bool(const std::string&)>;
 
 // Serves one client until it disconnects or closes either end. write gets each framed
 // message; capture (may be null) gathers the library's output for output events.
-// Answers the exit status: 0.
+// Answers the exit status: 0, 1 when the session could not go on.
 int ServeClient(TDebugHost& host, IMessageSource& source, const TWriter& write, TStandardOutputCapture* capture,
                 std::ostream& log);
 
