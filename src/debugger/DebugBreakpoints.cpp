@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "src/debugger/DebugObject.h"
+#include "src/debugger/EditorLink.h"
 #include "src/debugger/WinBreakpoint.h"
 #include "src/host/MessageHelpers.h"
 #include "src/host/ParameterStrings.h"
@@ -134,12 +135,12 @@ void TDebugObject::PlaceBreakpoints() {
 void TDebugObject::ArmBreakpoints() {
     if (!Compiled || !Engine || !Engine->HasBreakMode() || !BreakpointWindow) return;
     Engine->ClearBreakpoints();
-    auto spec = [this](const std::string& file, int line) -> const TBreakpointSpec* {
-        for (const TBreakpointSpec& s : specs_)
+    auto given = [this](const std::string& file, int line) -> const TFrontBreakpoint* {
+        for (const TFrontBreakpoint& s : frontBreakpoints_)
             if (s.line == line && enable::FileKey(s.file) == enable::FileKey(file)) return &s;
         return nullptr;
     };
-    auto arm = [this](const std::string& file, int line, const TBreakpointSpec* with) {
+    auto arm = [this](const std::string& file, int line, const TFrontBreakpoint* with) {
         const auto engineLine = EngineLineOf(file, line);
         std::string message;
         if (engineLine)
@@ -151,15 +152,15 @@ void TDebugObject::ArmBreakpoints() {
         int line = 0;
         if (!ParseLine(items[i], line)) continue;
         listed.push_back(line);
-        arm(std::string(), line, spec(std::string(), line));
+        arm(std::string(), line, given(std::string(), line));
     }
     // A condition goes with its breakpoint when the editor takes the breakpoint away.
-    specs_.erase(std::remove_if(specs_.begin(), specs_.end(),
-                                [&](const TBreakpointSpec& s) {
+    frontBreakpoints_.erase(std::remove_if(frontBreakpoints_.begin(), frontBreakpoints_.end(),
+                                [&](const TFrontBreakpoint& s) {
                                     return s.file.empty() && std::find(listed.begin(), listed.end(), s.line) == listed.end();
                                 }),
-                 specs_.end());
-    for (const TBreakpointSpec& s : specs_)
+                 frontBreakpoints_.end());
+    for (const TFrontBreakpoint& s : frontBreakpoints_)
         if (!s.file.empty() && !IncludedFile(s.file).empty()) arm(IncludedFile(s.file), s.line, &s);
 }
 
@@ -198,7 +199,7 @@ TDebugObject::TBreakpointAnswer TDebugObject::SetBreakpoint(const std::string& f
         return answer;
     }
     RemoveBreakpoint(file, answer.line);
-    specs_.push_back({own, answer.line, condition, hitCount});
+    frontBreakpoints_.push_back({own, answer.line, condition, hitCount});
     if (own.empty() && BreakpointWindow) BreakpointWindow->ApplyAction("Add", std::to_string(answer.line - 1));
     answer.verified = true;
     if (!info.canStop) answer.message = info.reason;
@@ -209,9 +210,9 @@ TDebugObject::TBreakpointAnswer TDebugObject::SetBreakpoint(const std::string& f
 void TDebugObject::RemoveBreakpoint(const std::string& file, int line) {
     const std::string own = file.empty() ? std::string() : IncludedFile(file);
     const std::string key = enable::FileKey(own.empty() ? file : own);
-    specs_.erase(std::remove_if(specs_.begin(), specs_.end(),
-                                [&](const TBreakpointSpec& s) { return s.line == line && enable::FileKey(s.file) == key; }),
-                 specs_.end());
+    frontBreakpoints_.erase(std::remove_if(frontBreakpoints_.begin(), frontBreakpoints_.end(),
+                                [&](const TFrontBreakpoint& s) { return s.line == line && enable::FileKey(s.file) == key; }),
+                 frontBreakpoints_.end());
     if (file.empty() && BreakpointWindow) BreakpointWindow->ApplyAction("Remove", std::to_string(line - 1));
     ArmBreakpoints();
 }
@@ -219,11 +220,28 @@ void TDebugObject::RemoveBreakpoint(const std::string& file, int line) {
 void TDebugObject::RemoveAllBreakpoints(const std::string& file) {
     const std::string own = file.empty() ? std::string() : IncludedFile(file);
     const std::string key = enable::FileKey(own.empty() ? file : own);
-    specs_.erase(std::remove_if(specs_.begin(), specs_.end(),
-                                [&](const TBreakpointSpec& s) { return enable::FileKey(s.file) == key; }),
-                 specs_.end());
+    frontBreakpoints_.erase(std::remove_if(frontBreakpoints_.begin(), frontBreakpoints_.end(),
+                                [&](const TFrontBreakpoint& s) { return enable::FileKey(s.file) == key; }),
+                 frontBreakpoints_.end());
     if (file.empty() && BreakpointWindow) BreakpointWindow->ApplyAction("RemoveAll", "0");
     ArmBreakpoints();
+}
+
+bool TDebugObject::EditorHasBreakpoint(int editorLine) const {
+    if (!IsLinked()) return false;
+    const std::string reply = editorlink::GetAllBreakPoints(EditorView.Get());
+    std::string total;
+    int count = 0;
+    if (!ReadParameter(reply.c_str(), "TotalBreakPoints", total) || !ParseLine(total, count)) return false;
+    count = std::min<int>(count, static_cast<int>(reply.size()));
+    for (int i = 1; i <= count; ++i) {
+        std::string line;
+        int number = 0;
+        if (ReadParameter(reply.c_str(), "LineNumber" + std::to_string(i), line) && ParseLine(line, number) &&
+            number == editorLine)
+            return true;
+    }
+    return false;
 }
 
 void TDebugObject::BreakpointNotification(const std::string& parameters) {
@@ -238,7 +256,7 @@ void TDebugObject::BreakpointNotification(const std::string& parameters) {
         // A breakpoint in an included file: its own line from 0, as the editor counts.
         if (SameTextTrimmed(action, "RemoveAll")) return RemoveAllBreakpoints(file);
         if (!ParseLine(lineNumber, editorLine)) return;
-        const bool listed = std::any_of(specs_.begin(), specs_.end(), [&](const TBreakpointSpec& s) {
+        const bool listed = std::any_of(frontBreakpoints_.begin(), frontBreakpoints_.end(), [&](const TFrontBreakpoint& s) {
             return s.line == editorLine + 1 && enable::FileKey(s.file) == enable::FileKey(IncludedFile(file));
         });
         if (SameTextTrimmed(action, "Add") || (SameTextTrimmed(action, "Toggle") && !listed))
@@ -251,6 +269,9 @@ void TDebugObject::BreakpointNotification(const std::string& parameters) {
     if (!lineNumber.empty() && ParseLine(lineNumber, editorLine) && !SameTextTrimmed(action, "RemoveAll")) {
         const int placed = PlacedBreakpointLine(editorLine + 1);
         if (placed < 1) return;
+        // A toggle of a moved one: the editor's mark on the line says which way it went.
+        if (placed != editorLine + 1 && SameTextTrimmed(action, "Toggle"))
+            action = EditorHasBreakpoint(editorLine) ? "Add" : "Remove";
         lineNumber = std::to_string(placed - 1);
     }
     if (!action.empty() && !lineNumber.empty()) BreakpointWindow->ApplyAction(action, lineNumber);

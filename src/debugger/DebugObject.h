@@ -160,6 +160,8 @@ private:
     std::optional<int> EngineLineOf(const std::string& file, int line) const;
     // The line of file (empty: the document) an engine line is, or -1.
     int OwnLine(const std::string& file, int engineLine) const;
+    // Whether the editor holds a breakpoint on its line (from 0).
+    bool EditorHasBreakpoint(int editorLine) const;
 
     // What a step or a run just did, in the terms of the Go loop.
     TDebugStop Outcome(bool failedBefore, int previousLine, bool& atStatementStart) const;
@@ -168,14 +170,14 @@ private:
     bool atStatementStart_ = true;
     std::vector<TDocumentLine> documentLines_;  // by engine line
     int sourceText_ = -1;  // the number of the document's text in the engine's line map
-    struct TBreakpointSpec {
+    struct TFrontBreakpoint {
         std::string file;  // an included file as opened; empty for the document
         int line = 0;
         std::string condition;
         std::string hitCount;
     };
     // The conditions of the document's breakpoints and the included files' breakpoints.
-    std::vector<TBreakpointSpec> specs_;
+    std::vector<TFrontBreakpoint> frontBreakpoints_;
 };
 
 // The single controller, null while no script is being debugged.

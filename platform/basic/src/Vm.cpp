@@ -12,6 +12,7 @@
 #include <new>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 
 namespace basic {
 
@@ -726,7 +727,7 @@ bool Vm::TrapError(Err e, int at, const std::string& detail) {
 
 RunStatus Vm::Run(const StepRequest* step, int64_t budget, bool skipFirst) {
     if (stack_.empty()) GrowStack(kFirstStack);  // the loop's pointers need a stack even before anything was entered
-    skipBreakAt_ = skipFirst ? pc_ : -1;
+    skipBreakAt_ = skipFirst && !std::exchange(slicedAt_, false) ? pc_ : -1;
     lastStop_ = StopKind::Step;
     // Without a step or a budget the loop has no per-instruction checks at all.
     if (step != nullptr || budget > 0) return RunLoop<true>(step, budget, skipFirst);
@@ -739,7 +740,7 @@ RunStatus Vm::Step(StepMode mode, int64_t budget) {
     step_.startLine = CurrentLine();
     step_.startPc = pc_;
     if (stack_.empty()) [[unlikely]] return Run(&step_, budget, true);
-    skipBreakAt_ = pc_;
+    skipBreakAt_ = std::exchange(slicedAt_, false) ? -1 : pc_;
     lastStop_ = StopKind::Step;
     return RunLoop<true>(&step_, budget, true);
 }
@@ -803,6 +804,7 @@ resume:  // after an error was trapped by On Error
                 pc_ = static_cast<int>(ip - code);                         \
                 sp_ = static_cast<int>(top - st);                          \
                 lastStop_ = StopKind::Slice;                               \
+                slicedAt_ = true;                                          \
                 return RunStatus::Paused;                                  \
             }                                                              \
         }                                                                  \

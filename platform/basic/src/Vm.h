@@ -235,6 +235,8 @@ class Vm {
     std::vector<Breakpoint> cleared_;  // the last ones cleared, whose passes a re-set keeps
     std::vector<BreakPatch> patches_;
     int skipBreakAt_ = -1;  // the breakpoint a resumed run starts at, which it passes
+    // A Go slice ended before its instruction: the run that resumes there tests it.
+    bool slicedAt_ = false;
     StopKind lastStop_ = StopKind::Step;
     bool goRun_ = false;
     int32_t pollEvery_ = kBreakPoll;  // taken jumps between polls (fewer in a Go run, to keep its slice)

@@ -270,6 +270,20 @@ TEST_F(ControllerEdges, DialogEditorIsRefusedDuringGoOnly) {
     EXPECT_EQ(testing::internal::GetCapturedStdout().find("Cannot run"), std::string::npos);
 }
 
+// The editor toggles its mark on a line that cannot stop; the list follows it on the line
+// the breakpoint stands on, both ways.
+TEST_F(ControllerEdges, AToggleOfAMovedBreakpointFollowsTheEditorsMark) {
+    host::THostDocument& document = Open("toggle.bas", Stops);
+    host.Send("Macro:StepInto");
+    document.Text().GotoLine(5);
+    host.actions.ToggleBreakpoint(document);  // on line 6 itself
+    document.Text().GotoLine(4);  // line 5, a comment: its breakpoint stands on line 6
+    host.actions.ToggleBreakpoint(document);
+    EXPECT_EQ(host.screen.ItemsOf("Breakpoint List"), std::vector<std::string>{"6"}) << "the mark went on";
+    host.actions.ToggleBreakpoint(document);
+    EXPECT_EQ(host.screen.ItemsOf("Breakpoint List"), std::vector<std::string>{}) << "the mark went off";
+}
+
 // An editor that answers every request with what the case gives.
 class TOddEditor final : public host::IProcessServer {
 public:

@@ -118,6 +118,11 @@ const RunCase kRuns[] = {
     {"stop_assert_error_under_go", kStops, {}, Move::Go, {"3 stop", "4 assert", "8 error"}},
     {"a_breakpoint_on_the_first_line_stops_the_first_go", kStops, {{2, nullptr, nullptr}}, Move::Go,
      {"2 breakpoint", "3 stop", "4 assert", "8 error"}},
+    // a long loop: slices end at its jump back, onto the breakpoint's line, which still counts
+    {"every_thousandth_of_a_long_loop",
+     "Sub Main\n  Dim i As Long, s As Long\n  For i = 1 To 50000\n    s = s + i\n  Next i\nEnd Sub\n",
+     {{4, "", "% 10000"}}, Move::Go,
+     {"4 breakpoint", "4 breakpoint", "4 breakpoint", "4 breakpoint", "4 breakpoint", "end"}},
     // a trapped error goes on in the handler; one raised inside the handler stops the run there
     {"error_inside_an_error_handler",
      "Sub Main\n  On Error GoTo h\n  x = 1 / 0\n  Exit Sub\nh:\n  y = 2 / 0\nEnd Sub\n", {{6, nullptr, nullptr}},
