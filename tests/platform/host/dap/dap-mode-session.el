@@ -12,7 +12,9 @@
 (setq inhibit-message t)
 (let ((scratch (file-name-as-directory (nth 1 command-line-args-left))))
   (setq user-emacs-directory scratch
-        dap-breakpoints-file (concat scratch "breakpoints")))
+        dap-breakpoints-file (concat scratch "breakpoints"))
+  ;; No breakpoints kept from an earlier session.
+  (when (file-exists-p dap-breakpoints-file) (delete-file dap-breakpoints-file)))
 (require 'dap-mode)
 
 (defvar session-macrohost (nth 0 command-line-args-left))
