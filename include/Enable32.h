@@ -8,7 +8,9 @@
 //
 // Lines: reported lines count from 1 at the start of the last text appended (the script).
 // Lines of earlier texts (a generated declaration header, say) come before it: the last
-// line of the earlier texts is reported as 0, the one before as -1, and so on.
+// line of the earlier texts is reported as 0, the one before as -1, and so on. A line holds
+// at most ENA_MAX_LINE_LENGTH characters (its line end not counted); a longer one is a
+// compile error.
 //
 // Contexts are not thread-safe: use one context from one thread at a time. Callbacks are
 // called on the calling thread, during the entry point in progress.
@@ -26,6 +28,8 @@ extern "C" {
 #endif
 
 typedef uint32_t TEnContext;  // 0 is never a live context
+
+#define ENA_MAX_LINE_LENGTH 1048575
 
 // Output record: print output (Kind 0) and errors (Kind non-zero).
 // 32-bit builds: 36 bytes, offsets 0, 4, 12, 20, 32 as below; the gaps are unused and zero.

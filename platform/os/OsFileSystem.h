@@ -29,6 +29,11 @@ constexpr size_t MaxTextFileBytes = 64 * 1024 * 1024;
 // gets the reason, as the end of a sentence ("it is a folder").
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, std::string* why = nullptr);
 
+// Saves bytes as the file at path by writing a new file beside it and renaming that over
+// it, so that a failure (a full disk) leaves the old file as it was. False with the
+// system's reason in error; the new file is then gone.
+bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string& error);
+
 // The file name of a shared library of ours: "ENABLE32" -> "ENABLE32.DLL" or "ENABLE32.so".
 std::string SharedLibraryFileName(const std::string& stem);
 

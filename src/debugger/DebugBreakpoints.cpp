@@ -2,7 +2,6 @@
 // table), where a breakpoint stands, the ones of included files and the conditions and
 // hit counts a front gives, and handing them all to the interpreter, which tests them.
 #include <algorithm>
-#include <charconv>
 
 #include "src/debugger/DebugObject.h"
 #include "src/debugger/EditorLink.h"
@@ -11,12 +10,6 @@
 #include "src/host/ParameterStrings.h"
 
 namespace {
-
-bool ParseLine(const std::string& text, int& number) {
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, number);
-    return error == std::errc() && stop == end;
-}
 
 // The last component of a path, either separator.
 std::string NameOnly(const std::string& path) {
@@ -122,7 +115,7 @@ void TDebugObject::PlaceBreakpoints() {
     bool moved = false;
     for (int i = 0; i < items.Count(); ++i) {
         int line = 0;
-        if (!ParseLine(items[i], line)) continue;
+        if (!editorlink::ParseLine(items[i], line)) continue;
         const int at = PlacedBreakpointLine(line);
         moved = moved || at != line;
         if (at > 0) placed.push_back(at);
@@ -150,7 +143,7 @@ void TDebugObject::ArmBreakpoints() {
     std::vector<int> listed;
     for (int i = 0; i < items.Count(); ++i) {
         int line = 0;
-        if (!ParseLine(items[i], line)) continue;
+        if (!editorlink::ParseLine(items[i], line)) continue;
         listed.push_back(line);
         arm(std::string(), line, given(std::string(), line));
     }
@@ -198,7 +191,13 @@ TDebugObject::TBreakpointAnswer TDebugObject::SetBreakpoint(const std::string& f
         ArmBreakpoints();
         return answer;
     }
-    RemoveBreakpoint(file, answer.line);
+    // Set again: the last condition and hit count count.
+    const std::string key = enable::FileKey(own);
+    frontBreakpoints_.erase(std::remove_if(frontBreakpoints_.begin(), frontBreakpoints_.end(),
+                                           [&](const TFrontBreakpoint& s) {
+                                               return s.line == answer.line && enable::FileKey(s.file) == key;
+                                           }),
+                            frontBreakpoints_.end());
     frontBreakpoints_.push_back({own, answer.line, condition, hitCount});
     if (own.empty() && BreakpointWindow) BreakpointWindow->ApplyAction("Add", std::to_string(answer.line - 1));
     answer.verified = true;
@@ -229,17 +228,9 @@ void TDebugObject::RemoveAllBreakpoints(const std::string& file) {
 
 bool TDebugObject::EditorHasBreakpoint(int editorLine) const {
     if (!IsLinked()) return false;
-    const std::string reply = editorlink::GetAllBreakPoints(EditorView.Get());
-    std::string total;
-    int count = 0;
-    if (!ReadParameter(reply.c_str(), "TotalBreakPoints", total) || !ParseLine(total, count)) return false;
-    count = std::min<int>(count, static_cast<int>(reply.size()));
-    for (int i = 1; i <= count; ++i) {
-        std::string line;
+    for (const std::string& line : editorlink::BreakpointLines(editorlink::GetAllBreakPoints(EditorView.Get()))) {
         int number = 0;
-        if (ReadParameter(reply.c_str(), "LineNumber" + std::to_string(i), line) && ParseLine(line, number) &&
-            number == editorLine)
-            return true;
+        if (editorlink::ParseLine(line, number) && number == editorLine) return true;
     }
     return false;
 }
@@ -255,7 +246,7 @@ void TDebugObject::BreakpointNotification(const std::string& parameters) {
     if (!file.empty()) {
         // A breakpoint in an included file: its own line from 0, as the editor counts.
         if (SameTextTrimmed(action, "RemoveAll")) return RemoveAllBreakpoints(file);
-        if (!ParseLine(lineNumber, editorLine)) return;
+        if (!editorlink::ParseLine(lineNumber, editorLine)) return;
         const bool listed = std::any_of(frontBreakpoints_.begin(), frontBreakpoints_.end(), [&](const TFrontBreakpoint& s) {
             return s.line == editorLine + 1 && enable::FileKey(s.file) == enable::FileKey(IncludedFile(file));
         });
@@ -266,7 +257,7 @@ void TDebugObject::BreakpointNotification(const std::string& parameters) {
         return;
     }
     // A breakpoint on a line that cannot stop stands on the next line that can (or none).
-    if (!lineNumber.empty() && ParseLine(lineNumber, editorLine) && !SameTextTrimmed(action, "RemoveAll")) {
+    if (!lineNumber.empty() && editorlink::ParseLine(lineNumber, editorLine) && !SameTextTrimmed(action, "RemoveAll")) {
         const int placed = PlacedBreakpointLine(editorLine + 1);
         if (placed < 1) return;
         // A toggle of a moved one: the editor's mark on the line says which way it went.

@@ -20,6 +20,10 @@ TDebugObject* DebugObject = nullptr;
 namespace {
 
 constexpr const char* RecompileQuestion = "Document has been changed.  Do you wish to re-compile?";
+// A line the editor cut is never compiled: the engine would run a different script.
+std::string CutLineError(int editorLine) {
+    return "Line " + std::to_string(editorLine + 1) + " is longer than the editor can pass to the debugger";
+}
 // The message beep's default sound.
 constexpr uint32_t DefaultBeep = 0;
 // A Go run with Animate off comes back from the interpreter this often to handle the
@@ -44,12 +48,6 @@ struct TCommandScope {
         }
     }
 };
-
-bool ParseInteger(const std::string& text, int& number) {
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, number);
-    return error == std::errc() && stop == end;
-}
 
 // Holds that an engine call is in progress, so that a command re-entering from a box the
 // script shows cannot step, reset or replace the engine under its own step.
@@ -214,10 +212,17 @@ void TDebugObject::LoadSource() {
     IInterface* view = EditorView.Get();
     const int count = editorlink::GetDocumentLength(view);
     Source.Clear();
+    cutLine_ = -1;
+    editorlink::TLineReader reader;
     int endReplies = 0;
     for (int line = 0; line < count && endReplies < EndOfDocumentReplies; ++line) {
         std::string text;
-        if (editorlink::GetTextAt(view, line, text)) {
+        if (reader.GetTextAt(view, line, text)) {
+            // A cut line refuses the compile: the lines after it are not needed.
+            if (text.size() > editorlink::MaxLineLength) {
+                cutLine_ = line;
+                break;
+            }
             Source.Add(std::move(text));
             endReplies = 0;
         } else {
@@ -237,20 +242,18 @@ void TDebugObject::LoadBreakpoints() {
     if (!IsLinked() || !BreakpointWindow) return;
     const std::string reply = editorlink::GetAllBreakPoints(EditorView.Get());
     BreakpointWindow->lbBreakpoints->Items().Clear();
-    std::string total;
-    int count = 0;
-    if (!ReadParameter(reply.c_str(), "TotalBreakPoints", total) || !ParseInteger(total, count)) return;
-    // Every entry takes several bytes of the reply: more than its length cannot be there.
-    count = std::min<int>(count, static_cast<int>(reply.size()));
-    for (int i = 1; i <= count; ++i) {
-        std::string line;
-        if (ReadParameter(reply.c_str(), "LineNumber" + std::to_string(i), line)) BreakpointWindow->ApplyAction("Add", line);
-    }
+    for (const std::string& line : editorlink::BreakpointLines(reply)) BreakpointWindow->ApplyAction("Add", line);
     ArmBreakpoints();
 }
 
 void TDebugObject::CompileScript() {
     if (!Compiled) Reset();
+    if (cutLine_ != -1) {
+        Compiled = false;
+        SystemMessageBox(CutLineError(cutLine_), os::MbIconError | os::MbOk);
+        if (IsLinked()) editorlink::ShowLine(EditorView.Get(), "", cutLine_, editorlink::DefaultCapacity);
+        return;
+    }
     {
         TEngineCall call(engineCalls_);
         Engine->Compile();
@@ -266,7 +269,8 @@ void TDebugObject::Reset() {
     Compiled = false;
     StopReason = TDebugStop::None;
     NewEngine();
-    sourceText_ = Engine->AppendText(Source.Text());
+    // A text the compile refuses is not handed to the engine at all.
+    sourceText_ = cutLine_ == -1 ? Engine->AppendText(Source.Text()) : -1;
     MapDocumentLines();
     HighlightLine(-1);
 }
@@ -298,6 +302,7 @@ void TDebugObject::StepOver() { Step(false); }
 
 void TDebugObject::Step(bool into) {
     if (!Compiled) CompileScript();
+    if (cutLine_ != -1) return;
     {
         // The step may free nothing it runs on: a Reset arriving meanwhile is dropped.
         TClientBasic* engine = Engine.get();

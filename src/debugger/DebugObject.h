@@ -178,6 +178,7 @@ private:
     };
     // The conditions of the document's breakpoints and the included files' breakpoints.
     std::vector<TFrontBreakpoint> frontBreakpoints_;
+    int cutLine_ = -1;     // the first editor line the editor could not pass whole, or -1
 };
 
 // The single controller, null while no script is being debugged.

@@ -3,12 +3,19 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <new>
 
 #include "src/host/HostServices.h"
 #include "src/host/MessageHelpers.h"
 #include "src/host/ParameterStrings.h"
 
 namespace editorlink {
+
+bool ParseLine(const std::string& text, int& number) {
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, number);
+    return error == std::errc() && stop == end;
+}
 
 TEditorRequest::TEditorRequest(const std::string& text, size_t capacity)
     : buffer_(std::max<size_t>(capacity, 1), '\0'), capacity_(capacity) {
@@ -64,12 +71,6 @@ bool Ask(IInterface* view, const std::string& text, const std::string& name, std
     return request.Read(name, value);
 }
 
-bool ParseLine(const std::string& text, int& number) {
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, number);
-    return error == std::errc() && stop == end;
-}
-
 void Tell(IInterface* view, const std::string& text) { SendRequest(SystemCommand, text, DefaultCapacity, view); }
 
 void Parameterless(const char* processName, IInterface* view) {
@@ -109,6 +110,20 @@ std::string GetAllBreakPoints(IInterface* view) {
     return SendRequest(SystemCommand, "Command=BreakPoint | Action=GetAllBreakPoints", BreakpointsCapacity, view);
 }
 
+std::vector<std::string> BreakpointLines(const std::string& reply) {
+    std::vector<std::string> lines;
+    std::string total;
+    int count = 0;
+    if (!ReadParameter(reply.c_str(), "TotalBreakPoints", total) || !ParseLine(total, count)) return lines;
+    // Every entry takes several bytes of the reply: more than its length cannot be there.
+    count = std::min<int>(count, static_cast<int>(reply.size()));
+    for (int i = 1; i <= count; ++i) {
+        std::string line;
+        if (ReadParameter(reply.c_str(), "LineNumber" + std::to_string(i), line)) lines.push_back(line);
+    }
+    return lines;
+}
+
 void BreakPointAction(IInterface* view, const std::string& action) {
     Tell(view, "Command=BreakPoint | Action=" + action);
 }
@@ -124,12 +139,22 @@ bool GetCurrentCursorPosition(IInterface* view, int& editorLine) {
     return Ask(view, "Command=GetCurrentCursorPosition", "LineNumber", value) && ParseLine(value, editorLine);
 }
 
-bool GetTextAt(IInterface* view, int editorLine, std::string& text) {
-    TEditorRequest request("LineNumber=" + std::to_string(editorLine), DefaultCapacity);
-    request.Send("TextEdit:GetTextAt", view);
+// calloc: a large block comes as fresh zero pages, costing nothing until written.
+TLineReader::TLineReader() : buffer_(static_cast<char*>(std::calloc(LineCapacity, 1))) {
+    if (!buffer_) throw std::bad_alloc();
+}
+
+bool TLineReader::GetTextAt(IInterface* view, int editorLine, std::string& text) {
+    char* buffer = buffer_.get();
+    const std::string request = "LineNumber=" + std::to_string(editorLine);
+    std::memcpy(buffer, request.data(), request.size() + 1);
+    SendHostProcess("TextEdit:GetTextAt", buffer, static_cast<int32_t>(LineCapacity), view);
+    buffer[LineCapacity - 1] = '\0';  // a host that overran its reply still leaves a terminated text
+    std::string reply(buffer, strnlen(buffer, LineCapacity));
+    std::memset(buffer, 0, std::max(reply.size(), request.size()) + 1);
     std::string eof;
-    if (request.Read("EOF", eof)) return false;
-    text = request.Text();
+    if (ReadParameter(reply.c_str(), "EOF", eof)) return false;
+    text = std::move(reply);
     return true;
 }
 

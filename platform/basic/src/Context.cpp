@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string_view>
 
 #include "Compiler.h"
 #include "Watch.h"
@@ -11,7 +12,7 @@
 namespace basic {
 
 namespace {
-int CountLineBreaks(const std::string& s) {
+int CountLineBreaks(std::string_view s) {
     int n = 0;
     for (size_t k = 0; k < s.size(); ++k) {
         if (s[k] == '\r') {
@@ -88,9 +89,11 @@ int32_t Context::AppendNow(const char* text) {
         ++lines_;
     }
     lastTextStart_ = lines_ + 1;
-    std::string t = text;
-    source_ += t;
-    lines_ += CountLineBreaks(t);
+    // A text saved with a UTF-8 byte-order mark starts after it.
+    if (std::strncmp(text, "\xEF\xBB\xBF", 3) == 0) text += 3;
+    const size_t start = source_.size();
+    source_ += text;
+    lines_ += CountLineBreaks(std::string_view(source_).substr(start));
     return 0;
 }
 
@@ -134,7 +137,7 @@ int32_t Context::CompileNow() {
         return 2;
     }
     for (Proc& p : prog_->procs)
-        if (p.isApp) p.appAddress = ResolveApp(p.spelling);
+        if (p.isApp && !p.foreign) p.appAddress = ResolveApp(p.spelling);
     vm_ = std::make_unique<Vm>(*prog_, *this, window_);
     vm_->Reset();
     state_ = State::Compiled;
@@ -176,6 +179,7 @@ int32_t Context::ExecuteNow() {
     Notify(1);
     RunStatus r = vm_->Run(nullptr, budget_);
     Notify(0);
+    if (r == RunStatus::Finished) r = vm_->EndRun();
     if (r == RunStatus::Failed) return RunFailed();
     state_ = State::Finished;
     return 0;
@@ -359,6 +363,7 @@ int32_t Context::FirstStep(int32_t* line) {
 
 // A step that did not pause: the script failed or finished.
 int32_t Context::StepEnded(RunStatus r, int32_t* line) {
+    if (r == RunStatus::Finished) r = vm_->EndRun();
     if (r == RunStatus::Failed) {
         if (line) *line = ReportedLine(vm_->Error().line);
         return RunFailed();

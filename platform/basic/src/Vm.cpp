@@ -425,6 +425,11 @@ Err Vm::Enter(int proc) {
     return e;
 }
 
+RunStatus Vm::EndRun() {
+    if (Err e = env_.files.CloseAll(); e != Err::None) return Fail(e, endPc_);
+    return RunStatus::Finished;
+}
+
 RunStatus Vm::Fail(Err e, int pc, const std::string& detail) {
     error_.code = e;
     error_.text = ErrText(e, detail);
@@ -537,6 +542,10 @@ Err Vm::CallProc(int procNo, int argc, int returnPc) {
             Value copy = CloneArray(a.a);
             copy.a->fixedSize = false;
             a = std::move(copy);
+        }
+        if (prm.isArray) {  // a Function's array answer (the compiler checked its type)
+            if (a.t != VT::Array) return Err::TypeMismatch;
+            continue;
         }
         if (prm.type == VT::Record) {
             if (a.t != VT::Record || !a.a || a.a->record != prm.record) return Err::TypeMismatch;
@@ -1771,6 +1780,9 @@ resume:  // after an error was trapped by On Error
                     }
                     goto unfuse;
                 }
+                case Op::DllByVal:
+                    dllByVal_ = static_cast<uint32_t>(o[0]);
+                    break;
                 case Op::CallApp:
                     sp_ = static_cast<int>(top - st);
                     CHECK(CallApp(o[0], o[1]));
@@ -1823,6 +1835,7 @@ resume:  // after an error was trapped by On Error
                         top = st + f.base;
                         if (frames_.empty()) {
                             lastResult_ = std::move(result);
+                            endPc_ = static_cast<int>(o - 1 - code);
                             pc_ = static_cast<int>(ip - code);
                             sp_ = static_cast<int>(top - st);
                             FlushPrint();
@@ -1839,12 +1852,16 @@ resume:  // after an error was trapped by On Error
                     frames_.clear();
                     gosubs_.clear();
                     curFile_ = nullptr;
-                    if (op == Op::End) env_.files.CloseAll();  // End closes the files
+                    // End closes the files; a write that failed is the run's error at End,
+                    // which no handler traps (the run has ended).
+                    const Err closed = op == Op::End ? env_.files.CloseAll() : Err::None;
                     for (Value* c = st; c < top; ++c) *c = Value();
                     top = st;
                     sp_ = 0;
+                    endPc_ = static_cast<int>(o - 1 - code);
                     pc_ = static_cast<int>(ip - code);
                     FlushPrint();
+                    if (closed != Err::None) return Fail(closed, endPc_);
                     return RunStatus::Finished;
                 }
                 case Op::ReDim: {
@@ -1958,7 +1975,7 @@ resume:  // after an error was trapped by On Error
                     break;
                 case Op::FileClose:
                     if (o[0]) {
-                        env_.files.CloseAll();
+                        CHECK(env_.files.CloseAll());
                         break;
                     } else {
                         int32_t n;
@@ -2148,6 +2165,8 @@ fail:
         const int atPc = static_cast<int>(o - 1 - code);  // the instruction being run
         Op failed = static_cast<Op>(orig[atPc]);
         if (e == Err::NoAppAddress && failed == Op::CallApp) detail = prog_.procs[orig[atPc + 1]].spelling;
+        if (failed == Op::CallApp && !callDetail_.empty()) detail = std::move(callDetail_);
+        callDetail_.clear();
         if (e == Err::UserError) detail = env_.raiseText;
         if (TrapError(e, atPc, detail)) {
             ip = code + pc_;

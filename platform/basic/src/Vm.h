@@ -92,6 +92,10 @@ class Vm {
     bool SetBreakpoint(int line, std::shared_ptr<const WatchCode> condition, const std::string& conditionText,
                        HitCondition hit);
     void ClearBreakpoints();
+    // The end of a run of Main that finished: closes the files still open. Failed, with
+    // "Device I/O error" at the statement that ended the run, when data written to one of
+    // them could not all reach it.
+    RunStatus EndRun();
 
     bool Running() const { return !frames_.empty(); }
     int Depth() const { return static_cast<int>(frames_.size()); }
@@ -204,11 +208,17 @@ class Vm {
     std::vector<CallInfo> callInfo_;
     std::vector<VT> paramTypes_;
     std::vector<void*> appAddr_;
+    // Declare ... Lib functions, bound at their first call (VmForeign.cpp), by procedure.
+    struct ForeignBinding;
+    std::vector<std::shared_ptr<ForeignBinding>> foreign_;
+    std::string callDetail_;  // what a failed foreign call's message names
+    uint32_t dllByVal_ = 0;   // the next foreign call's arguments written ByVal (F ByVal 0&)
     std::vector<int> gosubs_;  // return addresses of GoSub, for all frames
     OpenFile* curFile_ = nullptr;  // the file of the Print #, Write # ... being run
     int curFileNo_ = 0;
     int sp_ = 0;
     int pc_ = 0;
+    int endPc_ = 0;      // the instruction that ended the last run (the return from Main, End)
     int assertPc_ = -1;  // the Debug.Assert a step stopped at, which the resumed step passes
     // Breakpoints: each statement start of a breakpoint's line holds Op::Break in code_,
     // the instruction it covers kept in its patch.
@@ -263,6 +273,7 @@ class Vm {
     void OpenFrame(int procNo, int base, int argc, int returnPc);
     void OpenPlainFrame(const CallInfo& ci, int procNo, Value* b, int base, int returnPc);
     Err CallApp(int proc, int argc);
+    Err CallForeign(int proc, int argc);
     // The element of the array in arrCell at the n indices on top of the stack: its array
     // and its position there.
     Err Element(Value& arrCell, int n, ArrObj*& arr, size_t& at);
