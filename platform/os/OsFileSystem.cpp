@@ -23,10 +23,11 @@ std::vector<std::string> SplitTextLines(const std::string& text) {
     return lines;
 }
 
-bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, std::string* why) {
-    lines.clear();
-    const auto fail = [why](const char* reason) {
+bool ReadTextFile(const std::string& path, std::string& text, std::string* why) {
+    text.clear();
+    const auto fail = [why, &text](const char* reason) {
         if (why) *why = reason;
+        text.clear();
         return false;
     };
     if (FolderExists(path)) return fail("it is a folder");
@@ -37,7 +38,6 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, std
     }
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(NativePath(path).c_str(), "rb"), &std::fclose);
     if (!in) return fail("it cannot be opened");
-    std::string text;
     char chunk[65536];
     for (;;) {
         const size_t got = std::fread(chunk, 1, sizeof chunk, in.get());
@@ -46,6 +46,13 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, std
         if (got < sizeof chunk) break;
     }
     if (std::ferror(in.get())) return fail("it cannot be read");
+    return true;
+}
+
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, std::string* why) {
+    lines.clear();
+    std::string text;
+    if (!ReadTextFile(path, text, why)) return false;
     lines = SplitTextLines(text);
     return true;
 }
