@@ -50,6 +50,8 @@ struct Builtin {
 int VarTypeCode(VT t);
 int FindBuiltin(const std::string& name);
 const Builtin& GetBuiltin(int index);
+// How many built-ins there are (indices 0 .. count-1).
+int BuiltinCount();
 // Whether the built-in only computes from its arguments: no output, no files, no random
 // state, no clock, no Err object (what a watch expression may call).
 bool PureBuiltin(int index);

@@ -37,6 +37,7 @@ void Compiler::ProcedureBody(size_t start) {
         s.record = prm.record;
         locals_[prm.name] = s;
         P.names.push_back({prm.name, s.slot});
+        Note(DeclaredSymbol::Kind::Parameter, prm.name, prm.name, headerLine, prm.type, prm.record, prm.isArray);
     }
     if (P.isFunction) {
         Value result = [&]() -> Value {

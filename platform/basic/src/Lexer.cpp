@@ -42,6 +42,7 @@ class Scanner {
     const std::string& src_;
     size_t pos_ = 0;
     int line_ = 1;
+    size_t lineStart_ = 0;
     bool space_ = false;
     std::vector<Token> out_;
 
@@ -66,9 +67,20 @@ class Scanner {
         if (Peek() == '\r' && Peek(1) == '\n') pos_ += 2;
         else ++pos_;
         ++line_;
+        lineStart_ = pos_;
     }
 
+    // Where each token starts and how long it is (the language server's ranges).
     void Next() {
+        const size_t before = out_.size(), start = pos_, lineStart = lineStart_;
+        NextToken();
+        if (out_.size() > before) {
+            out_.back().column = static_cast<int>(start - lineStart);
+            out_.back().length = static_cast<int>(pos_ - start);
+        }
+    }
+
+    void NextToken() {
         unsigned char c = static_cast<unsigned char>(Peek());
         if (c == '\r' || c == '\n') {
             EndOfLine();

@@ -1,0 +1,131 @@
+// What the language server knows of one module: the interpreter's compiler run over the
+// text in the mode that keeps its declarations (the host functions' declaration header
+// before it, as a script runs), the scanner's tokens, and the questions an editor asks of
+// them: problems, outline, folds, the name at a place, its declaration and uses,
+// completion, signatures and the kind of every token. Places are 0-based lines of the
+// document and byte columns; the server turns them into the protocol's positions.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/basic/src/Lexer.h"
+#include "platform/basic/src/SymbolIndex.h"
+
+namespace host::lsp {
+
+struct TSpan {
+    int line = 0;
+    int column = 0;  // bytes
+    int length = 0;  // bytes
+};
+
+struct TTextEdit {
+    TSpan span;
+    std::string text;
+};
+
+struct TProblem {
+    TSpan span;
+    std::string message;
+    std::string code;  // empty for a compile error
+    int severity = 1;  // 1 error, 2 warning, 3 information, 4 hint
+    std::string fixTitle;
+    std::vector<TTextEdit> fix;
+};
+
+struct TOutlineItem {
+    std::string name;
+    std::string detail;
+    int kind = 12;  // the protocol's SymbolKind
+    int first = 0, last = 0;
+    TSpan selection;
+    std::vector<TOutlineItem> children;
+};
+
+struct TCompletionItem {
+    std::string label;
+    int kind = 1;  // the protocol's CompletionItemKind
+    std::string detail;
+    std::string insert;  // empty: the label
+};
+
+struct TSignature {
+    std::string label;
+    std::vector<std::string> params;
+    int active = 0;
+};
+
+// What a name denotes.
+struct TTarget {
+    enum class TKind { None, Symbol, Procedure, Builtin, Member } kind = TKind::None;
+    int index = -1;  // the symbol, the procedure or the built-in
+    bool operator==(const TTarget&) const = default;
+};
+
+// The kinds of semantic tokens, in the order of the legend the server announces.
+enum class TTokenKind { Keyword, Variable, Parameter, Function, String, Number, Operator, Type, Property, EnumMember, Macro };
+const std::vector<std::string>& TokenKindNames();
+
+struct TKindedSpan {
+    TSpan span;
+    TTokenKind kind;
+};
+
+class TModuleModel {
+public:
+    explicit TModuleModel(const std::string& text);
+
+    const std::vector<TProblem>& Problems() const { return problems_; }
+    std::vector<TOutlineItem> Outline() const;
+    // Folding ranges: first and last line.
+    std::vector<std::pair<int, int>> Folds() const { return folds_; }
+
+    // The name token at (or ending at) a place, if any.
+    const basic::Token* NameAt(int line, int column) const;
+    TTarget Resolve(int line, int column) const;
+    std::optional<TSpan> Definition(int line, int column) const;
+    // Markdown text.
+    std::string Hover(int line, int column) const;
+    std::vector<TSpan> References(int line, int column, bool withDeclaration) const;
+    // The edits of renaming the name at the place, or why not.
+    bool Rename(int line, int column, const std::string& newName, std::vector<TSpan>& spans, std::string& error) const;
+    std::vector<TCompletionItem> Complete(int line, int column, const std::string& lineText) const;
+    std::optional<TSignature> SignatureAt(int line, int column) const;
+    std::vector<TKindedSpan> Kinds() const;
+
+private:
+    struct TProcRange {
+        int proc;         // in the program
+        int first, last;  // document lines
+    };
+    int DocLine(int sourceLine) const { return sourceLine - headerLines_ - 1; }
+    int ProcAt(int line) const;
+    TTarget ResolveName(const std::string& name, int proc) const;
+    TTarget ResolveToken(size_t token) const;
+    std::optional<TSpan> DeclarationSpan(const TTarget& target) const;
+    std::string TypeWord(const basic::DeclaredSymbol& symbol) const;
+    std::string ProcSignature(int proc) const;
+    std::string BuiltinSignature(int builtin) const;
+    std::vector<std::string> ProcParams(int proc) const;
+    size_t TokenIndexAt(int line, int column) const;
+    void FindProcRanges();
+    void FindFolds();
+    void Inspect();
+
+    std::string source_;
+    size_t docStart_ = 0;  // where the document starts in source_
+    int headerLines_ = 0;
+    basic::Program program_;
+    basic::SymbolIndex index_;
+    std::vector<basic::Diagnostic> diags_;
+    std::vector<basic::Token> tokens_;  // of the document only (header tokens dropped)
+    std::vector<std::string> lines_;    // of the document
+    std::vector<TProcRange> procs_;
+    std::vector<std::pair<int, int>> folds_;
+    std::vector<TProblem> problems_;
+    bool explicit_ = false;
+};
+
+}  // namespace host::lsp
