@@ -108,6 +108,15 @@ TModuleModel::TModuleModel(const std::string& text) {
         if (DocLine(t.line) >= 0) tokens_.push_back(std::move(t));
     lines_ = SplitLines(text);
     FindProcRanges();
+    // Parameters and fields are kept lower case: their spelling is the declaration's token.
+    for (size_t k = 0; k < index_.symbols.size(); ++k) {
+        DeclaredSymbol& s = index_.symbols[k];
+        if (s.kind != SymKind::Parameter && s.kind != SymKind::Field) continue;
+        const std::optional<TSpan> span = DeclarationSpan({TTarget::TKind::Symbol, static_cast<int>(k)});
+        if (span && span->length > 0 && span->line < static_cast<int>(lines_.size()))
+            s.spelling = lines_[static_cast<size_t>(span->line)].substr(static_cast<size_t>(span->column), static_cast<size_t>(span->length));
+        while (!s.spelling.empty() && std::string_view("%&!#@$").find(s.spelling.back()) != std::string_view::npos) s.spelling.pop_back();
+    }
     FindFolds();
     for (const basic::Diagnostic& d : diags_) {
         TProblem p;
@@ -618,7 +627,8 @@ std::vector<TOutlineItem> TModuleModel::Outline() const {
                     field.detail = TypeWord(f);
                     field.kind = 8;
                     field.first = field.last = DocLine(f.line);
-                    field.selection = {field.first, 0, 0};
+                    field.selection = DeclarationSpan({TTarget::TKind::Symbol, static_cast<int>(&f - index_.symbols.data())})
+                                          .value_or(TSpan{field.first, 0, 0});
                     item.children.push_back(field);
                 }
         }

@@ -1,0 +1,311 @@
+// The language server through its messages: a table of requests on small modules and
+// the answers they must get, the lifecycle, and bad input of every kind the editor can
+// send (half-typed code, positions past the end, invalid UTF-8, a 1 MB line).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "platform/host/lsp/Server.h"
+
+namespace host::lsp {
+namespace {
+
+TJson Parse(const std::string& text) {
+    TJson value;
+    std::string error;
+    EXPECT_TRUE(dap::ParseJson(text, value, error)) << error << " in " << text;
+    return value;
+}
+
+// A client of its own: numbers its requests and keeps every message the server sent.
+class TClient {
+public:
+    TClient() { Request("initialize", "{}"); }
+
+    std::string Request(const std::string& method, const std::string& params) {
+        const std::string id = std::to_string(++id_);
+        return Send("{\"jsonrpc\":\"2.0\",\"id\":" + id + ",\"method\":\"" + method + "\",\"params\":" + params + "}");
+    }
+    std::string Notify(const std::string& method, const std::string& params) {
+        return Send("{\"jsonrpc\":\"2.0\",\"method\":\"" + method + "\",\"params\":" + params + "}");
+    }
+    // Every message sent for this one, as JSON texts one a line.
+    std::string Send(const std::string& text) {
+        std::string out;
+        for (const TJson& m : server.Handle(Parse(text))) out += m.Text() + "\n";
+        return out;
+    }
+    std::string Open(const std::string& text, const std::string& uri = "file:///m.bas") {
+        TJson doc = TJson::Object();
+        doc.Set("uri", uri);
+        doc.Set("languageId", "basic");
+        doc.Set("version", 1);
+        doc.Set("text", text);
+        TJson params = TJson::Object();
+        params.Set("textDocument", std::move(doc));
+        return Notify("textDocument/didOpen", params.Text());
+    }
+    std::string At(const std::string& method, int line, int character, const std::string& more = "") {
+        return Request(method, "{\"textDocument\":{\"uri\":\"file:///m.bas\"},\"position\":{\"line\":" + std::to_string(line) +
+                                   ",\"character\":" + std::to_string(character) + "}" + more + "}");
+    }
+
+    TLspServer server;
+
+private:
+    int id_ = 0;
+};
+
+const char* const Squares =
+    "Option Explicit\n"
+    "Type Point\n"
+    "    X As Long\n"
+    "    Y As Long\n"
+    "End Type\n"
+    "Dim runsum As Long\n"
+    "Function Square(ByVal n As Long) As Long\n"
+    "    Square = n * n\n"
+    "End Function\n"
+    "Sub Main\n"
+    "    Dim total As Long, p As Point, c As New Collection\n"
+    "    For total = 1 To 3\n"
+    "        runsum = runsum + Square(total)\n"
+    "    Next total\n"
+    "    ShowInfo \"done\"\n"
+    "    p.X = Len(\"ab\")\n"
+    "End Sub\n";
+
+struct TRequestCase {
+    const char* what;
+    const char* method;
+    int line, character;
+    const char* more;      // further params
+    const char* expected;  // a regex the answer matches
+};
+
+class LspRequests : public ::testing::TestWithParam<TRequestCase> {};
+
+TEST_P(LspRequests, AnswerAsExpected) {
+    const TRequestCase& c = GetParam();
+    TClient client;
+    client.Open(Squares);
+    const std::string answer = client.At(c.method, c.line, c.character, c.more);
+    EXPECT_TRUE(std::regex_search(answer, std::regex(c.expected))) << c.what << ": " << answer;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LspRequests,
+    ::testing::Values(
+        TRequestCase{"definition of a local from its use", "textDocument/definition", 11, 9, "",
+                     R"("range":\{"start":\{"line":10,"character":8\},"end":\{"line":10,"character":13\})"},
+        TRequestCase{"definition of a function from a call", "textDocument/definition", 12, 28, "",
+                     R"("start":\{"line":6,"character":9\})"},
+        TRequestCase{"definition of a module variable inside a procedure", "textDocument/definition", 12, 10, "",
+                     R"("start":\{"line":5,"character":4\})"},
+        TRequestCase{"definition of a parameter", "textDocument/definition", 7, 14, "", R"("start":\{"line":6,"character":22\})"},
+        TRequestCase{"definition of a record field", "textDocument/definition", 15, 7, "", R"("start":\{"line":2,"character":4\})"},
+        TRequestCase{"no definition of a host function", "textDocument/definition", 14, 6, "", R"("result":null)"},
+        TRequestCase{"hover: declaration and type of a local", "textDocument/hover", 12, 33, "",
+                     R"(Dim total As Long, p As Point.*\(local variable\) total As Long)"},
+        TRequestCase{"hover: a record-typed local names its Type", "textDocument/hover", 15, 4, "", R"(p As Point)"},
+        TRequestCase{"hover: a host function shows its declaration", "textDocument/hover", 14, 6, "",
+                     R"(Declare Sub ShowInfo App \(ByVal S\$\).*Host function)"},
+        TRequestCase{"hover: a library function shows its arguments", "textDocument/hover", 15, 11, "", R"(Len\(arg1\).*Library function)"},
+        TRequestCase{"hover on a keyword: nothing", "textDocument/hover", 11, 5, "", R"("result":null)"},
+        TRequestCase{"references of a local with its declaration", "textDocument/references", 11, 9,
+                     R"(,"context":{"includeDeclaration":true})",
+                     R"(^[^\n]*"line":10,"character":8.*"line":11,"character":8.*"line":12,"character":33.*"line":13,"character":9)"},
+        TRequestCase{"references without the declaration", "textDocument/references", 6, 10,
+                     R"(,"context":{"includeDeclaration":false})", R"("result":\[\{[^\]]*"line":7,"character":4.*"line":12,"character":26[^\]]*\]\})"},
+        TRequestCase{"signature help of a script function", "textDocument/signatureHelp", 12, 34, "",
+                     R"("label":"Function Square\(ByVal n As Long\) As Long","parameters":\[\{"label":"ByVal n As Long"\}\])"},
+        TRequestCase{"signature help of a statement call of a host function", "textDocument/signatureHelp", 14, 14, "",
+                     R"("label":"ByVal S\$".*"activeParameter":0)"},
+        TRequestCase{"rename of a local: every use", "textDocument/rename", 11, 9, R"(,"newName":"sum")",
+                     R"("line":10,"character":8.*"line":11,"character":8.*"line":12,"character":33.*"line":13,"character":9.*"newText":"sum")"},
+        TRequestCase{"rename onto a module variable is refused", "textDocument/rename", 11, 9, R"(,"newName":"Runsum")",
+                     R"("error":\{"code":-32803,"message":"'Runsum' is already a name here")"},
+        TRequestCase{"rename onto a procedure is refused", "textDocument/rename", 5, 5, R"(,"newName":"square")", R"("code":-32803)"},
+        TRequestCase{"rename onto a keyword is refused", "textDocument/rename", 11, 9, R"(,"newName":"Next")", R"("code":-32803)"},
+        TRequestCase{"rename of a host function is refused", "textDocument/rename", 14, 6, R"(,"newName":"Show")", R"("code":-32803)"},
+        TRequestCase{"completion of a host function by its first letters", "textDocument/completion", 14, 7, "",
+                     R"("label":"ShowInfo","kind":3,"detail":"Declare Sub ShowInfo App \(ByVal S\$\)\")"},
+        TRequestCase{"completion at a statement start offers keywords", "textDocument/completion", 14, 4, "", R"("label":"Dim","kind":14)"},
+        TRequestCase{"completion names the locals in scope", "textDocument/completion", 14, 4, "", R"("label":"total","kind":6)"},
+        TRequestCase{"position past the end of the document", "textDocument/hover", 500, 3, "", R"("result":null)"},
+        TRequestCase{"position past the end of a line", "textDocument/definition", 11, 900, "", R"("result")"},
+        TRequestCase{"negative position", "textDocument/completion", -4, -2, "", R"("result":\{"isIncomplete":false)"}));
+
+TEST(LspServer, CompletesMembersAfterDot) {
+    struct TCase {
+        const char* line;
+        const char* expected;
+        const char* refused;
+    } cases[] = {
+        {"    p.", R"("label":"X","kind":5.*"label":"Y")", "\"Count\""},
+        {"    c.", R"("label":"Add","kind":2.*"label":"Count".*"label":"Remove")", "\"X\""},
+        {"    Err.", R"("label":"Number".*"label":"Raise")", "\"Add\""},
+        {"    d.Ex", R"(^[^\n]*"items":\[\{"label":"Exists"\,"kind":2[^\]]*\]\})", "\"Keys\""},
+    };
+    for (const TCase& c : cases) {
+        TClient client;
+        const std::string text = std::string("Sub Main\n    Dim p As Point, c As Collection, d As Dictionary\n") + c.line +
+                                 "\nEnd Sub\nType Point\n    X As Long\n    Y As Long\nEnd Type\n";
+        client.Open(text);
+        const std::string answer = client.At("textDocument/completion", 2, static_cast<int>(std::string(c.line).size()));
+        EXPECT_TRUE(std::regex_search(answer, std::regex(c.expected))) << c.line << ": " << answer;
+        EXPECT_EQ(answer.find(c.refused), std::string::npos) << c.line << ": " << answer;
+    }
+}
+
+TEST(LspServer, DiagnosticOfACompileErrorHasTheTokensRange) {
+    TClient client;
+    const std::string published = client.Open("Option Explicit\nSub Main\n    Dim a As Long\n    a = 1 + )\nEnd Sub\n");
+    EXPECT_TRUE(std::regex_search(published, std::regex(
+        R"("method":"textDocument/publishDiagnostics".*"diagnostics":\[\{"range":\{"start":\{"line":3,"character":12\},"end":\{"line":3,"character":13\}\},"severity":1)")))
+        << published;
+}
+
+TEST(LspServer, IncrementalEditsChangeTheDiagnostics) {
+    TClient client;
+    client.Open("Option Explicit\nSub Main\n    Dim a As Long\n    a = 1\nEnd Sub\n");
+    // "a = 1" becomes "a = 1 +" then "a = 1 + 2", UTF-16 positions of the protocol.
+    const std::string broken = client.Notify("textDocument/didChange", R"({"textDocument":{"uri":"file:///m.bas","version":2},
+        "contentChanges":[{"range":{"start":{"line":3,"character":9},"end":{"line":3,"character":9}},"text":" +"}]})");
+    EXPECT_NE(broken.find("\"version\":2"), std::string::npos);
+    EXPECT_NE(broken.find("\"severity\":1"), std::string::npos) << broken;
+    const std::string fixed = client.Notify("textDocument/didChange", R"({"textDocument":{"uri":"file:///m.bas","version":3},
+        "contentChanges":[{"range":{"start":{"line":3,"character":11},"end":{"line":3,"character":11}},"text":" 2"}]})");
+    EXPECT_NE(fixed.find("\"diagnostics\":[]"), std::string::npos) << fixed;
+}
+
+TEST(LspServer, InspectionsCarryCodesAndQuickFixes) {
+    TClient client;
+    const std::string published = client.Open("Sub Main\n    Dim a\n    b = 2\nEnd Sub\n");
+    EXPECT_NE(published.find("\"code\":\"no-option-explicit\""), std::string::npos) << published;
+    EXPECT_TRUE(std::regex_search(published, std::regex(
+        R"(\{"range":\{"start":\{"line":2,"character":4\},"end":\{"line":2,"character":5\}\},"severity":2,"code":"undeclared-variable")")))
+        << published;
+    const std::string actions = client.Request("textDocument/codeAction", R"({"textDocument":{"uri":"file:///m.bas"},
+        "range":{"start":{"line":0,"character":0},"end":{"line":3,"character":0}},"context":{"diagnostics":[]}})");
+    EXPECT_TRUE(std::regex_search(actions, std::regex(R"("title":"Add Option Explicit","kind":"quickfix".*"newText":"Option Explicit\\n")")))
+        << actions;
+    EXPECT_TRUE(std::regex_search(actions, std::regex(
+        R"("title":"Declare 'b' with Dim".*"range":\{"start":\{"line":1,"character":0\},"end":\{"line":1,"character":0\}\},"newText":"    Dim b\\n")")))
+        << actions;
+}
+
+TEST(LspServer, OutlineFoldsAndSemanticTokens) {
+    TClient client;
+    client.Open(Squares);
+    const std::string symbols = client.Request("textDocument/documentSymbol", R"({"textDocument":{"uri":"file:///m.bas"}})");
+    EXPECT_TRUE(std::regex_search(symbols, std::regex(
+        R"("name":"Point","detail":"Type","kind":23,"range":\{"start":\{"line":1,"character":0\},"end":\{"line":4.*"name":"X")")))
+        << symbols;
+    EXPECT_TRUE(std::regex_search(symbols, std::regex(
+        R"("name":"Main","detail":"Sub Main","kind":6,"range":\{"start":\{"line":9,"character":0\},"end":\{"line":16,"character":7\}\}.*"name":"total")")))
+        << symbols;
+    const std::string folds = client.Request("textDocument/foldingRange", R"({"textDocument":{"uri":"file:///m.bas"}})");
+    for (const char* fold : {R"({"startLine":1,"endLine":4})", R"({"startLine":6,"endLine":8})", R"({"startLine":9,"endLine":16})",
+                             R"({"startLine":11,"endLine":13})"})
+        EXPECT_NE(folds.find(fold), std::string::npos) << fold << " in " << folds;
+    // Line 7, "    Square = n * n": the function, an operator, the parameter.
+    const std::string tokens = client.Request("textDocument/semanticTokens/full", R"({"textDocument":{"uri":"file:///m.bas"}})");
+    EXPECT_NE(tokens.find("1,4,6,3,0,0,7,1,6,0,0,2,1,2,0"), std::string::npos) << tokens;
+}
+
+TEST(LspServer, Lifecycle) {
+    TLspServer server;
+    auto send = [&](const std::string& text) {
+        std::string out;
+        for (const TJson& m : server.Handle(Parse(text))) out += m.Text();
+        return out;
+    };
+    EXPECT_NE(send(R"({"jsonrpc":"2.0","id":1,"method":"textDocument/hover","params":{}})").find("-32002"), std::string::npos);
+    EXPECT_NE(send(R"({"jsonrpc":"2.0","id":"a","method":"initialize","params":{}})").find(R"("id":"a","result":{"capabilities")"),
+              std::string::npos);
+    EXPECT_EQ(send(R"({"jsonrpc":"2.0","method":"initialized","params":{}})"), "");
+    EXPECT_NE(send(R"({"jsonrpc":"2.0","id":2,"method":"workspace/nothing"})").find(R"("id":2,"error":{"code":-32601)"), std::string::npos);
+    EXPECT_EQ(send(R"({"jsonrpc":"2.0","method":"$/cancelRequest","params":{"id":2}})"), "");
+    EXPECT_NE(send(R"([1,2])").find("-32600"), std::string::npos);
+    EXPECT_NE(send(R"({"jsonrpc":"2.0","id":3,"method":"textDocument/hover","params":{"textDocument":{"uri":"file:///none"},"position":{"line":0,"character":0}}})")
+                  .find(R"("id":3,"result":null)"),
+              std::string::npos);
+    EXPECT_NE(send(R"({"jsonrpc":"2.0","id":4,"method":"textDocument/hover","params":{"textDocument":3}})").find("-32602"), std::string::npos);
+    EXPECT_NE(send(R"({"jsonrpc":"2.0","id":5,"method":"shutdown"})").find(R"("id":5,"result":null)"), std::string::npos);
+    EXPECT_NE(send(R"({"jsonrpc":"2.0","id":6,"method":"textDocument/hover","params":{}})").find("-32600"), std::string::npos);
+    EXPECT_FALSE(server.Exited());
+    send(R"({"jsonrpc":"2.0","method":"exit"})");
+    EXPECT_TRUE(server.Exited());
+    EXPECT_EQ(server.ExitStatus(), 0);
+}
+
+TEST(LspServer, BadTextGetsAnswers) {
+    const std::string longLine = "Sub Main\n    x = \"" + std::string(1 << 20, 'a') + "\" + \n" + "End Sub\n";
+    const std::string latin = std::string("Sub Main\n    s = \"caf\xE9 \xFF\xC3\" + t\xE9t\n    \xF0\x9F\x98\x80 = 1\nEnd Sub\n");
+    for (const std::string& text : {longLine, latin, std::string("\"\n\r\r\n_\n"), std::string(2000, '(')}) {
+        TClient client;
+        const std::string published = client.Open(text);
+        EXPECT_NE(published.find("publishDiagnostics"), std::string::npos);
+        for (int line = 0; line < 4; ++line)
+            for (int character : {0, 5, 7, 1 << 20, (1 << 20) + 20})
+                for (const char* method : {"textDocument/hover", "textDocument/completion", "textDocument/definition",
+                                           "textDocument/signatureHelp", "textDocument/references"})
+                    EXPECT_NE(client.At(method, line, character, R"(,"context":{"includeDeclaration":true})").find("\"result\""),
+                              std::string::npos);
+        EXPECT_NE(client.Request("textDocument/semanticTokens/full", R"({"textDocument":{"uri":"file:///m.bas"}})").find("\"data\""),
+                  std::string::npos);
+    }
+}
+
+// Every example script typed from the empty file, one character an edit: every edit is
+// answered with diagnostics, and completion and hover at the cursor are answered too.
+TEST(LspServer, TypingTheExamplesKeystrokeByKeystroke) {
+    const char* const root = std::getenv("MS_SOURCE_DIR");
+    ASSERT_NE(root, nullptr);
+    for (const char* name : {"hello.bas", "error.bas", "debug.bas", "dialog.bas", "browse.bas", "include.bas", "runaway.bas"}) {
+        std::ifstream in(std::string(root) + "/examples/" + name, std::ios::binary);
+        ASSERT_TRUE(in) << name;
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        const std::string script = buffer.str();
+        TClient client;
+        client.Open("");
+        int line = 0, character = 0;
+        for (size_t k = 0; k < script.size(); ++k) {
+            const char c = script[k];
+            TJson change = TJson::Object();
+            TJson position = TJson::Object();
+            position.Set("line", line);
+            position.Set("character", character);
+            TJson range = TJson::Object();
+            range.Set("start", position);
+            range.Set("end", position);
+            change.Set("range", std::move(range));
+            change.Set("text", std::string(1, c));
+            TJson params = TJson::Object();
+            TJson doc = TJson::Object();
+            doc.Set("uri", "file:///m.bas");
+            doc.Set("version", static_cast<int>(k) + 2);
+            params.Set("textDocument", std::move(doc));
+            params.Set("contentChanges", TJson::Array().Push(std::move(change)));
+            const std::string published = client.Notify("textDocument/didChange", params.Text());
+            ASSERT_NE(published.find("\"version\":" + std::to_string(k + 2)), std::string::npos) << name << " at " << k;
+            // A CR is a line break of its own; the LF after it joins it.
+            if (c == '\r' || (c == '\n' && (k == 0 || script[k - 1] != '\r'))) {
+                ++line;
+                character = 0;
+            } else if (c != '\n') {
+                ++character;
+            }
+            ASSERT_NE(client.At("textDocument/completion", line, character).find("\"result\":{"), std::string::npos) << name << k;
+            ASSERT_NE(client.At("textDocument/signatureHelp", line, character).find("\"result\""), std::string::npos) << name << k;
+            if (k % 7 == 0) ASSERT_NE(client.At("textDocument/hover", line, character).find("\"result\""), std::string::npos);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace host::lsp
