@@ -13,7 +13,6 @@ namespace host::lsp {
 using basic::DeclaredSymbol;
 using basic::Kw;
 using basic::Tok;
-using basic::Token;
 
 namespace {
 
@@ -46,8 +45,8 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
-bool IsOp(const Token& t, const char* op) { return t.kind == Tok::Op && t.text == op; }
-bool IsWord(const Token& t, Kw w) { return t.kind == Tok::Name && t.kw == w; }
+bool IsOp(const TWord& t, const char* op) { return t.kind == Tok::Op && t.text == op; }
+bool IsWord(const TWord& t, Kw w) { return t.kind == Tok::Name && t.kw == w; }
 
 // The parameters of a declaration line as written: the texts between the commas of its
 // first parenthesised list after the name.
@@ -104,8 +103,21 @@ TModuleModel::TModuleModel(const std::string& text) {
     source_ = header + "\r\n" + text;
     docStart_ = header.size() + 2;
     basic::AnalyzeProgram(source_, program_, diags_, index_);
-    for (Token& t : basic::Scan(source_))
-        if (DocLine(t.line) >= 0) tokens_.push_back(std::move(t));
+    {
+        std::vector<basic::Token> scanned = basic::Scan(source_);
+        tokens_.reserve(scanned.size());
+        for (const basic::Token& t : scanned) {
+            if (DocLine(t.line) < 0) continue;
+            const std::string& text = t.kind == Tok::Name || t.kind == Tok::Op ? t.text : std::string();
+            tokens_.push_back({*pool_.insert(text).first, t.line, t.column, t.length, t.kind, t.kw, t.Reserved()});
+        }
+    }
+    // Nothing runs: the code the compiler made goes.
+    program_.code = {};
+    program_.lines = {};
+    program_.stmt = {};
+    for (size_t k = 0; k < index_.symbols.size(); ++k) byName_[index_.symbols[k].name].push_back(static_cast<int>(k));
+    for (size_t k = 0; k < program_.procs.size(); ++k) procByName_.emplace(program_.procs[k].name, static_cast<int>(k));
     lines_ = SplitLines(text);
     FindProcRanges();
     // Parameters and fields are kept lower case: their spelling is the declaration's token.
@@ -137,7 +149,7 @@ TModuleModel::TModuleModel(const std::string& text) {
 }
 
 // Statement starts: the first token of a line or the one after ":".
-static bool StatementStart(const std::vector<Token>& tokens, size_t k) {
+static bool StatementStart(const std::vector<TWord>& tokens, size_t k) {
     return k == 0 || tokens[k - 1].kind == Tok::Newline || IsOp(tokens[k - 1], ":");
 }
 
@@ -147,9 +159,9 @@ void TModuleModel::FindProcRanges() {
         const int first = DocLine(proc.line);
         if (proc.isApp || first < 0) continue;
         int last = static_cast<int>(lines_.size()) - 1;
-        for (size_t k = 0; k + 1 < tokens_.size(); ++k) {
-            const Token& t = tokens_[k];
-            if (DocLine(t.line) <= first || !IsWord(t, Kw::End) || !StatementStart(tokens_, k)) continue;
+        for (size_t k = LineTokens(first + 1).first; k + 1 < tokens_.size(); ++k) {
+            const TWord& t = tokens_[k];
+            if (!IsWord(t, Kw::End) || !StatementStart(tokens_, k)) continue;
             if (IsWord(tokens_[k + 1], Kw::Sub) || IsWord(tokens_[k + 1], Kw::Function)) {
                 last = DocLine(t.line);
                 break;
@@ -174,15 +186,15 @@ void TModuleModel::FindFolds() {
         }
     };
     for (size_t k = 0; k < tokens_.size(); ++k) {
-        const Token& t = tokens_[k];
+        const TWord& t = tokens_[k];
         if (t.kind != Tok::Name || !StatementStart(tokens_, k)) continue;
         const int line = DocLine(t.line);
-        const Token& next = k + 1 < tokens_.size() ? tokens_[k + 1] : t;
+        const TWord& next = k + 1 < tokens_.size() ? tokens_[k + 1] : t;
         size_t w = k;
         while (w + 1 < tokens_.size() && (IsWord(tokens_[w], Kw::Public) || IsWord(tokens_[w], Kw::Private) ||
                                           IsWord(tokens_[w], Kw::Static) || IsWord(tokens_[w], Kw::Global)))
             ++w;
-        const Token& word = tokens_[w];
+        const TWord& word = tokens_[w];
         switch (word.kw) {
             case Kw::Sub: case Kw::Function: case Kw::Type: case Kw::Enum: case Kw::For: case Kw::Do:
             case Kw::While: case Kw::Select: case Kw::With: case Kw::Begin:
@@ -228,12 +240,7 @@ void TModuleModel::Inspect() {
         p.code = "undeclared-variable";
         p.severity = 2;
         p.message = "'" + s.spelling + "' is not declared: it is an implicit Variant";
-        p.span = {line, 0, 0};
-        for (const Token& t : tokens_)
-            if (DocLine(t.line) == line && t.kind == Tok::Name && t.text == s.name) {
-                p.span = {line, t.column, t.length};
-                break;
-            }
+        p.span = DeclarationSpan({TTarget::TKind::Symbol, static_cast<int>(&s - index_.symbols.data())}).value_or(TSpan{line, 0, 0});
         // Declared on the line after its procedure's header, indented as that line.
         int at = line;
         for (const TProcRange& r : procs_)
@@ -249,46 +256,55 @@ void TModuleModel::Inspect() {
 }
 
 int TModuleModel::ProcAt(int line) const {
-    for (const TProcRange& r : procs_)
-        if (line >= r.first && line <= r.last) return r.proc;
-    return -1;
+    // The ranges are in source order and do not overlap: the last one starting at or before line.
+    auto it = std::upper_bound(procs_.begin(), procs_.end(), line, [](int l, const TProcRange& r) { return l < r.first; });
+    if (it == procs_.begin()) return -1;
+    --it;
+    return line <= it->last ? it->proc : -1;
+}
+
+std::pair<size_t, size_t> TModuleModel::LineTokens(int line) const {
+    auto first = std::lower_bound(tokens_.begin(), tokens_.end(), line, [this](const TWord& t, int l) { return DocLine(t.line) < l; });
+    auto last = std::upper_bound(first, tokens_.end(), line, [this](int l, const TWord& t) { return l < DocLine(t.line); });
+    return {static_cast<size_t>(first - tokens_.begin()), static_cast<size_t>(last - tokens_.begin())};
 }
 
 TTarget TModuleModel::ResolveName(const std::string& name, int proc) const {
-    if (proc >= 0)
-        for (size_t k = 0; k < index_.symbols.size(); ++k) {
-            const DeclaredSymbol& s = index_.symbols[k];
-            if (s.proc == proc && s.name == name && s.kind != SymKind::Field)
-                return {TTarget::TKind::Symbol, static_cast<int>(k)};
+    const auto named = byName_.find(name);
+    if (named != byName_.end()) {
+        int module = -1;
+        for (int k : named->second) {
+            const DeclaredSymbol& s = index_.symbols[static_cast<size_t>(k)];
+            if (s.kind == SymKind::Field) continue;
+            if (proc >= 0 && s.proc == proc) return {TTarget::TKind::Symbol, k};
+            if (s.proc == -1 && module < 0) module = k;
         }
-    for (size_t k = 0; k < index_.symbols.size(); ++k) {
-        const DeclaredSymbol& s = index_.symbols[k];
-        if (s.proc == -1 && s.name == name && s.kind != SymKind::Field)
-            return {TTarget::TKind::Symbol, static_cast<int>(k)};
+        if (module >= 0) return {TTarget::TKind::Symbol, module};
     }
-    for (size_t k = 0; k < program_.procs.size(); ++k)
-        if (program_.procs[k].name == name) return {TTarget::TKind::Procedure, static_cast<int>(k)};
+    const auto procedure = procByName_.find(name);
+    if (procedure != procByName_.end()) return {TTarget::TKind::Procedure, procedure->second};
     const int builtin = basic::FindBuiltin(name);
     if (builtin >= 0) return {TTarget::TKind::Builtin, builtin};
     return {};
 }
 
 TTarget TModuleModel::ResolveToken(size_t k) const {
-    const Token& t = tokens_[k];
+    const TWord& t = tokens_[k];
     if (t.kind != Tok::Name || t.Reserved()) return {};
     if (k > 0 && IsOp(tokens_[k - 1], ".")) {
-        for (size_t s = 0; s < index_.symbols.size(); ++s)
-            if (index_.symbols[s].kind == SymKind::Field && index_.symbols[s].name == t.text)
-                return {TTarget::TKind::Member, static_cast<int>(s)};
+        const auto named = byName_.find(std::string(t.text));
+        if (named != byName_.end())
+            for (int s : named->second)
+                if (index_.symbols[static_cast<size_t>(s)].kind == SymKind::Field) return {TTarget::TKind::Member, s};
         return {TTarget::TKind::Member, -1};
     }
-    return ResolveName(t.text, ProcAt(DocLine(t.line)));
+    return ResolveName(std::string(t.text), ProcAt(DocLine(t.line)));
 }
 
 size_t TModuleModel::TokenIndexAt(int line, int column) const {
     // Tokens are in source order: the first of the line, then along it.
     auto it = std::lower_bound(tokens_.begin(), tokens_.end(), line,
-                               [this](const Token& t, int l) { return DocLine(t.line) < l; });
+                               [this](const TWord& t, int l) { return DocLine(t.line) < l; });
     size_t best = tokens_.size();
     for (; it != tokens_.end() && DocLine(it->line) == line; ++it) {
         if (it->kind == Tok::Newline || it->kind == Tok::End) break;
@@ -300,7 +316,7 @@ size_t TModuleModel::TokenIndexAt(int line, int column) const {
     return best;
 }
 
-const Token* TModuleModel::NameAt(int line, int column) const {
+const TWord* TModuleModel::NameAt(int line, int column) const {
     size_t k = TokenIndexAt(line, column);
     if (k >= tokens_.size()) return nullptr;
     // At the end of one token and the start of the next, the name wins.
@@ -311,7 +327,7 @@ const Token* TModuleModel::NameAt(int line, int column) const {
 }
 
 TTarget TModuleModel::Resolve(int line, int column) const {
-    const Token* t = NameAt(line, column);
+    const TWord* t = NameAt(line, column);
     return t ? ResolveToken(static_cast<size_t>(t - tokens_.data())) : TTarget{};
 }
 
@@ -329,8 +345,10 @@ std::optional<TSpan> TModuleModel::DeclarationSpan(const TTarget& target) const 
     }
     if (line < 0) return std::nullopt;
     bool skippedProcName = false;
-    for (const Token& t : tokens_) {
-        if (DocLine(t.line) != line || t.kind != Tok::Name || t.text != name) continue;
+    const auto [from, to] = LineTokens(line);
+    for (size_t k = from; k < to; ++k) {
+        const TWord& t = tokens_[k];
+        if (t.kind != Tok::Name || t.text != name) continue;
         // A parameter named as its procedure: the second one on the header line.
         if (target.kind == TTarget::TKind::Symbol && index_.symbols[static_cast<size_t>(target.index)].kind == SymKind::Parameter &&
             !skippedProcName) {
@@ -347,9 +365,9 @@ std::optional<TSpan> TModuleModel::Definition(int line, int column) const { retu
 
 std::string TModuleModel::TypeWord(const DeclaredSymbol& s) const {
     if (s.kind == SymKind::Type) return "Type";
-    const int line = DocLine(s.line);
-    for (size_t k = 0; k < tokens_.size(); ++k) {
-        if (DocLine(tokens_[k].line) != line || tokens_[k].text != s.name) continue;
+    const auto [from, to] = LineTokens(DocLine(s.line));
+    for (size_t k = from; k < to; ++k) {
+        if (tokens_[k].text != s.name) continue;
         size_t j = k + 1;
         if (j < tokens_.size() && IsOp(tokens_[j], "(")) {
             int depth = 0;
@@ -362,7 +380,9 @@ std::string TModuleModel::TypeWord(const DeclaredSymbol& s) const {
         if (j + 1 < tokens_.size() && IsWord(tokens_[j], Kw::As)) {
             ++j;
             if (IsWord(tokens_[j], Kw::New) && j + 1 < tokens_.size()) ++j;
-            if (tokens_[j].kind == Tok::Name) return tokens_[j].spelling;
+            const int at = DocLine(tokens_[j].line);
+            if (tokens_[j].kind == Tok::Name && at < static_cast<int>(lines_.size()))
+                return lines_[static_cast<size_t>(at)].substr(static_cast<size_t>(tokens_[j].column), static_cast<size_t>(tokens_[j].length));
         }
         break;
     }
@@ -431,9 +451,9 @@ std::vector<TSpan> TModuleModel::References(int line, int column, bool withDecla
     std::vector<TSpan> out;
     if (target.kind != TTarget::TKind::Symbol && target.kind != TTarget::TKind::Procedure) return out;
     const std::optional<TSpan> decl = DeclarationSpan(target);
-    const Token* name = NameAt(line, column);
+    const TWord* name = NameAt(line, column);
     for (size_t k = 0; k < tokens_.size(); ++k) {
-        const Token& t = tokens_[k];
+        const TWord& t = tokens_[k];
         if (t.kind != Tok::Name || t.text != name->text || !(ResolveToken(k) == target)) continue;
         TSpan span{DocLine(t.line), t.column, t.length};
         const bool isDecl = decl && decl->line == span.line && decl->column == span.column;
@@ -468,7 +488,7 @@ bool TModuleModel::Rename(int line, int column, const std::string& newName, std:
     for (const TSpan& s : spans) collides = collides || ResolveName(lower, ProcAt(s.line)).kind != TTarget::TKind::None;
     if (scope == -1)
         for (const DeclaredSymbol& s : index_.symbols) collides = collides || (s.name == lower && s.kind != SymKind::Field);
-    const Token* old = NameAt(line, column);
+    const TWord* old = NameAt(line, column);
     if (collides && Lower(old->text) != lower) {
         error = "'" + newName + "' is already a name here";
         spans.clear();
@@ -547,9 +567,8 @@ std::optional<TSignature> TModuleModel::SignatureAt(int line, int column) const 
     std::vector<TCall> calls;
     size_t first = tokens_.size();
     int statementCommas = 0;
-    for (size_t k = 0; k < tokens_.size(); ++k) {
-        const Token& t = tokens_[k];
-        if (DocLine(t.line) < line) continue;
+    for (size_t k = LineTokens(line).first; k < tokens_.size(); ++k) {
+        const TWord& t = tokens_[k];
         if (DocLine(t.line) > line || t.kind == Tok::Newline || t.column >= column) break;
         if (first == tokens_.size() || IsOp(t, ":")) {
             first = IsOp(t, ":") ? tokens_.size() : k;
@@ -665,7 +684,7 @@ std::vector<TKindedSpan> TModuleModel::Kinds() const {
     std::vector<TKindedSpan> out;
     out.reserve(tokens_.size());
     for (size_t k = 0; k < tokens_.size(); ++k) {
-        const Token& t = tokens_[k];
+        const TWord& t = tokens_[k];
         if (t.length <= 0) continue;
         TTokenKind kind;
         switch (t.kind) {

@@ -8,6 +8,9 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/basic/src/Lexer.h"
@@ -57,6 +60,17 @@ struct TSignature {
     int active = 0;
 };
 
+// A token as the model keeps it: the scanner's, without its value, its text pooled.
+struct TWord {
+    std::string_view text;  // a name lower case, an operator, a literal's text
+    int line = 0;           // whole-source line
+    int column = 0, length = 0;
+    basic::Tok kind = basic::Tok::End;
+    basic::Kw kw = basic::Kw::None;
+    bool reserved = false;
+    bool Reserved() const { return reserved; }
+};
+
 // What a name denotes.
 struct TTarget {
     enum class TKind { None, Symbol, Procedure, Builtin, Member } kind = TKind::None;
@@ -76,6 +90,8 @@ struct TKindedSpan {
 class TModuleModel {
 public:
     explicit TModuleModel(const std::string& text);
+    TModuleModel(const TModuleModel&) = delete;
+    TModuleModel& operator=(const TModuleModel&) = delete;
 
     const std::vector<TProblem>& Problems() const { return problems_; }
     std::vector<TOutlineItem> Outline() const;
@@ -83,7 +99,7 @@ public:
     std::vector<std::pair<int, int>> Folds() const { return folds_; }
 
     // The name token at (or ending at) a place, if any.
-    const basic::Token* NameAt(int line, int column) const;
+    const TWord* NameAt(int line, int column) const;
     TTarget Resolve(int line, int column) const;
     std::optional<TSpan> Definition(int line, int column) const;
     // Markdown text.
@@ -110,6 +126,8 @@ private:
     std::string BuiltinSignature(int builtin) const;
     std::vector<std::string> ProcParams(int proc) const;
     size_t TokenIndexAt(int line, int column) const;
+    // The tokens of a document line: [first, last) indices.
+    std::pair<size_t, size_t> LineTokens(int line) const;
     void FindProcRanges();
     void FindFolds();
     void Inspect();
@@ -120,9 +138,12 @@ private:
     basic::Program program_;
     basic::SymbolIndex index_;
     std::vector<basic::Diagnostic> diags_;
-    std::vector<basic::Token> tokens_;  // of the document only (header tokens dropped)
+    std::vector<TWord> tokens_;  // of the document only (header tokens dropped)
+    std::unordered_set<std::string> pool_;  // the texts of tokens_
     std::vector<std::string> lines_;    // of the document
-    std::vector<TProcRange> procs_;
+    std::vector<TProcRange> procs_;  // in source order
+    std::unordered_map<std::string, std::vector<int>> byName_;  // symbols by name
+    std::unordered_map<std::string, int> procByName_;
     std::vector<std::pair<int, int>> folds_;
     std::vector<TProblem> problems_;
     bool explicit_ = false;

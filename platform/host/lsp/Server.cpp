@@ -361,8 +361,9 @@ TJson TLspServer::Request(const std::string& method, const TJson& params, std::v
     if (method == "textDocument/prepareRename") {
         std::vector<TSpan> spans;
         std::string error;
-        const basic::Token* name = model.NameAt(line, column);
-        if (!name || !model.Rename(line, column, name->spelling, spans, error)) return TJson();
+        const TWord* name = model.NameAt(line, column);
+        const std::string spelling(doc->text.Line(line).substr(name ? static_cast<size_t>(name->column) : 0, name ? static_cast<size_t>(name->length) : 0));
+        if (!name || !model.Rename(line, column, spelling, spans, error)) return TJson();
         return Range(doc->text, {line, name->column, name->length});
     }
     if (method == "textDocument/rename") {
