@@ -1,4 +1,5 @@
 #include "platform/host/lsp/ModuleModel.h"
+#include "platform/host/lsp/ModelTokens.h"
 
 #include <algorithm>
 #include <cctype>
@@ -45,8 +46,6 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
-bool IsOp(const TWord& t, const char* op) { return t.kind == Tok::Op && t.text == op; }
-bool IsWord(const TWord& t, Kw w) { return t.kind == Tok::Name && t.kw == w; }
 
 // The parameters of a declaration line as written: the texts between the commas of its
 // first parenthesised list after the name.
@@ -146,11 +145,6 @@ TModuleModel::TModuleModel(const std::string& text) {
         problems_.push_back(std::move(p));
     }
     Inspect();
-}
-
-// Statement starts: the first token of a line or the one after ":".
-static bool StatementStart(const std::vector<TWord>& tokens, size_t k) {
-    return k == 0 || tokens[k - 1].kind == Tok::Newline || IsOp(tokens[k - 1], ":");
 }
 
 void TModuleModel::FindProcRanges() {
@@ -253,6 +247,8 @@ void TModuleModel::Inspect() {
         p.fix.push_back({{at, 0, 0}, indent + "Dim " + s.spelling + eol});
         problems_.push_back(std::move(p));
     }
+    InspectUses(eol);
+    InspectUnreachable();
 }
 
 int TModuleModel::ProcAt(int line) const {

@@ -27,6 +27,7 @@ struct TSpan {
 struct TTextEdit {
     TSpan span;
     std::string text;
+    int toLine = -1;  // when set, the edit ends at the start of this line instead of at span's end
 };
 
 struct TProblem {
@@ -34,6 +35,7 @@ struct TProblem {
     std::string message;
     std::string code;  // empty for a compile error
     int severity = 1;  // 1 error, 2 warning, 3 information, 4 hint
+    bool unnecessary = false;  // code that does nothing (shown faded)
     std::string fixTitle;
     std::vector<TTextEdit> fix;
 };
@@ -131,6 +133,10 @@ private:
     void FindProcRanges();
     void FindFolds();
     void Inspect();
+    // ModuleInspections.cpp: variables never read, implicit Variants, parameters that
+    // could be ByVal; statements after Exit Sub or End that never run.
+    void InspectUses(const std::string& eol);
+    void InspectUnreachable();
 
     std::string source_;
     size_t docStart_ = 0;  // where the document starts in source_

@@ -150,6 +150,7 @@ TJson TLspServer::Diagnostics(const std::string& uri, TOpenDocument& doc) {
         d.Set("range", Range(doc.text, p.span));
         d.Set("severity", p.severity);
         if (!p.code.empty()) d.Set("code", p.code);
+        if (p.unnecessary) d.Set("tags", TJson::Array().Push(1));
         d.Set("source", "macrohost");
         d.Set("message", p.message);
         list.Push(std::move(d));
@@ -225,7 +226,14 @@ TJson TLspServer::CodeActions(const std::string& uri, TOpenDocument& doc, const 
         TJson edits = TJson::Array();
         for (const TTextEdit& e : p.fix) {
             TJson edit = TJson::Object();
-            edit.Set("range", Range(doc.text, e.span));
+            TJson range = Range(doc.text, e.span);
+            if (e.toLine >= 0) {
+                TJson end = TJson::Object();
+                end.Set("line", e.toLine);
+                end.Set("character", 0);
+                range.Set("end", std::move(end));
+            }
+            edit.Set("range", std::move(range));
             edit.Set("newText", e.text);
             edits.Push(std::move(edit));
         }

@@ -170,7 +170,7 @@ TEST(LspServer, DiagnosticOfACompileErrorHasTheTokensRange) {
 
 TEST(LspServer, IncrementalEditsChangeTheDiagnostics) {
     TClient client;
-    client.Open("Option Explicit\nSub Main\n    Dim a As Long\n    a = 1\nEnd Sub\n");
+    client.Open("Option Explicit\nSub Main\n    Dim a As Long\n    a = 1\n    Print a\nEnd Sub\n");
     // "a = 1" becomes "a = 1 +" then "a = 1 + 2", UTF-16 positions of the protocol.
     const std::string broken = client.Notify("textDocument/didChange", R"({"textDocument":{"uri":"file:///m.bas","version":2},
         "contentChanges":[{"range":{"start":{"line":3,"character":9},"end":{"line":3,"character":9}},"text":" +"}]})");
@@ -196,6 +196,61 @@ TEST(LspServer, InspectionsCarryCodesAndQuickFixes) {
         R"("title":"Declare 'b' with Dim".*"range":\{"start":\{"line":1,"character":0\},"end":\{"line":1,"character":0\}\},"newText":"    Dim b\\n")")))
         << actions;
 }
+
+struct TInspectionCase {
+    const char* what;
+    const char* text;
+    const char* code;
+    int line, character;  // where it is reported; line -1: not reported at all
+    const char* fix;      // a regex the quick fixes match; empty: none asked
+};
+
+class LspInspections : public ::testing::TestWithParam<TInspectionCase> {};
+
+TEST_P(LspInspections, ReportedWhereExpected) {
+    const TInspectionCase& c = GetParam();
+    TClient client;
+    const std::string published = client.Open(std::string("Option Explicit\n") + c.text);
+    const std::string code = std::string("\"code\":\"") + c.code + "\"";
+    if (c.line < 0) {
+        EXPECT_EQ(published.find(code), std::string::npos) << c.what << ": " << published;
+        return;
+    }
+    const std::string at = "{\"range\":{\"start\":{\"line\":" + std::to_string(c.line) + ",\"character\":" + std::to_string(c.character) + "}";
+    const size_t found = published.find(code);
+    ASSERT_NE(found, std::string::npos) << c.what << ": " << published;
+    EXPECT_NE(published.rfind(at, found), std::string::npos) << c.what << ": " << published;
+    if (*c.fix) {
+        const std::string actions = client.Request("textDocument/codeAction", R"({"textDocument":{"uri":"file:///m.bas"},
+            "range":{"start":{"line":0,"character":0},"end":{"line":99,"character":0}},"context":{"diagnostics":[]}})");
+        EXPECT_TRUE(std::regex_search(actions, std::regex(c.fix))) << c.what << ": " << actions;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LspInspections,
+    ::testing::Values(
+        TInspectionCase{"a local never used", "Sub Main\n    Dim unused As Long\nEnd Sub\n", "unused-variable", 2, 8, ""},
+        TInspectionCase{"a local only assigned", "Sub Main\n    Dim a As Long\n    a = 3\nEnd Sub\n", "assigned-never-read", 2, 8, ""},
+        TInspectionCase{"a local assigned and read", "Sub Main\n    Dim a As Long\n    a = 3\n    Print a\nEnd Sub\n", "assigned-never-read", -1, 0, ""},
+        TInspectionCase{"a local passed to a Sub that fills it",
+                        "Sub Fill(v As Long)\n    v = 1\nEnd Sub\nSub Main\n    Dim a As Long\n    Fill a\nEnd Sub\n", "assigned-never-read", -1, 0, ""},
+        TInspectionCase{"a parameter only read", "Function Twice(n As Long) As Long\n    Twice = n * 2\nEnd Function\n", "could-be-byval", 1, 15,
+                        R"("title":"Pass 'n' ByVal".*"range":\{"start":\{"line":1,"character":15\},"end":\{"line":1,"character":15\}\},"newText":"ByVal ")"},
+        TInspectionCase{"a parameter written", "Sub Fill(v As Long)\n    v = 1\nEnd Sub\n", "could-be-byval", -1, 0, ""},
+        TInspectionCase{"a parameter passed on", "Sub Fill(v As Long)\n    v = 1\nEnd Sub\nSub Pass(w As Long)\n    Fill w\nEnd Sub\n", "could-be-byval", -1, 0, ""},
+        TInspectionCase{"a parameter said ByRef", "Function Twice(ByRef n As Long) As Long\n    Twice = n * 2\nEnd Function\n", "could-be-byval", -1, 0, ""},
+        TInspectionCase{"Dim without As", "Sub Main\n    Dim v\n    v = 1\n    Print v\nEnd Sub\n", "implicit-variant", 2, 8,
+                        R"("title":"Declare 'v' As Variant".*"start":\{"line":2,"character":9\}.*"newText":" As Variant")"},
+        TInspectionCase{"an array without As", "Sub Main\n    Dim w(3)\n    w(1) = 2\n    Print w(1)\nEnd Sub\n", "implicit-variant", 2, 8,
+                        R"("start":\{"line":2,"character":12\},"end":\{"line":2,"character":12\}\},"newText":" As Variant")"},
+        TInspectionCase{"a type suffix says the type", "Sub Main\n    Dim s$\n    s = \"a\"\n    Print s\nEnd Sub\n", "implicit-variant", -1, 0, ""},
+        TInspectionCase{"a statement after Exit Sub", "Sub Main\n    Exit Sub\n    Print 1\nEnd Sub\n", "unreachable-code", 3, 4,
+                        R"("title":"Remove the line that never runs".*"range":\{"start":\{"line":3,"character":0\},"end":\{"line":4,"character":0\}\},"newText":"")"},
+        TInspectionCase{"a statement after End", "Sub Main\n    End\n    Print 1\nEnd Sub\n", "unreachable-code", 3, 4, ""},
+        TInspectionCase{"a label after Exit Sub", "Sub Main\n    GoTo Done\n    Exit Sub\nDone:\n    Print 1\nEnd Sub\n", "unreachable-code", -1, 0, ""},
+        TInspectionCase{"the next branch after Exit Sub", "Sub Main\n    If 1 Then\n        Exit Sub\n    Else\n        Print 1\n    End If\nEnd Sub\n",
+                        "unreachable-code", -1, 0, ""}));
 
 TEST(LspServer, OutlineFoldsAndSemanticTokens) {
     TClient client;
