@@ -357,7 +357,9 @@ TEST(LspServer, TypingTheExamplesKeystrokeByKeystroke) {
             }
             ASSERT_NE(client.At("textDocument/completion", line, character).find("\"result\":{"), std::string::npos) << name << k;
             ASSERT_NE(client.At("textDocument/signatureHelp", line, character).find("\"result\""), std::string::npos) << name << k;
-            if (k % 7 == 0) ASSERT_NE(client.At("textDocument/hover", line, character).find("\"result\""), std::string::npos);
+            if (k % 7 == 0) {
+                ASSERT_NE(client.At("textDocument/hover", line, character).find("\"result\""), std::string::npos);
+            }
         }
     }
 }
