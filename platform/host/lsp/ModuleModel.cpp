@@ -507,7 +507,10 @@ std::vector<TCompletionItem> TModuleModel::Complete(int line, int column, const 
     if (start > 0 && lineText[start - 1] == '.') {
         size_t nameEnd = start - 1, nameStart = nameEnd;
         while (nameStart > 0 && IsIdentifierChar(lineText[nameStart - 1])) --nameStart;
-        const std::string object = Lower(std::string_view(lineText).substr(nameStart, nameEnd - nameStart));
+        std::string object = Lower(std::string_view(lineText).substr(nameStart, nameEnd - nameStart));
+        // ".member" alone inside With: the object the block names.
+        if (object.empty() && (nameStart == 0 || (!IsIdentifierChar(lineText[nameStart - 1]) && lineText[nameStart - 1] != ')')))
+            object = WithObjectAt(line);
         std::string typeWord = object;
         int record = -1;
         const TTarget target = ResolveName(object, proc);
@@ -553,6 +556,22 @@ std::vector<TCompletionItem> TModuleModel::Complete(int line, int column, const 
         }
     add("Err", 9, "the Err object");
     return items;
+}
+
+std::string TModuleModel::WithObjectAt(int line) const {
+    int depth = 0;
+    for (size_t k = LineTokens(line).first; k-- > 0;) {
+        const TWord& t = tokens_[k];
+        if (!StatementStart(tokens_, k)) continue;
+        if (IsWord(t, Kw::End) && k + 1 < tokens_.size() && IsWord(tokens_[k + 1], Kw::With)) ++depth;
+        if (IsWord(t, Kw::Sub) || IsWord(t, Kw::Function)) break;
+        if (!IsWord(t, Kw::With)) continue;
+        if (depth-- > 0) continue;
+        // A plain name only: "With p" (not "With p.inner" nor "With a(1)").
+        const bool plain = k + 2 < tokens_.size() && tokens_[k + 1].kind == Tok::Name && tokens_[k + 2].kind == Tok::Newline;
+        return plain ? std::string(tokens_[k + 1].text) : std::string();
+    }
+    return {};
 }
 
 std::optional<TSignature> TModuleModel::SignatureAt(int line, int column) const {

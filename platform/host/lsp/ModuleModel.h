@@ -128,6 +128,8 @@ private:
     std::string BuiltinSignature(int builtin) const;
     std::vector<std::string> ProcParams(int proc) const;
     size_t TokenIndexAt(int line, int column) const;
+    // The plain name a With block open at the line names, or empty.
+    std::string WithObjectAt(int line) const;
     // The tokens of a document line: [first, last) indices.
     std::pair<size_t, size_t> LineTokens(int line) const;
     void FindProcRanges();

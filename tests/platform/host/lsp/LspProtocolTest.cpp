@@ -3,6 +3,7 @@
 // send (half-typed code, positions past the end, invalid UTF-8, a 1 MB line).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -148,13 +149,19 @@ TEST(LspServer, CompletesMembersAfterDot) {
         {"    c.", R"("label":"Add","kind":2.*"label":"Count".*"label":"Remove")", "\"X\""},
         {"    Err.", R"("label":"Number".*"label":"Raise")", "\"Add\""},
         {"    d.Ex", R"(^[^\n]*"items":\[\{"label":"Exists"\,"kind":2[^\]]*\]\})", "\"Keys\""},
+        {"    With p\n        .", R"("label":"X","kind":5.*"label":"Y")", "\"Count\""},
+        {"    With c\n        With p\n        End With\n        x = .", R"("label":"Count")", "\"X\""},
     };
     for (const TCase& c : cases) {
         TClient client;
         const std::string text = std::string("Sub Main\n    Dim p As Point, c As Collection, d As Dictionary\n") + c.line +
                                  "\nEnd Sub\nType Point\n    X As Long\n    Y As Long\nEnd Type\n";
         client.Open(text);
-        const std::string answer = client.At("textDocument/completion", 2, static_cast<int>(std::string(c.line).size()));
+        const std::string typed(c.line);
+        const size_t lastLine = typed.rfind('\n');
+        const int line = 2 + static_cast<int>(std::count(typed.begin(), typed.end(), '\n'));
+        const int character = static_cast<int>(lastLine == std::string::npos ? typed.size() : typed.size() - lastLine - 1);
+        const std::string answer = client.At("textDocument/completion", line, character);
         EXPECT_TRUE(std::regex_search(answer, std::regex(c.expected))) << c.line << ": " << answer;
         EXPECT_EQ(answer.find(c.refused), std::string::npos) << c.line << ": " << answer;
     }
