@@ -74,12 +74,11 @@ void TModuleModel::InspectUses(const std::string&) {
         if (sym.kind == SymKind::Variable && sym.type == basic::VT::Empty && TypeWord(sym) == "Variant" && !sym.spelling.empty() &&
             std::string_view("%&!#@$").find(sym.spelling.back()) == std::string_view::npos) {
             // Declared without As: the fix names the type after the name (and its bounds).
-            const auto [from, to] = LineTokens(at.line);
+            const size_t k = DeclarationToken({TTarget::TKind::Symbol, static_cast<int>(s)});
             int end = at.column + at.length;
-            for (size_t k = from; k + 1 < to; ++k) {
-                if (tokens_[k].column != at.column || !IsOp(tokens_[k + 1], "(")) continue;
+            if (k + 1 < tokens_.size() && IsOp(tokens_[k + 1], "(")) {
                 int depth = 0;
-                for (size_t j = k + 1; j < to; ++j) {
+                for (size_t j = k + 1; j < tokens_.size() && tokens_[j].kind != Tok::Newline; ++j) {
                     depth += IsOp(tokens_[j], "(") - IsOp(tokens_[j], ")");
                     if (depth == 0) {
                         end = tokens_[j].column + tokens_[j].length;
@@ -93,11 +92,9 @@ void TModuleModel::InspectUses(const std::string&) {
         }
         if (sym.kind == SymKind::Parameter && !sym.isArray && sym.record < 0 && writes[s] == 0 && !stored[s]) {
             // Only a parameter written without ByVal or ByRef: ByRef said is meant.
-            const auto [from, to] = LineTokens(at.line);
-            bool plain = false;
-            for (size_t k = from + 1; k < to; ++k)
-                if (tokens_[k].column == at.column)
-                    plain = IsOp(tokens_[k - 1], "(") || IsOp(tokens_[k - 1], ",") || IsWord(tokens_[k - 1], Kw::Optional);
+            const size_t k = DeclarationToken({TTarget::TKind::Symbol, static_cast<int>(s)});
+            const bool plain = k > 0 && k < tokens_.size() &&
+                               (IsOp(tokens_[k - 1], "(") || IsOp(tokens_[k - 1], ",") || IsWord(tokens_[k - 1], Kw::Optional));
             if (!plain) continue;
             TProblem& p = add("could-be-byval", 4, "'" + sym.spelling + "' is passed by reference but never changed: it could be ByVal");
             p.fixTitle = "Pass '" + sym.spelling + "' ByVal";

@@ -108,8 +108,15 @@ TModuleModel::TModuleModel(const std::string& text) {
         for (const basic::Token& t : scanned) {
             if (DocLine(t.line) < 0) continue;
             const std::string& text = t.kind == Tok::Name || t.kind == Tok::Op ? t.text : std::string();
-            tokens_.push_back({*pool_.insert(text).first, t.line, t.column, t.length, t.kind, t.kw, t.Reserved()});
+            const auto pooled = pool_.emplace(text, static_cast<uint32_t>(pool_.size())).first;
+            tokens_.push_back({pooled->first, pooled->second, t.line, t.column, t.length, t.kind, t.kw, t.Reserved()});
         }
+    }
+    for (size_t k = 0; k < tokens_.size(); ++k) {
+        if (tokens_[k].kind != Tok::Name) continue;
+        const uint64_t key = static_cast<uint64_t>(static_cast<uint32_t>(tokens_[k].line)) << 32 | tokens_[k].id;
+        auto [it, fresh] = onLine_.emplace(key, std::pair<uint32_t, uint32_t>{static_cast<uint32_t>(k), UINT32_MAX});
+        if (!fresh && it->second.second == UINT32_MAX) it->second.second = static_cast<uint32_t>(k);
     }
     // Nothing runs: the code the compiler made goes.
     program_.code = {};
@@ -133,7 +140,7 @@ TModuleModel::TModuleModel(const std::string& text) {
         TProblem p;
         p.message = d.text;
         p.span.line = std::max(0, DocLine(d.line));
-        const std::string& line = p.span.line < static_cast<int>(lines_.size()) ? lines_[p.span.line] : std::string();
+        const std::string& line = LineText(p.span.line);
         if (d.column >= 0 && DocLine(d.line) >= 0) {
             p.span.column = d.column;
             p.span.length = d.length;
@@ -155,6 +162,12 @@ void TModuleModel::FindProcRanges() {
         int last = static_cast<int>(lines_.size()) - 1;
         for (size_t k = LineTokens(first + 1).first; k + 1 < tokens_.size(); ++k) {
             const TWord& t = tokens_[k];
+            // A procedure without its End ends before the next one.
+            if (t.kind == Tok::Name && (IsWord(t, Kw::Sub) || IsWord(t, Kw::Function)) && StatementStart(tokens_, k) &&
+                DocLine(t.line) > first) {
+                last = DocLine(t.line) - 1;
+                break;
+            }
             if (!IsWord(t, Kw::End) || !StatementStart(tokens_, k)) continue;
             if (IsWord(tokens_[k + 1], Kw::Sub) || IsWord(tokens_[k + 1], Kw::Function)) {
                 last = DocLine(t.line);
@@ -237,9 +250,8 @@ void TModuleModel::Inspect() {
         p.span = DeclarationSpan({TTarget::TKind::Symbol, static_cast<int>(&s - index_.symbols.data())}).value_or(TSpan{line, 0, 0});
         // Declared on the line after its procedure's header, indented as that line.
         int at = line;
-        for (const TProcRange& r : procs_)
-            if (r.proc == s.proc) at = r.first + 1;
-        const std::string& target = at < static_cast<int>(lines_.size()) ? lines_[at] : std::string();
+        if (const TProcRange* r = RangeAt(line)) at = r->first + 1;
+        const std::string& target = LineText(at);
         const std::string indent = target.substr(0, target.find_first_not_of(" \t") == std::string::npos
                                                         ? 0
                                                         : target.find_first_not_of(" \t"));
@@ -251,12 +263,22 @@ void TModuleModel::Inspect() {
     InspectUnreachable();
 }
 
-int TModuleModel::ProcAt(int line) const {
+const TModuleModel::TProcRange* TModuleModel::RangeAt(int line) const {
     // The ranges are in source order and do not overlap: the last one starting at or before line.
     auto it = std::upper_bound(procs_.begin(), procs_.end(), line, [](int l, const TProcRange& r) { return l < r.first; });
-    if (it == procs_.begin()) return -1;
+    if (it == procs_.begin()) return nullptr;
     --it;
-    return line <= it->last ? it->proc : -1;
+    return line <= it->last ? &*it : nullptr;
+}
+
+const std::string& TModuleModel::LineText(int line) const {
+    static const std::string none;
+    return line >= 0 && line < static_cast<int>(lines_.size()) ? lines_[static_cast<size_t>(line)] : none;
+}
+
+int TModuleModel::ProcAt(int line) const {
+    const TProcRange* r = RangeAt(line);
+    return r ? r->proc : -1;
 }
 
 std::pair<size_t, size_t> TModuleModel::LineTokens(int line) const {
@@ -327,43 +349,47 @@ TTarget TModuleModel::Resolve(int line, int column) const {
     return t ? ResolveToken(static_cast<size_t>(t - tokens_.data())) : TTarget{};
 }
 
-std::optional<TSpan> TModuleModel::DeclarationSpan(const TTarget& target) const {
+size_t TModuleModel::DeclarationToken(const TTarget& target) const {
     int line = -1;
     std::string name;
+    bool parameter = false;
     if ((target.kind == TTarget::TKind::Symbol || target.kind == TTarget::TKind::Member) && target.index >= 0) {
         const DeclaredSymbol& s = index_.symbols[static_cast<size_t>(target.index)];
-        line = DocLine(s.line);
+        line = s.line;
         name = s.name;
+        // A parameter named as its procedure: the second one on the header line.
+        parameter = s.kind == SymKind::Parameter && s.proc >= 0 && program_.procs[static_cast<size_t>(s.proc)].name == name;
     } else if (target.kind == TTarget::TKind::Procedure) {
         const basic::Proc& p = program_.procs[static_cast<size_t>(target.index)];
-        line = DocLine(p.line);
+        line = p.line;
         name = p.name;
     }
+    const auto id = pool_.find(name);
+    if (DocLine(line) < 0 || id == pool_.end()) return tokens_.size();
+    const auto found = onLine_.find(static_cast<uint64_t>(static_cast<uint32_t>(line)) << 32 | id->second);
+    if (found == onLine_.end()) return tokens_.size();
+    const uint32_t k = parameter ? found->second.second : found->second.first;
+    return k == UINT32_MAX ? tokens_.size() : k;
+}
+
+std::optional<TSpan> TModuleModel::DeclarationSpan(const TTarget& target) const {
+    int line = -1;
+    if ((target.kind == TTarget::TKind::Symbol || target.kind == TTarget::TKind::Member) && target.index >= 0)
+        line = DocLine(index_.symbols[static_cast<size_t>(target.index)].line);
+    else if (target.kind == TTarget::TKind::Procedure)
+        line = DocLine(program_.procs[static_cast<size_t>(target.index)].line);
     if (line < 0) return std::nullopt;
-    bool skippedProcName = false;
-    const auto [from, to] = LineTokens(line);
-    for (size_t k = from; k < to; ++k) {
-        const TWord& t = tokens_[k];
-        if (t.kind != Tok::Name || t.text != name) continue;
-        // A parameter named as its procedure: the second one on the header line.
-        if (target.kind == TTarget::TKind::Symbol && index_.symbols[static_cast<size_t>(target.index)].kind == SymKind::Parameter &&
-            !skippedProcName) {
-            const int proc = index_.symbols[static_cast<size_t>(target.index)].proc;
-            skippedProcName = true;
-            if (proc >= 0 && program_.procs[static_cast<size_t>(proc)].name == name) continue;
-        }
-        return TSpan{line, t.column, t.length};
-    }
-    return TSpan{line, 0, 0};
+    const size_t k = DeclarationToken(target);
+    if (k >= tokens_.size()) return TSpan{line, 0, 0};
+    return TSpan{line, tokens_[k].column, tokens_[k].length};
 }
 
 std::optional<TSpan> TModuleModel::Definition(int line, int column) const { return DeclarationSpan(Resolve(line, column)); }
 
 std::string TModuleModel::TypeWord(const DeclaredSymbol& s) const {
     if (s.kind == SymKind::Type) return "Type";
-    const auto [from, to] = LineTokens(DocLine(s.line));
-    for (size_t k = from; k < to; ++k) {
-        if (tokens_[k].text != s.name) continue;
+    const size_t at = DeclarationToken({TTarget::TKind::Symbol, static_cast<int>(&s - index_.symbols.data())});
+    for (size_t k = at; k < tokens_.size(); ++k) {
         size_t j = k + 1;
         if (j < tokens_.size() && IsOp(tokens_[j], "(")) {
             int depth = 0;
@@ -376,9 +402,9 @@ std::string TModuleModel::TypeWord(const DeclaredSymbol& s) const {
         if (j + 1 < tokens_.size() && IsWord(tokens_[j], Kw::As)) {
             ++j;
             if (IsWord(tokens_[j], Kw::New) && j + 1 < tokens_.size()) ++j;
-            const int at = DocLine(tokens_[j].line);
-            if (tokens_[j].kind == Tok::Name && at < static_cast<int>(lines_.size()))
-                return lines_[static_cast<size_t>(at)].substr(static_cast<size_t>(tokens_[j].column), static_cast<size_t>(tokens_[j].length));
+            const int typeLine = DocLine(tokens_[j].line);
+            if (tokens_[j].kind == Tok::Name && typeLine < static_cast<int>(lines_.size()))
+                return lines_[static_cast<size_t>(typeLine)].substr(static_cast<size_t>(tokens_[j].column), static_cast<size_t>(tokens_[j].length));
         }
         break;
     }
@@ -668,6 +694,9 @@ std::vector<TOutlineItem> TModuleModel::Outline() const {
         }
         out.push_back(std::move(item));
     }
+    std::vector<std::vector<size_t>> locals(program_.procs.size());
+    for (size_t k = 0; k < index_.symbols.size(); ++k)
+        if (index_.symbols[k].proc >= 0) locals[static_cast<size_t>(index_.symbols[k].proc)].push_back(k);
     for (const TProcRange& r : procs_) {
         const basic::Proc& p = program_.procs[static_cast<size_t>(r.proc)];
         TOutlineItem item;
@@ -677,8 +706,9 @@ std::vector<TOutlineItem> TModuleModel::Outline() const {
         item.first = r.first;
         item.last = r.last;
         item.selection = DeclarationSpan({TTarget::TKind::Procedure, r.proc}).value_or(TSpan{r.first, 0, 0});
-        for (const DeclaredSymbol& s : index_.symbols) {
-            if (s.proc != r.proc || s.kind == SymKind::Parameter) continue;
+        for (size_t k : locals[static_cast<size_t>(r.proc)]) {
+            const DeclaredSymbol& s = index_.symbols[k];
+            if (s.kind == SymKind::Parameter) continue;
             const std::optional<TSpan> span = DeclarationSpan({TTarget::TKind::Symbol, static_cast<int>(&s - index_.symbols.data())});
             if (!span) continue;
             TOutlineItem local;

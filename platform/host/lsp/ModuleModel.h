@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/basic/src/Lexer.h"
@@ -65,6 +64,7 @@ struct TSignature {
 // A token as the model keeps it: the scanner's, without its value, its text pooled.
 struct TWord {
     std::string_view text;  // a name lower case, an operator, a literal's text
+    uint32_t id = 0;        // of the text in the model's pool
     int line = 0;           // whole-source line
     int column = 0, length = 0;
     basic::Tok kind = basic::Tok::End;
@@ -120,9 +120,13 @@ private:
     };
     int DocLine(int sourceLine) const { return sourceLine - headerLines_ - 1; }
     int ProcAt(int line) const;
+    const std::string& LineText(int line) const;  // empty past the end
+    const TProcRange* RangeAt(int line) const;
     TTarget ResolveName(const std::string& name, int proc) const;
     TTarget ResolveToken(size_t token) const;
     std::optional<TSpan> DeclarationSpan(const TTarget& target) const;
+    // The token of a declaration: tokens_.size() when there is none in the document.
+    size_t DeclarationToken(const TTarget& target) const;
     std::string TypeWord(const basic::DeclaredSymbol& symbol) const;
     std::string ProcSignature(int proc) const;
     std::string BuiltinSignature(int builtin) const;
@@ -147,7 +151,9 @@ private:
     basic::SymbolIndex index_;
     std::vector<basic::Diagnostic> diags_;
     std::vector<TWord> tokens_;  // of the document only (header tokens dropped)
-    std::unordered_set<std::string> pool_;  // the texts of tokens_
+    std::unordered_map<std::string, uint32_t> pool_;  // the texts of tokens_ and their ids
+    // The first two name tokens of each text on each line: key line << 32 | text id.
+    std::unordered_map<uint64_t, std::pair<uint32_t, uint32_t>> onLine_;
     std::vector<std::string> lines_;    // of the document
     std::vector<TProcRange> procs_;  // in source order
     std::unordered_map<std::string, std::vector<int>> byName_;  // symbols by name

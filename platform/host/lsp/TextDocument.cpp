@@ -24,6 +24,12 @@ void TLspDocument::Index() {
         if (text_[k] == '\r' && k + 1 < text_.size() && text_[k + 1] == '\n') ++k;
         if (text_[k] == '\n' || text_[k] == '\r') starts_.push_back(k + 1);
     }
+    ascii_.assign(starts_.size(), true);
+    size_t line = 0;
+    for (size_t k = 0; k < text_.size(); ++k) {
+        while (line + 1 < starts_.size() && k >= starts_[line + 1]) ++line;
+        if (static_cast<unsigned char>(text_[k]) >= 0x80) ascii_[line] = false;
+    }
 }
 
 std::string_view TLspDocument::Line(int line) const {
@@ -38,6 +44,7 @@ int TLspDocument::ByteColumn(TPosition at) const {
     if (at.line < 0 || at.character <= 0) return 0;
     const std::string_view line = Line(std::min(at.line, LineCount() - 1));
     if (at.line >= LineCount()) return static_cast<int>(line.size());
+    if (ascii_[static_cast<size_t>(at.line)]) return std::min(at.character, static_cast<int>(line.size()));
     int units = 0;
     size_t k = 0;
     while (k < line.size() && units < at.character) {
@@ -59,6 +66,7 @@ size_t TLspDocument::Offset(TPosition at) const {
 int TLspDocument::Character(int line, int byteColumn) const {
     const std::string_view text = Line(line);
     const size_t end = std::min(text.size(), static_cast<size_t>(std::max(byteColumn, 0)));
+    if (ascii_[static_cast<size_t>(std::clamp(line, 0, LineCount() - 1))]) return static_cast<int>(end);
     int units = 0;
     for (size_t k = 0; k < end; ++k) units += Units(static_cast<unsigned char>(text[k]));
     return units;

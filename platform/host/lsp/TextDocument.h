@@ -44,6 +44,7 @@ private:
     std::string text_;
     int version_ = 0;
     std::vector<size_t> starts_;  // byte offset of each line
+    std::vector<bool> ascii_;     // per line: its bytes and its code units are one
 };
 
 }  // namespace host::lsp

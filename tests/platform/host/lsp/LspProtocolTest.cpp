@@ -306,8 +306,12 @@ TEST(LspServer, Lifecycle) {
 
 TEST(LspServer, BadTextGetsAnswers) {
     const std::string longLine = "Sub Main\n    x = \"" + std::string(1 << 20, 'a') + "\" + \n" + "End Sub\n";
+    // A 1 MB line of code: 40,000 statements, each with a variable of its own.
+    std::string statements = "Sub Main\n";
+    for (int k = 0; statements.size() < (1 << 20); ++k) statements += "a" + std::to_string(k) + " = b" + std::to_string(k) + " + 1:";
+    statements += "\nEnd Sub\n";
     const std::string latin = std::string("Sub Main\n    s = \"caf\xE9 \xFF\xC3\" + t\xE9t\n    \xF0\x9F\x98\x80 = 1\nEnd Sub\n");
-    for (const std::string& text : {longLine, latin, std::string("\"\n\r\r\n_\n"), std::string(2000, '(')}) {
+    for (const std::string& text : {longLine, statements, latin, std::string("\"\n\r\r\n_\n"), std::string(2000, '(')}) {
         TClient client;
         const std::string published = client.Open(text);
         EXPECT_NE(published.find("publishDiagnostics"), std::string::npos);
