@@ -112,17 +112,16 @@ TModuleModel::TModuleModel(const std::string& text) {
             tokens_.push_back({pooled->first, pooled->second, t.line, t.column, t.length, t.kind, t.kw, t.Reserved()});
         }
     }
-    for (size_t k = 0; k < tokens_.size(); ++k) {
-        if (tokens_[k].kind != Tok::Name) continue;
-        const uint64_t key = static_cast<uint64_t>(static_cast<uint32_t>(tokens_[k].line)) << 32 | tokens_[k].id;
-        auto [it, fresh] = onLine_.emplace(key, std::pair<uint32_t, uint32_t>{static_cast<uint32_t>(k), UINT32_MAX});
-        if (!fresh && it->second.second == UINT32_MAX) it->second.second = static_cast<uint32_t>(k);
-    }
     // Nothing runs: the code the compiler made goes.
     program_.code = {};
     program_.lines = {};
     program_.stmt = {};
     for (size_t k = 0; k < index_.symbols.size(); ++k) byName_[index_.symbols[k].name].push_back(static_cast<int>(k));
+    // By scope (module level first), in the order declared within one.
+    for (auto& [name, list] : byName_)
+        std::stable_sort(list.begin(), list.end(), [this](int a, int b) {
+            return index_.symbols[static_cast<size_t>(a)].proc < index_.symbols[static_cast<size_t>(b)].proc;
+        });
     for (size_t k = 0; k < program_.procs.size(); ++k) procByName_.emplace(program_.procs[k].name, static_cast<int>(k));
     lines_ = SplitLines(text);
     FindProcRanges();
@@ -290,14 +289,14 @@ std::pair<size_t, size_t> TModuleModel::LineTokens(int line) const {
 TTarget TModuleModel::ResolveName(const std::string& name, int proc) const {
     const auto named = byName_.find(name);
     if (named != byName_.end()) {
-        int module = -1;
-        for (int k : named->second) {
-            const DeclaredSymbol& s = index_.symbols[static_cast<size_t>(k)];
-            if (s.kind == SymKind::Field) continue;
-            if (proc >= 0 && s.proc == proc) return {TTarget::TKind::Symbol, k};
-            if (s.proc == -1 && module < 0) module = k;
+        const std::vector<int>& list = named->second;
+        auto scope = [this](int k) { return index_.symbols[static_cast<size_t>(k)].proc; };
+        if (proc >= 0) {
+            auto local = std::lower_bound(list.begin(), list.end(), proc, [&](int k, int p) { return scope(k) < p; });
+            if (local != list.end() && scope(*local) == proc) return {TTarget::TKind::Symbol, *local};
         }
-        if (module >= 0) return {TTarget::TKind::Symbol, module};
+        for (auto k = list.begin(); k != list.end() && scope(*k) == -1; ++k)
+            if (index_.symbols[static_cast<size_t>(*k)].kind != SymKind::Field) return {TTarget::TKind::Symbol, *k};
     }
     const auto procedure = procByName_.find(name);
     if (procedure != procByName_.end()) return {TTarget::TKind::Procedure, procedure->second};
@@ -366,9 +365,25 @@ size_t TModuleModel::DeclarationToken(const TTarget& target) const {
     }
     const auto id = pool_.find(name);
     if (DocLine(line) < 0 || id == pool_.end()) return tokens_.size();
-    const auto found = onLine_.find(static_cast<uint64_t>(static_cast<uint32_t>(line)) << 32 | id->second);
-    if (found == onLine_.end()) return tokens_.size();
-    const uint32_t k = parameter ? found->second.second : found->second.first;
+    const auto [from, to] = LineTokens(DocLine(line));
+    std::pair<uint32_t, uint32_t> found{UINT32_MAX, UINT32_MAX};
+    if (to - from <= 64) {
+        for (size_t k = from; k < to && found.second == UINT32_MAX; ++k)
+            if (tokens_[k].kind == Tok::Name && tokens_[k].id == id->second)
+                (found.first == UINT32_MAX ? found.first : found.second) = static_cast<uint32_t>(k);
+    } else {
+        // A long line: its names in a table of their own, made when first asked.
+        auto [table, fresh] = longLines_.try_emplace(line);
+        if (fresh)
+            for (size_t k = from; k < to; ++k) {
+                if (tokens_[k].kind != Tok::Name) continue;
+                auto [it, first] = table->second.emplace(tokens_[k].id, std::pair<uint32_t, uint32_t>{static_cast<uint32_t>(k), UINT32_MAX});
+                if (!first && it->second.second == UINT32_MAX) it->second.second = static_cast<uint32_t>(k);
+            }
+        const auto hit = table->second.find(id->second);
+        if (hit != table->second.end()) found = hit->second;
+    }
+    const uint32_t k = parameter ? found.second : found.first;
     return k == UINT32_MAX ? tokens_.size() : k;
 }
 

@@ -152,8 +152,8 @@ private:
     std::vector<basic::Diagnostic> diags_;
     std::vector<TWord> tokens_;  // of the document only (header tokens dropped)
     std::unordered_map<std::string, uint32_t> pool_;  // the texts of tokens_ and their ids
-    // The first two name tokens of each text on each line: key line << 32 | text id.
-    std::unordered_map<uint64_t, std::pair<uint32_t, uint32_t>> onLine_;
+    // Of each line of many tokens, the first two name tokens of each text (by text id).
+    mutable std::unordered_map<int, std::unordered_map<uint32_t, std::pair<uint32_t, uint32_t>>> longLines_;
     std::vector<std::string> lines_;    // of the document
     std::vector<TProcRange> procs_;  // in source order
     std::unordered_map<std::string, std::vector<int>> byName_;  // symbols by name
