@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string edit = R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":{"uri":"file:///f.bas","version":2},)"
                              R"("contentChanges":[{"range":{"start":{"line":)" + std::to_string(line) + R"(,"character":)" +
                              std::to_string(character) + R"(},"end":{"line":)" + std::to_string(line + (size > 2 ? data[2] % 3 : 0)) +
-                             R"(,"character":0}},"text":"x.")" + R"("}]}})";
+                             R"(,"character":0}},"text":"x."}]}})";
     int id = 1;
     for (int round = 0; round < 2; ++round) {
         for (const char* method : {"textDocument/hover", "textDocument/definition", "textDocument/completion",

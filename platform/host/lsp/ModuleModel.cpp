@@ -101,6 +101,7 @@ TModuleModel::TModuleModel(const std::string& text) {
         if (header[k] == '\r' && header[k + 1] == '\n') ++headerLines_;
     source_ = header + "\r\n" + text;
     docStart_ = header.size() + 2;
+    header_ = SplitLines(header);
     basic::AnalyzeProgram(source_, program_, diags_, index_);
     {
         std::vector<basic::Token> scanned = basic::Scan(source_);
@@ -436,9 +437,8 @@ std::string TModuleModel::ProcSignature(int proc) const {
     const basic::Proc& p = program_.procs[static_cast<size_t>(proc)];
     if (p.isApp) {
         // Its line of the declaration header.
-        const std::vector<std::string> header = SplitLines(source_.substr(0, docStart_));
         const int line = p.line - 1;
-        return line >= 0 && line < static_cast<int>(header.size()) ? Trimmed(header[static_cast<size_t>(line)]) : p.spelling;
+        return line >= 0 && line < static_cast<int>(header_.size()) ? Trimmed(header_[static_cast<size_t>(line)]) : p.spelling;
     }
     const int line = DocLine(p.line);
     return line >= 0 && line < static_cast<int>(lines_.size()) ? Trimmed(lines_[static_cast<size_t>(line)]) : p.spelling;

@@ -146,6 +146,7 @@ private:
 
     std::string source_;
     size_t docStart_ = 0;  // where the document starts in source_
+    std::vector<std::string> header_;  // the lines of the declaration header
     int headerLines_ = 0;
     basic::Program program_;
     basic::SymbolIndex index_;
