@@ -7,6 +7,8 @@
 #include "platform/basic/src/Builtins.h"
 #include "platform/basic/src/Compiler.h"
 #include "platform/basic/src/ObjectMembers.h"
+#include "src/engine/EnableErrors.h"
+#include "src/engine/EnableSource.h"
 #include "src/runtime/ClientBasicHeader.h"
 
 namespace host::lsp {
@@ -94,12 +96,39 @@ const std::vector<std::string>& TokenKindNames() {
     return kNames;
 }
 
-TModuleModel::TModuleModel(const std::string& text) {
+namespace {
+
+// The text with its '$INCLUDE lines expanded as the engine expands them (the document's
+// folder first, then the host's include folder), or nothing when it has none or one fails.
+std::optional<enable::TExpandedText> Expanded(const std::string& text, const std::string& folder) {
+    if (Lower(text).find("$include") == std::string::npos) return std::nullopt;
+    for (const std::string& where : {folder, enable::HostIncludeFolder()}) {
+        if (where.empty()) continue;
+        try {
+            return enable::ExpandDirectives(text, where);
+        } catch (const std::exception&) {
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+TModuleModel::TModuleModel(const std::string& text, const std::string& folder) {
     const std::string header = clientbasic::DeclarationHeader();
     headerLines_ = 1;
     for (size_t k = 0; k + 1 < header.size(); ++k)
         if (header[k] == '\r' && header[k + 1] == '\n') ++headerLines_;
-    source_ = header + "\r\n" + text;
+    crlf_ = text.find("\r\n") != std::string::npos;
+    if (std::optional<enable::TExpandedText> expanded = Expanded(text, folder)) {
+        source_ = header + "\r\n" + expanded->text;
+        files_ = expanded->files;
+        for (const enable::TLineOrigin& o : expanded->lines) origins_.push_back({o.file, o.line, o.textLine});
+        for (size_t k = 0; k + 1 < expanded->text.size(); ++k)
+            if (expanded->text[k] == '\n') includedStarts_.push_back(k + 1);
+    } else {
+        source_ = header + "\r\n" + text;
+    }
     docStart_ = header.size() + 2;
     header_ = SplitLines(header);
     basic::AnalyzeProgram(source_, program_, diags_, index_);
@@ -140,6 +169,11 @@ TModuleModel::TModuleModel(const std::string& text) {
         TProblem p;
         p.message = d.text;
         p.span.line = std::max(0, DocLine(d.line));
+        if (const std::optional<TIncluded> in = IncludedLine(d.line)) {
+            // An error in an included file: at the directive, naming the file and its line.
+            p.message = in->file + "(" + std::to_string(in->line + 1) + "): " + d.text;
+            p.span.line = in->directive;
+        }
         const std::string& line = LineText(p.span.line);
         if (d.column >= 0 && DocLine(d.line) >= 0) {
             p.span.column = d.column;
@@ -229,7 +263,7 @@ void TModuleModel::FindFolds() {
 void TModuleModel::Inspect() {
     for (size_t k = 0; k + 1 < tokens_.size(); ++k)
         if (IsWord(tokens_[k], Kw::Option) && IsWord(tokens_[k + 1], Kw::Explicit)) explicit_ = true;
-    const std::string eol = source_.find("\r\n", docStart_) != std::string::npos ? "\r\n" : "\n";
+    const std::string eol = crlf_ ? "\r\n" : "\n";
     if (!explicit_) {
         TProblem p;
         p.code = "no-option-explicit";
@@ -269,6 +303,24 @@ const TModuleModel::TProcRange* TModuleModel::RangeAt(int line) const {
     if (it == procs_.begin()) return nullptr;
     --it;
     return line <= it->last ? &*it : nullptr;
+}
+
+std::optional<TModuleModel::TIncluded> TModuleModel::IncludedLine(int sourceLine) const {
+    const int line = sourceLine - headerLines_ - 1;
+    if (line < 0 || line >= static_cast<int>(origins_.size())) return std::nullopt;
+    const TOrigin& o = origins_[static_cast<size_t>(line)];
+    if (o.file < 0 || o.file >= static_cast<int>(files_.size())) return std::nullopt;
+    return TIncluded{files_[static_cast<size_t>(o.file)], o.line - 1, o.textLine - 1};
+}
+
+std::optional<std::pair<std::string, int>> TModuleModel::IncludedDefinition(int line, int column) const {
+    const TTarget target = Resolve(line, column);
+    int sourceLine = 0;
+    if (target.kind == TTarget::TKind::Procedure) sourceLine = program_.procs[static_cast<size_t>(target.index)].line;
+    else if (target.kind == TTarget::TKind::Symbol) sourceLine = index_.symbols[static_cast<size_t>(target.index)].line;
+    const std::optional<TIncluded> in = IncludedLine(sourceLine);
+    if (!in) return std::nullopt;
+    return std::make_pair(in->file, in->line);
 }
 
 const std::string& TModuleModel::LineText(int line) const {
@@ -441,6 +493,13 @@ std::string TModuleModel::ProcSignature(int proc) const {
         return line >= 0 && line < static_cast<int>(header_.size()) ? Trimmed(header_[static_cast<size_t>(line)]) : p.spelling;
     }
     const int line = DocLine(p.line);
+    if (line < 0 && IncludedLine(p.line)) {
+        // Its line in the expanded text (line 1 starts the text; includedStarts_ the others).
+        const int at = p.line - headerLines_ - 1;
+        const size_t begin = at == 0 ? docStart_ : at - 1 < static_cast<int>(includedStarts_.size()) ? docStart_ + includedStarts_[static_cast<size_t>(at - 1)] : source_.size();
+        const size_t end = std::min(source_.find_first_of("\r\n", begin), source_.size());
+        return Trimmed(std::string_view(source_).substr(begin, end - begin));
+    }
     return line >= 0 && line < static_cast<int>(lines_.size()) ? Trimmed(lines_[static_cast<size_t>(line)]) : p.spelling;
 }
 

@@ -91,7 +91,9 @@ struct TKindedSpan {
 
 class TModuleModel {
 public:
-    explicit TModuleModel(const std::string& text);
+    // folder: where the document is (ending in a separator; empty: unknown), where its
+    // '$INCLUDE files are looked for first; then as the engine looks for them.
+    explicit TModuleModel(const std::string& text, const std::string& folder = {});
     TModuleModel(const TModuleModel&) = delete;
     TModuleModel& operator=(const TModuleModel&) = delete;
 
@@ -104,6 +106,8 @@ public:
     const TWord* NameAt(int line, int column) const;
     TTarget Resolve(int line, int column) const;
     std::optional<TSpan> Definition(int line, int column) const;
+    // A declaration in an INCLUDEd file: the file and its line (0-based).
+    std::optional<std::pair<std::string, int>> IncludedDefinition(int line, int column) const;
     // Markdown text.
     std::string Hover(int line, int column) const;
     std::vector<TSpan> References(int line, int column, bool withDeclaration) const;
@@ -118,7 +122,21 @@ private:
         int proc;         // in the program
         int first, last;  // document lines
     };
-    int DocLine(int sourceLine) const { return sourceLine - headerLines_ - 1; }
+    // The document's line of a whole-source line; -1 for the header and for included lines.
+    int DocLine(int sourceLine) const {
+        const int line = sourceLine - headerLines_ - 1;
+        if (origins_.empty() || line < 0) return line;
+        return line < static_cast<int>(origins_.size()) && origins_[static_cast<size_t>(line)].file < 0
+                   ? origins_[static_cast<size_t>(line)].line - 1
+                   : -1;
+    }
+    // Where an included whole-source line comes from: the file, its line (0-based) and the
+    // document's line of the directive that brought it in.
+    struct TIncluded {
+        std::string file;
+        int line = 0, directive = 0;
+    };
+    std::optional<TIncluded> IncludedLine(int sourceLine) const;
     int ProcAt(int line) const;
     const std::string& LineText(int line) const;  // empty past the end
     const TProcRange* RangeAt(int line) const;
@@ -147,6 +165,13 @@ private:
     std::string source_;
     size_t docStart_ = 0;  // where the document starts in source_
     std::vector<std::string> header_;  // the lines of the declaration header
+    struct TOrigin {
+        int file, line, textLine;  // as the engine's directive pass records them
+    };
+    std::vector<TOrigin> origins_;     // per line after the header, when INCLUDE lines were expanded
+    std::vector<std::string> files_;   // the included files
+    std::vector<size_t> includedStarts_;  // where the expanded text's lines after its first start
+    bool crlf_ = false;                // the document's lines end in CR LF
     int headerLines_ = 0;
     basic::Program program_;
     basic::SymbolIndex index_;

@@ -1,5 +1,7 @@
 #include "platform/host/lsp/Server.h"
 
+#include <cctype>
+#include <cstring>
 #include <exception>
 
 #include "platform/host/OutputDescriptors.h"
@@ -50,6 +52,43 @@ TJson Strings(const std::vector<std::string>& items) {
     return out;
 }
 
+// The file of a file: URI and back (percent escapes decoded and made; a drive letter's
+// path keeps no leading slash).
+std::string PathOfUri(const std::string& uri) {
+    if (uri.compare(0, 7, "file://") != 0) return {};
+    std::string path;
+    for (size_t k = 7; k < uri.size(); ++k) {
+        if (uri[k] == '%' && k + 2 < uri.size() && std::isxdigit(static_cast<unsigned char>(uri[k + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(uri[k + 2]))) {
+            path += static_cast<char>(std::stoi(uri.substr(k + 1, 2), nullptr, 16));
+            k += 2;
+        } else {
+            path += uri[k];
+        }
+    }
+    if (path.size() > 2 && path[0] == '/' && path[2] == ':') path.erase(0, 1);
+    return path;
+}
+
+std::string UriOfPath(const std::string& path) {
+    std::string uri = "file://";
+    if (path.size() > 1 && path[1] == ':') uri += '/';
+    static const char* const hex = "0123456789ABCDEF";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || std::strchr("/-._~:", c)) uri += static_cast<char>(c);
+        else if (c == '\\') uri += '/';
+        else uri += {'%', hex[c >> 4], hex[c & 15]};
+    }
+    return uri;
+}
+
+// The folder of a document, ending in its separator; empty when the URI names no file.
+std::string FolderOfUri(const std::string& uri) {
+    const std::string path = PathOfUri(uri);
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
 TJson Capabilities() {
     TJson caps = TJson::Object();
     TJson sync = TJson::Object();
@@ -86,7 +125,7 @@ TJson Capabilities() {
 }  // namespace
 
 const TModuleModel& TLspServer::TOpenDocument::Model() {
-    if (!model) model = std::make_unique<TModuleModel>(text.Text());
+    if (!model) model = std::make_unique<TModuleModel>(text.Text(), folder);
     return *model;
 }
 
@@ -177,6 +216,7 @@ void TLspServer::Notification(const std::string& method, const TJson& params, st
         const std::string uri = doc->StringOr("uri");
         TOpenDocument& open = documents_[uri];
         open.text = TLspDocument(doc->StringOr("text"), doc->IntOr("version", 0));
+        open.folder = FolderOfUri(uri);
         open.model.reset();
         out.push_back(Diagnostics(uri, open));
     } else if (method == "textDocument/didChange") {
@@ -357,7 +397,19 @@ TJson TLspServer::Request(const std::string& method, const TJson& params, std::v
     }
     if (method == "textDocument/definition") {
         const std::optional<TSpan> span = model.Definition(line, column);
-        return span ? location(*span) : TJson();
+        if (span) return location(*span);
+        const auto included = model.IncludedDefinition(line, column);
+        if (!included) return TJson();
+        TJson l = TJson::Object();
+        l.Set("uri", UriOfPath(included->first));
+        TJson at = TJson::Object();
+        at.Set("line", included->second);
+        at.Set("character", 0);
+        TJson range = TJson::Object();
+        range.Set("start", at);
+        range.Set("end", at);
+        l.Set("range", std::move(range));
+        return l;
     }
     if (method == "textDocument/references") {
         const TJson* context = params.Find("context");

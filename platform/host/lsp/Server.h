@@ -34,6 +34,7 @@ public:
 private:
     struct TOpenDocument {
         TLspDocument text;
+        std::string folder;  // of its file, for its '$INCLUDE lines
         std::unique_ptr<TModuleModel> model;
         const TModuleModel& Model();
     };

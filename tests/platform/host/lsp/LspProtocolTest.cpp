@@ -278,6 +278,28 @@ TEST(LspServer, OutlineFoldsAndSemanticTokens) {
     EXPECT_NE(tokens.find("1,4,6,3,0,0,7,1,6,0,0,2,1,2,0"), std::string::npos) << tokens;
 }
 
+// '$INCLUDE lines are expanded as the engine expands them, from the document's folder: the
+// included routines are known, their declarations are in their files, and an error in an
+// included file is shown at the directive that brought it in.
+TEST(LspServer, IncludedFiles) {
+    const char* const root = std::getenv("MS_SOURCE_DIR");
+    ASSERT_NE(root, nullptr);
+    const std::string uri = std::string("file://") + root + "/tests/platform/host/lsp/fixtures/main.bas";
+    TClient client;
+    const std::string published = client.Open("Option Explicit\n'$INCLUDE Shared.bas\nSub Main\n    Shout \"hi\"\nEnd Sub\n", uri);
+    EXPECT_NE(published.find("\"diagnostics\":[]"), std::string::npos) << published;
+    const std::string definition = client.Request("textDocument/definition",
+        R"({"textDocument":{"uri":")" + uri + R"("},"position":{"line":3,"character":5}})");
+    EXPECT_TRUE(std::regex_search(definition, std::regex(R"("uri":"file://[^"]*/fixtures/Shared\.bas","range":\{"start":\{"line":1,"character":0\})")))
+        << definition;
+    const std::string hover = client.Request("textDocument/hover", R"({"textDocument":{"uri":")" + uri + R"("},"position":{"line":3,"character":5}})");
+    EXPECT_NE(hover.find("Sub Shout(ByVal s As String)"), std::string::npos) << hover;
+
+    const std::string broken = client.Open("'$INCLUDE Broken.bas\nSub Main\nEnd Sub\n", uri);
+    EXPECT_TRUE(std::regex_search(broken, std::regex(R"("range":\{"start":\{"line":0,"character":0\}[^}]*\}\},"severity":1,"source":"macrohost","message":"[^"]*Broken\.bas\(3\): )")))
+        << broken;
+}
+
 TEST(LspServer, Lifecycle) {
     TLspServer server;
     auto send = [&](const std::string& text) {
