@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "platform/basic/src/Builtins.h"
 #include "platform/basic/src/Compiler.h"
@@ -100,8 +101,29 @@ namespace {
 
 // The text with its '$INCLUDE lines expanded as the engine expands them (the document's
 // folder first, then the host's include folder), or nothing when it has none or one fails.
+// Whether every file the text's own directives may name is a plain file: the protocol's
+// standard input, a device or a pipe named there would be read (or waited on) instead.
+bool PlainIncludes(const std::string& text, const std::vector<std::string>& folders) {
+    for (const std::string& line : SplitLines(text)) {
+        const size_t start = line.find_first_not_of(' ');
+        if (start == std::string::npos || line.compare(start, 2, "'$") != 0) continue;
+        const std::vector<std::string> words = enable::SplitDirective(line.substr(start + 2));
+        if (words.size() < 2) continue;
+        const size_t slash = words[1].find_last_of("\\/");
+        const std::string last = slash == std::string::npos ? words[1] : words[1].substr(slash + 1);
+        std::vector<std::string> candidates = {words[1]};
+        for (const std::string& folder : folders) candidates.push_back(folder + last);
+        for (const std::string& candidate : candidates) {
+            std::error_code error;
+            if (std::filesystem::exists(candidate, error) && !std::filesystem::is_regular_file(candidate, error)) return false;
+        }
+    }
+    return true;
+}
+
 std::optional<enable::TExpandedText> Expanded(const std::string& text, const std::string& folder) {
     if (Lower(text).find("$include") == std::string::npos) return std::nullopt;
+    if (!PlainIncludes(text, {folder, enable::HostIncludeFolder()})) return std::nullopt;
     for (const std::string& where : {folder, enable::HostIncludeFolder()}) {
         if (where.empty()) continue;
         try {

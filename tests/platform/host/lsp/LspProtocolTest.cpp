@@ -295,6 +295,11 @@ TEST(LspServer, IncludedFiles) {
     const std::string hover = client.Request("textDocument/hover", R"({"textDocument":{"uri":")" + uri + R"("},"position":{"line":3,"character":5}})");
     EXPECT_NE(hover.find("Sub Shout(ByVal s As String)"), std::string::npos) << hover;
 
+    // A directive naming no plain file (standard input, a folder) is left as it is.
+    for (const char* odd : {"/dev/stdin", "/", "."}) {
+        const std::string opened = client.Open(std::string("'$INCLUDE ") + odd + "\nSub Main\n    Shout 1\nEnd Sub\n", uri);
+        EXPECT_NE(opened.find("Sub or Function not defined: Shout"), std::string::npos) << odd << ": " << opened;
+    }
     const std::string broken = client.Open("'$INCLUDE Broken.bas\nSub Main\nEnd Sub\n", uri);
     EXPECT_TRUE(std::regex_search(broken, std::regex(R"("range":\{"start":\{"line":0,"character":0\}[^}]*\}\},"severity":1,"source":"macrohost","message":"[^"]*Broken\.bas\(3\): )")))
         << broken;
