@@ -1,6 +1,6 @@
 // What debugging costs, through the real server library driven by the host stand-in as a
-// host drives it: reading a 10,000-line document out of the editor, and a Go run with
-// Animate off against a plain Run Macro of the same loop script.
+// host drives it: reading a 10,000-line document out of the editor, a Go run with Animate
+// off against a plain Run Macro of the same loop script, and adding many watches.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -89,6 +89,24 @@ void RunMacroSameScript(benchmark::State& state) {
     for (auto _ : state) host.Send("Macro:RunMacro", "FileName=" + file);
 }
 BENCHMARK(RunMacroSameScript)->Unit(benchmark::kMillisecond);
+
+// Adding n watches between two steps, the cursor on a word of the script: each add
+// evaluates its own watch, so the whole costs n evaluations (and n sorted inserts).
+void AddWatches(benchmark::State& state) {
+    host::TModuleHost& host = Host();
+    host.documents.Open(WriteScript("bench-loop.bas", LoopScript()));
+    host::THostDocument& document = *host.documents.Current();
+    for (auto _ : state) {
+        host.Send("Macro:StepInto");
+        document.Text().SetCursor({3, 9});  // on the "s" of "s = s + i Mod 7"
+        for (int i = 0; i < state.range(0); ++i) host.Send("Macro:AddWatch");
+        state.PauseTiming();
+        host.Send("Macro:ExecuteSystemCommand", "Command=ShutDown");
+        state.ResumeTiming();
+    }
+    CloseCurrent(host);
+}
+BENCHMARK(AddWatches)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // What a Go step pays for staying responsive when nothing is waiting.
 void PumpEmptyQueue(benchmark::State& state) {

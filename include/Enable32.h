@@ -8,7 +8,9 @@
 //
 // Lines: reported lines count from 1 at the start of the last text appended (the script).
 // Lines of earlier texts (a generated declaration header, say) come before it: the last
-// line of the earlier texts is reported as 0, the one before as -1, and so on.
+// line of the earlier texts is reported as 0, the one before as -1, and so on. A line holds
+// at most ENA_MAX_LINE_LENGTH characters (its line end not counted); a longer one is a
+// compile error.
 //
 // Contexts are not thread-safe: use one context from one thread at a time. Callbacks are
 // called on the calling thread, during the entry point in progress.
@@ -26,6 +28,8 @@ extern "C" {
 #endif
 
 typedef uint32_t TEnContext;  // 0 is never a live context
+
+#define ENA_MAX_LINE_LENGTH 1048575
 
 // Output record: print output (Kind 0) and errors (Kind non-zero).
 // 32-bit builds: 36 bytes, offsets 0, 4, 12, 20, 32 as below; the gaps are unused and zero.
@@ -176,8 +180,10 @@ ENA_EXPORT int32_t MS_STDCALL enaGetCallFrameA(TEnContext Context, int32_t Frame
 // Variables, in pages a caller chooses: Parent null or "" lists a frame's variables (its
 // parameters, the function's result, its locals, in declaration order; at frame -1 the
 // module's variables); a watch expression naming an array or a record lists its elements
-// (in index order, the last index turning fastest) or its fields. Item Index (from 0) of
-// Count gives its Name (lower case; an element's indices, "(3)" or "(1, 2)"), its type
+// (in index order, the last index turning fastest) or its fields, one naming a Collection
+// or a Dictionary its "Count" and then its entries. Item Index (from 0) of Count gives its
+// Name (as declared; an element's indices, "(3)" or "(1, 2)"; a collection's item "(2)", a
+// dictionary's item by its key, "("apple")" or "(1.5)"), its type
 // ("Long", "Variant/String", "Long()", a Type's name), its value as a watch shows it, and
 // Children, the items under it: its expression is Parent followed by Name, with a "." in
 // between for a field. Each item is found directly, so a million-element array is read

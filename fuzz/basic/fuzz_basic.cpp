@@ -335,7 +335,8 @@ bool Terminated(const std::vector<char>& buffer) {
 }
 
 // A frame's variables and, for the first few that have items, their first items, with
-// buffers of the sizes k picks (the items named by their expressions, as a front pages them).
+// buffers of the sizes k picks (the items named by their expressions, as a front pages them:
+// the parent's and the item's name, with a "." before a name not in brackets).
 void ReadItems(TEnContext context, int32_t frame, const std::string& parent, int k, int depth) {
     int32_t count = -1;
     if (enaGetVarCountA(context, frame, parent.c_str(), &count) != 0) return;
@@ -353,7 +354,8 @@ void ReadItems(TEnContext context, int32_t frame, const std::string& parent, int
         std::vector<char> full(64), ignored(8);
         if (enaGetVarA(context, frame, parent.c_str(), i, full.data(), 64, ignored.data(), 8, ignored.data(), 8,
                        &children) == 0)
-            ReadItems(context, frame, parent + full.data(), k + 1, depth + 1);
+            ReadItems(context, frame, parent + (parent.empty() || full[0] == '(' ? "" : ".") + full.data(), k + 1,
+                      depth + 1);
     }
 }
 

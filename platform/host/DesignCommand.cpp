@@ -10,6 +10,7 @@
 #include "platform/host/DocumentWorkspace.h"
 #include "platform/host/HostEnvironment.h"
 #include "platform/host/HostApplication.h"
+#include "platform/os/OsFileSystem.h"
 
 namespace host {
 namespace {
@@ -98,10 +99,10 @@ int RunDesign(TProcessRouter& router, TDocumentWorkspace& documents, const std::
     for (int i = 0; i < text.LineCount(); ++i) after.push_back(text.Line(i));
     const bool changed = after != before;
     if (changed) {
-        std::ofstream file(request.file, std::ios::binary | std::ios::trunc);
-        file << FileText(text, original);
-        if (!file) {
-            err << "macrohost: cannot write " << request.file << std::endl;
+        std::string reason;
+        if (!os::ReplaceFileContents(request.file, FileText(text, original), reason)) {
+            err << "macrohost: cannot save " << request.file << " (" << reason << "); the file is as it was"
+                << std::endl;
             return ExitHostFailure;
         }
         text.ClearDirty();

@@ -23,6 +23,11 @@ std::vector<std::string> SplitTextLines(const std::string& text);
 // Reads a text file into lines as SplitTextLines does. False when unreadable.
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines);
 
+// Saves bytes as the file at path by writing a new file beside it and renaming that over
+// it, so that a failure (a full disk) leaves the old file as it was. False with the
+// system's reason in error; the new file is then gone.
+bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string& error);
+
 // The file name of a shared library of ours: "ENABLE32" -> "ENABLE32.DLL" or "ENABLE32.so".
 std::string SharedLibraryFileName(const std::string& stem);
 

@@ -20,6 +20,10 @@ TDebugObject* DebugObject = nullptr;
 namespace {
 
 constexpr const char* RecompileQuestion = "Document has been changed.  Do you wish to re-compile?";
+// A line the editor cut is never compiled: the engine would run a different script.
+std::string CutLineError(int editorLine) {
+    return "Line " + std::to_string(editorLine + 1) + " is longer than the editor can pass to the debugger";
+}
 // The message beep's default sound.
 constexpr uint32_t DefaultBeep = 0;
 // GetTextAt past the document's end answers EOF; this many in a row end the reading, so a
@@ -211,10 +215,17 @@ void TDebugObject::LoadSource() {
     IInterface* view = EditorView.Get();
     const int count = editorlink::GetDocumentLength(view);
     Source.Clear();
+    cutLine_ = -1;
+    editorlink::TLineReader reader;
     int endReplies = 0;
     for (int line = 0; line < count && endReplies < EndOfDocumentReplies; ++line) {
         std::string text;
-        if (editorlink::GetTextAt(view, line, text)) {
+        if (reader.GetTextAt(view, line, text)) {
+            // A cut line refuses the compile: the lines after it are not needed.
+            if (text.size() > editorlink::MaxLineLength) {
+                cutLine_ = line;
+                break;
+            }
             Source.Add(std::move(text));
             endReplies = 0;
         } else {
@@ -247,6 +258,12 @@ void TDebugObject::LoadBreakpoints() {
 
 void TDebugObject::CompileScript() {
     if (!Compiled) Reset();
+    if (cutLine_ != -1) {
+        Compiled = false;
+        SystemMessageBox(CutLineError(cutLine_), os::MbIconError | os::MbOk);
+        if (IsLinked()) editorlink::ShowLine(EditorView.Get(), "", cutLine_, editorlink::DefaultCapacity);
+        return;
+    }
     {
         TEngineCall call(engineCalls_);
         Engine->Compile();
@@ -257,7 +274,8 @@ void TDebugObject::CompileScript() {
 void TDebugObject::Reset() {
     Compiled = false;
     NewEngine();
-    sourceText_ = Engine->AppendText(Source.Text());
+    // A text the compile refuses is not handed to the engine at all.
+    sourceText_ = cutLine_ == -1 ? Engine->AppendText(Source.Text()) : -1;
     MapDocumentLines();
     HighlightLine(-1);
 }
@@ -285,6 +303,7 @@ int TDebugObject::BreakpointLine(int engineLine) const {
 
 void TDebugObject::StepInto() {
     if (!Compiled) CompileScript();
+    if (cutLine_ != -1) return;
     {
         // The step may free nothing it runs on: a Reset arriving meanwhile is dropped.
         TClientBasic* engine = Engine.get();
@@ -296,6 +315,7 @@ void TDebugObject::StepInto() {
 
 void TDebugObject::StepOver() {
     if (!Compiled) CompileScript();
+    if (cutLine_ != -1) return;
     {
         TClientBasic* engine = Engine.get();
         TEngineCall call(engineCalls_);

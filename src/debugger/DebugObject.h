@@ -99,6 +99,7 @@ private:
     int engineCalls_ = 0;
     std::vector<TDocumentLine> documentLines_;  // by engine line
     int sourceText_ = -1;  // the number of the document's text in the engine's line map
+    int cutLine_ = -1;     // the first editor line the editor could not pass whole, or -1
 };
 
 // The single controller, null while no script is being debugged.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <new>
 
 #include "src/host/HostServices.h"
 #include "src/host/MessageHelpers.h"
@@ -124,12 +125,22 @@ bool GetCurrentCursorPosition(IInterface* view, int& editorLine) {
     return Ask(view, "Command=GetCurrentCursorPosition", "LineNumber", value) && ParseLine(value, editorLine);
 }
 
-bool GetTextAt(IInterface* view, int editorLine, std::string& text) {
-    TEditorRequest request("LineNumber=" + std::to_string(editorLine), DefaultCapacity);
-    request.Send("TextEdit:GetTextAt", view);
+// calloc: a large block comes as fresh zero pages, costing nothing until written.
+TLineReader::TLineReader() : buffer_(static_cast<char*>(std::calloc(LineCapacity, 1))) {
+    if (!buffer_) throw std::bad_alloc();
+}
+
+bool TLineReader::GetTextAt(IInterface* view, int editorLine, std::string& text) {
+    char* buffer = buffer_.get();
+    const std::string request = "LineNumber=" + std::to_string(editorLine);
+    std::memcpy(buffer, request.data(), request.size() + 1);
+    SendHostProcess("TextEdit:GetTextAt", buffer, static_cast<int32_t>(LineCapacity), view);
+    buffer[LineCapacity - 1] = '\0';  // a host that overran its reply still leaves a terminated text
+    std::string reply(buffer, strnlen(buffer, LineCapacity));
+    std::memset(buffer, 0, std::max(reply.size(), request.size()) + 1);
     std::string eof;
-    if (request.Read("EOF", eof)) return false;
-    text = request.Text();
+    if (ReadParameter(reply.c_str(), "EOF", eof)) return false;
+    text = std::move(reply);
     return true;
 }
 

@@ -4,9 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "include/Enable32.h"
 #include "include/HostInterface.h"
 
 namespace editorlink {
@@ -14,6 +17,10 @@ namespace editorlink {
 inline constexpr size_t DefaultCapacity = 256;
 // GetAllBreakPoints' reply holds every breakpoint's line.
 inline constexpr size_t BreakpointsCapacity = 3072;
+// GetTextAt asks with room for the longest line the interpreter accepts and one character
+// more: a reply that fills the buffer to its last byte is a longer line, cut by the editor.
+inline constexpr size_t MaxLineLength = ENA_MAX_LINE_LENGTH;
+inline constexpr size_t LineCapacity = MaxLineLength + 2;
 // Requests that carry no parameters: an empty text the host writes no reply into.
 inline constexpr size_t NoReplyCapacity = 0;
 
@@ -64,8 +71,22 @@ std::string GetWordAtCursor(IInterface* view);
 // "LineNumber" of the cursor; false when missing or not a number.
 bool GetCurrentCursorPosition(IInterface* view, int& editorLine);
 
-// "TextEdit:GetTextAt": the line's plain text; false when the reply holds "EOF".
-bool GetTextAt(IInterface* view, int editorLine, std::string& text);
+// "TextEdit:GetTextAt" for one line after another through one buffer of LineCapacity:
+// cleared once, then after each reply only as far as the reply wrote, so reading a
+// document costs what its lines hold rather than the buffer's size per line.
+class TLineReader {
+public:
+    TLineReader();
+    // The line's plain text; false when the reply holds "EOF". A text longer than
+    // MaxLineLength is a line the editor could not pass whole.
+    bool GetTextAt(IInterface* view, int editorLine, std::string& text);
+
+private:
+    struct TFree {
+        void operator()(char* block) const { std::free(block); }
+    };
+    std::unique_ptr<char, TFree> buffer_;
+};
 // "TextEdit:GotoLineNumber" with NewLineNumber alone.
 void GotoLineNumber(IInterface* view, int editorLine);
 // The parameterless requests of the dialog designer.

@@ -55,9 +55,18 @@ void TWndWatch::ExecuteAction(const std::string& name) {
 
 void TWndWatch::AddWatch(const std::string& name) {
     TStrings& items = lbWatch->Items();
-    items.Add(name + ":" + watches::Undefined);
+    // No step since the last refresh: the other items hold their values already, and
+    // evaluating them again would make adding n watches cost n * n evaluations.
+    const bool current = Debugger && refreshedCount_ == items.Count() && refreshedStamp_ == EngineStamp();
+    const int added = items.Add(name + ":" + watches::Undefined);
     lbWatch->SetItemIndex(items.Count() - 1);
-    RefreshValues();
+    if (!current) {
+        RefreshValues();
+        return;
+    }
+    const std::string item = Evaluated(items[added]);
+    if (item != items[added]) items.Put(added, item);
+    refreshedCount_ = items.Count();
 }
 
 void TWndWatch::Add1Click() {
@@ -86,25 +95,38 @@ void TWndWatch::RemoveAll1Click() {
     if (lbWatch->Items().Count() > 0) lbWatch->Items().Clear();
 }
 
+uint64_t TWndWatch::EngineStamp() const {
+    const TClientBasic* engine = Debugger ? Debugger->Engine.get() : nullptr;
+    return engine ? engine->StateStamp() : 0;
+}
+
+std::string TWndWatch::Evaluated(const std::string& item) const {
+    const std::string name = item.substr(0, item.find(':'));
+    std::string value;
+    TClientBasic* engine = Debugger->Engine.get();
+    if (engine && engine->Status() == 0) engine->GetVarValueString(name, value);
+    if (engine && engine->Status() != 0) value.clear();
+    return name + ":" + (value.empty() ? std::string(watches::Undefined) : value);
+}
+
 void TWndWatch::RefreshValues() {
     TStrings& items = lbWatch->Items();
     if (!Debugger || items.Count() == 0) return;
     items.BeginUpdate();
     try {
+        // An item whose text stays is not put again: the list box re-inserts what it is given.
         for (int i = 0; i < items.Count(); ++i) {
             const std::string item = items[i];
-            const std::string name = item.substr(0, item.find(':'));
-            std::string value;
-            TClientBasic* engine = Debugger->Engine.get();
-            if (engine && engine->Status() == 0) engine->GetVarValueString(name, value);
-            if (engine && engine->Status() != 0) value.clear();
-            items.Put(i, name + ":" + (value.empty() ? std::string(watches::Undefined) : value));
+            const std::string evaluated = Evaluated(item);
+            if (evaluated != item) items.Put(i, evaluated);
         }
     } catch (...) {
         items.EndUpdate();
         throw;
     }
     items.EndUpdate();
+    refreshedStamp_ = EngineStamp();
+    refreshedCount_ = items.Count();
 }
 
 void TWndWatch::FormKeyDown(TControl&, uint16_t& key, TShiftState shift) {

@@ -46,4 +46,11 @@ public:
 
 private:
     void AddWatch(const std::string& name);
+    // The item with its name's value now: name + ":" + the value or "(Undefined)".
+    std::string Evaluated(const std::string& item) const;
+    // The engine's state stamp when every item was last evaluated, and their count then:
+    // while both hold, only a new item needs evaluating.
+    uint64_t refreshedStamp_ = 0;
+    int refreshedCount_ = -1;
+    uint64_t EngineStamp() const;
 };

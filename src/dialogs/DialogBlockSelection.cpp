@@ -12,9 +12,10 @@ constexpr const char* EndMarker = "END DIALOG";
 // The first line at or above the cursor that holds the begin marker; -1 when there is
 // none, or when an end marker above the cursor shows the cursor to be outside a block.
 int FindBegin(IServerDocumentView* view, int cursor) {
+    editorlink::TLineReader reader;
     for (int i = cursor; i >= 0; --i) {
         std::string text;
-        if (!editorlink::GetTextAt(view, i, text)) continue;
+        if (!reader.GetTextAt(view, i, text)) continue;
         if (ContainsDialogMarker(text, BeginMarker)) return i;
         if (i != cursor && ContainsDialogMarker(text, EndMarker)) return -1;
     }
@@ -26,9 +27,10 @@ int FindBegin(IServerDocumentView* view, int cursor) {
 // The first line past the end stops the search: no line beyond it exists, whatever
 // length the editor answered.
 int FindEnd(IServerDocumentView* view, int cursor, int length) {
+    editorlink::TLineReader reader;
     for (int i = cursor; i <= length; ++i) {
         std::string text;
-        if (!editorlink::GetTextAt(view, i, text)) return -1;
+        if (!reader.GetTextAt(view, i, text)) return -1;
         if (ContainsDialogMarker(text, EndMarker)) return i;
         if (i != cursor && ContainsDialogMarker(text, BeginMarker)) return -1;
     }

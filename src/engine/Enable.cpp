@@ -1,5 +1,6 @@
 #include "src/engine/Enable.h"
 
+#include <utility>
 #include <vector>
 
 #include "platform/os/OsFileSystem.h"
@@ -9,6 +10,15 @@
 #include "src/engine/EnableSource.h"
 
 namespace {
+
+// TEnOutputInfo's Kind of a compile error.
+constexpr int16_t CompileErrorKind = 1;
+
+// The source of state stamps: one count for every wrapper.
+uint64_t NextStateStamp() {
+    static uint64_t last = 0;
+    return ++last;
+}
 
 // Context handle -> wrapper, through which a callback finds its wrapper.
 std::map<TEnContext, TEnable*>& ContextList() {
@@ -87,6 +97,7 @@ void TEnable::OpenSteps() {
 
 void TEnable::CreateContext() {
     FreeContext();
+    stateStamp_ = NextStateStamp();
     status_ = enable::CreateContext(contextName_.c_str(), os::ThisModule(), windowHandle_, &contextHandle_);
     if (status_ == 0) ContextList()[contextHandle_] = this;
 }
@@ -134,6 +145,7 @@ int32_t TEnable::AppendText(const std::string& text) { return Append(text, std::
 
 int32_t TEnable::Append(const std::string& text, const std::string& fileName) {
     if (status_ != 0) return -1;
+    stateStamp_ = NextStateStamp();
     try {
         enable::TExpandedText expanded = enable::ExpandDirectives(text, enable::HostIncludeFolder());
         status_ = enable::AppendText(contextHandle_, expanded.text.c_str());
@@ -148,6 +160,7 @@ int32_t TEnable::Append(const std::string& text, const std::string& fileName) {
 template <class Call>
 void TEnable::RunEngineCall(Call call) {
     if (status_ != 0) return;
+    stateStamp_ = NextStateStamp();
     try {
         status_ = call();
     } catch (const std::exception& e) {
@@ -156,6 +169,7 @@ void TEnable::RunEngineCall(Call call) {
 }
 
 void TEnable::Compile() {
+    compileErrorReported_ = false;
     RunEngineCall([this] { return enable::Compile(contextHandle_); });
 }
 
@@ -258,6 +272,9 @@ int32_t MS_STDCALL TEnable::OutputCallback(TEnOutputInfo* info) {
             else
                 wrapper->ReportPrintEx(info->PrintText);
         } else {
+            // The interpreter reports every compile error it found; the user sees the
+            // first only, as one box, and its line stays the current one.
+            if (info->Kind == CompileErrorKind && std::exchange(wrapper->compileErrorReported_, true)) return 0;
             wrapper->currentLine_ = info->ErrorLine;
             if (wrapper->OnError)
                 wrapper->OnError(*wrapper, *info);

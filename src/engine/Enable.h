@@ -84,6 +84,9 @@ public:
 
     int32_t Status() const { return status_; }
     int32_t CurrentLine() const { return currentLine_; }
+    // Changes whenever the script's state may have: a new context, text appended, a
+    // compile, a run or a step. Never the same for two wrappers; a read leaves it.
+    uint64_t StateStamp() const { return stateStamp_; }
     TEnContext ContextHandle() const { return contextHandle_; }
     const std::string& ContextName() const { return contextName_; }
     void* WindowHandle() const { return windowHandle_; }
@@ -173,6 +176,8 @@ private:
     int32_t status_ = 0;
     std::unique_ptr<std::map<std::string, void*>> functionList_;
     int32_t currentLine_ = 1;
+    bool compileErrorReported_ = false;  // the compile in progress has shown its error
+    uint64_t stateStamp_ = 0;
     int32_t stepData_ = 0;
     enable::TSourceMap sourceMap_;
 };

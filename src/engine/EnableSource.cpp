@@ -52,6 +52,44 @@ std::string LocateInclude(const std::string& name, const std::string& includeFol
     throw EEnableError(IncludeNotFoundText, name);
 }
 
+// Where the words of a directive line start (after its blanks and "'$"), or 0 for a line
+// that is no directive.
+size_t DirectiveStart(const std::string& line) {
+    const size_t start = line.find_first_not_of(' ');
+    if (start == std::string::npos || line.size() - start < 2 || line[start] != '\'' || line[start + 1] != '$') return 0;
+    return start + 2;
+}
+
+// One line of the result with its CR LF and its origin; false once a NUL ended the text
+// (the interpreter reads a text up to its first NUL: the map ends where the text does).
+bool AppendLine(TExpandedText& result, std::string& text, const TLineOrigin& origin) {
+    const size_t nul = text.find('\0');
+    if (nul != std::string::npos) text.resize(nul);
+    result.text += text;
+    result.text += "\r\n";
+    result.lines.push_back(origin);
+    return nul == std::string::npos;
+}
+
+// A script saved with a UTF-8 byte-order mark starts after it.
+void DropByteOrderMark(std::string& firstLine) {
+    if (firstLine.compare(0, 3, "\xEF\xBB\xBF") == 0) firstLine.erase(0, 3);
+}
+
+// A file met again among the inclusions that brought the directive in: the files of the
+// cycle in the order they include each other ("a.bas -> b.bas -> a.bas"), or the file
+// alone when it includes itself directly.
+std::string CycleMessage(const std::string& name, const std::vector<std::string>& files,
+                         const std::vector<TInclusion>& inclusions, int32_t from, int32_t again) {
+    std::string message = FormatMessage(IncludeCycleText, name);
+    if (from == again) return message;
+    std::vector<int32_t> chain;
+    for (int32_t up = from; up != again; up = inclusions[up].parent) chain.push_back(inclusions[up].file);
+    std::string cycle = files[inclusions[again].file];
+    for (auto file = chain.rbegin(); file != chain.rend(); ++file) cycle += " -> " + files[*file];
+    return message + ": " + cycle + " -> " + files[inclusions[again].file];
+}
+
 }  // namespace
 
 std::string UpperCaseAZ(std::string text) {
@@ -82,28 +120,41 @@ TExpandedText ExpandDirectives(const std::string& text, const std::string& inclu
     std::list<TSourceLine> lines;
     size_t includedBytes = 0;
     int32_t number = 0;
-    for (std::string& line : os::SplitTextLines(text)) {
+    std::vector<std::string> split = os::SplitTextLines(text);
+    if (!split.empty()) DropByteOrderMark(split.front());
+    // Most scripts hold no directive: their lines go out as they are, without the list.
+    if (std::none_of(split.begin(), split.end(), [](const std::string& line) { return DirectiveStart(line) != 0; })) {
+        result.lines.reserve(split.size());
+        for (std::string& line : split) {
+            ++number;
+            if (!AppendLine(result, line, {-1, number, number})) break;
+        }
+        return result;
+    }
+    for (std::string& line : split) {
         ++number;
         lines.push_back({std::move(line), -1, {-1, number, number}});
     }
+    std::vector<std::string>().swap(split);
 
     for (auto it = lines.begin(); it != lines.end(); ++it) {
         const std::string& line = it->text;
-        size_t start = line.find_first_not_of(' ');
-        if (start == std::string::npos || line.size() - start < 2 || line[start] != '\'' || line[start + 1] != '$')
-            continue;
-        std::vector<std::string> words = SplitDirective(line.substr(start + 2));
+        const size_t start = DirectiveStart(line);
+        if (start == 0) continue;
+        std::vector<std::string> words = SplitDirective(line.substr(start));
         if (words.size() < 2 || (UpperCaseAZ(words[0]) != "INCLUDE" && UpperCaseAZ(words[0]) != "I"))
             throw EEnableError(MalformedDirectiveText, words.empty() ? std::string() : words[0]);
 
         const std::string file = LocateInclude(words[1], includeFolder);
         const std::string key = FileKey(file);
         for (int32_t up = it->inclusion; up >= 0; up = inclusions[up].parent)
-            if (fileKeys[inclusions[up].file] == key) throw EEnableError(IncludeCycleText, words[1]);
+            if (fileKeys[inclusions[up].file] == key)
+                throw EEnableError(CycleMessage(words[1], result.files, inclusions, it->inclusion, up));
 
         if (inclusions.size() >= MaxInclusions) throw EEnableError(IncludeTooLongText, words[1]);
         std::vector<std::string> included;
         if (!os::ReadTextLines(file, included)) throw EEnableError(IncludeNotFoundText, words[1]);
+        if (!included.empty()) DropByteOrderMark(included.front());
         for (const std::string& includedText : included) includedBytes += includedText.size() + 2;
         if (includedBytes > MaxIncludedBytes) throw EEnableError(IncludeTooLongText, words[1]);
         auto known = std::find(fileKeys.begin(), fileKeys.end(), key);
@@ -121,15 +172,8 @@ TExpandedText ExpandDirectives(const std::string& text, const std::string& inclu
             lines.insert(at, {std::move(includedText), inclusion, {fileIndex, ++includedLine, it->origin.textLine}});
     }
 
-    for (TSourceLine& line : lines) {
-        // The interpreter reads a text up to its first NUL: the map ends where the text does.
-        const size_t nul = line.text.find('\0');
-        if (nul != std::string::npos) line.text.resize(nul);
-        result.text += line.text;
-        result.text += "\r\n";
-        result.lines.push_back(line.origin);
-        if (nul != std::string::npos) break;
-    }
+    for (TSourceLine& line : lines)
+        if (!AppendLine(result, line.text, line.origin)) break;
     return result;
 }
 

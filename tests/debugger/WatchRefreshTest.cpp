@@ -2,6 +2,7 @@
 // real interpreter library, stepped to a point where the script's variables hold values.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,64 @@ TEST_F(WatchRefresh, ValuesComeFromTheEngineAndAnythingUnreadableIsUndefined) {
     debugger.Engine.reset();
     window.RefreshValues();  // no engine: every watch undefined
     for (const auto& item : Items(window)) EXPECT_EQ(item.substr(item.find(':')), ":(Undefined)") << item;
+}
+
+// An engine that counts the watch evaluations asked of it.
+class TCountingEngine : public TClientBasic {
+public:
+    using TClientBasic::TClientBasic;
+    void GetVarValueString(const std::string& name, std::string& value) override {
+        ++reads;
+        TClientBasic::GetVarValueString(name, value);
+    }
+    int reads = 0;
+};
+
+// A watch added while no step ran is the only one evaluated, so adding n watches costs n
+// evaluations, not n * n; once the engine moved or the list changed behind the window,
+// an add evaluates every item again.
+TEST_F(WatchRefresh, AnAddEvaluatesTheOthersOnlyWhenTheEngineMoved) {
+    TDebugObject debugger;
+    TWndWatch window(nullptr, &debugger);
+    auto counting = TEnable::Create<TCountingEngine>(nullptr, "ZUZ/Iziziz", nullptr);
+    TCountingEngine& engine = *counting;
+    debugger.Engine = std::move(counting);
+    engine.OnError = [](TEnable&, const TEnOutputInfo&) {};
+    engine.AppendText(kScript);
+    engine.Compile();
+    engine.DebugStepInto();
+    engine.DebugStepInto();  // n = 41 has run
+    window.RefreshValues();
+
+    struct Step {
+        const char* name;
+        std::function<void()> before;  // what happens before the adds
+        const char* word;
+        int adds;
+        int reads;  // evaluations the adds ask of the counting engine (-1: it is gone)
+        std::vector<std::string> items;  // the list afterwards, when given
+    } steps[] = {
+        {"300 adds with no step between", [] {}, "n", 300, 300, {}},
+        {"an add after a step", [&] { engine.DebugStepInto(); }, "s", 1, 301, {}},
+        {"an add after items came into the list behind the window",
+         [&] { window.lbWatch->Items().Clear(); window.lbWatch->Items().Add("s:stale"); }, "e", 1, 2,
+         {"e:(Undefined)", "s:Ada"}},
+        {"an add after the engine was replaced",
+         [&] { Run(debugger, kScript, 1); }, "n", 1, -1, {"e:(Undefined)", "n:0", "s:(Undefined)"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.before();
+        const int before = step.reads >= 0 ? engine.reads : 0;
+        client.Answer = std::string("WordAtCursor=") + step.word;
+        for (int i = 0; i < step.adds; ++i) window.Add1Click();
+        if (step.reads >= 0) {
+            EXPECT_EQ(engine.reads - before, step.reads);
+        }
+        if (!step.items.empty()) {
+            EXPECT_EQ(Items(window), step.items);
+        }
+    }
 }
 
 }  // namespace

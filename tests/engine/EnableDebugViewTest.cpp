@@ -59,9 +59,9 @@ TEST_F(EnableDebugView, TheRealLibraryShowsTheStackAndTheVariables) {
     EXPECT_EQ(count, 2);
     enable::TVarItem item;
     ASSERT_TRUE(wrapper->Var(0, "", 1, item));
-    EXPECT_EQ(item.name + " " + item.type + " " + item.value + " " + std::to_string(item.children), "p Pt {x: 8} 1");
+    EXPECT_EQ(item.name + " " + item.type + " " + item.value + " " + std::to_string(item.children), "p Pt {X: 8} 1");
     ASSERT_TRUE(wrapper->Var(0, "p", 0, item));
-    EXPECT_EQ(item.name + "=" + item.value, "x=8");
+    EXPECT_EQ(item.name + "=" + item.value, "X=8");
     std::string value;
     EXPECT_TRUE(wrapper->FrameValueString(1, "v * 10", value));
     EXPECT_EQ(value, "30");

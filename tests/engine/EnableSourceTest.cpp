@@ -46,6 +46,10 @@ TEST(ExpandDirectives, IncludesKeepTheDirectiveLineAndFollowIt) {
         // A tab before the apostrophe: no directive.
         {"\t'$INCLUDE nothing.bas", "\t'$INCLUDE nothing.bas\r\n"},
         {"' $INCLUDE nothing.bas", "' $INCLUDE nothing.bas\r\n"},
+        // A UTF-8 byte-order mark starts no line of the text or of an included file.
+        {"\xEF\xBB\xBF'$INCLUDE fixtures/marked.bas",
+         "'$INCLUDE fixtures/marked.bas\r\nSub Marked\r\nEnd Sub\r\n"},
+        {"x\r\n\xEF\xBB\xBFy", "x\r\n\xEF\xBB\xBFy\r\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(Expand(c.line), c.expanded) << c.line;
 }
@@ -63,7 +67,12 @@ TEST(ExpandDirectives, BadDirectivesNameWhatIsWrong) {
         {"'$", "Malformed directive \"\""},
         {"'$Revision 4", "Malformed directive \"Revision\""},
         {"'$INCLUDE missing.bas", "Include file \"missing.bas\" Not found"},
-        {"'$INCLUDE fixtures/cycle_a.bas", "Include file \"fixtures/cycle_a.bas\" includes itself"},
+        {"'$INCLUDE fixtures/cycle_a.bas", "Include file \"fixtures/cycle_a.bas\" includes itself: fixtures/cycle_a.bas -> "
+                                           "fixtures/cycle_b.bas -> fixtures/cycle_a.bas"},
+        {"'$INCLUDE fixtures/cycle_self.bas", "Include file \"fixtures/cycle_self.bas\" includes itself"},
+        {"'$INCLUDE fixtures/util.bas\r\n'$INCLUDE fixtures/cycle_c.bas",
+         "Include file \"fixtures/cycle_c.bas\" includes itself: fixtures/cycle_c.bas -> fixtures/cycle_d.bas -> "
+         "fixtures/cycle_e.bas -> fixtures/cycle_c.bas"},
         // 101 inclusions of a file that includes another 100 times: past the bound.
         {"'$INCLUDE fixtures/many_a.bas", "Include file \"fixtures/many_b.bas\" makes the script too long"},
     };

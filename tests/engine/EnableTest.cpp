@@ -79,6 +79,46 @@ TEST_F(EnableTest, CompileErrorSetsTheLineBeforeOnErrorAndBlocksEverythingAfter)
     EXPECT_EQ(wrapper->CurrentLine(), 1);
 }
 
+// However many errors follow from the first, the user answers one: the first compile
+// error, its line the current one; each compile reports its own first.
+TEST_F(EnableTest, ACompileReportsItsFirstErrorOnly) {
+    std::string nested = "Sub Main\n";
+    for (int i = 0; i < 1000; ++i) nested += "If 1 Then\n";
+    for (int i = 0; i < 1000; ++i) nested += "End If\n";
+    nested += "End Sub\n";
+    struct Case {
+        const char* name;
+        std::string script;
+        int line;
+    } cases[] = {
+        {"1,000 nested If blocks past the nesting limit", nested, 102},
+        {"three unrelated errors", "Option Explicit\nSub Main\n  a = 1\n  Print (\n  b = 2\nEnd Sub\n", 3},
+        {"a block never closed", "Sub Main\n  For i = 1 To 2\n  If i Then\nEnd Sub\nSub Other\n  Next\nEnd Sub\n", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool handler : {true, false}) {
+            boxes_.clear();
+            auto wrapper = Make();
+            std::vector<int32_t> lines;
+            if (handler)
+                wrapper->OnError = [&](TEnable& sender, const TEnOutputInfo&) { lines.push_back(sender.CurrentLine()); };
+            for (int compile = 0; compile < 2; ++compile) {
+                if (compile == 1) wrapper->ReopenContext();
+                wrapper->AppendText(c.script);
+                wrapper->Compile();
+            }
+            EXPECT_EQ(wrapper->CurrentLine(), c.line);
+            if (handler) {
+                EXPECT_EQ(lines, (std::vector<int32_t>{c.line, c.line}));
+                EXPECT_TRUE(boxes_.empty());
+            } else {
+                EXPECT_EQ(boxes_.size(), 2u);
+            }
+        }
+    }
+}
+
 TEST_F(EnableTest, MissingFileIsRaisedToTheCaller) {
     auto wrapper = Make();
     try {

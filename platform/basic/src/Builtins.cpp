@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -507,10 +508,16 @@ bool PureBuiltin(int index) {
             "sin", "cos", "tan", "atn", "round", "hex", "oct", "lbound", "ubound", "isnumeric", "isempty", "isnull",
             "ismissing", "isarray", "vartype", "typename", "strcomp", "strreverse", "replace", "strconv", "format", "error",
             "cdate", "cvdate", "isdate", "datevalue", "timevalue", "dateserial", "timeserial", "year", "month", "day",
-            "hour", "minute", "second", "weekday", "dateadd", "datediff", "datepart", "monthname", "weekdayname"};
+            "hour", "minute", "second", "weekday", "dateadd", "datediff", "datepart", "monthname", "weekdayname",
+            "null", "iif", "array", "split", "join", "filter"};
         std::vector<bool> all(static_cast<size_t>(kCoreCount + LibBuiltinCount()), false);
         for (const char* name : kPure)
             if (int b = FindBuiltin(name); b >= 0) all[static_cast<size_t>(b)] = true;
+        // The library's named constants (vbCrLf, vbTextCompare ...).
+        for (size_t b = 0; b < all.size(); ++b) {
+            const Builtin& f = GetBuiltin(static_cast<int>(b));
+            if (f.minArgs == 0 && f.maxArgs == 0 && std::string_view(f.name).starts_with("vb")) all[b] = true;
+        }
         return all;
     }();
     return index >= 0 && static_cast<size_t>(index) < pure.size() && pure[static_cast<size_t>(index)];

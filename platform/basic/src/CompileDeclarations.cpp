@@ -42,12 +42,12 @@ Sym& Compiler::Declare(const std::string& name, const std::string& spelling, VT 
     if (module || isStatic) {
         sym.scope = 1;
         sym.slot = NewGlobalSlot(std::move(init));
-        if (module) prog_.globalNames.push_back({name, sym.slot});
+        if (module) prog_.globalNames.push_back({name, sym.slot, spelling.substr(0, name.size())});
     } else {
         sym.scope = 0;
         sym.slot = NewLocalSlot(std::move(init));
     }
-    if (!module) proc_->names.push_back({name, isStatic ? -1 - sym.slot : sym.slot});
+    if (!module) proc_->names.push_back({name, isStatic ? -1 - sym.slot : sym.slot, spelling.substr(0, name.size())});
     Note(DeclaredSymbol::Kind::Variable, name, spelling, line, type, -1, isArray, module);
     if (index_ && isStatic) index_->symbols.back().isStatic = true;
     table[name] = sym;

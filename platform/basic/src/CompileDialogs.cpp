@@ -30,7 +30,7 @@ void Compiler::DialogBlock() {
         if (!c.control.field.empty() && (text || number)) {
             field = static_cast<int>(rec.fields.size());
             VT type = text ? VT::String : VT::Integer;
-            rec.fields.push_back({os::Lower(c.control.field), type, -1});
+            rec.fields.push_back({os::Lower(c.control.field), type, -1, false, c.control.field});
             cells.push_back(Value::Default(type));
         }
         def.fieldOf.push_back(field);

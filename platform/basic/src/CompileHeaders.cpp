@@ -167,7 +167,7 @@ void Compiler::TypeBlock() {
         }
         try {
             if (Cur().kind != Tok::Name || Cur().Reserved()) Fail(Err::Expected, "field name");
-            RecordType::Field f{Cur().text, SuffixType(Cur().suffix), -1};
+            RecordType::Field f{Cur().text, SuffixType(Cur().suffix), -1, false, Cur().spelling.substr(0, Cur().text.size())};
             for (const auto& other : rec.fields)
                 if (other.name == f.name) FailAt(Cur().line, Err::Duplicate, Cur().spelling);
             Advance();
@@ -339,6 +339,7 @@ Param Compiler::ParamDecl(bool declare) {
     }
     if (Cur().kind != Tok::Name || Cur().Reserved()) Fail(Err::Expected, "parameter name");
     prm.name = Cur().text;
+    prm.spelling = Cur().spelling.substr(0, prm.name.size());
     prm.type = SuffixType(Cur().suffix);
     const char suffix = Cur().suffix;
     Advance();

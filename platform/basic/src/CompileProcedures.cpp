@@ -36,8 +36,8 @@ void Compiler::ProcedureBody(size_t start) {
         s.isArray = prm.isArray;
         s.record = prm.record;
         locals_[prm.name] = s;
-        P.names.push_back({prm.name, s.slot});
-        Note(DeclaredSymbol::Kind::Parameter, prm.name, prm.name, headerLine, prm.type, prm.record, prm.isArray);
+        P.names.push_back({prm.name, s.slot, prm.spelling});
+        Note(DeclaredSymbol::Kind::Parameter, prm.name, prm.spelling, headerLine, prm.type, prm.record, prm.isArray);
     }
     if (P.isFunction) {
         Value result = [&]() -> Value {
@@ -48,7 +48,7 @@ void Compiler::ProcedureBody(size_t start) {
             }
         }();
         P.resultSlot = NewLocalSlot(std::move(result));
-        P.names.push_back({P.name, P.resultSlot});
+        P.names.push_back({P.name, P.resultSlot, P.spelling.substr(0, P.name.size())});
     }
     P.entry = Here();
     StatementsUntilEnd(headerLine);

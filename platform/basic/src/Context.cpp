@@ -1,6 +1,8 @@
 #include "Context.h"
 
+#include <cstring>
 #include <new>
+#include <string_view>
 
 #include "Compiler.h"
 #include "Watch.h"
@@ -9,7 +11,7 @@
 namespace basic {
 
 namespace {
-int CountLineBreaks(const std::string& s) {
+int CountLineBreaks(std::string_view s) {
     int n = 0;
     for (size_t k = 0; k < s.size(); ++k) {
         if (s[k] == '\r') {
@@ -77,9 +79,11 @@ int32_t Context::AppendNow(const char* text) {
         ++lines_;
     }
     lastTextStart_ = lines_ + 1;
-    std::string t = text;
-    source_ += t;
-    lines_ += CountLineBreaks(t);
+    // A text saved with a UTF-8 byte-order mark starts after it.
+    if (std::strncmp(text, "\xEF\xBB\xBF", 3) == 0) text += 3;
+    const size_t start = source_.size();
+    source_ += text;
+    lines_ += CountLineBreaks(std::string_view(source_).substr(start));
     return 0;
 }
 
@@ -163,6 +167,7 @@ int32_t Context::ExecuteNow() {
     Notify(1);
     RunStatus r = vm_->Run(nullptr, budget_);
     Notify(0);
+    if (r == RunStatus::Finished) r = vm_->EndRun();
     if (r == RunStatus::Failed) return RunFailed();
     state_ = State::Finished;
     return 0;
@@ -217,6 +222,7 @@ int32_t Context::FirstStep(int32_t* line) {
 
 // A step that did not pause: the script failed or finished.
 int32_t Context::StepEnded(RunStatus r, int32_t* line) {
+    if (r == RunStatus::Finished) r = vm_->EndRun();
     if (r == RunStatus::Failed) {
         if (line) *line = ReportedLine(vm_->Error().line);
         return RunFailed();
@@ -261,7 +267,8 @@ bool Context::ValueText(const std::string& text, std::string& out) const {
 bool Context::CallFrame(int frame, std::string& name, int32_t& line) const {
     int proc = 0, wholeLine = 0;
     if (!vm_ || !vm_->FrameAt(frame, proc, wholeLine)) return false;
-    name = prog_->procs[static_cast<size_t>(proc)].spelling;
+    const Proc& called = prog_->procs[static_cast<size_t>(proc)];
+    name = called.spelling.substr(0, called.name.size());  // without a type suffix
     line = ReportedLine(wholeLine);
     return true;
 }

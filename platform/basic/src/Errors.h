@@ -102,7 +102,8 @@ namespace basic {
     X(NamedArgNotFound, 0, "Named argument not found: %s")                                 \
     X(UnknownClass, 0, "User-defined type not defined: %s")                                \
     X(TypeUsedEarly, 0, "Type %s must be declared before its use (its array fields take their bounds there)") \
-    X(OptionButtonUngrouped, 0, "OptionButton without OptionGroup")
+    X(OptionButtonUngrouped, 0, "OptionButton without OptionGroup")                        \
+    X(LineTooLong, 0, "Line too long (at most %s characters)")
 
 enum class Err : uint16_t {
     None = 0,

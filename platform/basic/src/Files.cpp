@@ -1,6 +1,9 @@
 #include "Files.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <cstdio>
 
 namespace basic {
 
@@ -41,16 +44,21 @@ Err FileTable::Open(int32_t number, const std::string& name, FileMode mode, int3
     if (recLen < 1 || recLen > 32767) return Err::BadRecordLength;
     std::string path;
     if (!ScriptPath(name, path)) return name.empty() ? Err::BadFileNameOrNumber : Err::PathFileAccess;
-    int open = 0;
     for (const auto& f : files_) {
         if (!f) continue;
-        ++open;
         // A file open for writing is not opened a second time.
         if (f->path == path && (f->mode == FileMode::Output || f->mode == FileMode::Append || mode == FileMode::Output ||
                                 mode == FileMode::Append))
             return Err::FileAlreadyOpen;
     }
-    if (open >= kMaxOpen) return Err::TooManyFiles;
+    // A folder opens as a file on some systems and reads as nothing: never a script's file.
+    struct stat info;
+    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return Err::PathFileAccess;
+#ifdef _WIN32
+    // The C library's streams stop at 512 by default, fewer than the file numbers.
+    static const bool streamsRaised = _setmaxstdio(2048) != -1;
+    (void)streamsRaised;
+#endif
     std::FILE* fp = nullptr;
     errno = 0;
     switch (mode) {
@@ -72,19 +80,32 @@ Err FileTable::Open(int32_t number, const std::string& name, FileMode mode, int3
     return Err::None;
 }
 
+namespace {
+
+// A write that failed earlier (the buffer flushed on the way) leaves the stream's error
+// set; the last flush happens in fclose.
+bool CloseStream(std::FILE* f) {
+    const bool written = !std::ferror(f);
+    return std::fclose(f) == 0 && written;
+}
+
+}  // namespace
+
 Err FileTable::Close(int32_t number) {
     if (number < 1 || number > kMaxNumber) return Err::BadFileNameOrNumber;
     if (!files_[number]) return Err::None;  // closing a closed number does nothing
-    bool ok = std::fclose(files_[number]->f) == 0;
+    const bool ok = CloseStream(files_[number]->f);
     files_[number].reset();
     return ok ? Err::None : Err::DeviceIO;
 }
 
-void FileTable::CloseAll() {
+Err FileTable::CloseAll() {
+    bool ok = true;
     for (auto& f : files_) {
-        if (f) std::fclose(f->f);
+        if (f && !CloseStream(f->f)) ok = false;
         f.reset();
     }
+    return ok ? Err::None : Err::DeviceIO;
 }
 
 OpenFile* FileTable::Get(int32_t number, Err& err) {

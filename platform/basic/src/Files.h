@@ -25,18 +25,19 @@ struct OpenFile {
 
 class FileTable {
    public:
-    static constexpr int kMaxNumber = 511;  // file numbers 1..511
-    static constexpr int kMaxOpen = 64;     // open at once
+    static constexpr int kMaxNumber = 511;  // file numbers 1..511, all of them open at once
 
     FileTable() = default;
     FileTable(const FileTable&) = delete;
     FileTable& operator=(const FileTable&) = delete;
-    ~FileTable() { CloseAll(); }
+    ~FileTable() { CloseAll(); }  // a program reset or freed reports nothing
 
     // Open path For mode As #number [Len = recLen].
     Err Open(int32_t number, const std::string& path, FileMode mode, int32_t recLen);
+    // Close #n, and Close, Reset and End (CloseAll): "Device I/O error" when data written
+    // to a file could not all reach it; the files are closed all the same.
     Err Close(int32_t number);
-    void CloseAll();
+    Err CloseAll();
     // The open file of that number, or null with the error to report.
     OpenFile* Get(int32_t number, Err& err);
     // FreeFile: the lowest unused number of 1..255 (range 0) or 256..511 (range 1), or 0.

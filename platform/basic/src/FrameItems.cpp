@@ -1,12 +1,18 @@
 #include "FrameItems.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "Objects.h"
 #include "Watch.h"
 
 namespace basic {
 
 namespace {
 
-const std::vector<std::pair<std::string, int>>* FrameNames(const Program& prog, const Vm& vm, int frame) {
+const std::vector<ScopeName>* FrameNames(const Program& prog, const Vm& vm, int frame) {
     if (frame == -1) return &prog.globalNames;
     int proc = 0, line = 0;
     if (!vm.FrameAt(frame, proc, line)) return nullptr;
@@ -19,17 +25,16 @@ int64_t ElementCount(const ArrObj& a) {
     return n;
 }
 
+// A collection or a dictionary lists its Count first, then its entries.
 int64_t ChildCount(const Program& prog, const Value& v) {
     if (v.t == VT::Array) return v.a ? ElementCount(*v.a) : 0;
     if (v.t == VT::Record && v.a && v.a->record >= 0)
         return static_cast<int64_t>(std::min(prog.records[static_cast<size_t>(v.a->record)].fields.size(), v.a->data.size()));
+    if (v.t == VT::Object) {
+        const int64_t entries = EntryCount(v);
+        return entries < 0 ? 0 : entries + 1;
+    }
     return 0;
-}
-
-std::string ElementTypeName(const Program& prog, const ArrObj* a) {
-    if (!a) return "Variant";
-    if (a->elem == VT::Record && a->record >= 0) return prog.records[static_cast<size_t>(a->record)].spelling;
-    return a->elem == VT::Empty ? "Variant" : TypeName(a->elem);
 }
 
 // typed: the cell holds one type only (a declared type, an element of a typed array).
@@ -67,6 +72,81 @@ void ElementAt(const ArrObj& a, int64_t index, std::string& name, size_t& at) {
     at = static_cast<size_t>(offset);
 }
 
+// A dictionary's key written as the watch literal that reads the same key ("apple" with
+// its quotes, 2.5, True, #1/2/2026#, Empty). Characters a name must not carry (control
+// characters, and "|", which separates the fronts' parameters) are written as Chr(n):
+// "a" & Chr(124) & "b". False for a key no literal names (an object): it is shown, but
+// nothing under it can be named.
+bool KeyLiteral(const Value& key, std::string& out) {
+    out.clear();
+    switch (key.t) {
+        case VT::String: {
+            std::string quoted;  // the plain characters since the last Chr
+            auto flush = [&](bool last) {
+                if (!quoted.empty() || (last && out.empty())) out += (out.empty() ? "\"" : " & \"") + quoted + "\"";
+                quoted.clear();
+            };
+            for (char c : key.AsStr()) {
+                const unsigned char u = static_cast<unsigned char>(c);
+                if (u < 32 || u == 127 || c == '|') {
+                    flush(false);
+                    out += (out.empty() ? "Chr(" : " & Chr(") + std::to_string(u) + ")";
+                } else {
+                    quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+                }
+            }
+            flush(true);
+            return true;
+        }
+        case VT::Empty: out = "Empty"; return true;
+        case VT::Null: out = "Null"; return true;
+        case VT::Boolean: out = key.i ? "True" : "False"; return true;
+        case VT::Byte: case VT::Integer: case VT::Long: out = std::to_string(key.i); return true;
+        case VT::Date: {
+            std::string text;
+            if (ToStr(key, text) != Err::None) return false;
+            out = "#" + text + "#";
+            return true;
+        }
+        case VT::Object: out = ObjectTypeName(key); return false;
+        default: break;
+    }
+    // Other numbers compare as Doubles: the shortest digits that read back the same (a
+    // Single's as a Single literal, 1.1!).
+    double d = 0;
+    if (ToDouble(key, d) != Err::None || !std::isfinite(d)) return false;
+    const bool single = key.t == VT::Single;
+    char buf[40];
+    for (int digits = single ? 6 : 15; digits <= 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, d);
+        if (single ? std::strtof(buf, nullptr) == static_cast<float>(d) : std::strtod(buf, nullptr) == d) break;
+    }
+    out = std::string(buf) + (single ? "!" : "");
+    return true;
+}
+
+// Item index under a collection or dictionary: its Count, then a collection's items by
+// position ("(1)") or a dictionary's items by key ("(\"apple\")").
+bool ObjectItemAt(const Program& prog, const Value& v, int64_t index, VarItem& out) {
+    if (index == 0) {
+        out.name = "Count";
+        out.type = "Long";
+        out.value = std::to_string(EntryCount(v));
+        return true;
+    }
+    Value key, item;
+    if (!EntryAt(v, static_cast<size_t>(index - 1), key, item)) return false;
+    if (ObjectTypeName(v) != "Dictionary") {
+        Describe(prog, "(" + std::to_string(index) + ")", item, false, out);
+        return true;
+    }
+    std::string literal;
+    const bool named = KeyLiteral(Deref(key), literal);
+    Describe(prog, "(" + literal + ")", item, false, out);
+    if (!named) out.children = 0;
+    return true;
+}
+
 }  // namespace
 
 bool CountItems(const Program& prog, const Vm& vm, int frame, const std::string& parent, int64_t& count) {
@@ -89,16 +169,17 @@ bool ItemAt(const Program& prog, const Vm& vm, int frame, const std::string& par
     if (parent.empty()) {
         const auto* names = FrameNames(prog, vm, frame);
         if (!names || index >= static_cast<int64_t>(names->size())) return false;
-        const std::string& name = (*names)[static_cast<size_t>(index)].first;
-        const Value* cell = vm.LookupIn(frame, name);
+        const ScopeName& name = (*names)[static_cast<size_t>(index)];
+        const Value* cell = vm.LookupIn(frame, name.name);
         if (!cell) return false;
-        Describe(prog, name, *cell, false, out);
+        Describe(prog, name.Shown(), *cell, false, out);
         return true;
     }
     Value holder;
     if (!EvaluateWatchValue(prog, vm, frame, parent, holder)) return false;
     const Value& v = Deref(holder);
     if (index >= ChildCount(prog, v)) return false;
+    if (v.t == VT::Object) return ObjectItemAt(prog, v, index, out);
     if (v.t == VT::Array) {
         std::string name;
         size_t at = 0;
@@ -107,7 +188,7 @@ bool ItemAt(const Program& prog, const Vm& vm, int frame, const std::string& par
         return true;
     }
     const RecordType::Field& field = prog.records[static_cast<size_t>(v.a->record)].fields[static_cast<size_t>(index)];
-    Describe(prog, field.name, v.a->data[static_cast<size_t>(index)], field.type != VT::Empty || field.isArray, out);
+    Describe(prog, field.Shown(), v.a->data[static_cast<size_t>(index)], field.type != VT::Empty || field.isArray, out);
     return true;
 }
 

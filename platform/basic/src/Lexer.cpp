@@ -3,7 +3,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <new>
 
+#include "Enable32.h"
 #include "lib/Lib.h"
 #include "platform/os/AsciiText.h"
 
@@ -28,8 +30,18 @@ class Scanner {
     explicit Scanner(const std::string& src) : src_(src) {}
 
     std::vector<Token> Run() {
-        out_.reserve(src_.size() / 3 + 16);  // ordinary code has about one token in four bytes: no regrowth
+        // Every token but the last two takes at least one byte of the source, so this many
+        // never regrow; a regrowth would hold the old and the new array at once (twice the
+        // memory of the tokens), while room reserved and never written costs no memory.
+        // A 32-bit build cannot spare that much address space, nor can a system that
+        // refuses it: they grow from a guess.
+        try {
+            out_.reserve(sizeof(void*) >= 8 ? src_.size() + 2 : src_.size() / 3 + 16);
+        } catch (const std::bad_alloc&) {
+            out_.reserve(src_.size() / 3 + 16);
+        }
         while (pos_ < src_.size()) Next();
+        CheckLineLength();
         AddNewline();
         Token end;
         end.kind = Tok::End;
@@ -64,10 +76,17 @@ class Scanner {
         while (pos_ < src_.size() && src_[pos_] != '\n' && src_[pos_] != '\r') ++pos_;
     }
     void TakeLineBreak() {
+        CheckLineLength();
         if (Peek() == '\r' && Peek(1) == '\n') pos_ += 2;
         else ++pos_;
         ++line_;
         lineStart_ = pos_;
+    }
+    // Every front hands over lines up to this length whole; a longer one is an error on its line.
+    void CheckLineLength() {
+        if (pos_ - lineStart_ <= ENA_MAX_LINE_LENGTH) return;
+        Token& t = Add(Tok::Error);
+        t.text = ErrText(Err::LineTooLong, std::to_string(ENA_MAX_LINE_LENGTH));
     }
 
     // Where each token starts and how long it is (the language server's ranges).

@@ -388,6 +388,27 @@ bool EnumItemAt(const Value& self, size_t k, Value& out) {
     return true;
 }
 
+int64_t EntryCount(const Value& self) {
+    if (DictionaryObj* d = AsDictionary(self)) return static_cast<int64_t>(d->entries.size());
+    if (CollectionObj* c = AsCollection(self)) return static_cast<int64_t>(c->items.size());
+    return -1;
+}
+
+bool EntryAt(const Value& self, size_t k, Value& key, Value& item) {
+    key = Value();
+    if (DictionaryObj* d = AsDictionary(self)) {
+        if (k >= d->entries.size()) return false;
+        key = d->entries[k].key;
+        item = d->entries[k].item;
+    } else if (CollectionObj* c = AsCollection(self); c && k < c->items.size()) {
+        item = c->items[k].item;
+    } else {
+        return false;
+    }
+    key.fixed = item.fixed = false;
+    return true;
+}
+
 std::string ObjectTypeName(const Value& v) {
     const Value& d = Deref(v);
     if (d.t != VT::Object) return TypeName(d.t);

@@ -49,6 +49,11 @@ Err CallMember(const Value& self, const std::string& member, Value* args, int ar
 // For Each over an object: a collection's item k (from 0), a dictionary's key k; false past
 // the last.
 bool EnumItemAt(const Value& self, size_t k, Value& out);
+// What a debugger lists under an object: the items of a collection, the entries of a
+// dictionary. EntryCount: how many, or -1 for Nothing and any other value. EntryAt: entry
+// k (from 0), its item, and for a dictionary its key (Empty for a collection's item).
+int64_t EntryCount(const Value& self);
+bool EntryAt(const Value& self, size_t k, Value& key, Value& item);
 // The object's own text for watches and TypeName: "Collection", "Nothing".
 std::string ObjectTypeName(const Value& v);
 

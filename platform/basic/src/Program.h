@@ -26,6 +26,8 @@ struct RecordType {
         VT type;
         int record;        // for a field that is itself a record (or an array of records)
         bool isArray = false;  // an array field: v(1 To 5) As Long; its cell holds the array
+        std::string spelling;  // as declared, without a type suffix
+        const std::string& Shown() const { return spelling.empty() ? name : spelling; }
     };
     std::vector<Field> fields;
     Value init;
@@ -44,7 +46,8 @@ struct DialogDef {
 };
 
 struct Param {
-    std::string name;
+    std::string name;      // lower case
+    std::string spelling;  // as declared, without a type suffix
     VT type = VT::Empty;  // Empty: Variant
     int record = -1;      // type Record: which one
     bool byRef = true;
@@ -53,6 +56,15 @@ struct Param {
     bool paramArray = false;  // ParamArray: the remaining arguments as one Variant array
     bool hasDefault = false;
     Value def;
+};
+
+// A variable visible in a scope: its cell (a local slot; in a procedure's names, -1 - n
+// for the Static kept in global n), found by its lower-case name, shown as declared.
+struct ScopeName {
+    std::string name;  // lower case
+    int slot = 0;
+    std::string spelling;  // as declared, without a type suffix (count for count%)
+    const std::string& Shown() const { return spelling.empty() ? name : spelling; }
 };
 
 struct Proc {
@@ -71,7 +83,7 @@ struct Proc {
     int maxStack = 0;       // deepest operand stack of its code
     int resultSlot = -1;
     std::vector<Value> slotInit;                  // initial values of slots past the parameters
-    std::vector<std::pair<std::string, int>> names;  // visible local names -> slot (lower case)
+    std::vector<ScopeName> names;  // visible local names, in declaration order
     void* appAddress = nullptr;
 };
 
@@ -84,7 +96,7 @@ struct Program {
     std::vector<DialogDef> dialogs;
     std::vector<Proc> procs;
     std::vector<Value> globalInit;
-    std::vector<std::pair<std::string, int>> globalNames;  // module-level names -> slot
+    std::vector<ScopeName> globalNames;  // module-level names, in declaration order
     int mainProc = -1;
     int optionBase = 0;
     bool compareText = false;  // Option Compare Text

@@ -424,6 +424,11 @@ Err Vm::Enter(int proc) {
     return e;
 }
 
+RunStatus Vm::EndRun() {
+    if (Err e = env_.files.CloseAll(); e != Err::None) return Fail(e, endPc_);
+    return RunStatus::Finished;
+}
+
 RunStatus Vm::Fail(Err e, int pc, const std::string& detail) {
     error_.code = e;
     error_.text = ErrText(e, detail);
@@ -673,8 +678,8 @@ Err Vm::Erase(Value& cellIn) {
 }
 
 Value* Vm::Global(const std::string& name) {
-    for (const auto& [n, slot] : prog_.globalNames)
-        if (n == name && slot < static_cast<int>(globals_.size())) return &globals_[slot];
+    for (const ScopeName& n : prog_.globalNames)
+        if (n.name == name && n.slot < static_cast<int>(globals_.size())) return &globals_[n.slot];
     return nullptr;
 }
 
@@ -1805,6 +1810,7 @@ resume:  // after an error was trapped by On Error
                         top = st + f.base;
                         if (frames_.empty()) {
                             lastResult_ = std::move(result);
+                            endPc_ = static_cast<int>(o - 1 - code);
                             pc_ = static_cast<int>(ip - code);
                             sp_ = static_cast<int>(top - st);
                             FlushPrint();
@@ -1821,12 +1827,16 @@ resume:  // after an error was trapped by On Error
                     frames_.clear();
                     gosubs_.clear();
                     curFile_ = nullptr;
-                    if (op == Op::End) env_.files.CloseAll();  // End closes the files
+                    // End closes the files; a write that failed is the run's error at End,
+                    // which no handler traps (the run has ended).
+                    const Err closed = op == Op::End ? env_.files.CloseAll() : Err::None;
                     for (Value* c = st; c < top; ++c) *c = Value();
                     top = st;
                     sp_ = 0;
+                    endPc_ = static_cast<int>(o - 1 - code);
                     pc_ = static_cast<int>(ip - code);
                     FlushPrint();
+                    if (closed != Err::None) return Fail(closed, endPc_);
                     return RunStatus::Finished;
                 }
                 case Op::ReDim: {
@@ -1940,7 +1950,7 @@ resume:  // after an error was trapped by On Error
                     break;
                 case Op::FileClose:
                     if (o[0]) {
-                        env_.files.CloseAll();
+                        CHECK(env_.files.CloseAll());
                         break;
                     } else {
                         int32_t n;

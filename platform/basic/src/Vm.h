@@ -52,6 +52,10 @@ class Vm {
     // One debug step on from where the last one stopped, as Run with the request made
     // from where the machine stands (kept in the machine, not built per step).
     RunStatus Step(StepMode mode, int64_t budget = 0);
+    // The end of a run of Main that finished: closes the files still open. Failed, with
+    // "Device I/O error" at the statement that ended the run, when data written to one of
+    // them could not all reach it.
+    RunStatus EndRun();
 
     bool Running() const { return !frames_.empty(); }
     int Depth() const { return static_cast<int>(frames_.size()); }
@@ -169,6 +173,7 @@ class Vm {
     int curFileNo_ = 0;
     int sp_ = 0;
     int pc_ = 0;
+    int endPc_ = 0;      // the instruction that ended the last run (the return from Main, End)
     int assertPc_ = -1;  // the Debug.Assert a step stopped at, which the resumed step passes
     StepRequest step_;   // the running step's request (Step fills it in place)
     RunError error_;

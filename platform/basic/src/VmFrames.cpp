@@ -24,13 +24,13 @@ const Value* Vm::LookupIn(int frame, const std::string& name) const {
         int proc = 0, line = 0;
         if (!FrameAt(frame, proc, line)) return nullptr;
         const Frame& f = frames_[static_cast<size_t>(Depth() - 1 - frame)];
-        for (const auto& [n, slot] : prog_.procs[f.proc].names)
-            if (n == name) return slot >= 0 ? &Deref(stack_[f.base + slot]) : &globals_[-1 - slot];
+        for (const ScopeName& n : prog_.procs[f.proc].names)
+            if (n.name == name) return n.slot >= 0 ? &Deref(stack_[f.base + n.slot]) : &globals_[-1 - n.slot];
     } else if (frame != -1) {
         return nullptr;
     }
-    for (const auto& [n, slot] : prog_.globalNames)
-        if (n == name && slot < static_cast<int>(globals_.size())) return &globals_[slot];
+    for (const ScopeName& n : prog_.globalNames)
+        if (n.name == name && n.slot < static_cast<int>(globals_.size())) return &globals_[n.slot];
     return nullptr;
 }
 

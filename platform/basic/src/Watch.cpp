@@ -16,7 +16,7 @@ void Describe(const Program& prog, const Value& vin, std::string& out, int depth
     const Value& v = Deref(vin);
     if (out.size() >= kMaxText) return;
     if (v.t == VT::Array) {
-        Append(out, v.a && v.a->elem == VT::Record && v.a->record >= 0 ? prog.records[v.a->record].spelling : TypeName(v.a ? v.a->elem : VT::Empty));
+        Append(out, ElementTypeName(prog, v.a));
         Append(out, "(");
         if (v.a)
             for (int k = 0; k < v.a->dims; ++k)
@@ -32,7 +32,7 @@ void Describe(const Program& prog, const Value& vin, std::string& out, int depth
         const RecordType& rec = prog.records[v.a->record];
         Append(out, "{");
         for (size_t k = 0; k < rec.fields.size() && k < v.a->data.size(); ++k) {
-            Append(out, (k ? ", " : "") + rec.fields[k].name + ": ");
+            Append(out, (k ? ", " : "") + rec.fields[k].Shown() + ": ");
             const Value& f = Deref(v.a->data[k]);
             if (f.t == VT::String) Append(out, "\"" + f.AsStr() + "\"");
             else Describe(prog, f, out, depth + 1);
@@ -44,11 +44,21 @@ void Describe(const Program& prog, const Value& vin, std::string& out, int depth
         Append(out, ObjectTypeName(v));
         return;
     }
+    if (v.t == VT::Null) {  // as Print shows it (it has no text of its own)
+        Append(out, "Null");
+        return;
+    }
     std::string s;
     if (ToStr(v, s) == Err::None) Append(out, s);
 }
 
 }  // namespace
+
+std::string ElementTypeName(const Program& prog, const ArrObj* a) {
+    if (!a) return "Variant";
+    if (a->elem == VT::Record && a->record >= 0) return prog.records[static_cast<size_t>(a->record)].spelling;
+    return a->elem == VT::Empty ? "Variant" : TypeName(a->elem);
+}
 
 std::string WatchText(const Program& prog, const Value& v) {
     std::string out;

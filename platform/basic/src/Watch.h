@@ -32,7 +32,9 @@ bool EvaluateWatch(const Program& prog, const Vm& vm, const std::string& text, s
 // The value itself, for listing an array's elements or a record's fields.
 bool EvaluateWatchValue(const Program& prog, const Vm& vm, int frame, const std::string& text, Value& out);
 
-// The short readable form of any value: "Long(1 To 3)", "{X: 1, Name: "a"}".
+// The short readable form of any value: "Long(1 To 3)", "Variant(0 To 2)", "{X: 1, Name: "a"}".
 std::string WatchText(const Program& prog, const Value& v);
+// The name of an array's element type: "Long", a Type's name, "Variant".
+std::string ElementTypeName(const Program& prog, const ArrObj* a);
 
 }  // namespace basic

@@ -20,6 +20,8 @@ int32_t MS_STDCALL Output(TEnOutputInfo* info) {
         std::fputs(info->PrintText ? info->PrintText : "", stdout);
         std::fputc('\n', stdout);
     } else {
+        // The first compile error only: the rest follow from it.
+        if (info->Kind == 1 && gFailed) return 0;
         gFailed = true;
         std::fflush(stdout);
         std::fprintf(stderr, "%s:%d: %s\n", gFile, static_cast<int>(info->ErrorLine), info->ErrorText ? info->ErrorText : "");

@@ -1,10 +1,15 @@
 #include "platform/os/OsFileSystem.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 namespace os {
 namespace {
@@ -84,5 +89,59 @@ std::vector<std::string> ListFilesWithExtension(const std::string& folder, const
 }
 
 std::string SharedLibraryFileName(const std::string& stem) { return stem + ".so"; }
+
+namespace {
+
+// Writes every byte and flushes it to the device; false with errno set.
+bool WriteAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return ::fsync(fd) == 0;
+}
+
+}  // namespace
+
+bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string& error) {
+    std::string target = NativePath(path);
+    // A link is saved through: the file it names is replaced, the link stays.
+    if (char* resolved = ::realpath(target.c_str(), nullptr)) {
+        target = resolved;
+        std::free(resolved);
+    }
+    struct stat old;
+    const bool existed = StatPath(target, old);
+    if (existed && !S_ISREG(old.st_mode)) {
+        error = "not a regular file";
+        return false;
+    }
+    std::string fresh = target + ".saving-XXXXXX";
+    const int fd = ::mkstemp(fresh.data());
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    // The saved file keeps the old one's permissions (mkstemp makes it private).
+    if (existed) ::fchmod(fd, old.st_mode & 07777);
+    bool ok = WriteAll(fd, bytes);
+    int reason = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        reason = errno;
+    }
+    if (ok && ::rename(fresh.c_str(), target.c_str()) != 0) {
+        ok = false;
+        reason = errno;
+    }
+    if (!ok) {
+        ::unlink(fresh.c_str());
+        error = std::strerror(reason);
+    }
+    return ok;
+}
 
 }  // namespace os

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "include/Enable32.h"
 #include "platform/host/ModuleHost.h"
 #include "tests/runtime/ScratchFolder.h"
 
@@ -111,6 +112,45 @@ TEST_F(ControllerEdges, DialogEditorIsRefusedDuringGoOnly) {
     EXPECT_EQ(testing::internal::GetCapturedStdout().find("Cannot run"), std::string::npos);
 }
 
+// The controller compiles the document's own lines: each whole, or none when the editor
+// could not pass one whole, with the line named and selected.
+TEST_F(ControllerEdges, LongLinesAreReadWholeOrTheCompileIsRefused) {
+    const size_t limit = ENA_MAX_LINE_LENGTH;
+    std::string sum = "    t = 1";
+    for (int i = 1; i < 150; ++i) sum += " + 1";
+    struct Case {
+        const char* name;
+        std::string line;  // the document's third line
+        const char* box;   // the error shown, or none
+        int highlight;     // after the second step
+    } cases[] = {
+        {"a sum of 150 terms", sum, nullptr, 2},
+        {"a comment at the limit", "    '" + std::string(limit - 5, 'c'), nullptr, 3},
+        {"a comment one past it", "    '" + std::string(limit - 4, 'c'),
+         "Line 3 is longer than the editor can pass to the debugger", -1},
+        {"a string far past it", "    s = \"" + std::string(3 * limit, 's') + "\"",
+         "Line 3 is longer than the editor can pass to the debugger", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::THostDocument& document = Open("long.bas", "Sub Main\n    x = 1\n" + c.line + "\nEnd Sub\n");
+        testing::internal::CaptureStdout();
+        host.Send("Macro:StepInto");
+        host.Send("Macro:StepInto");
+        const std::string shown = testing::internal::GetCapturedStdout();
+        if (c.box) {
+            EXPECT_NE(shown.find(c.box), std::string::npos) << shown.substr(0, 200);
+            EXPECT_EQ(document.Text().SelectedLine(), 2);
+            EXPECT_EQ(document.Text().Highlight(), -1);
+        } else {
+            EXPECT_EQ(shown.find("longer than"), std::string::npos);
+            EXPECT_EQ(document.Text().Highlight(), c.highlight);
+        }
+        host.Send("Macro:ExecuteSystemCommand", "Command=ShutDown");
+        host.actions.Close(document);
+    }
+}
+
 // An editor that answers every request with what the case gives.
 class TOddEditor final : public host::IProcessServer {
 public:
@@ -153,6 +193,13 @@ TEST_F(ControllerEdges, MalformedEditorRepliesEndAsTheNeutralValue) {
              return process == "GetTextAt" ? std::string(300, 'x') : std::string("Length=3");
          },
          3},
+        // A cut line refuses the compile: the reading stops there rather than take 300
+        // more megabytes.
+        {"300 lines that each fill the whole buffer",
+         [](const std::string& process, const std::string&) {
+             return process == "GetTextAt" ? std::string(ENA_MAX_LINE_LENGTH + 10, 'x') : std::string("Length=300");
+         },
+         1},
         {"1,000,000 breakpoints with few entries",
          [](const std::string& process, const std::string& parameters) {
              if (parameters.find("GetAllBreakPoints") != std::string::npos)

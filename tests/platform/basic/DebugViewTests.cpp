@@ -100,10 +100,10 @@ TEST_F(DebugView, TheCallsInProgressInnermostFirst) {
 }
 
 TEST_F(DebugView, VariablesOfTwoFramesAndOfTheModule) {
-    EXPECT_EQ(Items(0, nullptr), (std::vector<Item>{{"n", "Long", "5", 0}, {"inner", "Long", "0", 0},
+    EXPECT_EQ(Items(0, nullptr), (std::vector<Item>{{"n", "Long", "5", 0}, {"Inner", "Long", "0", 0},
                                                    {"k", "Long", "0", 0}}));
     EXPECT_EQ(Items(1, ""), (std::vector<Item>{{"n", "Long", "4", 0},
-                                              {"p", "Pt", "{x: 7, tag: \"t\"}", 2},
+                                              {"p", "Pt", "{X: 7, Tag: \"t\"}", 2},
                                               {"big", "Long()", "Long(1 To 1000000)", 1000000},
                                               {"grid", "Integer()", "Integer(1 To 2, 0 To 1)", 4}}));
     EXPECT_EQ(Items(-1, nullptr), (std::vector<Item>{{"counter", "Long", "0", 0},
@@ -111,7 +111,7 @@ TEST_F(DebugView, VariablesOfTwoFramesAndOfTheModule) {
 }
 
 TEST_F(DebugView, ArraysAndRecordsArePagedByTheirItems) {
-    EXPECT_EQ(Items(1, "p"), (std::vector<Item>{{"x", "Long", "7", 0}, {"tag", "String", "t", 0}}));
+    EXPECT_EQ(Items(1, "p"), (std::vector<Item>{{"X", "Long", "7", 0}, {"Tag", "String", "t", 0}}));
     // The last page of a million elements is read without listing the rest.
     EXPECT_EQ(Items(1, "big", 999998, 10), (std::vector<Item>{{"(999999)", "Long", "0", 0},
                                                              {"(1000000)", "Long", "5", 0}}));
@@ -163,7 +163,7 @@ TEST_F(DebugView, BadInputAnswersWithTerminatedBuffers) {
     EXPECT_EQ(small[3], 'x');
     EXPECT_EQ(enaGetVarA(s.handle(), 1, "", 1, name, 8, type, 2, value, 5, &children), 0);
     EXPECT_STREQ(type, "P");
-    EXPECT_STREQ(value, "{x: ");
+    EXPECT_STREQ(value, "{X: ");
     EXPECT_EQ(enaGetFrameVarValueStringA(s.handle(), 1, "p.tag & \"long text\"", small, 3), 0);
     EXPECT_STREQ(small, "tl");
     // Null pointers and sizes, and a context that is not there.
@@ -196,6 +196,98 @@ TEST_F(DebugView, TheStackFollowsStepsToTheEnd) {
     EXPECT_EQ(depths, (std::vector<int32_t>{3, 3, 2, 1, 0}));
     EXPECT_EQ(enaGetVarCountA(s.handle(), 0, nullptr, &depth), 2) << "no frame once Main has returned";
     EXPECT_EQ(Eval(-1, "counter"), "10") << "module level stays readable";
+}
+
+// Names spelled one way where they are declared and other ways where they are used, and a
+// Collection and a Dictionary holding each other, an array and keys of every kind.
+const char* const Spelled =
+    "Type Point\n"                                                                      // 1
+    "    PosX As Long\n"                                                                // 2
+    "    Label As String\n"                                                             // 3
+    "End Type\n"                                                                        // 4
+    "Public TitleText As String\n"                                                      // 5
+    "Function MakeTotal#(ByVal ItemCount As Long, Prices() As Double)\n"                // 6
+    "    Static CallsMade As Long\n"                                                    // 7
+    "    Dim RunningSum#\n"                                                             // 8
+    "    callsmade = CALLSMADE + 1: runningsum = prices(1) * itemcount\n"               // 9
+    "    Implicit = 2: IMPLICIT = implicit + 1\n"                                       // 10
+    "    maketotal = runningsum + implicit\n"                                           // 11
+    "End Function\n"                                                                    // 12
+    "Sub Main\n"                                                                        // 13
+    "    Dim Prices(1 To 2) As Double, Spot As Point, Bag As New Collection, Lookup, NoBag As Collection\n"  // 14
+    "    Set lookup = CreateObject(\"Scripting.Dictionary\")\n"                         // 15
+    "    prices(1) = 2.5: spot.posx = 4: spot.LABEL = \"here\"\n"                       // 16
+    "    bag.Add 10: bag.Add \"ten\", \"k\": bag.Add lookup\n"                          // 17
+    "    lookup.Add \"apple\", 3: lookup.Add 0.1 + 0.2, \"x\": lookup.Add \"say \"\"hi\"\"\", prices\n"  // 18
+    "    lookup.Add True, Empty: lookup.Add #1/2/2026#, bag: lookup.Add -7, 1.5: lookup.Add bag, prices\n"  // 19
+    "    lookup.Add #1/2/2026 10:30#, 2: lookup.Add 1E+20, 3: lookup.Add 1.1!, 4: lookup.Add CByte(9), 5\n"  // 20
+    "    lookup.Add \"a | b\", 6: lookup.Add \"x\" & vbCrLf & \"y\", 7: lookup.Add \"\", 8\n"  // 21
+    "    titletext = \"t\": Print maketotal(3, prices)\n"                               // 22
+    "End Sub\n";                                                                        // 23
+
+class DebugViewShown : public DebugView {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(s.Append(Spelled), 0);
+        ASSERT_EQ(s.Compile(), 0);
+        int32_t line = 0;
+        for (int k = 0; k < 50 && line != 11; ++k) ASSERT_EQ(enaDebugStepInto(s.handle(), nullptr, &line), 0);
+        ASSERT_EQ(line, 11);
+    }
+};
+
+TEST_F(DebugViewShown, NamesAsDeclaredInEveryView) {
+    char name[32];
+    int32_t line = 0;
+    ASSERT_EQ(enaGetCallFrameA(s.handle(), 0, name, 32, &line), 0);
+    EXPECT_STREQ(name, "MakeTotal");
+    EXPECT_EQ(Items(0, nullptr), (std::vector<Item>{{"ItemCount", "Long", "3", 0},
+                                                   {"Prices", "Double()", "Double(1 To 2)", 2},
+                                                   {"MakeTotal", "Double", "0", 0},
+                                                   {"CallsMade", "Long", "1", 0},
+                                                   {"RunningSum", "Double", "7.5", 0},
+                                                   {"Implicit", "Variant/Integer", "3", 0}}));
+    EXPECT_EQ(Items(-1, nullptr), (std::vector<Item>{{"TitleText", "String", "t", 0}}));
+    EXPECT_EQ(Items(1, "SPOT"), (std::vector<Item>{{"PosX", "Long", "4", 0}, {"Label", "String", "here", 0}}));
+    EXPECT_EQ(Eval(1, "spot"), "{PosX: 4, Label: \"here\"}");
+    // Lookup ignores case in every view.
+    EXPECT_EQ(Eval(0, "ITEMCOUNT * implicit + callsMADE"), "10");
+}
+
+TEST_F(DebugViewShown, CollectionsAndDictionariesListCountThenEntries) {
+    const struct {
+        const char* parent;
+        std::vector<Item> items;
+    } kCases[] = {
+        {"bag", {{"Count", "Long", "3", 0}, {"(1)", "Variant/Integer", "10", 0}, {"(2)", "Variant/String", "ten", 0},
+                 {"(3)", "Variant/Object", "Dictionary", 15}}},
+        {"Lookup", {{"Count", "Long", "14", 0}, {"(\"apple\")", "Variant/Integer", "3", 0},
+                    {"(0.30000000000000004)", "Variant/String", "x", 0},
+                    {"(\"say \"\"hi\"\"\")", "Double()", "Double(1 To 2)", 2},
+                    {"(True)", "Variant/Empty", "", 0}, {"(#1/2/2026#)", "Variant/Object", "Collection", 4},
+                    {"(-7)", "Variant/Double", "1.5", 0},
+                    // no literal names an object key: shown, nothing listed under it
+                    {"(Collection)", "Double()", "Double(1 To 2)", 0},
+                    {"(#1/2/2026 10:30:00 AM#)", "Variant/Integer", "2", 0}, {"(1e+20)", "Variant/Integer", "3", 0},
+                    {"(1.1!)", "Variant/Integer", "4", 0}, {"(9)", "Variant/Integer", "5", 0},
+                    // characters the fronts cannot carry in a name, as Chr
+                    {"(\"a \" & Chr(124) & \" b\")", "Variant/Integer", "6", 0},
+                    {"(\"x\" & Chr(13) & Chr(10) & \"y\")", "Variant/Integer", "7", 0},
+                    {"(\"\")", "Variant/Integer", "8", 0}}},
+        // An entry's expression is its parent's and its name, to any depth.
+        {"bag(3)(\"say \"\"hi\"\"\")", {{"(1)", "Double", "2.5", 0}, {"(2)", "Double", "0", 0}}},
+        {"lookup(#1/2/2026#)(3)(\"apple\")", {}},
+        {"NoBag", {}},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(Items(1, c.parent), c.items) << c.parent;
+        for (const Item& item : c.items) {
+            if (item.name == "Count" || item.name == "(Collection)") continue;
+            EXPECT_EQ(Eval(1, (c.parent + item.name).c_str()), item.value) << c.parent << item.name;
+        }
+    }
+    EXPECT_EQ(Eval(1, "Lookup.Count + bag.Count + bag.Item(3).Count"), "31") << "listing added no key";
+    EXPECT_EQ(Items(1, nullptr)[4], (Item{"NoBag", "Object", "Nothing", 0}));
 }
 
 // Handles of freed contexts stay unknown while many later contexts come and go.

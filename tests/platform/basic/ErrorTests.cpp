@@ -1,6 +1,9 @@
 // Compile errors and run-time errors: the line and the message of each, as tables.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Harness.h"
 
 namespace {
@@ -110,6 +113,68 @@ const ErrorCase kRunErrors[] = {
      "This array is fixed or temporarily locked"},
 };
 INSTANTIATE_TEST_SUITE_P(RunTime, ErrorTable, testing::ValuesIn(kRunErrors));
+
+// Every front passes lines up to the documented length whole: longer ones are refused on
+// their own line, whatever the line holds, rather than cut.
+TEST(CompileErrors, LinesAreLimitedToTheDocumentedLength) {
+    const size_t limit = ENA_MAX_LINE_LENGTH;
+    const std::string sum = "  t = 1";  // padded with blanks to the limit
+    struct Case {
+        const char* name;
+        std::string line;
+        bool accepted;
+    } cases[] = {
+        {"a sum at the limit", sum + std::string(limit - sum.size(), ' '), true},
+        {"a comment at the limit", "  '" + std::string(limit - 3, 'c'), true},
+        {"a comment one past it", "  '" + std::string(limit - 2, 'c'), false},
+        {"a string one past it", "  s = \"" + std::string(limit - 6, 's') + "\"", false},
+        {"a continued line whose parts fit", "  t = 1 + _\r\n  " + std::string(limit - 8, ' ') + "1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        basictest::Session s;
+        const int32_t result = s.Run("Sub Main\n" + c.line + "\nEnd Sub\n");
+        if (c.accepted) {
+            EXPECT_EQ(result, 0);
+            EXPECT_TRUE(s.errors.empty()) << s.errors[0].text;
+        } else {
+            ASSERT_FALSE(s.errors.empty());
+            EXPECT_EQ(s.errors[0].line, 2);
+            EXPECT_EQ(s.errors[0].text, "Line too long (at most 1048575 characters)");
+        }
+    }
+}
+
+// A text saved with a UTF-8 byte-order mark: skipped where a text starts, a character
+// anywhere else.
+TEST(CompileErrors, AByteOrderMarkIsSkippedAtTheStartOfATextOnly) {
+    const std::string mark = "\xEF\xBB\xBF";
+    struct Case {
+        const char* name;
+        std::vector<std::string> texts;
+        int errorLine;  // 0: runs
+    } cases[] = {
+        {"the start of the script", {mark + "Sub Main\n  Print 1\nEnd Sub\n"}, 0},
+        {"the start of each text appended", {mark + "Sub A\nEnd Sub\n", mark + "Sub Main\n  A\nEnd Sub\n"}, 0},
+        {"a mark alone", {mark, "Sub Main\nEnd Sub\n"}, 0},
+        {"the start of a later line", {"Sub Main\n" + mark + "  Print 1\nEnd Sub\n"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        basictest::Session s;
+        for (const std::string& text : c.texts) s.Append(text);
+        const int32_t compiled = s.Compile();
+        if (c.errorLine == 0) {
+            EXPECT_EQ(compiled, 0);
+            EXPECT_EQ(s.Execute(), 0);
+            EXPECT_TRUE(s.errors.empty());
+        } else {
+            EXPECT_NE(compiled, 0);
+            ASSERT_FALSE(s.errors.empty());
+            EXPECT_EQ(s.errors[0].line, c.errorLine);
+        }
+    }
+}
 
 TEST(CompileErrors, EveryErrorIsReportedBeforeFailing) {
     basictest::Session s;

@@ -309,8 +309,8 @@ TEST(Stepping, WatchExpressions) {
                        "Dim calls As Long\n"
                        "Function Bump() As Long\n  calls = calls + 1\n  Bump = calls\nEnd Function\n"
                        "Sub Main\n"
-                       "    Dim a(1 To 4) As Long, p As Pt, ps(2) As Pt, s As String, n As Integer, d As Date\n"
-                       "    a(3) = 30: p.X = 7: p.Tag = \"t\": ps(1).X = 11: s = \"hello\": n = 21: d = #12/21/2026 10:30#: p.H(1) = 5\n"
+                       "    Dim a(1 To 4) As Long, p As Pt, ps(2) As Pt, s As String, n As Integer, d As Date, vs(1 To 2), words As New Dictionary\n"
+                       "    a(3) = 30: p.X = 7: p.Tag = \"t\": ps(1).X = 11: s = \"hello\": n = 21: d = #12/21/2026 10:30#: p.H(1) = 5: words.Add \"k\", 1\n"
                        "    Print n\n"
                        "End Sub\n"), 0);
     ASSERT_EQ(s.Compile(), 0);
@@ -320,8 +320,11 @@ TEST(Stepping, WatchExpressions) {
     const std::pair<const char*, const char*> kWatches[] = {
         {"a(3)", "30"}, {"a(1 + 2) * 2", "60"}, {"p.X", "7"}, {"ps(1).X + p.X", "18"}, {"n * 2", "42"},
         {"Len(s)", "5"}, {"UCase$(Left(s, 2)) & \"!\"", "HE!"}, {"n > 20 And s Like \"h*\"", "True"},
-        {"a", "Long(1 To 4)"}, {"p", "{x: 7, tag: \"t\", h: Long(0 To 2)}"}, {"p.H(1) + p.X", "12"}, {"ps", "Pt(0 To 2)"},
+        {"a", "Long(1 To 4)"}, {"p", "{X: 7, Tag: \"t\", H: Long(0 To 2)}"}, {"p.H(1) + p.X", "12"}, {"ps", "Pt(0 To 2)"},
         {"d", "12/21/2026 10:30:00 AM"}, {"d - 0.4375 + 1", "12/22/2026"}, {"Year(d) + 1", "2027"}, {"#1/2/2000# - #1/1/2000#", "1"},
+        // arrays of Variants by their element type, as Dim and the library make them
+        {"vs", "Variant(1 To 2)"}, {"words.Keys", "Variant(0 To 0)"}, {"words.Items", "Variant(0 To 0)"},
+        {"words", "Dictionary"},
         // refused: script procedures, changing state, unknown names, errors
         {"Bump()", ""}, {"Bump", ""}, {"Rnd", ""}, {"MsgBox(\"x\")", ""}, {"a(9)", ""}, {"n = 5 x", ""},
         {"1 / 0", ""}, {"nosuch + 1", ""}, {"p.Nope", ""}, {"((((((((((((((((((((((((((((((((((((((((((((1))))))))))))))))))))))))))))))))))))))))))))", ""}};

@@ -148,3 +148,85 @@ TEST(Watches, ReadDuringACallFromAStatement) {
 }
 
 }  // namespace
+
+// The watch evaluator beside the machine: each expression's watch text, read on the line
+// that prints it, is what that Print shows (a number without Print's sign space and
+// trailing blank). A script prints the whole table, a line an expression.
+TEST(Watches, ShowWhatPrintShowsForTheSameExpression) {
+    const char* const kExpressions[] = {
+        // Integer, Long and Variant arithmetic, widening and overflow edges
+        "i * 100", "v + 1", "v * 2", "TypeName(v + 1)", "v - 32768 - 1", "l \\ 3", "l Mod 7", "l / 3", "-l",
+        "la(1) + 0.5", "la(1) \\ 2", "b + 100", "b * 1", "i + b", "TypeName(b - b)", "Empty + 1",
+        // Single, Double, Currency, Decimal
+        "sg", "sg * 2", "sg + db", "TypeName(sg * l)", "ar(2) * 3", "db ^ 2", "2 ^ 0.5", "1 / 3", "1E+20", "-db",
+        "cu * 3", "cu / 3", "cu + sg", "TypeName(cu * i)", "dec * 3", "dec / 3", "TypeName(dec * 2)", "dec + db",
+        // Boolean operators over Booleans and numbers, comparisons
+        "bo", "bo And 5", "Not bo", "i Xor 255", "bo Or False", "i Eqv 300", "i > l", "w = 12", "w < 3",
+        // text, and numbers as text
+        "s & i", "s & db", "w + 1", "w & 1", "Len(s) + i", "UCase(s) & LCase(s)", "Mid(s, 2, 3)",
+        "InStr(s, \"l\")", "Left$(s, 2) & Right$(s, 1)", "Replace(s, \"l\", \"L\")", "Format(db, \"0.00\")",
+        "Val(w) + 1", "s Like \"H*\"", "s < \"Help\"", "StrComp(s, \"hello\", 1)", "Chr(65) & Asc(\"a\")",
+        "Hex(255) & Oct(8)", "CStr(1E+20)", "String(3, \"ab\")", "Space(2) & s",
+        // dates
+        "dt", "dt + 1", "dt - #3/1/2026#", "Year(dt)", "Hour(dt) & \":\" & Minute(dt)", "DateSerial(2026, 2, 30)",
+        "TimeSerial(25, 0, 0)",
+        // conversions and rounding
+        "CInt(2.5) + CInt(3.5)", "Round(2.345, 2)", "Fix(-2.5) & Int(-2.5)", "Abs(-3) + Sgn(-2)", "Sqr(16)",
+        "CLng(\"123\") * 2", "CDbl(sg)", "CSng(db / 3)", "CCur(db) / 7", "CByte(b) - 1",
+        // Variants, records, elements, objects
+        "VarType(w) & VarType(v)", "IsNumeric(w) & IsEmpty(e)", "Null", "IsNull(Null + 1)", "p.X * 2 & p.Name",
+        "c.Count + c(1)", "c(\"k\") & c(2)", "d(\"one\") + d.Count", "UBound(d.Keys)", "IIf(bo, i, l)",
+        "vbTextCompare + vbLowerCase", "Len(vbCrLf & vbTab)", "Array(1, s)(1)", "Join(Split(\"a b\"), \"-\")",
+        // precedence and the operators' edges
+        "l + i * 2", "i / 7", "(l * 2) \\ 3", "i Mod 7", "-i ^ 2", "2 ^ -1", "\"a\" & 1 + 2", "5 Mod -3", "-5 \\ 2",
+        "7.5 \\ 2", "CInt(-2.5)", "Int(2.5 * 2)", "s = \"hello\"", "\"10\" < \"9\"", "w > 5", "v = \"32767\"",
+        "cu * cu", "CDec(1) / 3", "dt - 1.5", "Format(dt, \"yyyy-mm-dd\")", "CDate(\"2026-03-04\") + 0.5",
+        "True + True", "bo * 3", "Str(5) & Str(-5)", "ps(1).X + ps(1).Y / 4", "ps(1).Y * sg", "TypeName(ps(1).Y * i)",
+    };
+    const std::string record = "Type Pt\n    X As Long\n    Name As String\n    Y As Double\nEnd Type\n";
+    const std::string values =
+        "    Dim i As Integer, l As Long, sg As Single, db As Double, cu As Currency, b As Byte, bo As Boolean\n"
+        "    Dim s As String, dt As Date, v, w, e, dec, ar(1 To 3) As Single, la(2) As Long, p As Pt\n"
+        "    Dim c As New Collection, d As New Dictionary, ps(2) As Pt\n"
+        "    i = 300: l = 70000: sg = 1.1: db = 2.5: cu = 1.2345: b = 200: bo = True\n"
+        "    s = \"Hello\": dt = #3/4/2026 5:06:07 PM#: v = 32767: w = \"12\": dec = CDec(\"1.5\")\n"
+        "    ar(2) = 0.1: la(1) = 2147483647: p.X = 3: p.Name = \"pt\"\n"
+        "    c.Add 7: c.Add \"x\", \"k\": d.Add \"one\", 1: ps(1).X = -4: ps(1).Y = 2.5\n";
+    std::string prints;
+    for (const char* expression : kExpressions) prints += std::string("    Print ") + expression + "\n";
+    // The same names as Main's locals, and as the parameters of a procedure Main passes
+    // them to, by reference and by value.
+    const struct {
+        std::string script;
+        int firstPrint;
+    } kScripts[] = {
+        {record + "Sub Main\n" + values + prints + "End Sub\n", 14},
+        {record +
+             "Sub Show(i As Integer, ByVal l As Long, sg As Single, ByVal db As Double, cu As Currency, ByVal b As Byte, "
+             "bo As Boolean, s As String, ByVal dt As Date, v, ByVal w, e, ByVal dec, ar() As Single, la() As Long, "
+             "p As Pt, c As Collection, ByVal d As Object, ps() As Pt)\n" +
+             prints + "End Sub\nSub Main\n" + values + "    Show i, l, sg, db, cu, b, bo, s, dt, v, w, e, dec, ar, la, p, c, d, ps\nEnd Sub\n",
+         7},
+    };
+    for (const auto& [script, firstPrint] : kScripts) {
+        basictest::Session s;
+        ASSERT_EQ(s.Append(script), 0);
+        ASSERT_EQ(s.Compile(), 0);
+        int32_t at = 0;
+        for (int k = 0; k < 100 && at != firstPrint; ++k) ASSERT_EQ(enaDebugStepInto(s.handle(), nullptr, &at), 0);
+        for (size_t k = 0; k < std::size(kExpressions); ++k) {
+            ASSERT_EQ(at, firstPrint + static_cast<int>(k));
+            char watch[256];
+            enaGetVarValueStringA(s.handle(), kExpressions[k], watch, sizeof watch);
+            ASSERT_EQ(enaDebugStepInto(s.handle(), nullptr, &at), 0) << kExpressions[k];
+            ASSERT_EQ(s.prints.size(), k + 1) << kExpressions[k];
+            std::string printed = s.prints.back();
+            if (printed.size() > 1 && (printed[0] == ' ' || printed[0] == '-') && printed.back() == ' ') {
+                printed.pop_back();
+                if (printed[0] == ' ') printed.erase(0, 1);
+            }
+            EXPECT_EQ(watch, printed) << kExpressions[k] << " at line " << firstPrint;
+        }
+        EXPECT_TRUE(s.errors.empty());
+    }
+}
