@@ -185,7 +185,7 @@ void Compiler::TypeBlock() {
                 f.record = lastRecord_;
             }
             if (!AtLineEnd()) Unexpected();
-            Note(DeclaredSymbol::Kind::Field, f.name, f.name, Cur().line, f.type, pending.record, f.isArray, true);
+            Note(DeclaredSymbol::Kind::Field, f.name, f.spelling, Cur().line, f.type, pending.record, f.isArray, true);
             int k = static_cast<int>(rec.fields.size());
             if (f.isArray) {
                 pending.fields.push_back({k, bounds});

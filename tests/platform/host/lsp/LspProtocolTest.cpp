@@ -169,9 +169,12 @@ TEST(LspServer, CompletesMembersAfterDot) {
 
 TEST(LspServer, DiagnosticOfACompileErrorHasTheTokensRange) {
     TClient client;
-    const std::string published = client.Open("Option Explicit\nSub Main\n    Dim a As Long\n    a = 1 + )\nEnd Sub\n");
+    const std::string published =
+        client.Open("Option Explicit\nSub Main\n    Dim a As Long\n    a = 1 + )\n    Print a\n    a = Len(\"x\", 2)\nEnd Sub\n");
+    // Every error of the module, each at its token: the ")", the end of the call's line.
     EXPECT_TRUE(std::regex_search(published, std::regex(
-        R"("method":"textDocument/publishDiagnostics".*"diagnostics":\[\{"range":\{"start":\{"line":3,"character":12\},"end":\{"line":3,"character":13\}\},"severity":1)")))
+        R"("method":"textDocument/publishDiagnostics".*"diagnostics":\[\{"range":\{"start":\{"line":3,"character":12\},"end":\{"line":3,"character":13\}\},"severity":1.*)"
+        R"(\{"range":\{"start":\{"line":5,"character":19\},"end":\{"line":5,"character":19\}\},"severity":1,"source":"macrohost","message":"Wrong number of arguments: Len")")))
         << published;
 }
 
