@@ -530,10 +530,14 @@ std::string TModuleModel::BuiltinSignature(int builtin) const {
     std::string label(b.name);
     if (!label.empty()) label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
     label += "(";
+    // Its parameters by the names scripts may use, else numbered.
+    const std::vector<const char*>* names = basic::BuiltinParamNames(b.name);
     const int shown = std::min(b.maxArgs < 0 ? b.minArgs + 1 : b.maxArgs, 8);
     for (int k = 0; k < shown; ++k) {
         if (k) label += ", ";
-        label += k < b.minArgs ? "arg" + std::to_string(k + 1) : "[arg" + std::to_string(k + 1) + "]";
+        std::string name = names && k < static_cast<int>(names->size()) ? (*names)[static_cast<size_t>(k)] : "arg" + std::to_string(k + 1);
+        if (names && !name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+        label += k < b.minArgs ? name : "[" + name + "]";
     }
     if (b.maxArgs < 0 || b.maxArgs > 8) label += ", ...";
     return label + ")";

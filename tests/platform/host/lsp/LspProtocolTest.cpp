@@ -167,6 +167,15 @@ TEST(LspServer, CompletesMembersAfterDot) {
     }
 }
 
+TEST(LspServer, SignatureOfALibraryFunctionNamesItsParameters) {
+    TClient client;
+    client.Open("Sub Main\n    MsgBox \"a\", \nEnd Sub\n");
+    const std::string answer = client.At("textDocument/signatureHelp", 1, 16);
+    EXPECT_TRUE(std::regex_search(answer, std::regex(
+        R"re("label":"Msgbox\(Prompt, \[Buttons\], \[Title\]\)".*"label":"Prompt"\},\{"label":"\[Buttons\]"\}.*"activeParameter":1)re")))
+        << answer;
+}
+
 TEST(LspServer, DiagnosticOfACompileErrorHasTheTokensRange) {
     TClient client;
     const std::string published =
