@@ -102,6 +102,7 @@ TJson Capabilities() {
     rename.Set("prepareProvider", true);
     caps.Set("renameProvider", std::move(rename));
     caps.Set("documentSymbolProvider", true);
+    caps.Set("workspaceSymbolProvider", true);
     caps.Set("foldingRangeProvider", true);
     TJson completion = TJson::Object();
     completion.Set("triggerCharacters", Strings({"."}));
@@ -309,6 +310,7 @@ TJson TLspServer::Request(const std::string& method, const TJson& params, std::v
         shutdown_ = true;
         return TJson();
     }
+    if (method == "workspace/symbol") return WorkspaceSymbols(params.StringOr("query"));
     const bool known = method == "textDocument/hover" || method == "textDocument/definition" ||
                        method == "textDocument/references" || method == "textDocument/rename" ||
                        method == "textDocument/prepareRename" || method == "textDocument/documentSymbol" ||
@@ -474,6 +476,37 @@ TJson TLspServer::Request(const std::string& method, const TJson& params, std::v
     help.Set("activeSignature", 0);
     help.Set("activeParameter", sig->active);
     return help;
+}
+
+TJson TLspServer::WorkspaceSymbols(const std::string& query) {
+    // The query's characters in order, a to z without regard to case (as editors filter).
+    auto matches = [&](const std::string& name) {
+        size_t at = 0;
+        for (char c : name)
+            if (at < query.size() && std::tolower(static_cast<unsigned char>(c)) == std::tolower(static_cast<unsigned char>(query[at]))) ++at;
+        return at == query.size();
+    };
+    TJson list = TJson::Array();
+    for (auto& [uri, doc] : documents_) {
+        std::function<void(const TOutlineItem&, const std::string&)> add = [&](const TOutlineItem& item, const std::string& container) {
+            if (container.empty() || item.kind == 8) {  // module-level names, procedures, Types, their fields
+                if (matches(item.name) && list.Items().size() < 1000) {
+                    TJson symbol = TJson::Object();
+                    symbol.Set("name", item.name);
+                    symbol.Set("kind", item.kind);
+                    if (!container.empty()) symbol.Set("containerName", container);
+                    TJson location = TJson::Object();
+                    location.Set("uri", uri);
+                    location.Set("range", Range(doc.text, item.selection));
+                    symbol.Set("location", std::move(location));
+                    list.Push(std::move(symbol));
+                }
+            }
+            for (const TOutlineItem& child : item.children) add(child, item.name);
+        };
+        for (const TOutlineItem& item : doc.Model().Outline()) add(item, "");
+    }
+    return list;
 }
 
 int ServeLspClient(dap::IMessageSource& source, const std::function<void(const std::string&)>& write) {

@@ -45,6 +45,8 @@ private:
     TOpenDocument* Find(const TJson& params);
     TJson Range(const TLspDocument& doc, const TSpan& span) const;
     TJson CodeActions(const std::string& uri, TOpenDocument& doc, const TJson& params);
+    // The procedures, Types, fields and module-level names of every open document.
+    TJson WorkspaceSymbols(const std::string& query);
 
     std::map<std::string, TOpenDocument> documents_;
     bool initialized_ = false;

@@ -317,6 +317,19 @@ TEST(LspServer, IncludedFiles) {
         << broken;
 }
 
+TEST(LspServer, WorkspaceSymbolsOfEveryOpenDocument) {
+    TClient client;
+    client.Open(Squares);
+    client.Open("Sub Report\n    Dim squareTotal As Long\nEnd Sub\nFunction Sq2()\nEnd Function\n", "file:///other.bas");
+    const std::string answer = client.Request("workspace/symbol", R"({"query":"sq"})");
+    EXPECT_TRUE(std::regex_search(answer, std::regex(R"("name":"Square","kind":12,"location":\{"uri":"file:///m.bas")"))) << answer;
+    EXPECT_TRUE(std::regex_search(answer, std::regex(R"("name":"Sq2","kind":12,"location":\{"uri":"file:///other.bas")"))) << answer;
+    // A procedure's locals are not the workspace's.
+    EXPECT_EQ(answer.find("squareTotal"), std::string::npos) << answer;
+    EXPECT_EQ(answer.find("\"Main\""), std::string::npos) << answer;
+    EXPECT_NE(client.Request("workspace/symbol", R"({"query":"x"})").find(R"("name":"X","kind":8,"containerName":"Point")"), std::string::npos);
+}
+
 TEST(LspServer, Lifecycle) {
     TLspServer server;
     auto send = [&](const std::string& text) {
