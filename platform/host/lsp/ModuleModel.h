@@ -116,6 +116,9 @@ public:
     std::vector<TCompletionItem> Complete(int line, int column, const std::string& lineText) const;
     std::optional<TSignature> SignatureAt(int line, int column) const;
     std::vector<TKindedSpan> Kinds() const;
+    // ModuleFormat.cpp: the edits that indent every line by its blocks and write the
+    // reserved words in their case.
+    std::vector<TTextEdit> Format(int tabSize, bool insertSpaces) const;
 
 private:
     struct TProcRange {

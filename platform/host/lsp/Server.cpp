@@ -103,6 +103,7 @@ TJson Capabilities() {
     caps.Set("renameProvider", std::move(rename));
     caps.Set("documentSymbolProvider", true);
     caps.Set("workspaceSymbolProvider", true);
+    caps.Set("documentFormattingProvider", true);
     caps.Set("foldingRangeProvider", true);
     TJson completion = TJson::Object();
     completion.Set("triggerCharacters", Strings({"."}));
@@ -316,7 +317,7 @@ TJson TLspServer::Request(const std::string& method, const TJson& params, std::v
                        method == "textDocument/prepareRename" || method == "textDocument/documentSymbol" ||
                        method == "textDocument/foldingRange" || method == "textDocument/completion" ||
                        method == "textDocument/signatureHelp" || method == "textDocument/semanticTokens/full" ||
-                       method == "textDocument/codeAction";
+                       method == "textDocument/codeAction" || method == "textDocument/formatting";
     if (!known) throw TFailure{MethodNotFound, "no method " + method};
     TOpenDocument* doc = Find(params);
     if (!doc) return TJson();
@@ -377,6 +378,17 @@ TJson TLspServer::Request(const std::string& method, const TJson& params, std::v
         return result;
     }
     if (method == "textDocument/codeAction") return CodeActions(uri, *doc, params);
+    if (method == "textDocument/formatting") {
+        const TJson* options = params.Find("options");
+        TJson edits = TJson::Array();
+        for (const TTextEdit& e : model.Format(options ? options->IntOr("tabSize", 4) : 4, options ? options->BoolOr("insertSpaces", true) : true)) {
+            TJson edit = TJson::Object();
+            edit.Set("range", Range(doc->text, e.span));
+            edit.Set("newText", e.text);
+            edits.Push(std::move(edit));
+        }
+        return edits;
+    }
 
     const TPosition at = PositionOf(params);
     const int line = at.line;

@@ -330,6 +330,44 @@ TEST(LspServer, WorkspaceSymbolsOfEveryOpenDocument) {
     EXPECT_NE(client.Request("workspace/symbol", R"({"query":"x"})").find(R"("name":"X","kind":8,"containerName":"Point")"), std::string::npos);
 }
 
+// Formatting: the edits applied give the text expected; a formatted text gets none.
+TEST(LspServer, FormattingIndentsBlocksAndCasesKeywords) {
+    struct TCase {
+        const char* what;
+        const char* text;
+        const char* formatted;
+    } cases[] = {
+        {"blocks and branches",
+         "sub main\n  dim i as long\n for i = 1 to 3\nif i > 1 then\n print i ' a Comment  as is\n   else\nprint  \"if\"\n end if\n  next i\nend sub\n",
+         "Sub main\n    Dim i As Long\n    For i = 1 To 3\n        If i > 1 Then\n            Print i ' a Comment  as is\n        Else\n            Print  \"if\"\n        End If\n    Next i\nEnd Sub\n"},
+        {"select, with, a label, a continuation, a single-line If",
+         "Sub Main\nSelect Case 1\nCase 1\nx = 1\nend select\nwith c\n.Add 1, _\n      \"k\"\nend with\nDone:\nif x then x = 2\nEnd Sub\n",
+         "Sub Main\n    Select Case 1\n    Case 1\n        x = 1\n    End Select\n    With c\n        .Add 1, _\n      \"k\"\n    End With\nDone:\n    If x Then x = 2\nEnd Sub\n"},
+        {"a script's name that is also a word of the language", "sub Main\n    Dim step As Long\n    step = 1\nEnd Sub\n",
+         "Sub Main\n    Dim step As Long\n    step = 1\nEnd Sub\n"},
+        {"already formatted", "Function F()\n    Do\n        Exit Do\n    Loop\nEnd Function\n", "Function F()\n    Do\n        Exit Do\n    Loop\nEnd Function\n"},
+    };
+    for (const TCase& c : cases) {
+        TClient client;
+        client.Open(c.text);
+        const TJson answer = Parse(client.Request("textDocument/formatting", R"({"textDocument":{"uri":"file:///m.bas"},"options":{"tabSize":4,"insertSpaces":true}})"));
+        const TJson* edits = answer.Find("result");
+        ASSERT_TRUE(edits && edits->IsArray()) << c.what;
+        TLspDocument doc(c.text);
+        for (size_t k = edits->Items().size(); k-- > 0;) {  // from the last, so earlier places stay
+            const TJson& e = edits->Items()[k];
+            const TJson* start = e.Find("range")->Find("start");
+            const TJson* end = e.Find("range")->Find("end");
+            doc.Replace({start->IntOr("line", 0), start->IntOr("character", 0)}, {end->IntOr("line", 0), end->IntOr("character", 0)},
+                        e.StringOr("newText"));
+        }
+        EXPECT_EQ(doc.Text(), c.formatted) << c.what;
+        if (std::string(c.text) == c.formatted) {
+            EXPECT_TRUE(edits->Items().empty()) << c.what;
+        }
+    }
+}
+
 TEST(LspServer, Lifecycle) {
     TLspServer server;
     auto send = [&](const std::string& text) {
