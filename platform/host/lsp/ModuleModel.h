@@ -119,6 +119,8 @@ public:
     // ModuleFormat.cpp: the edits that indent every line by its blocks and write the
     // reserved words in their case.
     std::vector<TTextEdit> Format(int tabSize, bool insertSpaces) const;
+    // ModuleHints.cpp: the parameter names shown before literal arguments, in these lines.
+    std::vector<std::pair<TSpan, std::string>> InlayHints(int firstLine, int lastLine) const;
 
 private:
     struct TProcRange {

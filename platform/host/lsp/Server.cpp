@@ -104,6 +104,7 @@ TJson Capabilities() {
     caps.Set("documentSymbolProvider", true);
     caps.Set("workspaceSymbolProvider", true);
     caps.Set("documentFormattingProvider", true);
+    caps.Set("inlayHintProvider", true);
     caps.Set("foldingRangeProvider", true);
     TJson completion = TJson::Object();
     completion.Set("triggerCharacters", Strings({"."}));
@@ -317,7 +318,8 @@ TJson TLspServer::Request(const std::string& method, const TJson& params, std::v
                        method == "textDocument/prepareRename" || method == "textDocument/documentSymbol" ||
                        method == "textDocument/foldingRange" || method == "textDocument/completion" ||
                        method == "textDocument/signatureHelp" || method == "textDocument/semanticTokens/full" ||
-                       method == "textDocument/codeAction" || method == "textDocument/formatting";
+                       method == "textDocument/codeAction" || method == "textDocument/formatting" ||
+                       method == "textDocument/inlayHint";
     if (!known) throw TFailure{MethodNotFound, "no method " + method};
     TOpenDocument* doc = Find(params);
     if (!doc) return TJson();
@@ -378,6 +380,25 @@ TJson TLspServer::Request(const std::string& method, const TJson& params, std::v
         return result;
     }
     if (method == "textDocument/codeAction") return CodeActions(uri, *doc, params);
+    if (method == "textDocument/inlayHint") {
+        const TJson* range = params.Find("range");
+        const TJson* start = range ? range->Find("start") : nullptr;
+        const TJson* end = range ? range->Find("end") : nullptr;
+        TJson hints = TJson::Array();
+        for (const auto& [span, label] :
+             model.InlayHints(start ? start->IntOr("line", 0) : 0, end ? end->IntOr("line", doc->text.LineCount()) : doc->text.LineCount())) {
+            TJson hint = TJson::Object();
+            TJson position = TJson::Object();
+            position.Set("line", span.line);
+            position.Set("character", doc->text.Character(span.line, span.column));
+            hint.Set("position", std::move(position));
+            hint.Set("label", label);
+            hint.Set("kind", 2);  // a parameter
+            hint.Set("paddingRight", true);
+            hints.Push(std::move(hint));
+        }
+        return hints;
+    }
     if (method == "textDocument/formatting") {
         const TJson* options = params.Find("options");
         TJson edits = TJson::Array();

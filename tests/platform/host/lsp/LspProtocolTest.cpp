@@ -368,6 +368,20 @@ TEST(LspServer, FormattingIndentsBlocksAndCasesKeywords) {
     }
 }
 
+TEST(LspServer, InlayHintsNameLiteralArguments) {
+    TClient client;
+    client.Open("Function Area(ByVal w As Long, h As Long) As Long\n    Area = w * h\nEnd Function\nSub Main\n"
+                "    ShowInfo \"done\"\n    Print Area(3, x) + Area(x, -2)\n    MsgBox \"a\", , \"t\"\nEnd Sub\n");
+    const std::string answer = client.Request("textDocument/inlayHint", R"({"textDocument":{"uri":"file:///m.bas"},
+        "range":{"start":{"line":0,"character":0},"end":{"line":9,"character":0}}})");
+    for (const char* hint : {R"({"position":{"line":4,"character":13},"label":"S:")", R"({"position":{"line":5,"character":15},"label":"w:")",
+                             R"({"position":{"line":5,"character":31},"label":"h:")", R"({"position":{"line":6,"character":11},"label":"Prompt:")",
+                             R"({"position":{"line":6,"character":18},"label":"Title:")"})
+        EXPECT_NE(answer.find(hint), std::string::npos) << hint << " in " << answer;
+    // x is no literal: no hint before it.
+    EXPECT_EQ(std::count(answer.begin(), answer.end(), '{'), 1 + 5 * 2) << answer;
+}
+
 TEST(LspServer, Lifecycle) {
     TLspServer server;
     auto send = [&](const std::string& text) {
