@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                      id);
         ++id;
         for (const char* method : {"textDocument/documentSymbol", "textDocument/foldingRange", "textDocument/semanticTokens/full",
-                                   "textDocument/codeAction"}) {
+                                   "textDocument/codeAction", "textDocument/formatting", "textDocument/inlayHint"}) {
             ExpectAnswer(editor.Handle(Parse(std::string(R"({"jsonrpc":"2.0","id":)") + std::to_string(id) + R"(,"method":")" + method +
                                              R"(","params":{"textDocument":{"uri":"file:///f.bas"}}})")),
                          id);

@@ -475,6 +475,15 @@ TEST(LspServer, TypingTheExamplesKeystrokeByKeystroke) {
             if (k % 7 == 0) {
                 ASSERT_NE(client.At("textDocument/hover", line, character).find("\"result\""), std::string::npos);
             }
+            if (k % 13 == 0)
+                for (const char* method : {"textDocument/documentSymbol", "textDocument/foldingRange", "textDocument/semanticTokens/full",
+                                           "textDocument/codeAction", "textDocument/formatting", "textDocument/inlayHint", "workspace/symbol"}) {
+                    ASSERT_NE(client.Request(method, R"({"textDocument":{"uri":"file:///m.bas"},"query":"",
+                        "range":{"start":{"line":0,"character":0},"end":{"line":999,"character":0}},"options":{"tabSize":4,"insertSpaces":true}})")
+                                  .find("\"result\":"),
+                              std::string::npos)
+                        << method << " " << name << k;
+                }
         }
     }
 }
