@@ -8,7 +8,7 @@ set -euo pipefail
 
 need=()
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
-for pkg in cmake g++ make googletest libbenchmark-dev \
+for pkg in cmake g++ make googletest libbenchmark-dev libffi-dev \
            g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix \
            wine wine32:i386 fonts-wine fonts-liberation xvfb x11-apps imagemagick neovim emacs-nox elpa-eglot; do
   have "$pkg" || need+=("$pkg")

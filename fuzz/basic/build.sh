@@ -74,7 +74,7 @@ export common_flags="${common[*]}"
 printf '%s\n' "${sources[@]}" | grep -v '/Exports\.cpp$' |
   xargs -P "$(nproc)" -I{} bash -c 'read -ra common <<<"$common_flags"; compile_one "$1"' _ {}
 # The host's observer is looked up in the program by name, as the libraries look it up.
-clang++ -fsanitize=fuzzer,address,undefined "${objects[@]}" -Wl,--export-dynamic-symbol=MsHostObserver -ldl -o "$out/fuzz_basic"
+clang++ -fsanitize=fuzzer,address,undefined "${objects[@]}" -Wl,--export-dynamic-symbol=MsHostObserver -ldl -lffi -o "$out/fuzz_basic"
 cp "$here/basic.dict" "$out/basic.dict"
 
 # Seeds: our own scripts per language area, the interpreter's test scripts and examples.

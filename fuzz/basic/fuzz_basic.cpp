@@ -213,6 +213,7 @@ void Setup() {
     gVerbose = std::getenv("FUZZ_BASIC_VERBOSE") != nullptr;
     basic::GetLimits().maxString = 1 << 20;
     basic::GetLimits().maxArrayElements = 1 << 20;
+    basic::GetLimits().foreignCalls = false;  // a script's Declare ... Lib could call anything
     os::SetMessageBoxResponder([](const os::MessageBoxRequest& r) { return os::DefaultMessageBoxResult(r.flags); });
     os::SetDialogResponder(AnswerDialog);
     os::SetInputResponder([](const os::InputRequest& r, std::string& text) {

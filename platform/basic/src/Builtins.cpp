@@ -193,6 +193,17 @@ Err CDec(BuiltinEnv&, Args a, int, Value& out) { return Convert(a, out, VT::Deci
 Err CByte(BuiltinEnv&, Args a, int, Value& out) { return Convert(a, out, VT::Byte); }
 Err CCur(BuiltinEnv&, Args a, int, Value& out) { return Convert(a, out, VT::Currency); }
 Err CVar(BuiltinEnv&, Args a, int, Value& out) { out = Deref(a[0]); return Err::None; }
+// CLngPtr (and CLngLng on 64-bit builds): an address-sized whole number, a Long on 32-bit
+// builds, held as a Double on 64-bit ones (as LongPtr and LongLong variables are).
+Err CLngPtr(BuiltinEnv&, Args a, int, Value& out) {
+    if (sizeof(void*) == 4) return Convert(a, out, VT::Long);
+    double d;
+    if (Err e = ToDouble(a[0], d); e != Err::None) return e;
+    d = RoundEven(d);
+    if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) return Err::Overflow;
+    out = Value::Dbl(d);
+    return Err::None;
+}
 
 // Numeric functions that keep the argument's type where Basic does.
 Err NumericArg(const Value& in, Value& v) {
@@ -382,9 +393,8 @@ Err ErrHelpContextFn(BuiltinEnv& env, Args, int, Value& out) {
     out = Value::Lng(env.errHelpContext);
     return Err::None;
 }
-// No foreign code is called, so no system error is ever left behind.
-Err ErrLastDllErrorFn(BuiltinEnv&, Args, int, Value& out) {
-    out = Value::Lng(0);
+Err ErrLastDllErrorFn(BuiltinEnv& env, Args, int, Value& out) {
+    out = Value::Lng(env.lastDllError);
     return Err::None;
 }
 // Error[$]([number]): the text of a run-time error number, or of the current error.
@@ -437,6 +447,10 @@ const Builtin kBuiltins[] = {
     {"trim", 1, 1, true, Trim},      {"space", 1, 1, true, Space},      {"string", 2, 2, true, String},
     {"chr", 1, 1, true, Chr},        {"asc", 1, 1, false, Asc},         {"str", 1, 1, true, Str},
     {"val", 1, 1, false, Val},       {"cint", 1, 1, false, CInt},       {"clng", 1, 1, false, CLng},
+    {"clngptr", 1, 1, false, CLngPtr},
+#if defined(_WIN64) || !defined(_WIN32)
+    {"clnglng", 1, 1, false, CLngPtr},
+#endif
     {"csng", 1, 1, false, CSng},     {"cdbl", 1, 1, false, CDbl},       {"cdec", 1, 1, false, CDec},       {"cbyte", 1, 1, false, CByte},     {"ccur", 1, 1, false, CCur},       {"cstr", 1, 1, false, CStr},
     {"cbool", 1, 1, false, CBool},   {"cvar", 1, 1, false, CVar},       {"abs", 1, 1, false, Abs},
     {"int", 1, 1, false, Int},       {"fix", 1, 1, false, Fix},         {"sgn", 1, 1, false, Sgn},

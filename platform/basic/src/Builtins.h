@@ -29,6 +29,7 @@ struct BuiltinEnv {
     ObjectHeap* objects = nullptr;  // where CreateObject makes its objects
     std::string errHelpFile, raiseHelpFile;  // Err.HelpFile, Err.HelpContext: what Err.Raise gave
     int32_t errHelpContext = 0, raiseHelpContext = 0;
+    int32_t lastDllError = 0;  // Err.LastDllError: what the last Declare ... Lib call left
     // What the library functions keep between calls (Dir's matches), made on first use.
     std::shared_ptr<LibState> lib;
     std::string raiseSource;

@@ -70,6 +70,7 @@ void Compiler::AssignOrCall() {
         if (k > p_ + 1 || Ahead(1).text == ".")
             if (IsOp(toks_[k], ".")) return MemberStatement(*sym);
     }
+    if (!member && !sym) RefuseApplication(t);
     if (!member && IsOp(Ahead(1), ".") && !(sym && sym->record >= 0) && !(result && proc_->retRecord >= 0))
         Fail(Err::UnexpectedToken, "'.' (objects are not supported)");
     bool isProc = !member && !sym && !(proc_->isFunction && name == proc_->name) && procIndex_.count(name);
@@ -158,6 +159,10 @@ Compiler::Target Compiler::ParseTarget() {
     tg.scope = sym->scope;
     tg.slot = sym->slot;
     tg.type = sym->type;
+    if (sym->isArray && AtOp("(") && IsOp(Ahead(1), ")")) {  // w() = Split(s): the whole array
+        Advance();
+        Advance();
+    }
     if (AtOp("(")) {
         if (sym->type != VT::Empty && sym->type != VT::Object && !sym->isArray) Fail(Err::NotAssignable, t.spelling);
         if (sym->autoNew >= 0) Emit(Op::AutoNew, {sym->scope, sym->slot, sym->autoNew});

@@ -92,6 +92,7 @@ int Compiler::ProcArgs(int procNo, bool parens, bool singleByValue) {
     std::string pname = P.spelling;
     size_t np = P.params.size();
     int argc = 0;
+    uint32_t byValArgs = 0;
     if (!AtArgEnd(parens)) {
         for (;;) {
             if (static_cast<size_t>(argc) >= np) Fail(Err::ArgCount, pname);
@@ -100,6 +101,12 @@ int Compiler::ProcArgs(int procNo, bool parens, bool singleByValue) {
             if (AtOp(",") || AtArgEnd(parens)) {
                 if (!prm.optional) Fail(Err::ArgNotOptional, prm.name);
                 MissingArg(prm);
+            } else if (P.foreign && At(Kw::ByVal) && argc < 32) {
+                // F ByVal 0&, F ByVal text: the value itself where the declaration takes an
+                // address (As Any ...), as VBA writes it.
+                Advance();
+                Expression();
+                byValArgs |= 1u << argc;
             } else {
                 Argument(prm, singleByValue && np >= 1);
             }
@@ -109,7 +116,9 @@ int Compiler::ProcArgs(int procNo, bool parens, bool singleByValue) {
             ExpectOp(",");
         }
     }
-    return FillMissing(procNo, argc);
+    argc = FillMissing(procNo, argc);
+    if (byValArgs) Emit(Op::DllByVal, {static_cast<int32_t>(byValArgs)});
+    return argc;
 }
 
 // The parameters from argc on are left out: Optional ones get their defaults.
@@ -207,8 +216,27 @@ void Compiler::Argument(const Param& prm, bool forceValue) {
             pendingStmt_ = savePending;
         }
     }
-    if (prm.isArray) Fail(Err::ByRefMismatch, Cur().kind == Tok::Name ? Cur().spelling : prm.name);
+    if (prm.isArray && !AtArrayResult(prm)) Fail(Err::ByRefMismatch, Cur().kind == Tok::Name ? Cur().spelling : prm.name);
     Expression();
+}
+
+// Application.Run, Application.ScreenUpdating ...: an office application's object, which
+// scripts here have not; a clear error naming what the line uses.
+void Compiler::RefuseApplication(const Token& t) {
+    if (t.text != "application" || !IsOp(Ahead(1), ".") || Ahead(2).kind != Tok::Name) return;
+    if (FindVarConst(t.text) || procIndex_.count(t.text)) return;
+    Fail(Err::NoApplication, t.spelling + "." + Ahead(2).spelling);
+}
+
+// The argument here is a call of a Function answering an array of the parameter's type:
+// its answer goes as a temporary, as VBA passes it.
+bool Compiler::AtArrayResult(const Param& prm) const {
+    if (Cur().kind != Tok::Name) return false;
+    auto it = procIndex_.find(Cur().text);
+    if (it == procIndex_.end() || FindVarConst(Cur().text)) return false;
+    const Proc& P = prog_.procs[it->second];
+    if (!P.isFunction || !P.retIsArray) return false;
+    return prm.type == VT::Empty || (P.retType == prm.type && P.retRecord == prm.record);
 }
 
 // The name here is followed by "()": the whole array.

@@ -160,6 +160,7 @@ void Compiler::NameExpr() {
         if (b < 0 || sym) Fail(Err::ConstRequired);
         return BuiltinCall(b);
     }
+    if (!sym) RefuseApplication(t);
     if (!sym && IsLibraryModule(t.text) && !procIndex_.count(t.text) && IsOp(Ahead(1), ".") &&
         Ahead(2).kind == Tok::Name)
         return QualifiedLibraryCall();

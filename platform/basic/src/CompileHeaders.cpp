@@ -91,6 +91,7 @@ void Compiler::Header() {
     Proc proc;
     proc.line = line;
     bool declare = Accept(Kw::Declare);
+    if (declare) Accept(Kw::PtrSafe);  // says the declaration is written for 64-bit: nothing to check here
     if (Accept(Kw::Function)) proc.isFunction = true;
     else if (!Accept(Kw::Sub)) Fail(Err::Expected, "Sub or Function");
     if (Cur().kind != Tok::Name) Fail(Err::Expected, "procedure name");
@@ -107,22 +108,26 @@ void Compiler::Header() {
     if (duplicate) FailAt(line, Err::DuplicateProc, proc.spelling);
     else procIndex_[proc.name] = index;
     Proc& P = prog_.procs[index];
+    std::shared_ptr<ForeignDeclare> foreign;
     if (declare) {
-        if (At(Kw::Lib)) Fail(Err::LibNotSupported, P.spelling);
-        if (!Accept(Kw::App)) Fail(Err::Expected, "App");
+        if (At(Kw::Lib)) foreign = ForeignLibrary(P);
+        else if (!Accept(Kw::App)) Fail(Err::Expected, "App or Lib");
         P.isApp = true;
     }
     if (AcceptOp("(")) {
         if (!AcceptOp(")")) {
             for (;;) {
                 if (!P.params.empty() && P.params.back().paramArray) Fail(Err::Expected, ")");
-                P.params.push_back(ParamDecl(declare));
+                lastTypeWord_ = Kw::None;
+                P.params.push_back(ParamDecl(declare && !foreign));  // a library's takes records
+                if (foreign) ForeignParam(*foreign, P.params.back());
                 if (AcceptOp(")")) break;
                 ExpectOp(",");
             }
         }
     }
     if (P.isFunction && !At(Kw::As)) P.retType = DefaultType(P.name, nameSuffix);
+    lastTypeWord_ = Kw::None;
     if (Accept(Kw::As)) {
         VT t = TypeName();
         if (!P.isFunction) Fail(Err::UnexpectedToken, "'As'");
@@ -132,6 +137,10 @@ void Compiler::Header() {
             ExpectOp(")");
             P.retIsArray = true;
         }
+    }
+    if (foreign) {
+        ForeignResult(*foreign, P);
+        P.foreign = std::move(foreign);
     }
     if (!AtLineEnd() && !AtOp(":")) Unexpected();
     headers_.back().bodyStart = p_;
@@ -182,6 +191,8 @@ void Compiler::TypeBlock() {
             }
             if (Accept(Kw::As)) {
                 f.type = TypeName();
+                if (lastTypeWord_ == Kw::LongPtr) f.native = os::NativeType::Pointer;
+                if (lastTypeWord_ == Kw::LongLong) f.native = os::NativeType::Int64;
                 f.record = lastRecord_;
             }
             if (!AtLineEnd()) Unexpected();
@@ -375,6 +386,7 @@ VT Compiler::TypeName() {
         Advance();
     }
     lastRecord_ = -1;
+    lastTypeWord_ = Cur().kw;
     const VT named = BuiltinTypeOf(Cur().kw);
     if (named == VT::Null && enumNames_.count(Cur().text)) {
         Advance();

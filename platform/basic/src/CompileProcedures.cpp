@@ -21,6 +21,7 @@ void Compiler::ProcedureBody(size_t start) {
     }
     proc_ = &P;
     procNo_ = h.proc;
+    P.module = module_;
     locals_.clear();
     blocks_.clear();
     exitProc_.clear();

@@ -48,6 +48,19 @@ bool Compiler::WatchExpression(const Program& names, int proc) {
         locals_ = kept->procs[static_cast<size_t>(proc)];
         proc_ = &frame;
         procNo_ = proc;
+        // In a project of several modules, the names of the procedure's own module as it
+        // writes them (its Private Count, not another module's).
+        if (static_cast<size_t>(P.module) < names.modules.size()) {
+            const std::string tail = "@" + names.modules[static_cast<size_t>(P.module)];
+            auto own = [&](const std::string& n) {
+                return n.size() > tail.size() && n.compare(n.size() - tail.size(), tail.size(), tail) == 0;
+            };
+            for (const auto& [n, sym] : kept->module)
+                if (own(n)) globals_[n.substr(0, n.size() - tail.size())] = sym;
+            for (size_t k = 0; k < names.procs.size(); ++k)
+                if (own(names.procs[k].name))
+                    procIndex_[names.procs[k].name.substr(0, names.procs[k].name.size() - tail.size())] = static_cast<int>(k);
+        }
     }
     bool ok = false;
     try {

@@ -3,6 +3,7 @@
 #include "Compiler.h"
 
 #include "CompilerCore.h"
+#include "ModuleLinker.h"
 
 namespace basic {
 
@@ -101,6 +102,11 @@ void Compiler::ModuleStatement() {
         return;
     }
     if (DefTypeStatement(false)) return;
+    if (IsModuleStart(Cur())) {  // a part of a module of a project: that module's options
+        SwitchModule(ModuleOf(Cur()));
+        Advance();
+        return;
+    }
     switch (Cur().kw) {
         case Kw::Option: return OptionStatement();
         case Kw::Public: case Kw::Private: case Kw::Global: case Kw::Static:
@@ -134,6 +140,20 @@ void Compiler::ModuleStatement() {
         default: break;
     }
     Fail(Err::InvalidOutsideProc, Cur().kind == Tok::Name ? Cur().spelling : Describe(Cur()));
+}
+
+// Keeps the options of the module read so far and takes those of module k (the defaults
+// when its first part begins).
+void Compiler::SwitchModule(int k) {
+    if (k < 0) return;
+    if (moduleOptions_.size() <= static_cast<size_t>(std::max(k, module_))) moduleOptions_.resize(std::max(k, module_) + 1);
+    moduleOptions_[module_] = {explicit_, compareText_, seenCode_, base_, true};
+    module_ = k;
+    const ModuleOptions& o = moduleOptions_[k];
+    explicit_ = o.seen && o.explicitVars;
+    compareText_ = o.seen && o.compareText;
+    seenCode_ = o.seen && o.seenCode;
+    base_ = o.seen ? o.base : 0;
 }
 
 // Option Explicit | Option Base 0|1 | Option Compare Text|Binary | Option Private Module

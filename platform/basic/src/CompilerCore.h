@@ -21,6 +21,7 @@
 #include "Lexer.h"
 #include "Objects.h"
 #include "Operators.h"
+#include "Preprocess.h"
 #include "SymbolIndex.h"
 #include "TokenCursor.h"
 
@@ -111,6 +112,10 @@ inline VT BuiltinTypeOf(Kw w) {
         case Kw::Variant: case Kw::Any: return VT::Empty;
         case Kw::Date: return VT::Date;
         case Kw::Object: case Kw::Collection: case Kw::Dictionary: return VT::Object;
+        // A pointer-sized integer: a Long on 32-bit builds; on 64-bit ones LongPtr and
+        // LongLong are held as Doubles (exact to 2^53, which every address is).
+        case Kw::LongPtr: return sizeof(void*) == 8 ? VT::Double : VT::Long;
+        case Kw::LongLong: return sizeof(void*) == 8 ? VT::Double : VT::Null;
         default: return VT::Null;
     }
 }
@@ -131,7 +136,12 @@ inline VT SuffixType(char s) {
 class Compiler : private TokenCursor {
    public:
     Compiler(const std::string& src, Program& prog, std::vector<Diagnostic>& diags)
-        : Compiler(Scan(src), prog, diags) {}
+        : prog_(prog), diags_(diags) {
+        toks_ = Preprocess(Scan(src), header_, diags);
+        tokens_ = &toks_;
+        prog_.moduleName = header_.name;
+        prog_.modules = header_.modules;
+    }
     // On tokens scanned already (one expression, say), ending as Scan ends them.
     Compiler(std::vector<Token> toks, Program& prog, std::vector<Diagnostic>& diags)
         : toks_(std::move(toks)), prog_(prog), diags_(diags) {
@@ -152,6 +162,7 @@ class Compiler : private TokenCursor {
     void Note(DeclaredSymbol::Kind kind, const std::string& name, const std::string& spelling, int line, VT type,
               int record = -1, bool isArray = false, bool module = false);
 
+    ModuleHeader header_;  // what the preprocessing step read of an exported module's header
     std::vector<Token> toks_;
     Program& prog_;
     std::vector<Diagnostic>& diags_;
@@ -183,7 +194,17 @@ class Compiler : private TokenCursor {
     bool pendingStmt_ = false;
     int calls_ = 0;
     bool singleLineIf_ = false;
+    // The options of each module of a linked project (ModuleLinker.h), kept while another's
+    // part is read.
+    struct ModuleOptions {
+        bool explicitVars = false, compareText = false, seenCode = false;
+        int base = 0;
+        bool seen = false;
+    };
+    std::vector<ModuleOptions> moduleOptions_;
+    int module_ = 0;
     int lastRecord_ = -1;  // the record type TypeName() read last, or -1
+    Kw lastTypeWord_ = Kw::None;  // the word TypeName() read last (LongPtr, Any ...)
     std::unordered_map<std::string, int> recordIndex_;
     std::set<std::string> enumNames_;
     int stmtNesting_ = 0;
@@ -258,6 +279,11 @@ class Compiler : private TokenCursor {
     VT DefaultType(const std::string& name, char suffix) const;
 
     void Header();
+    void SwitchModule(int k);
+    // Declare ... Lib (CompileForeign.cpp): the library and entry, how each value crosses.
+    std::shared_ptr<ForeignDeclare> ForeignLibrary(const Proc& P);
+    void ForeignParam(ForeignDeclare& f, Param& prm);
+    void ForeignResult(ForeignDeclare& f, const Proc& P);
 
     void TypeBlock();
 
@@ -445,6 +471,8 @@ class Compiler : private TokenCursor {
     void Argument(const Param& prm, bool forceValue);
 
     bool AtWholeArray() const;
+    bool AtArrayResult(const Param& prm) const;
+    void RefuseApplication(const Token& t);
 
     bool ArgEndAt(size_t k) const;
 

@@ -127,7 +127,7 @@ int32_t Context::CompileNow() {
         return 2;
     }
     for (Proc& p : prog_->procs)
-        if (p.isApp) p.appAddress = ResolveApp(p.spelling);
+        if (p.isApp && !p.foreign) p.appAddress = ResolveApp(p.spelling);
     vm_ = std::make_unique<Vm>(*prog_, *this, window_);
     vm_->Reset();
     state_ = State::Compiled;

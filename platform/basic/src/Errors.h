@@ -53,6 +53,11 @@ namespace basic {
     X(OutOfStringSpace, 14, "Out of string space")                                         \
     X(OutOfStack, 28, "Out of stack space")                                                \
     X(NoAppAddress, 453, "Specified host function not found: %s")                          \
+    X(DllNotFound, 53, "File not found: %s")                                               \
+    X(DllEntryNotFound, 453, "Can't find DLL entry point %s")                               \
+    X(DllArgument, 13, "Type mismatch: %s cannot cross into a DLL")                       \
+    X(DllConvention, 49, "Bad DLL calling convention: %s")                                 \
+    X(DllFault, 51, "Exception in DLL function %s")                                         \
     X(NotAnArray, 13, "Type mismatch: %s is not an array")                                 \
     X(ArrayNotAllocated, 9, "Subscript out of range: array %s has no elements")            \
     X(WrongDimensions, 9, "Subscript out of range: wrong number of dimensions")            \
@@ -81,7 +86,13 @@ namespace basic {
     X(ByRefMismatch, 0, "ByRef argument type mismatch: %s")                                 \
     X(UnknownType, 0, "Unknown type: %s")                                                  \
     X(SuffixConflict, 0, "Type-declaration character does not match declared type: %s")    \
-    X(LibNotSupported, 0, "Declare with Lib is not supported (no foreign code is loaded): %s") \
+    X(DeclareCannotCross, 0, "Cannot cross into a DLL: %s (%s)")                           \
+    X(NoApplication, 0, "%s is not available: scripts run without an office application's Application object (call a procedure by its name)") \
+    X(DirectiveNotClosed, 0, "#If without #End If")                                        \
+    X(DirectiveConstRequired, 0, "Constant expression required: %s (a directive takes literals and compiler constants)") \
+    X(ModuleNameTwice, 0, "Two modules are named %s")                                      \
+    X(MainTwice, 0, "Sub Main is declared in two modules: %s and %s")                      \
+    X(ClassModuleNotSupported, 0, "Class modules are not supported yet (this file starts with a class module's VERSION ... CLASS header)") \
     X(NoBlock, 0, "%s without matching block")                                             \
     X(BlockNotClosed, 0, "Expected: %s (to close '%s' at line %d)")                        \
     X(ExitOutside, 0, "Exit %s not within %s")                                             \

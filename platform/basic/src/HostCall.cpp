@@ -103,6 +103,7 @@ int32_t CallHostFunction(void* address, const uintptr_t* a, int argc) {
 
 Err Vm::CallApp(int procNo, int argc) {
     const Proc& P = prog_.procs[procNo];
+    if (P.foreign) return CallForeign(procNo, argc);
     void*& address = appAddr_[procNo];
     if (!address) address = host_.ResolveApp(P.spelling);
     if (!address) return Err::NoAppAddress;

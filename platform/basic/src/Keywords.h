@@ -109,6 +109,8 @@ namespace basic {
     X(DefVar, "defvar", "DefVar", 0)             \
     /* words inside statements */                \
     X(Access, "access", "Access", 0)             \
+    X(Alias, "alias", "Alias", 0)                \
+    X(PtrSafe, "ptrsafe", "PtrSafe", 0)          \
     X(Append, "append", "Append", 0)             \
     X(Assert, "assert", "Assert", 0)             \
     X(Base, "base", "Base", 0)                   \
@@ -143,6 +145,8 @@ namespace basic {
     X(Double, "double", "Double", 0)             \
     X(Integer, "integer", "Integer", 0)          \
     X(Long, "long", "Long", 0)                   \
+    X(LongLong, "longlong", "LongLong", 0)       \
+    X(LongPtr, "longptr", "LongPtr", 0)          \
     X(Object, "object", "Object", 0)             \
     X(Scripting, "scripting", "Scripting", 0)    \
     X(Single, "single", "Single", 0)             \

@@ -64,6 +64,7 @@ namespace basic {
     X(ForEachNext, 4, (0), Work, Cold, 3, -1)            /* scope slot temp exit: next element or leave */                            \
     X(Call, 2, (1, -1, 1), Work, Hot, -1, -1)            /* proc argc: push its result (Empty for a Sub) */                           \
     X(CallApp, 2, (1, -1, 1), Work, Cold, -1, -1)        /* proc argc: a host function */                                             \
+    X(DllByVal, 1, (0), Tidy, Cold, -1, -1)              /* mask: the next Declare ... Lib call's arguments written ByVal */           \
     X(CallBuiltin, 2, (1, -1, 1), Work, Hot, -1, -1)     /* builtin argc */                                                           \
     X(Return, 0, (0), Work, Hot, -1, -1)                 /* End Sub / End Function */                                                 \
     X(End, 0, (0), Work, Cold, -1, -1)                   /* End: stop the program */                                                  \

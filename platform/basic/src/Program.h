@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Dialog.h"
+#include "Foreign.h"
 #include "Opcodes.h"
 #include "Value.h"
 
@@ -28,6 +29,9 @@ struct RecordType {
         bool isArray = false;  // an array field: v(1 To 5) As Long; its cell holds the array
         std::string spelling;  // as declared, without a type suffix
         const std::string& Shown() const { return spelling.empty() ? name : spelling; }
+        // How the field crosses into a DLL when its type alone does not say (LongPtr,
+        // LongLong); Void: by its type.
+        os::NativeType native = os::NativeType::Void;
     };
     std::vector<Field> fields;
     Value init;
@@ -85,6 +89,8 @@ struct Proc {
     std::vector<Value> slotInit;                  // initial values of slots past the parameters
     std::vector<ScopeName> names;  // visible local names, in declaration order
     void* appAddress = nullptr;
+    std::shared_ptr<const ForeignDeclare> foreign;  // Declare ... Lib (isApp too: no body)
+    int module = 0;  // its module in a project of several (Program::modules)
 };
 
 struct Program {
@@ -100,6 +106,10 @@ struct Program {
     int mainProc = -1;
     int optionBase = 0;
     bool compareText = false;  // Option Compare Text
+    std::string moduleName;    // Attribute VB_Name = "Name" of an exported module, or empty
+    // The modules of a project of several, lower case (empty for one): a module's own names
+    // that another module's may have end in "@" and its name (ModuleLinker.h).
+    std::vector<std::string> modules;
     // The names of module level and of each procedure as the compiler knew them, for
     // compiling watch expressions (Watch.h).
     std::shared_ptr<const compiler::Scopes> scopes;

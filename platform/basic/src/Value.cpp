@@ -448,11 +448,17 @@ Err ToStr(const Value& vin, std::string& out) {
         case VT::Boolean: out = v.i ? "True" : "False"; return Err::None;
         case VT::Date: out = lib::GeneralDate(v.d); return Err::None;
         case VT::Decimal: out = DecimalToText(v.dec->v); return Err::None;
-        case VT::Array:  // a Byte array is text: its bytes in order (s = b, CStr(b))
+        case VT::Array: {  // a Byte array is text: two bytes a character, UTF-16 little-endian (s = b, CStr(b))
             if (!v.a || v.a->elem != VT::Byte) return Err::TypeMismatch;
-            out.resize(v.a->Size());
-            for (size_t k = 0; k < out.size(); ++k) out[k] = static_cast<char>(v.a->At(k).i);
+            const std::string bytes = RawBytes(v);
+            out.resize((bytes.size() + 1) / 2);
+            for (size_t k = 0; k < out.size(); ++k) {
+                const uint32_t lo = static_cast<unsigned char>(bytes[2 * k]);
+                const uint32_t hi = 2 * k + 1 < bytes.size() ? static_cast<unsigned char>(bytes[2 * k + 1]) : 0;
+                out[k] = NarrowChar(lo | hi << 8);
+            }
             return Err::None;
+        }
         case VT::Null: return Err::InvalidUseOfNull;
         default: return Err::TypeMismatch;
     }
@@ -548,19 +554,56 @@ Value CloneArray(const ArrObj* a) {
 }
 
 namespace {
-// The bytes of a text as a Byte array from 0.
-Value ByteArray(const std::string& text) {
+// The host's Western code page at 128..159 (the rest of its characters are their codes).
+const uint16_t kHighCodes[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// A text's characters as UTF-16 little-endian bytes, as VBA's strings hold them.
+std::string Utf16Bytes(const std::string& text) {
+    std::string bytes(text.size() * 2, '\0');
+    for (size_t k = 0; k < text.size(); ++k) {
+        const uint16_t code = WideCode(static_cast<unsigned char>(text[k]));
+        bytes[2 * k] = static_cast<char>(code & 0xFF);
+        bytes[2 * k + 1] = static_cast<char>(code >> 8);
+    }
+    return bytes;
+}
+}  // namespace
+
+uint16_t WideCode(unsigned char c) { return c >= 128 && c < 160 ? kHighCodes[c - 128] : c; }
+
+char NarrowChar(uint32_t code) {
+    if (code < 128 || (code >= 160 && code < 256)) return static_cast<char>(code);
+    for (int k = 0; k < 32; ++k)
+        if (kHighCodes[k] == code) return static_cast<char>(128 + k);
+    return '?';
+}
+
+Value ByteArrayOf(const std::string& bytes) {
     Value x;
     x.t = VT::Array;
     x.a = new ArrObj;
     x.a->elem = VT::Byte;
     x.a->dims = 1;
-    x.a->count[0] = static_cast<int32_t>(text.size());
-    x.a->Allocate(text.size());
-    if (!text.empty()) std::memcpy(x.a->raw.data(), text.data(), text.size());
+    x.a->count[0] = static_cast<int32_t>(bytes.size());
+    x.a->Allocate(bytes.size());
+    if (!bytes.empty()) std::memcpy(x.a->raw.data(), bytes.data(), bytes.size());
     return x;
 }
-}  // namespace
+
+bool IsByteArray(const Value& vin) {
+    const Value& v = Deref(vin);
+    return v.t == VT::Array && v.a && v.a->elem == VT::Byte;
+}
+
+std::string RawBytes(const Value& vin) {
+    const Value& v = Deref(vin);
+    std::string bytes(v.a ? v.a->Size() : 0, '\0');
+    for (size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<char>(v.a->At(k).i);
+    return bytes;
+}
 
 Err Assign(Value& cellIn, Value&& vin) {
     Value& cell = Deref(cellIn);
@@ -575,7 +618,7 @@ Err Assign(Value& cellIn, Value&& vin) {
         }
         if (cell.t == VT::Array) {
             VT elem = cell.a ? cell.a->elem : VT::Empty;
-            if (vin.t == VT::String && elem == VT::Byte) vin = ByteArray(vin.s->s);  // b = "text": its bytes
+            if (vin.t == VT::String && elem == VT::Byte) vin = ByteArrayOf(Utf16Bytes(vin.s->s));  // b = "text": two bytes a character
             if (vin.t != VT::Array) return Err::TypeMismatch;
             if (cell.a && cell.a->locks) return Err::ArrayLocked;
             if (vin.a && elem != VT::Empty && vin.a->elem != elem) return Err::TypeMismatch;

@@ -46,6 +46,7 @@ constexpr int kMaxDims = 8;
 struct Limits {
     int64_t maxString = 256ll * 1024 * 1024;         // bytes in one string
     int64_t maxArrayElements = 64ll * 1024 * 1024;   // elements in all live arrays together
+    bool foreignCalls = true;  // Declare ... Lib loads libraries (off: every call is error 53)
 };
 Limits& GetLimits();
 
@@ -309,6 +310,15 @@ Err Coerce(Value& v, VT type);
 Err Assign(Value& cell, const Value& v);
 Err Assign(Value& cell, Value&& v);
 Value CloneArray(const ArrObj* a);
+
+// Text is 8-bit in the host's Western code page: a character's UTF-16 code, and the
+// character of a code ('?' when the page has none).
+uint16_t WideCode(unsigned char c);
+char NarrowChar(uint32_t code);
+// A Byte array from 0 of these bytes; whether a value is a Byte array, and its bytes.
+Value ByteArrayOf(const std::string& bytes);
+bool IsByteArray(const Value& v);
+std::string RawBytes(const Value& byteArray);
 
 // Number text in CStr form: 15 significant digits for Double, 7 for Single.
 std::string FormatDouble(double d);

@@ -540,6 +540,10 @@ Err Vm::CallProc(int procNo, int argc, int returnPc) {
             copy.a->fixedSize = false;
             a = std::move(copy);
         }
+        if (prm.isArray) {  // a Function's array answer (the compiler checked its type)
+            if (a.t != VT::Array) return Err::TypeMismatch;
+            continue;
+        }
         if (prm.type == VT::Record) {
             if (a.t != VT::Record || !a.a || a.a->record != prm.record) return Err::TypeMismatch;
             Value copy = CloneArray(a.a);
@@ -1758,6 +1762,9 @@ resume:  // after an error was trapped by On Error
                     }
                     goto unfuse;
                 }
+                case Op::DllByVal:
+                    dllByVal_ = static_cast<uint32_t>(o[0]);
+                    break;
                 case Op::CallApp:
                     sp_ = static_cast<int>(top - st);
                     CHECK(CallApp(o[0], o[1]));
@@ -2118,6 +2125,8 @@ fail:
         const int atPc = static_cast<int>(o - 1 - code);  // the instruction being run
         Op failed = static_cast<Op>(orig[atPc]);
         if (e == Err::NoAppAddress && failed == Op::CallApp) detail = prog_.procs[orig[atPc + 1]].spelling;
+        if (failed == Op::CallApp && !callDetail_.empty()) detail = std::move(callDetail_);
+        callDetail_.clear();
         if (e == Err::UserError) detail = env_.raiseText;
         if (TrapError(e, atPc, detail)) {
             ip = code + pc_;

@@ -168,6 +168,11 @@ class Vm {
     std::vector<CallInfo> callInfo_;
     std::vector<VT> paramTypes_;
     std::vector<void*> appAddr_;
+    // Declare ... Lib functions, bound at their first call (VmForeign.cpp), by procedure.
+    struct ForeignBinding;
+    std::vector<std::shared_ptr<ForeignBinding>> foreign_;
+    std::string callDetail_;  // what a failed foreign call's message names
+    uint32_t dllByVal_ = 0;   // the next foreign call's arguments written ByVal (F ByVal 0&)
     std::vector<int> gosubs_;  // return addresses of GoSub, for all frames
     OpenFile* curFile_ = nullptr;  // the file of the Print #, Write # ... being run
     int curFileNo_ = 0;
@@ -189,6 +194,7 @@ class Vm {
     void OpenFrame(int procNo, int base, int argc, int returnPc);
     void OpenPlainFrame(const CallInfo& ci, int procNo, Value* b, int base, int returnPc);
     Err CallApp(int proc, int argc);
+    Err CallForeign(int proc, int argc);
     // The element of the array in arrCell at the n indices on top of the stack: its array
     // and its position there.
     Err Element(Value& arrCell, int n, ArrObj*& arr, size_t& at);

@@ -1,5 +1,6 @@
 // clientbasic: runs a Basic script from the command line.
 //   clientbasic FILE.bas                 run Sub Main; prints on stdout, errors on stderr
+//   clientbasic FILE.bas FILE2.bas ...   one project of several modules (Main in any one)
 //   clientbasic --step-into FILE.bas     run by debug steps, each line reached on stderr
 //   clientbasic --step-over FILE.bas
 //   clientbasic --help | -h              this usage on stdout
@@ -7,13 +8,27 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Enable32.h"
 
 namespace {
 
-const char* gFile = "";
+// The files of the project, each from its line in the text compiled.
+struct SourceFile {
+    const char* path;
+    int firstLine;
+};
+std::vector<SourceFile> gFiles;
 bool gFailed = false;
+
+// The file and its own line of a line of the whole text.
+const SourceFile& FileOf(int& line) {
+    size_t k = 0;
+    while (k + 1 < gFiles.size() && gFiles[k + 1].firstLine <= line) ++k;
+    line -= gFiles[k].firstLine - 1;
+    return gFiles[k];
+}
 
 int32_t MS_STDCALL Output(TEnOutputInfo* info) {
     if (info->Kind == 0) {
@@ -24,14 +39,17 @@ int32_t MS_STDCALL Output(TEnOutputInfo* info) {
         if (info->Kind == 1 && gFailed) return 0;
         gFailed = true;
         std::fflush(stdout);
-        std::fprintf(stderr, "%s:%d: %s\n", gFile, static_cast<int>(info->ErrorLine), info->ErrorText ? info->ErrorText : "");
+        int line = static_cast<int>(info->ErrorLine);
+        const char* file = FileOf(line).path;
+        std::fprintf(stderr, "%s:%d: %s\n", file, line, info->ErrorText ? info->ErrorText : "");
     }
     return 0;
 }
 
 constexpr const char* UsageText =
-    "usage: clientbasic [--step-into | --step-over] FILE.bas\n"
+    "usage: clientbasic [--step-into | --step-over] FILE.bas [MODULE.bas ...]\n"
     "  runs Sub Main of FILE.bas; print output on standard output, errors on standard error\n"
+    "  several files are the modules of one project (Sub Main in any one of them)\n"
     "  --step-into  runs it by debug steps into procedures, each line reached on standard error\n"
     "  --step-over  the same, stepping over procedure calls\n"
     "exit 0: ran, 1: a compile or run-time error, 2: usage or an unreadable file\n";
@@ -54,6 +72,39 @@ bool ReadFile(const char* path, std::string& out) {
     return ok;
 }
 
+// Whether the text starts with a module's header (Attribute VB_Name, or a class module's
+// VERSION line), after blank lines.
+bool HasModuleHeader(const std::string& text) {
+    size_t k = text.find_first_not_of(" \t\r\n");
+    if (k == std::string::npos) return false;
+    auto startsWith = [&](const char* word) {
+        const size_t n = std::strlen(word);
+        if (text.size() - k < n) return false;
+        for (size_t i = 0; i < n; ++i)
+            if ((text[k + i] | 0x20) != (word[i] | 0x20)) return false;
+        return true;
+    };
+    return startsWith("attribute vb_name") || startsWith("version ");
+}
+
+// A file's name without folders and extension: the name of a module without a header.
+std::string ModuleNameOf(const char* path) {
+    std::string name = path;
+    const size_t slash = name.find_last_of("/\\");
+    if (slash != std::string::npos) name.erase(0, slash + 1);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) name.erase(dot);
+    return name;
+}
+
+int CountLines(const std::string& text) {
+    int n = 0;
+    for (size_t k = 0; k < text.size(); ++k) {
+        if (text[k] == '\n' || (text[k] == '\r' && (k + 1 >= text.size() || text[k + 1] != '\n'))) ++n;
+    }
+    return n;
+}
+
 bool IsHelp(const char* argument) { return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0; }
 
 }  // namespace
@@ -67,12 +118,22 @@ int main(int argc, char** argv) {
     }
     if (k < argc && std::strcmp(argv[k], "--step-into") == 0) mode = 1, ++k;
     else if (k < argc && std::strcmp(argv[k], "--step-over") == 0) mode = 2, ++k;
-    if (k + 1 != argc) return Usage();
-    gFile = argv[k];
+    if (k >= argc) return Usage();
+    // One file as it is; several as the modules of one text, each starting on a line of its
+    // own, with a header naming it after its file when it has none.
     std::string text;
-    if (!ReadFile(gFile, text)) {
-        std::fprintf(stderr, "clientbasic: cannot read %s\n", gFile);
-        return 2;
+    for (int f = k; f < argc; ++f) {
+        std::string file;
+        if (!ReadFile(argv[f], file)) {
+            std::fprintf(stderr, "clientbasic: cannot read %s\n", argv[f]);
+            return 2;
+        }
+        if (argc - k > 1) {
+            if (!text.empty() && text.back() != '\n' && text.back() != '\r') text += '\n';
+            if (!HasModuleHeader(file)) text += "Attribute VB_Name = \"" + ModuleNameOf(argv[f]) + "\"\n";
+        }
+        gFiles.push_back({argv[f], CountLines(text) + 1});
+        text += file;
     }
 
     TEnContext ctx = 0;

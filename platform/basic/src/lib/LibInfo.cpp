@@ -160,6 +160,8 @@ const Builtin kTable[] = {
     {"vbformfeed", 0, 0, false, TextConst<7>}, {"vbverticaltab", 0, 0, false, TextConst<8>},
     // compare modes and StrConv
     INT_CONST("vbbinarycompare", 0), INT_CONST("vbtextcompare", 1), INT_CONST("vbdatabasecompare", 2),
+    // the scripting runtime's names of them (Dictionary.CompareMode)
+    INT_CONST("binarycompare", 0), INT_CONST("textcompare", 1), INT_CONST("databasecompare", 2),
     INT_CONST("vbuppercase", 1), INT_CONST("vblowercase", 2), INT_CONST("vbpropercase", 3),
     INT_CONST("vbunicode", 64), INT_CONST("vbfromunicode", 128),
     // MsgBox buttons, icons and results

@@ -208,44 +208,33 @@ Err StrConv(BuiltinEnv&, Args a, int, Value& out) {
             return StrResult(std::move(s), out);
         }
         case 64: {
+            // vbUnicode: a Byte array's bytes are 8-bit characters, one each; of a text,
+            // each byte of its two-byte characters becomes a character.
+            if (IsByteArray(a[0])) return StrResult(RawBytes(a[0]), out);
             std::string o;
             for (char c : s) { o += c; o += '\0'; }
             return StrResult(std::move(o), out);
         }
-        case 128: {
-            std::string o;
-            for (size_t k = 0; k < s.size(); k += 2) o += s[k];
-            return StrResult(std::move(o), out);
-        }
+        case 128:  // vbFromUnicode: one byte a character, as a Byte array
+            out = ByteArrayOf(s);
+            return Err::None;
         default: return Err::InvalidCall;
     }
 }
-
-// Text is 8-bit in the host's Western code page; these are its characters 128..159.
-const uint16_t kHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
 
 Err ChrW(BuiltinEnv&, Args a, int, Value& out) {
     int32_t code;
     if (Err e = Long(a[0], code); e != Err::None) return e;
     if (code < -32768 || code > 65535) return Err::InvalidCall;
     if (code < 0) code += 65536;
-    char c = '?';
-    if (code < 128 || (code >= 160 && code < 256)) c = static_cast<char>(code);
-    else
-        for (int k = 0; k < 32; ++k)
-            if (kHigh[k] == code) c = static_cast<char>(128 + k);
-    return StrResult(std::string(1, c), out);
+    return StrResult(std::string(1, NarrowChar(static_cast<uint32_t>(code))), out);
 }
 
 Err AscW(BuiltinEnv&, Args a, int, Value& out) {
     std::string s;
     if (Err e = Text(a[0], s); e != Err::None) return e;
     if (s.empty()) return Err::InvalidCall;
-    unsigned char c = static_cast<unsigned char>(s[0]);
-    int32_t code = c >= 128 && c < 160 ? kHigh[c - 128] : c;
+    int32_t code = WideCode(static_cast<unsigned char>(s[0]));
     out = code > 32767 ? Value::Lng(code) : Value::Int(code);
     return Err::None;
 }

@@ -111,10 +111,10 @@ Sub Arrays
         total = total + v
     Next
     Print ba(1); ca(4); total; TypeName(total)                     ' expect:  255  4.5001  509 Integer
-    ' a Byte array and text convert both ways: one byte a character (text is 8-bit)
+    ' a Byte array and text convert both ways: two bytes a character (UTF-16, as VBA's strings)
     Dim text As String
-    ba = "AbC": ba(1) = 66: text = ba
-    Print LBound(ba); UBound(ba); ba(0); text; CStr(ba); "<" & ba & ">"; Len(text)   ' expect:  0  2  65 ABCABC<ABC> 3
+    ba = "AbC": ba(2) = 66: text = ba
+    Print LBound(ba); UBound(ba); ba(0); ba(1); text; CStr(ba); "<" & ba & ">"; Len(text)   ' expect:  0  5  65  0 ABCABC<ABC> 3
     ba = "": Print UBound(ba); "[" & CStr(ba) & "]"               ' expect: -1 []
     On Error Resume Next
     text = ca: Print Err.Number;: Err.Clear
