@@ -1,6 +1,10 @@
 // The module's inspections beyond the compiler's errors: how each local is used (never
-// read, never used, an implicit Variant, a parameter that could be ByVal), and statements
-// after Exit Sub, Exit Function or End that never run.
+// read, never used, an implicit Variant, a parameter that could be ByVal), statements
+// after Exit Sub, Exit Function or End that never run, and a Declare of another system's
+// library.
+#include <cctype>
+
+#include "platform/basic/src/Foreign.h"
 #include "platform/host/lsp/ModelTokens.h"
 #include "platform/host/lsp/ModuleModel.h"
 
@@ -100,6 +104,40 @@ void TModuleModel::InspectUses(const std::string&) {
             p.fixTitle = "Pass '" + sym.spelling + "' ByVal";
             p.fix.push_back({{at.line, at.column, 0}, "ByVal "});
         }
+    }
+}
+
+void TModuleModel::InspectDeclares() {
+    // Told by its name alone: loading a library a document names would run its code.
+    auto lower = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    auto endsWith = [](const std::string& text, std::string_view end) {
+        return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    };
+    for (const basic::Proc& p : program_.procs) {
+        if (!p.foreign) continue;
+        const int line = DocLine(p.line);
+        if (line < 0) continue;
+        const std::string lib = lower(p.foreign->lib);
+#if defined(_WIN32)
+        const bool elsewhere = endsWith(lib, ".so") || lib.find(".so.") != std::string::npos || endsWith(lib, ".dylib");
+#else
+        const bool elsewhere = endsWith(lib, ".dll") || endsWith(lib, ".exe") || endsWith(lib, ".drv");
+#endif
+        if (!elsewhere) continue;
+        TProblem& problem = problems_.emplace_back();
+        problem.code = "declare-other-platform";
+        problem.severity = 2;
+        problem.message = "'" + p.foreign->lib + "' is a library of another system: " + p.spelling + " cannot be called here";
+        problem.span = {line, 0, static_cast<int>(LineText(line).size())};
+        const auto [from, to] = LineTokens(line);
+        for (size_t k = from; k < to; ++k)
+            if (tokens_[k].kind == Tok::String) {
+                problem.span = {line, tokens_[k].column, tokens_[k].length};
+                break;
+            }
     }
 }
 

@@ -317,6 +317,7 @@ void TModuleModel::Inspect() {
     }
     InspectUses(eol);
     InspectUnreachable();
+    InspectDeclares();
 }
 
 const TModuleModel::TProcRange* TModuleModel::RangeAt(int line) const {

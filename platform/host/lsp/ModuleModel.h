@@ -166,6 +166,7 @@ private:
     // could be ByVal; statements after Exit Sub or End that never run.
     void InspectUses(const std::string& eol);
     void InspectUnreachable();
+    void InspectDeclares();
 
     std::string source_;
     size_t docStart_ = 0;  // where the document starts in source_

@@ -226,6 +226,17 @@ struct TInspectionCase {
 
 class LspInspections : public ::testing::TestWithParam<TInspectionCase> {};
 
+// A library of the other system, by its name, and one of this system.
+#if defined(_WIN32)
+const char* const OtherSystemsDeclare = "Declare Function cos Lib \"libm.so.6\" (ByVal x As Double) As Double\n";
+const int OtherSystemsColumn = 25;
+const char* const ThisSystemsDeclare = "Declare Function GetTickCount Lib \"kernel32\" () As Long\n";
+#else
+const char* const OtherSystemsDeclare = "Declare Function GetTickCount Lib \"kernel32.dll\" () As Long\n";
+const int OtherSystemsColumn = 34;
+const char* const ThisSystemsDeclare = "Declare Function cos Lib \"libm.so.6\" (ByVal x As Double) As Double\n";
+#endif
+
 TEST_P(LspInspections, ReportedWhereExpected) {
     const TInspectionCase& c = GetParam();
     TClient client;
@@ -264,6 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
         TInspectionCase{"an array without As", "Sub Main\n    Dim w(3)\n    w(1) = 2\n    Print w(1)\nEnd Sub\n", "implicit-variant", 2, 8,
                         R"("start":\{"line":2,"character":12\},"end":\{"line":2,"character":12\}\},"newText":" As Variant")"},
         TInspectionCase{"a type suffix says the type", "Sub Main\n    Dim s$\n    s = \"a\"\n    Print s\nEnd Sub\n", "implicit-variant", -1, 0, ""},
+        TInspectionCase{"a Declare of another system's library", OtherSystemsDeclare, "declare-other-platform", 1, OtherSystemsColumn, ""},
+        TInspectionCase{"a Declare of this system's library", ThisSystemsDeclare, "declare-other-platform", -1, 0, ""},
         TInspectionCase{"a statement after Exit Sub", "Sub Main\n    Exit Sub\n    Print 1\nEnd Sub\n", "unreachable-code", 3, 4,
                         R"("title":"Remove the line that never runs".*"range":\{"start":\{"line":3,"character":0\},"end":\{"line":4,"character":0\}\},"newText":"")"},
         TInspectionCase{"a statement after End", "Sub Main\n    End\n    Print 1\nEnd Sub\n", "unreachable-code", 3, 4, ""},
