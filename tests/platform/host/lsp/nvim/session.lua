@@ -2,7 +2,8 @@
 -- starts it, a module with an error opened, its diagnostic at the error's range, a host
 -- function completed, a definition found and a variable renamed. Every wait is for the
 -- server's answer (bounded, so a broken server fails the test instead of hanging it).
--- Run with MACROHOST (the program) and LSP_FILE (the module) in the environment:
+-- Run with MACROHOST (the program) and LSP_FILE (the module) in the environment, and
+-- LSP_INCLUDING_FILE (examples/include.bas) for a definition in an included file:
 --   nvim --headless -u NONE -c "luafile session.lua"
 local host, file = os.getenv("MACROHOST"), os.getenv("LSP_FILE")
 local failures = {}
@@ -13,6 +14,8 @@ local function finish()
   vim.cmd(#failures == 0 and "qa!" or "cq!")
 end
 
+-- An error in the session fails it at once instead of leaving the editor open.
+local ok, err = pcall(function()
 vim.cmd("edit " .. vim.fn.fnameescape(file))
 local buf = vim.api.nvim_get_current_buf()
 local client_id = vim.lsp.start_client({ name = "macrohost", cmd = { host, "lsp" }, root_dir = vim.fn.fnamemodify(file, ":h") })
@@ -66,4 +69,20 @@ check(renamed == 3 and not text:find("divisor"), "three uses renamed:\n" .. text
 local refused = client.request_sync("textDocument/rename", vim.tbl_extend("force", at(7, 6), { newName = "Main" }), 10000, buf)
 check(refused ~= nil and refused.err ~= nil, "renaming onto Main is refused")
 
+
+-- A definition in another module: Greet of examples/include.bas is in its INCLUDEd file.
+local including = os.getenv("LSP_INCLUDING_FILE")
+if including then
+  vim.cmd("hide edit " .. vim.fn.fnameescape(including))  -- the renamed buffer stays unsaved
+  local other = vim.api.nvim_get_current_buf()
+  vim.lsp.buf_attach_client(other, client_id)
+  local answer = client.request_sync("textDocument/definition",
+    { textDocument = vim.lsp.util.make_text_document_params(other), position = { line = 6, character = 6 } }, 10000, other)
+  local result = answer and answer.result
+  local location = result and (result[1] or result)
+  check(location ~= nil and location.uri ~= nil and location.uri:find("Greetings%.bas$") ~= nil,
+        "Greet is declared in Greetings.bas: " .. vim.inspect(answer))
+end
+end)
+check(ok, "the session ran: " .. tostring(err))
 finish()
