@@ -520,7 +520,9 @@ TJson TLspServer::WorkspaceSymbols(const std::string& query) {
         return at == query.size();
     };
     TJson list = TJson::Array();
-    for (auto& [uri, doc] : documents_) {
+    for (auto& entry : documents_) {
+        const std::string& uri = entry.first;  // named, not bound: the lambda below captures them
+        TOpenDocument& doc = entry.second;
         std::function<void(const TOutlineItem&, const std::string&)> add = [&](const TOutlineItem& item, const std::string& container) {
             if (container.empty() || item.kind == 8) {  // module-level names, procedures, Types, their fields
                 if (matches(item.name) && list.Items().size() < 1000) {
