@@ -1,15 +1,23 @@
 #!/usr/bin/env python3
 """Runs the script benchmarks on clientbasic beside the peer interpreters, in one run.
 
-Each benchmark prints one checksum; every run's checksum is checked. The table shows the
-median wall time of each interpreter and clientbasic's ratio to Lua 5.4 (strings: to
-Python, since Lua copies the whole string on every append), and beside it the ratio to
-LuaJIT with its compiler off (luajit -joff: its interpreter alone).
+Two sets: the six shared benchmarks (--bench-dir, with peers in four languages and known
+checksums) and the project's own suite (bench/suite: each program with a Lua twin doing
+the same work). Each benchmark prints one checksum; every run's checksum is checked, for
+the suite against what Lua 5.4 prints. The table shows the median wall time of each
+interpreter and clientbasic's ratio to Lua 5.4 (strings: to Python, since Lua copies the
+whole string on every append), and beside it the ratio to LuaJIT with its compiler off
+(luajit -joff: its interpreter alone). A wrong checksum shows as "wrong".
 
-    bench/scripts/run.py [--runs N] [--only fib,loop] [--clientbasic PATH] [--bench-dir DIR]
+    bench/scripts/run.py [--runs N] [--only fib,nbody] [--set all|shared|suite]
+                         [--clientbasic 'COMMAND'] [--bench-dir DIR] [--suite-dir DIR]
+
+--clientbasic takes a command line: under Wine, 'scripts/wine-run.sh build/win32/bin/clientbasic.exe'.
 """
 import argparse
+import glob
 import os
+import shlex
 import shutil
 import statistics
 import subprocess
@@ -23,10 +31,16 @@ CHECKSUMS = {"fib": "196418", "loop": "20000001", "sieve": "148933", "strings": 
              "calls": "4676", "bubble": "533812"}
 
 
+def suite_programs(suite_dir):
+    # every program of the suite that has its Lua twin
+    names = [os.path.splitext(os.path.basename(p))[0] for p in glob.glob(os.path.join(suite_dir, "*.bas"))]
+    return sorted(n for n in names if os.path.exists(os.path.join(suite_dir, n + ".lua")))
+
+
 def peers(clientbasic):
     # name, file extension, command line, whether the checksum goes to stderr
     return [
-        ("clientbasic", "bas", [clientbasic], False),
+        ("clientbasic", "bas", shlex.split(clientbasic), False),
         ("lua5.4", "lua", ["lua5.4"], False),
         ("luajit -joff", "lua", ["luajit", "-joff"], False),
         ("python3", "py", ["python3"], False),
@@ -50,13 +64,24 @@ def main():
     parser.add_argument("--only", default="")
     parser.add_argument("--clientbasic", default=os.path.join(ROOT, "build", "native", "bin", "clientbasic"))
     parser.add_argument("--bench-dir", default=os.path.join(ROOT, "..", "shared", "bench"))
+    parser.add_argument("--suite-dir", default=os.path.join(ROOT, "bench", "suite"))
+    parser.add_argument("--set", choices=["all", "shared", "suite"], default="all")
     args = parser.parse_args()
-    chosen = [b for b in BENCHMARKS if not args.only or b in args.only.split(",")]
+    # (benchmark, folder, expected checksum; None: the one Lua 5.4 prints)
+    listed = []
+    if args.set != "suite":
+        listed += [(b, args.bench_dir, CHECKSUMS[b]) for b in BENCHMARKS]
+    if args.set != "shared":
+        listed += [(b, args.suite_dir, None) for b in suite_programs(args.suite_dir)]
+    listed = [entry for entry in listed if not args.only or entry[0] in args.only.split(",")]
+    chosen = [entry[0] for entry in listed]
 
-    table = {}
-    for bench in chosen:
-        for name, ext, command, on_stderr in peers(args.clientbasic):
-            path = os.path.join(args.bench_dir, f"{bench}.{ext}")
+    table, wrong = {}, set()
+    for bench, folder, expected in listed:
+        # Lua 5.4 first: for the suite its checksum is the one the others must print
+        ordered = sorted(peers(args.clientbasic), key=lambda p: p[0] != "lua5.4")
+        for name, ext, command, on_stderr in ordered:
+            path = os.path.join(folder, f"{bench}.{ext}")
             if not os.path.exists(path) or not shutil.which(command[0]):
                 continue
             times, ok = [], True
@@ -66,20 +91,25 @@ def main():
                 except subprocess.TimeoutExpired:
                     ok = False
                     break
-                if checksum != CHECKSUMS[bench]:
+                if expected is None and name == "lua5.4" and code == 0:
+                    expected = checksum
+                if checksum != expected or code != 0:
                     ok = False
+                    wrong.add((bench, name))
                 times.append(elapsed)
             table[(bench, name)] = statistics.median(times) if ok and times else None
-            sys.stderr.write(f"{bench:8} {name:12} {table[(bench, name)]}\n")
+            sys.stderr.write(f"{bench:11} {name:12} {table[(bench, name)]}\n")
 
-    names = [p[0] for p in peers(args.clientbasic)]
+    # only the interpreters that ran something
+    names = [p[0] for p in peers(args.clientbasic)
+             if any((b, p[0]) in table or (b, p[0]) in wrong for b in chosen)]
     print("| benchmark | " + " | ".join(names) + " | ratio | to luajit -joff |")
     print("|---|" + "---:|" * (len(names) + 2))
     for bench in chosen:
         cells = []
         for name in names:
             t = table.get((bench, name))
-            cells.append("-" if t is None else f"{t:.3f}")
+            cells.append("wrong" if (bench, name) in wrong else "-" if t is None else f"{t:.3f}")
         ours = table.get((bench, "clientbasic"))
         reference = table.get((bench, "python3" if bench == "strings" else "lua5.4"))
         ratio = f"{ours / reference:.2f}x {'Python' if bench == 'strings' else 'Lua'}" if ours and reference else "-"

@@ -537,4 +537,14 @@ bool PureBuiltin(int index) {
     return index >= 0 && static_cast<size_t>(index) < pure.size() && pure[static_cast<size_t>(index)];
 }
 
+bool DoubleBuiltin(int index) {
+    static const std::vector<int> doubles = [] {
+        std::vector<int> found;
+        for (const char* name : {"sqr", "exp", "log", "sin", "cos", "tan", "atn", "cdbl"})
+            if (int b = FindBuiltin(name); b >= 0) found.push_back(b);
+        return found;
+    }();
+    return std::find(doubles.begin(), doubles.end(), index) != doubles.end();
+}
+
 }  // namespace basic

@@ -60,5 +60,8 @@ const std::vector<const char*>* BuiltinParamNames(const std::string& fn);
 // Whether the built-in only computes from its arguments: no output, no files, no random
 // state, no clock, no Err object (what a watch expression may call).
 bool PureBuiltin(int index);
+// Whether the built-in always answers a Double (when it answers): Sqr, Exp, Log, the
+// trigonometric functions, CDbl.
+bool DoubleBuiltin(int index);
 
 }  // namespace basic

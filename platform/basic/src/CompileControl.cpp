@@ -343,7 +343,10 @@ void Compiler::SelectStatement() {
     Advance();
     Expect(Kw::Case);
     int temp = NewLocalSlot(Value());
+    const int from = Here();
     Expression();
+    // The Case tests then read the selector as its own type (storing it converts nothing).
+    TypeTempLike(temp, from);
     Emit(Op::Store, {0, temp});
     EndStatement();
     Block open{BlockKind::Select, line, {}};

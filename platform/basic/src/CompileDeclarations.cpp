@@ -20,6 +20,28 @@ int Compiler::NewLocalSlot(Value init) {
     return slot;
 }
 
+void Compiler::TypeTempLike(int temp, int from) {
+    if (Here() - from != 1 + Operands(Op::Load) || static_cast<Op>(prog_.code[from]) != Op::Load) return;
+    const int32_t scope = prog_.code[from + 1], slot = prog_.code[from + 2];
+    auto scalar = [](VT t) { return t == VT::Integer || t == VT::Long || t == VT::Double || t == VT::String || t == VT::Boolean; };
+    VT type = VT::Empty;
+    const size_t np = proc_->params.size();
+    if (scope == 1 && slot >= 0 && static_cast<size_t>(slot) < prog_.globalInit.size()) {
+        const Value& init = prog_.globalInit[slot];
+        if (init.fixed) type = init.t;
+    } else if (scope == 0 && slot >= 0 && static_cast<size_t>(slot) < np) {
+        const Param& p = proc_->params[slot];
+        if (!p.optional && !p.isArray && !p.paramArray) type = p.type;
+    } else if (scope == 0 && slot >= 0 && static_cast<size_t>(slot) - np < proc_->slotInit.size()) {
+        const Value& init = proc_->slotInit[slot - np];
+        if (init.fixed) type = init.t;
+    }
+    const size_t at = static_cast<size_t>(temp) - np;
+    if (!scalar(type) || at >= proc_->slotInit.size()) return;
+    proc_->slotInit[at] = Value::Default(type);
+    proc_->slotInit[at].fixed = true;  // (assignment leaves a cell's flag as it was)
+}
+
 int Compiler::NewGlobalSlot(Value init) {
     prog_.globalInit.push_back(std::move(init));
     return static_cast<int>(prog_.globalInit.size()) - 1;

@@ -345,6 +345,9 @@ class Compiler : private TokenCursor {
     Sym* FindLocal(const std::string& n);
     Sym* FindGlobal(const std::string& n);
     int NewLocalSlot(Value init);
+    // A temporary local that holds the value of the code from `from` to here: when that code
+    // is one Load of a variable of a scalar type, the temporary is declared of that type too.
+    void TypeTempLike(int temp, int from);
     int NewGlobalSlot(Value init);
     static Value Preserve(Value v, bool fixed);
 

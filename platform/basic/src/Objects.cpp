@@ -1,6 +1,7 @@
 #include "Objects.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <unordered_map>
 
@@ -149,6 +150,11 @@ struct DictionaryObj final : Obj {
             default: {
                 double d;
                 if (Err e = ToDouble(k, d); e != Err::None) return e;
+                // Whole numbers (most keys) as their digits, as %.17g writes them below 1e15.
+                if (std::fabs(d) < 1e15 && d == std::floor(d) && !(d == 0 && std::signbit(d))) {
+                    out = "n" + std::to_string(static_cast<int64_t>(d));
+                    return Err::None;
+                }
                 std::snprintf(buf, sizeof buf, "n%.17g", d);
                 out = buf;
                 return Err::None;

@@ -48,13 +48,13 @@ namespace basic {
     X(Le, 0, (-1), Work, Hot, -1, 8)                                                                                                  \
     X(Gt, 0, (-1), Work, Hot, -1, 9)                                                                                                  \
     X(Ge, 0, (-1), Work, Hot, -1, 10)                                                                                                 \
-    X(And, 0, (-1), Work, Cold, -1, -1)                                                                                               \
-    X(Or, 0, (-1), Work, Cold, -1, -1)                                                                                                \
-    X(Xor, 0, (-1), Work, Cold, -1, -1)                                                                                               \
+    X(And, 0, (-1), Work, Hot, -1, -1)                                                                                                \
+    X(Or, 0, (-1), Work, Hot, -1, -1)                                                                                                 \
+    X(Xor, 0, (-1), Work, Hot, -1, -1)                                                                                                \
     X(Eqv, 0, (-1), Work, Cold, -1, -1)                                                                                               \
     X(Imp, 0, (-1), Work, Cold, -1, -1)                                                                                               \
     X(Neg, 0, (0), Work, Cold, -1, -1)                                                                                                \
-    X(Not, 0, (0), Work, Cold, -1, -1)                                                                                                \
+    X(Not, 0, (0), Work, Hot, -1, -1)                                                                                                 \
     X(Jump, 1, (0), Tidy, Hot, 0, -1)                    /* target */                                                                 \
     X(JumpIfFalse, 1, (-1), Tidy, Hot, 0, -1)            /* target: pop a condition */                                                \
     X(JumpIfTrue, 1, (-1), Tidy, Hot, 0, -1)                                                                                          \
@@ -198,7 +198,35 @@ namespace basic {
 #define BASIC_TYPED_ARITH_D(X, b) BASIC_TYPED_ARITH(X, D, b)
 #define BASIC_TYPED_JUMP_D(X, b) BASIC_TYPED_JUMP(X, D, b)
 #define BASIC_TYPED_STORE_D(X, b) BASIC_TYPED_STORE(X, D, b)
+// Double forms whose operands include the stack's top: the stack model knows both operands
+// are Doubles (Double variables, elements and record fields, Double constants, the Double
+// answers of operators and built-ins) and the constant is a whole number (K) or a Double of
+// the constant table (C, operand: its index). The guard is each cell's tag: a Double from a
+// Variant computes as any Double does.
+#define BASIC_DOUBLE_STACK_ARITH(X, b)     \
+    X(DSK_##b, 2, (0), Work, Hot, -1, -1) \
+    X(DSC_##b, 2, (0), Work, Hot, -1, -1) \
+    X(DSV_##b, 3, (0), Work, Hot, -1, -1) \
+    X(DSS_##b, 0, (0), Work, Hot, -1, -1)
+#define BASIC_DOUBLE_STACK_JUMP(X, b)       \
+    X(DSKJ_##b, 4, (0), Work, Hot, -1, -1) \
+    X(DSCJ_##b, 4, (0), Work, Hot, -1, -1) \
+    X(DSVJ_##b, 5, (0), Work, Hot, -1, -1) \
+    X(DSSJ_##b, 2, (0), Work, Hot, -1, -1)
+#define BASIC_DOUBLE_STACK_STORE(X, b)      \
+    X(DSKS_##b, 5, (0), Work, Hot, -1, -1) \
+    X(DSCS_##b, 5, (0), Work, Hot, -1, -1) \
+    X(DSVS_##b, 6, (0), Work, Hot, -1, -1) \
+    X(DSSS_##b, 3, (0), Work, Hot, -1, -1)
+// A comparison of two texts on the stack that a jump tests, where the stack model knows both
+// are Strings (String variables, elements, fields and constants, & of them); the guard is both
+// cells' tags. (Option Compare Text compiles comparisons to CmpText, never to these.)
+#define BASIC_TEXT_STACK_JUMP(X, b) X(TSSJ_##b, 2, (0), Work, Hot, -1, -1)
 #define BASIC_TYPED_OPCODES(X)                                                                             \
+    BASIC_FUSED_COMPARES(BASIC_TEXT_STACK_JUMP, X)                                                         \
+    BASIC_DOUBLE_OPS(BASIC_DOUBLE_STACK_ARITH, X)                                                          \
+    BASIC_FUSED_COMPARES(BASIC_DOUBLE_STACK_JUMP, X)                                                       \
+    BASIC_DOUBLE_ARITHMETIC(BASIC_DOUBLE_STACK_STORE, X)                                                   \
     BASIC_FUSED_OPS(BASIC_TYPED_STACK_ARITH, X)                                                            \
     BASIC_FUSED_COMPARES(BASIC_TYPED_STACK_JUMP, X)                                                        \
     BASIC_FUSED_ARITHMETIC(BASIC_TYPED_STACK_STORE, X)                                                     \
@@ -226,7 +254,10 @@ namespace basic {
     X(LStoreElem1, 3, (-2), Tidy, Hot, -1, -1)  /* StoreElem into a Long array, one index */               \
     X(LLoadElem1, 3, (0), Work, Hot, -1, -1)    /* LoadElem of a Long array, one index */  \
     X(CallFixed, 2, (1, -1, 1), Work, Hot, -1, -1) /* Call of a procedure whose frame holds only numbers */ \
-    X(ReturnFixed, 0, (0), Work, Hot, -1, -1)   /* Return of such a procedure */
+    X(ReturnFixed, 0, (0), Work, Hot, -1, -1)   /* Return of such a procedure */                          \
+    X(V_ElemField, 8, (0), Work, Hot, -1, -1)   /* Load var, LoadElem array 1, GetField k: a(i).f of records */ \
+    X(AndJ, 2, (0), Work, Hot, -1, -1)          /* And of two Booleans only tested: And, JumpIfFalse/True */ \
+    X(OrJ, 2, (0), Work, Hot, -1, -1)           /* Or likewise (both operands were computed before it) */
 
 enum class Op : int32_t {
 #define BASIC_OP_ENUM(name, ...) name,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Builtins.h"
+
 namespace basic {
 
 namespace {
@@ -63,6 +65,23 @@ const Op kStackStore[][3] = {BASIC_FUSED_ARITHMETIC(BASIC_STACK_STORE_ROW, _)};
 #undef BASIC_STACK_ARITH_ROW
 #undef BASIC_STACK_JUMP_ROW
 #undef BASIC_STACK_STORE_ROW
+
+// The Double forms with the stack's top by Double row (Add, Sub, Mul, then the comparisons)
+// and form: K a whole-number constant, C a Double of the constant table, V a variable, S
+// the stack.
+enum DoubleForm { kDK, kDC, kDV, kDS };
+#define BASIC_DOUBLE_STACK_ARITH_ROW(X, b) {Op::DSK_##b, Op::DSC_##b, Op::DSV_##b, Op::DSS_##b},
+#define BASIC_DOUBLE_STACK_JUMP_ROW(X, b) {Op::DSKJ_##b, Op::DSCJ_##b, Op::DSVJ_##b, Op::DSSJ_##b},
+#define BASIC_DOUBLE_STACK_STORE_ROW(X, b) {Op::DSKS_##b, Op::DSCS_##b, Op::DSVS_##b, Op::DSSS_##b},
+const Op kDoubleStackArith[][4] = {BASIC_DOUBLE_OPS(BASIC_DOUBLE_STACK_ARITH_ROW, _)};
+const Op kDoubleStackJump[][4] = {BASIC_FUSED_COMPARES(BASIC_DOUBLE_STACK_JUMP_ROW, _)};
+const Op kDoubleStackStore[][4] = {BASIC_DOUBLE_ARITHMETIC(BASIC_DOUBLE_STACK_STORE_ROW, _)};
+#define BASIC_TEXT_STACK_JUMP_ROW(X, b) Op::TSSJ_##b,
+const Op kTextStackJump[] = {BASIC_FUSED_COMPARES(BASIC_TEXT_STACK_JUMP_ROW, _)};
+#undef BASIC_TEXT_STACK_JUMP_ROW
+#undef BASIC_DOUBLE_STACK_ARITH_ROW
+#undef BASIC_DOUBLE_STACK_JUMP_ROW
+#undef BASIC_DOUBLE_STACK_STORE_ROW
 
 // The row of an operator in the fused tables (comparisons from 5 on), or -1.
 int OperatorRow(Op op) { return Info(op).row; }
@@ -143,17 +162,81 @@ class Quickener {
     // what was pushed since the model was last cleared is in it; below is not known.
     std::vector<VT> types_;
     std::vector<int64_t> from_;  // beside each: where the Load that pushed it is (-1: none)
+    std::vector<int> records_;   // beside each: the Type of a record (types_ Record), else -1
     void Pop(size_t n) {
         types_.resize(types_.size() > n ? types_.size() - n : 0);
         from_.resize(types_.size());
+        records_.resize(types_.size());
     }
-    void Push(VT t, int64_t from = -1) {
+    void Push(VT t, int64_t from = -1, int record = -1) {
         types_.push_back(t);
         from_.push_back(from);
+        records_.push_back(t == VT::Record ? record : -1);
     }
     void Clear() {
         types_.clear();
         from_.clear();
+        records_.clear();
+    }
+    int TopRecord() const { return records_.empty() ? -1 : records_.back(); }
+
+    // The declared type of a variable or a parameter (scope, slot) when it is Boolean or
+    // String (its cell always holds one); Empty otherwise.
+    VT DeclaredSlot(int32_t scope, int32_t slot) const {
+        auto of = [](const Value& init) { return init.fixed && (init.t == VT::Boolean || init.t == VT::String) ? init.t : VT::Empty; };
+        if (scope == 1) return slot >= 0 && static_cast<size_t>(slot) < prog_.globalInit.size() ? of(prog_.globalInit[slot]) : VT::Empty;
+        if (scope != 0 || slot < 0 || !proc_) return VT::Empty;
+        const size_t np = proc_->params.size();
+        if (static_cast<size_t>(slot) < np) {
+            const Param& prm = proc_->params[slot];
+            // (by reference too: a typed parameter is given a cell of its type or a temporary of it)
+            const bool plain = !prm.isArray && !prm.paramArray && !prm.optional;
+            return plain && (prm.type == VT::Boolean || prm.type == VT::String) ? prm.type : VT::Empty;
+        }
+        const size_t k = static_cast<size_t>(slot) - np;
+        return k < proc_->slotInit.size() ? of(proc_->slotInit[k]) : VT::Empty;
+    }
+
+    // The Type of a record variable or record parameter (scope, slot), or -1.
+    int SlotRecord(int32_t scope, int32_t slot) const {
+        auto of = [](const Value& init) { return init.t == VT::Record && init.a ? init.a->record : -1; };
+        if (scope == 1) return slot >= 0 && static_cast<size_t>(slot) < prog_.globalInit.size() ? of(prog_.globalInit[slot]) : -1;
+        if (scope != 0 || slot < 0 || !proc_) return -1;
+        const size_t np = proc_->params.size();
+        if (static_cast<size_t>(slot) < np) {
+            const Param& prm = proc_->params[slot];
+            return prm.type == VT::Record && !prm.isArray && !prm.optional && !prm.paramArray ? prm.record : -1;
+        }
+        const size_t k = static_cast<size_t>(slot) - np;
+        return k < proc_->slotInit.size() ? of(proc_->slotInit[k]) : -1;
+    }
+    // The Type of the records an array variable holds, or -1.
+    int ElementRecord(int32_t scope, int32_t slot) const {
+        const Value* init = nullptr;
+        if (scope == 1 && slot >= 0 && static_cast<size_t>(slot) < prog_.globalInit.size()) init = &prog_.globalInit[slot];
+        if (scope == 0 && slot >= 0 && proc_) {
+            const size_t np = proc_->params.size();
+            if (static_cast<size_t>(slot) < np) {
+                const Param& prm = proc_->params[slot];
+                return prm.isArray && prm.type == VT::Record ? prm.record : -1;
+            }
+            if (static_cast<size_t>(slot) - np < proc_->slotInit.size()) init = &proc_->slotInit[slot - np];
+        }
+        return init && init->t == VT::Array && init->a && init->a->elem == VT::Record ? init->a->record : -1;
+    }
+    // What a field of a record of Type `record` pushes: a Double, a record of its Type, or not
+    // known.
+    void PushField(int record, int32_t field) {
+        if (record < 0 || static_cast<size_t>(record) >= prog_.records.size() || field < 0 ||
+            static_cast<size_t>(field) >= prog_.records[record].fields.size()) {
+            Push(VT::Empty);
+            return;
+        }
+        const RecordType::Field& f = prog_.records[record].fields[field];
+        if (f.isArray) Push(VT::Empty);
+        else if (f.type == VT::Double || f.type == VT::String) Push(f.type);
+        else if (f.type == VT::Record) Push(VT::Record, -1, f.record);
+        else Push(VT::Empty);
     }
     int64_t TopFrom(size_t k) const { return from_.size() > k ? from_[from_.size() - 1 - k] : -1; }
     VT TopType(size_t k) const { return types_.size() > k ? types_[types_.size() - 1 - k] : VT::Empty; }
@@ -164,22 +247,74 @@ class Quickener {
             const Op op = static_cast<Op>(prog_.code[k]);
             const int32_t* o = &prog_.code[k + 1];
             const int row = OperatorRow(op);
-            if (row >= 0) {
-                // Integer and Long give Long when either is Long, Integer when both are.
+            if (row >= 0 || op == Op::Div) {
+                // Integer and Long give Long when either is Long, Integer when both are; a Double
+                // with a Double or a whole number gives a Double under + - *, and / always does.
                 const VT a = TopType(1), b = TopType(0);
                 const bool whole = (a == VT::Long || a == VT::Integer) && (b == VT::Long || b == VT::Integer);
+                const bool number = (whole || a == VT::Double || b == VT::Double) && a != VT::Empty && b != VT::Empty &&
+                                    a != VT::Record && b != VT::Record;
                 Pop(2);
-                Push(row >= 5 || !whole ? VT::Empty : a == VT::Long || b == VT::Long ? VT::Long : VT::Integer);
+                if (op == Op::Div) Push(number ? VT::Double : VT::Empty);
+                else if (row >= 5) Push(VT::Boolean);  // True, False, or Null where an operand is one (a Variant)
+                else if (whole) Push(a == VT::Long || b == VT::Long ? VT::Long : VT::Integer);
+                else Push(number && row < 3 ? VT::Double : VT::Empty);
                 continue;
             }
             switch (op) {
                 case Op::PushInt: Push(VT::Integer); break;
                 case Op::PushLng: Push(VT::Long); break;
-                case Op::Load: Push(VarType(k + 1), static_cast<int64_t>(k)); break;
+                case Op::PushConst: {
+                    const VT t = o[0] >= 0 && static_cast<size_t>(o[0]) < prog_.consts.size() ? prog_.consts[o[0]].t : VT::Empty;
+                    Push(t == VT::Double || t == VT::String ? t : VT::Empty);
+                    break;
+                }
+                case Op::Concat: {
+                    const bool texts = TopType(0) == VT::String && TopType(1) == VT::String;
+                    Pop(2);
+                    Push(texts ? VT::String : VT::Empty);
+                    break;
+                }
+                case Op::Load:
+                    if (int r = SlotRecord(o[0], o[1]); r >= 0) Push(VT::Record, static_cast<int64_t>(k), r);
+                    else if (const VT t = DeclaredSlot(o[0], o[1]); t == VT::Boolean || t == VT::String) Push(t, static_cast<int64_t>(k));
+                    else Push(VarType(k + 1), static_cast<int64_t>(k));
+                    break;
                 case Op::Store: case Op::Pop: case Op::JumpIfFalse: case Op::JumpIfTrue: Pop(1); break;
-                case Op::LoadElem:
+                case Op::LoadElem: {
                     Pop(static_cast<size_t>(o[2]));
-                    Push(ElementType(o[0], o[1]) == VT::Long ? VT::Long : VT::Empty);  // unboxed: not from a Variant
+                    const VT elem = ElementType(o[0], o[1]);
+                    if (int r = ElementRecord(o[0], o[1]); r >= 0) Push(VT::Record, -1, r);
+                    else Push(elem == VT::Long || elem == VT::Double || elem == VT::Boolean || elem == VT::String ? elem : VT::Empty);  // unboxed: not from a Variant
+                    break;
+                }
+                case Op::GetField: {
+                    const int r = TopType(0) == VT::Record ? TopRecord() : -1;
+                    Pop(1);
+                    PushField(r, o[0]);
+                    break;
+                }
+                case Op::And: case Op::Or: case Op::Xor: {
+                    const bool both = TopType(0) == VT::Boolean && TopType(1) == VT::Boolean;
+                    Pop(2);
+                    Push(both ? VT::Boolean : VT::Empty);
+                    break;
+                }
+                case Op::Not: {
+                    const VT t = TopType(0);
+                    Pop(1);
+                    Push(t == VT::Boolean ? VT::Boolean : VT::Empty);
+                    break;
+                }
+                case Op::Neg: {
+                    const VT t = TopType(0);
+                    Pop(1);
+                    Push(t == VT::Double ? VT::Double : VT::Empty);
+                    break;
+                }
+                case Op::CallBuiltin:
+                    Pop(static_cast<size_t>(o[1]));
+                    Push(DoubleBuiltin(o[0]) ? VT::Double : VT::Empty);
                     break;
                 case Op::StoreElem: Pop(static_cast<size_t>(o[2]) + 1); break;
                 case Op::Call: {
@@ -350,6 +485,16 @@ class Quickener {
             if (form == kSV && VarType(pc + 1) != VT::Long) return false;
             return !storeAt || VarType(storeAt + 1) == VT::Long;
         };
+        // A run with the stack's top among its operands is Double when the stack model says
+        // the top (both tops for SS) is, its variable and the Store's are declared Double, and
+        // the operator has a Double form. Its column in the Double tables, or -1.
+        auto stackDouble = [&](int row, Form form, size_t storeAt) -> int {
+            if (DoubleRow(row) < 0 || form < kSK) return -1;
+            if (TopType(0) != VT::Double || (form == kSS && TopType(1) != VT::Double)) return -1;
+            if (form == kSV && VarType(pc + 1) != VT::Double) return -1;
+            if (storeAt && VarType(storeAt + 1) != VT::Double) return -1;
+            return form == kSK ? (At(pc) == Op::PushConst ? kDC : kDK) : form == kSV ? kDV : kDS;
+        };
         // The operator at opAt ends the run, or takes the jump or the Store after it.
         auto write = [&](int row, Form form, size_t opAt) {
             const size_t next = opAt + 1;
@@ -359,6 +504,10 @@ class Quickener {
                 if (w == 2) fused = kDoubleJump[row - 5][form];
                 else if (w == 0 || w == 1) fused = kTypedJump[w][row - 5][form];
                 if (form >= kSK && stackLong(form, 0)) fused = kStackJump[row - 5][form - kSK];
+                const int d = stackDouble(row, form, 0);
+                if (d >= 0) fused = kDoubleStackJump[row - 5][d];
+                else if (form == kSS && TopType(0) == VT::String && TopType(1) == VT::String) fused = kTextStackJump[row - 5];
+                else if (At(pc) == Op::PushConst) return 0;  // only the Double forms read the constant table
                 code_[pc] = static_cast<int32_t>(fused);
                 return static_cast<int>(next + 2 - pc);
             }
@@ -376,9 +525,17 @@ class Quickener {
                 if (w == 2 && DoubleRow(row) >= 0) fused = kDoubleStore[DoubleRow(row)][form];
                 else if (w == 0 || w == 1) fused = kTypedStore[w][row][form];
                 if (form >= kSK && stackLong(form, next)) fused = kStackStore[row][form - kSK];
+                const int d = stackDouble(row, form, next);
+                if (d >= 0) fused = kDoubleStackStore[DoubleRow(row)][d];
+                else if (At(pc) == Op::PushConst) return 0;
                 code_[pc] = static_cast<int32_t>(fused);
                 return static_cast<int>(next + 3 - pc);
             }
+            if (const int d = stackDouble(row, form, 0); d >= 0) {
+                code_[pc] = static_cast<int32_t>(kDoubleStackArith[DoubleRow(row)][d]);
+                return static_cast<int>(next - pc);
+            }
+            if (At(pc) == Op::PushConst) return 0;
             if (form >= kSK && stackLong(form, 0)) {
                 code_[pc] = static_cast<int32_t>(kStackArith[row][form - kSK]);
                 return static_cast<int>(next - pc);
@@ -416,6 +573,9 @@ class Quickener {
                 int row = operatorAt(k1 + 3);
                 return row >= 0 ? write(row, kVV, k1 + 3) : 0;
             }
+            if (elementAt(k1, Op::LoadElem) && ElementRecord(code_[k1 + 1], code_[k1 + 2]) >= 0 && Inside(k1 + 4, pc) &&
+                At(k1 + 4) == Op::GetField)
+                return fuseAs(Op::V_ElemField, 9);  // a field of an element of an array of records
             if (elementAt(k1, Op::LoadElem)) return fuseAs(intVar && longArray(k1) ? Op::LV_LoadElem1 : Op::V_LoadElem1, 7);
             if (elementAt(k1, Op::StoreElem)) return fuseAs(longVar && longArray(k1) ? Op::LV_StoreElem1 : Op::V_StoreElem1, 7);
             int row = OperatorRow(op1);
@@ -425,6 +585,16 @@ class Quickener {
             int row = operatorAt(pc + 2);
             return row >= 0 ? write(row, kSK, pc + 2) : 0;
         }
+        // A Double of the constant table with the stack's top: only as a Double form.
+        if (op0 == Op::PushConst && code_[pc + 1] >= 0 && static_cast<size_t>(code_[pc + 1]) < prog_.consts.size() &&
+            prog_.consts[code_[pc + 1]].t == VT::Double) {
+            int row = operatorAt(pc + 2);
+            return row >= 0 ? write(row, kSK, pc + 2) : 0;
+        }
+        // And / Or of two conditions (Booleans, or Null from a Variant) that a jump tests.
+        if ((op0 == Op::And || op0 == Op::Or) && TopType(0) == VT::Boolean && TopType(1) == VT::Boolean &&
+            Inside(pc + 1, pc) && IsCondJump(At(pc + 1)))
+            return fuseAs(op0 == Op::And ? Op::AndJ : Op::OrJ, 3);
         int row = OperatorRow(op0);
         return row >= 0 ? write(row, kSS, pc) : 0;
     }

@@ -334,6 +334,16 @@ int64_t CurrencyWhole(int64_t scaled) {
 // A Double as Currency's scaled integer: the product with 10,000 taken with a 64-bit
 // mantissa, which holds every scaled integer in range (922337203685477# stays whole).
 Err CurrencyFromDouble(double d, int64_t& out) {
+    // Most amounts first: below 2^48 the Double product is within 1/32 of the exact one, so
+    // where it is not near a half it rounds to the same whole number.
+    const double q = d * 10000.0;
+    if (std::fabs(q) < 281474976710656.0) {
+        const double r = std::nearbyint(q);
+        if (std::fabs(q - r) <= 0.4375) {
+            out = static_cast<int64_t>(r);
+            return Err::None;
+        }
+    }
     const long double p = std::nearbyint(static_cast<long double>(d) * 10000.0L);  // half to even
     if (!(p >= -9223372036854775808.0L && p < 9223372036854775808.0L)) return Err::Overflow;
     out = static_cast<int64_t>(p);

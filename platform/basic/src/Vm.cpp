@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -127,13 +128,10 @@ template <class Cell, class V>
     return true;
 }
 
-// Stores a number into element `index` of a one-dimensional array when that is plain (as
-// StoreNumber); false: the general path.
+// Stores a number into element `at` of an array when that is plain (as StoreNumber); false:
+// the general path.
 template <class V>
-[[gnu::always_inline]] inline bool StoreElement(const Value& arr, int64_t index, const V& v) {
-    size_t at;
-    ArrObj* a = OneDim(arr, index, at);
-    if (!a) return false;
+[[gnu::always_inline]] inline bool StoreElementAt(ArrObj* a, size_t at, const V& v) {
     if (!a->width) return StoreNumber(a->data[at], v);
     Number c;
     c.t = a->elem;
@@ -141,6 +139,23 @@ template <class V>
     if (!StoreNumber(c, v)) return false;
     StoreUnboxed(*a, at, c);
     return true;
+}
+// The same into element `index` of a one-dimensional array.
+template <class V>
+[[gnu::always_inline]] inline bool StoreElement(const Value& arr, int64_t index, const V& v) {
+    size_t at;
+    ArrObj* a = OneDim(arr, index, at);
+    return a && StoreElementAt(a, at, v);
+}
+
+// The two-dimensional array of unboxed elements holding element (i, j), with its position,
+// or null when the general path must decide (as OneDim).
+[[gnu::always_inline]] inline ArrObj* TwoDim(const Value& arr, int64_t i, int64_t j, size_t& at) {
+    if (arr.t != VT::Array || !arr.a || arr.a->dims != 2 || !arr.a->width) return nullptr;
+    const int64_t r0 = i - arr.a->lb[0], r1 = j - arr.a->lb[1];
+    if (r0 < 0 || r0 >= arr.a->count[0] || r1 < 0 || r1 >= arr.a->count[1] || !arr.a->shadows.empty()) return nullptr;
+    at = static_cast<size_t>(r0 + r1 * arr.a->count[0]);  // the first index fastest
+    return arr.a;
 }
 
 // A number argument for a numeric parameter, converted in place when that is plain (the
@@ -226,7 +241,7 @@ inline void PushInt32(Value*& top, VT t, int32_t v) { SetScalar(*top++, t, stati
 // of the operands' cells). False when the general path must decide: overflow, which a
 // Variant widens, and division by zero.
 template <Op OP, class Out>
-inline bool IntOp(VT ta, int32_t x, bool va, VT tb, int32_t y, bool vb, Out& out) {
+[[gnu::always_inline]] inline bool IntOp(VT ta, int32_t x, bool va, VT tb, int32_t y, bool vb, Out& out) {
     if constexpr (IsCompare(OP)) {
         const bool r = Compares<OP>(x, y);
         out.t = VT::Boolean;
@@ -325,6 +340,155 @@ template <Op OP, VT W, class Out>
 [[gnu::always_inline]] inline bool TypedOp(PayloadType<W> x, PayloadType<W> y, Out& out) {
     if constexpr (W == VT::Double) return TypedDoubleOp<OP>(x, y, out);
     else return TypedIntOp<OP, W>(x, y, out);
+}
+
+// The general operators' fast path for the values scripts hold most, whatever the compiler
+// knew of them (Variants included), with one test of both tags. Integer, Long, Single and
+// Double under + - * / and the comparisons where one is a Single or a Double, and / of two
+// whole numbers: VBA's rules give a Single where Singles meet Integers, else a Double (a
+// Boolean for a comparison). A Currency with a Currency or a whole number under + - and the
+// comparisons, and times a whole number: exact in its scaled integer; plus or minus a Single
+// or a Double, that one rounded to Currency first. And, Or, Xor of two
+// Booleans: a Boolean. The answer replaces a, which keeps its flags as the general path
+// leaves them. False: the general operator decides, and reports overflow and division by
+// zero.
+[[gnu::always_inline]] inline int FloatRank(VT t) {
+    return t == VT::Integer ? 0 : t == VT::Long ? 1 : t == VT::Single ? 2 : t == VT::Double ? 3 : -1;
+}
+template <class T>
+[[gnu::always_inline]] inline bool Comparison(Op op, T x, T y) {
+    return op == Op::Eq ? x == y : op == Op::Ne ? x != y : op == Op::Lt ? x < y : op == Op::Le ? x <= y : op == Op::Gt ? x > y : x >= y;
+}
+[[gnu::always_inline]] inline bool FastBinary(Op op, Value& a, const Value& b) {
+    const int ra = FloatRank(a.t), rb = FloatRank(b.t);
+    const bool variant = a.variant;
+    if (ra >= 0 && rb >= 0 && (ra >= 2 || rb >= 2 || op == Op::Div)) {
+        const double x = ra == 3 ? a.d : ra == 2 ? static_cast<double>(a.f) : static_cast<double>(a.i);
+        const double y = rb == 3 ? b.d : rb == 2 ? static_cast<double>(b.f) : static_cast<double>(b.i);
+        if (op >= Op::Eq && op <= Op::Ge) {
+            SetScalar(a, VT::Boolean, Comparison(op, x, y) ? 0xffffffffu : 0u);
+            a.variant = variant;
+            return true;
+        }
+        // Single with Long widens to Double; / answers a Single only for a Single with a Single
+        // or an Integer.
+        int rank = std::max(ra, rb);
+        if (rank == 2 && (ra == 1 || rb == 1)) rank = 3;
+        double r;
+        switch (op) {
+            case Op::Add: r = x + y; break;
+            case Op::Sub: r = x - y; break;
+            case Op::Mul: r = x * y; break;
+            case Op::Div:
+                if (y == 0) return false;
+                r = x / y;
+                rank = (ra == 2 && rb != 3 && rb != 1) || (rb == 2 && ra != 3 && ra != 1) ? 2 : 3;
+                break;
+            default: return false;
+        }
+        if (!std::isfinite(r)) return false;
+        if (rank == 2) {
+            if (std::fabs(r) > std::numeric_limits<float>::max()) return false;
+            const float f = static_cast<float>(r);
+            uint32_t bits;
+            std::memcpy(&bits, &f, sizeof bits);
+            SetScalar(a, VT::Single, bits);
+        } else {
+            uint64_t bits;
+            std::memcpy(&bits, &r, sizeof bits);
+            SetScalar(a, VT::Double, bits);
+        }
+        a.variant = variant;
+        return true;
+    }
+    const bool ac = a.t == VT::Currency, bc = b.t == VT::Currency;
+    if ((ac || bc) && (op == Op::Add || op == Op::Sub) && (ac || FloatRank(a.t) >= 2) && (bc || FloatRank(b.t) >= 2)) {
+        // with a Single or a Double: that one converted to Currency first, as the general rule does
+        int64_t x, y, r;
+        if (ToCurrency(a, x) != Err::None || ToCurrency(b, y) != Err::None) return false;
+        if (op == Op::Add ? __builtin_add_overflow(x, y, &r) : __builtin_sub_overflow(x, y, &r)) return false;
+        SetScalar(a, VT::Currency, static_cast<uint64_t>(r));
+        a.variant = variant;
+        return true;
+    }
+    if ((ac || bc) && (ac || IsIntLike(a.t)) && (bc || IsIntLike(b.t))) {
+        const int64_t x = ac ? a.cy : static_cast<int64_t>(a.i) * 10000, y = bc ? b.cy : static_cast<int64_t>(b.i) * 10000;
+        int64_t r;
+        if (op >= Op::Eq && op <= Op::Ge) {
+            SetScalar(a, VT::Boolean, Comparison(op, x, y) ? 0xffffffffu : 0u);
+        } else if (op == Op::Add || op == Op::Sub) {
+            if (op == Op::Add ? __builtin_add_overflow(x, y, &r) : __builtin_sub_overflow(x, y, &r)) return false;
+            SetScalar(a, VT::Currency, static_cast<uint64_t>(r));
+        } else if (op == Op::Mul && !(ac && bc)) {  // times a whole number: no rounding
+            if (__builtin_mul_overflow(ac ? a.cy : b.cy, static_cast<int64_t>(ac ? b.i : a.i), &r)) return false;
+            SetScalar(a, VT::Currency, static_cast<uint64_t>(r));
+        } else {
+            return false;
+        }
+        a.variant = variant;
+        return true;
+    }
+    if (a.t == VT::Boolean && b.t == VT::Boolean && (op == Op::And || op == Op::Or || op == Op::Xor)) {
+        const int32_t r = op == Op::And ? a.i & b.i : op == Op::Or ? a.i | b.i : a.i ^ b.i;
+        a.i = r;  // -1 or 0, as a Boolean holds them
+        return true;
+    }
+    return false;
+}
+
+// Empties a stack cell holding a String, its reference released.
+[[gnu::always_inline]] inline void DropText(Value& c) {
+    if (--c.s->refs == 0) delete c.s;
+    c.t = VT::Empty;
+}
+
+// Whether the comparison op (Eq .. Ge) holds between two texts compared byte by byte.
+[[gnu::always_inline]] inline bool TextCompares(Op op, const std::string& x, const std::string& y) {
+    // = and <> of texts of different lengths need no look at the bytes, short ones no call
+    if (op == Op::Eq || op == Op::Ne) {
+        bool same = x.size() == y.size();
+        if (same && x.size() <= 8) {
+            for (size_t k = 0; k < x.size() && same; ++k) same = x[k] == y[k];
+        } else if (same) {
+            same = std::memcmp(x.data(), y.data(), x.size()) == 0;
+        }
+        return same == (op == Op::Eq);
+    }
+    const int c = x.compare(y);
+    return op == Op::Lt ? c < 0 : op == Op::Le ? c <= 0 : op == Op::Gt ? c > 0 : c >= 0;
+}
+
+// The general operators' fast path for text: & of a String with a String or a whole number
+// (appended in place when the left one is a temporary no variable shares), and the
+// comparisons of two Strings byte by byte (Option Compare Text has an instruction of its
+// own). The answer replaces a, keeping its flags; false: the general operator decides.
+inline bool FastText(Op op, Value& a, const Value& b) {
+    if (a.t != VT::String) return false;
+    if (op == Op::Concat) {
+        const bool whole = IsIntLike(b.t);
+        if (b.t != VT::String && !whole) return false;
+        const std::string number = whole ? std::to_string(b.i) : std::string();
+        const std::string& tail = whole ? number : b.s->s;
+        if (static_cast<int64_t>(a.s->s.size() + tail.size()) > GetLimits().maxString) return false;
+        if (a.s->refs == 1) {
+            a.s->s += tail;
+            return true;
+        }
+        std::string joined;
+        joined.reserve(a.s->s.size() + tail.size());
+        joined.append(a.s->s).append(tail);
+        const bool variant = a.variant;
+        a = Value::Str(std::move(joined));
+        a.variant = variant;
+        return true;
+    }
+    if (op < Op::Eq || op > Op::Ge || b.t != VT::String) return false;
+    StrObj* text = a.s;
+    const bool variant = a.variant;
+    SetScalar(a, VT::Boolean, TextCompares(op, text->s, b.s->s) ? 0xffffffffu : 0u);
+    a.variant = variant;
+    if (--text->refs == 0) delete text;  // the reference a held
+    return true;
 }
 
 // A one-dimensional array of unboxed Longs holding element `index` (as OneDim), or null.
@@ -1070,6 +1234,102 @@ resume:  // after an error was trapped by On Error
         }                                                                                  \
         goto unfuse;                                                                       \
     }
+// Two texts compared and the jump taken on the answer: both tags are the guard.
+#define VM_TEXT_STACK_JUMP_CASES(X, b)                                                \
+    case Op::TSSJ_##b: { ENTRY(TSSJ_##b)                                              \
+        if (top[-2].t != VT::String || top[-1].t != VT::String) goto unfuse;           \
+        const bool holds = TextCompares(Op::b, top[-2].s->s, top[-1].s->s);           \
+        DropText(*--top);                                                             \
+        DropText(*--top);                                                             \
+        if (holds == (o[0] == static_cast<int32_t>(Op::JumpIfTrue))) {               \
+            ip = code + o[1];                                                         \
+            POLL_BREAK();                                                             \
+        }                                                                             \
+        NEXT;                                                                         \
+    }
+// The Double forms with the stack's top: each operand's tag is the guard.
+#define DOUBLE_TOP(c) ((c).t == VT::Double)
+#define VM_DOUBLE_STACK_ARITH_CASES(X, b)                                                   \
+    case Op::DSK_##b: { ENTRY(DSK_##b)                                                      \
+        Value& x = top[-1];                                                                 \
+        if (DOUBLE_TOP(x) && TypedDoubleOp<Op::b>(x.d, static_cast<double>(o[0]), x)) NEXT; \
+        goto unfuse;                                                                        \
+    }                                                                                       \
+    case Op::DSC_##b: { ENTRY(DSC_##b)                                                      \
+        Value& x = top[-1];                                                                 \
+        if (DOUBLE_TOP(x) && TypedDoubleOp<Op::b>(x.d, prog_.consts[o[0]].d, x)) NEXT;      \
+        goto unfuse;                                                                        \
+    }                                                                                       \
+    case Op::DSV_##b: { ENTRY(DSV_##b)                                                      \
+        Value& x = top[-1];                                                                 \
+        const Value* y = TypedCell<VT::Double>(CELL(o[0], o[1]));                           \
+        if (y && DOUBLE_TOP(x) && TypedDoubleOp<Op::b>(x.d, y->d, x)) NEXT;                 \
+        goto unfuse;                                                                        \
+    }                                                                                       \
+    case Op::DSS_##b: { ENTRY(DSS_##b)                                                      \
+        Value& x = top[-2];                                                                 \
+        const Value& y = top[-1];                                                           \
+        if (DOUBLE_TOP(x) && DOUBLE_TOP(y) && TypedDoubleOp<Op::b>(x.d, y.d, x)) {          \
+            --top;                                                                          \
+            NEXT;                                                                           \
+        }                                                                                   \
+        goto unfuse;                                                                        \
+    }
+#define VM_DOUBLE_STACK_JUMP(name, x, y, pops, jumpOp, target)                                           \
+    case Op::name: { ENTRY(name)                                                                         \
+        if (!(x)) goto unfuse;                                                                           \
+        top -= pops;                                                                                     \
+        if ((y) == (jumpOp == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + target; POLL_BREAK(); } \
+        NEXT;                                                                                            \
+    }
+#define VM_DOUBLE_STACK_JUMP_CASES(X, b)                                                                           \
+    VM_DOUBLE_STACK_JUMP(DSKJ_##b, DOUBLE_TOP(top[-1]), Compares<Op::b>(top[0].d, static_cast<double>(o[0])), 1, o[2], o[3]) \
+    VM_DOUBLE_STACK_JUMP(DSCJ_##b, DOUBLE_TOP(top[-1]), Compares<Op::b>(top[0].d, prog_.consts[o[0]].d), 1, o[2], o[3])      \
+    VM_DOUBLE_STACK_JUMP(DSVJ_##b, DOUBLE_TOP(top[-1]) && TypedCell<VT::Double>(CELL(o[0], o[1])),                          \
+                         Compares<Op::b>(top[0].d, TypedCell<VT::Double>(CELL(o[0], o[1]))->d), 1, o[3], o[4])             \
+    VM_DOUBLE_STACK_JUMP(DSSJ_##b, DOUBLE_TOP(top[-2]) && DOUBLE_TOP(top[-1]), Compares<Op::b>(top[0].d, top[1].d), 2, o[0], o[1])
+#define VM_DOUBLE_STACK_STORE_CASES(X, b)                                                                                    \
+    case Op::DSKS_##b: { ENTRY(DSKS_##b)                                                                                      \
+        Value* into = TypedCell<VT::Double>(CELL(o[3], o[4]));                                                                 \
+        Number r;                                                                                                              \
+        if (into && DOUBLE_TOP(top[-1]) && TypedDoubleOp<Op::b>(top[-1].d, static_cast<double>(o[0]), r)) {                   \
+            into->bits = r.bits;                                                                                               \
+            --top;                                                                                                             \
+            NEXT;                                                                                                              \
+        }                                                                                                                      \
+        goto unfuse;                                                                                                           \
+    }                                                                                                                          \
+    case Op::DSCS_##b: { ENTRY(DSCS_##b)                                                                                      \
+        Value* into = TypedCell<VT::Double>(CELL(o[3], o[4]));                                                                 \
+        Number r;                                                                                                              \
+        if (into && DOUBLE_TOP(top[-1]) && TypedDoubleOp<Op::b>(top[-1].d, prog_.consts[o[0]].d, r)) {                        \
+            into->bits = r.bits;                                                                                               \
+            --top;                                                                                                             \
+            NEXT;                                                                                                              \
+        }                                                                                                                      \
+        goto unfuse;                                                                                                           \
+    }                                                                                                                          \
+    case Op::DSVS_##b: { ENTRY(DSVS_##b)                                                                                      \
+        Value* into = TypedCell<VT::Double>(CELL(o[4], o[5]));                                                                 \
+        const Value* y = TypedCell<VT::Double>(CELL(o[0], o[1]));                                                              \
+        Number r;                                                                                                              \
+        if (into && y && DOUBLE_TOP(top[-1]) && TypedDoubleOp<Op::b>(top[-1].d, y->d, r)) {                                    \
+            into->bits = r.bits;                                                                                               \
+            --top;                                                                                                             \
+            NEXT;                                                                                                              \
+        }                                                                                                                      \
+        goto unfuse;                                                                                                           \
+    }                                                                                                                          \
+    case Op::DSSS_##b: { ENTRY(DSSS_##b)                                                                                      \
+        Value* into = TypedCell<VT::Double>(CELL(o[1], o[2]));                                                                 \
+        Number r;                                                                                                              \
+        if (into && DOUBLE_TOP(top[-2]) && DOUBLE_TOP(top[-1]) && TypedDoubleOp<Op::b>(top[-2].d, top[-1].d, r)) {             \
+            into->bits = r.bits;                                                                                               \
+            top -= 2;                                                                                                          \
+            NEXT;                                                                                                              \
+        }                                                                                                                      \
+        goto unfuse;                                                                                                           \
+    }
 #define VM_TYPED_ARITH_L(X, b) VM_TYPED_ARITH_CASES(X, L, b)
 #define VM_TYPED_ARITH_I(X, b) VM_TYPED_ARITH_CASES(X, I, b)
 #define VM_TYPED_ARITH_D(X, b) VM_TYPED_ARITH_CASES(X, D, b)
@@ -1168,6 +1428,10 @@ resume:  // after an error was trapped by On Error
                 BASIC_FUSED_OPS(VM_FUSED_ARITH_CASES, _)
                 BASIC_FUSED_COMPARES(VM_FUSED_JUMP_CASES, _)
                 BASIC_FUSED_ARITHMETIC(VM_FUSED_STORE_CASES, _)
+                BASIC_FUSED_COMPARES(VM_TEXT_STACK_JUMP_CASES, _)
+                BASIC_DOUBLE_OPS(VM_DOUBLE_STACK_ARITH_CASES, _)
+                BASIC_FUSED_COMPARES(VM_DOUBLE_STACK_JUMP_CASES, _)
+                BASIC_DOUBLE_ARITHMETIC(VM_DOUBLE_STACK_STORE_CASES, _)
                 BASIC_FUSED_OPS(VM_TYPED_STACK_ARITH_CASES, _)
                 BASIC_FUSED_COMPARES(VM_TYPED_STACK_JUMP_CASES, _)
                 BASIC_FUSED_ARITHMETIC(VM_TYPED_STACK_STORE_CASES, _)
@@ -1349,6 +1613,26 @@ resume:  // after an error was trapped by On Error
                     if (IsIntLike(ix.t) && PushElement(top, VAR(o[3], o[4]), ix.i)) NEXT;
                     goto unfuse;
                 }
+                // a(i).f: the field of the element pushed as GetField pushes it, without a copy of the
+                // record between.
+                case Op::V_ElemField: { ENTRY(V_ElemField)
+                    const Value& ix = VAR(o[0], o[1]);
+                    size_t at;
+                    ArrObj* a = IsIntLike(ix.t) ? OneDim(VAR(o[3], o[4]), ix.i, at) : nullptr;
+                    if (!a || a->width) goto unfuse;
+                    const Value& rec = a->data[at];
+                    if (rec.t != VT::Record || !rec.a || o[7] < 0 || static_cast<size_t>(o[7]) >= rec.a->data.size()) goto unfuse;
+                    const Value& field = rec.a->data[o[7]];
+                    Value& c = *top++;
+                    if (IsHeap(field.t)) c = field;
+                    else {
+                        c.t = field.t;
+                        c.bits = field.bits;
+                    }
+                    c.fixed = false;
+                    c.variant = !rec.fixed;  // as the element's Load marks it
+                    NEXT;
+                }
                 case Op::Ref: { ENTRY(Ref)
                     Value& cell = o[0] == 0 ? fp[o[1]] : gl[o[1]];
                     Value& c = Push(top);
@@ -1391,6 +1675,24 @@ resume:  // after an error was trapped by On Error
                             }
                             if (store && StoreElement(Deref(cell), ix.i, top[-1])) {
                                 top -= 2;
+                                NEXT;
+                            }
+                        }
+                    }
+                    if (direct && n == 2 && op != Op::RefElem) {  // two whole-number indices into unboxed elements: inline
+                        Value& ix = top[-2 - (store ? 1 : 0)];
+                        const Value& jx = top[-1 - (store ? 1 : 0)];
+                        size_t at;
+                        if (ArrObj* a = IsIntLike(ix.t) && IsIntLike(jx.t) ? TwoDim(Deref(cell), ix.i, jx.i, at) : nullptr) {
+                            if (!store) {
+                                LoadUnboxed(*a, at, ix);
+                                ix.fixed = false;
+                                ix.variant = false;
+                                --top;
+                                NEXT;
+                            }
+                            if (StoreElementAt(a, at, top[-1])) {
+                                top -= 3;
                                 NEXT;
                             }
                         }
@@ -1489,11 +1791,16 @@ resume:  // after an error was trapped by On Error
                         --top;
                         NEXT;
                     }
+                    if (FastBinary(op, a, b)) {
+                        --top;
+                        NEXT;
+                    }
                     [[fallthrough]];
                 }
                 case Op::Div: case Op::IntDiv: case Op::Mod: case Op::Pow: case Op::Concat:
                 case Op::Eq: case Op::Ne: case Op::Lt: case Op::Le: case Op::Gt: case Op::Ge:
                 case Op::And: case Op::Or: case Op::Xor: case Op::Eqv: case Op::Imp: { ENTRY(Mod) ENTRY(IntDiv) ENTRY(Eq) ENTRY(Ne) ENTRY(Lt) ENTRY(Le) ENTRY(Gt) ENTRY(Ge) ENTRY(Concat)
+                    ENTRY(And) ENTRY(Or) ENTRY(Xor)
                     Value& a = top[-2];
                     Value& b = top[-1];
                     if (op >= Op::Eq && op <= Op::Ge && BothInt(a, b)) {
@@ -1514,6 +1821,14 @@ resume:  // after an error was trapped by On Error
                         --top;
                         NEXT;
                     }
+                    if (FastBinary(op, a, b)) {
+                        --top;
+                        NEXT;
+                    }
+                    if (FastText(op, a, b)) {
+                        Drop(*--top);
+                        NEXT;
+                    }
                     {
                         Value r;
                         CHECK(Binary(static_cast<BinOp>(static_cast<int>(op) - static_cast<int>(Op::Add)), a, b, r));
@@ -1526,6 +1841,20 @@ resume:  // after an error was trapped by On Error
                     Value& tv = top[-1];
                     const Value& rec = Deref(tv);
                     if (rec.t != VT::Record || !rec.a || o[0] >= static_cast<int>(rec.a->data.size())) FAIL(Err::TypeMismatch);
+                    if (tv.t == VT::Record && tv.a->refs > 1) {  // a variable's record: it outlives the field's copy
+                        ArrObj* shared = tv.a;
+                        const Value& field = shared->data[o[0]];
+                        if (IsHeap(field.t)) {
+                            tv.t = VT::Empty;
+                            tv = field;
+                        } else {
+                            tv.t = field.t;
+                            tv.bits = field.bits;
+                        }
+                        --shared->refs;
+                        tv.fixed = false;
+                        NEXT;
+                    }
                     {
                         Value field = rec.a->data[o[0]];  // before tv, which may hold the record
                         tv = std::move(field);
@@ -1537,6 +1866,20 @@ resume:  // after an error was trapped by On Error
                     Value& tv = top[-1];
                     Value& rec = Deref(tv);
                     if (rec.t != VT::Record || !rec.a || o[0] >= static_cast<int>(rec.a->data.size())) FAIL(Err::TypeMismatch);
+                    if (tv.t == VT::ElemRef && tv.e->refs == 1 && tv.e->target != &tv.e->shadow && !rec.a->width) {
+                        // The stack's own reference (to an element or a field) moves on to the field:
+                        // it holds and locks the record now instead, as a new one would.
+                        ElemRefObj* ref = tv.e;
+                        ArrObj* inner = rec.a;
+                        ArrObj* outer = ref->owner;
+                        ++inner->refs;
+                        ++inner->locks;
+                        ref->owner = inner;
+                        ref->target = &inner->data[o[0]];
+                        --outer->locks;
+                        if (--outer->refs == 0) delete outer;
+                        break;
+                    }
                     // The reference keeps the record alive while the value is computed.
                     ElemRefObj* ref = rec.a->RefTo(static_cast<size_t>(o[0]));
                     Value v;
@@ -1547,7 +1890,8 @@ resume:  // after an error was trapped by On Error
                     break;
                 }
                 case Op::StoreRef: {
-                    CHECK(Assign(Deref(top[-2]), std::move(top[-1])));
+                    if (!StoreNumber(Deref(top[-2]), top[-1]))  // a plain number into its cell, else the general rule
+                        CHECK(Assign(Deref(top[-2]), std::move(top[-1])));
                     Drop(*--top);
                     Drop(*--top);
                     break;
@@ -1584,7 +1928,11 @@ resume:  // after an error was trapped by On Error
                     top[-1] = std::move(r);
                     break;
                 }
-                case Op::Not: {
+                case Op::Not: { ENTRY(Not)
+                    if (top[-1].t == VT::Boolean) {  // the common case: Not of a condition
+                        top[-1].i = ~top[-1].i;
+                        NEXT;
+                    }
                     Value r;
                     CHECK(LogicalNot(top[-1], r));
                     top[-1] = std::move(r);
@@ -1724,6 +2072,19 @@ resume:  // after an error was trapped by On Error
                     top = st + sp_;
                     ip = code + pc_;
                     fp = st + frames_.back().base;
+                    NEXT;
+                }
+                // And / Or of two Booleans whose answer is only tested: the jump on both at once.
+                case Op::AndJ: case Op::OrJ: { ENTRY(AndJ) ENTRY(OrJ)
+                    const Value& x = top[-2];
+                    const Value& y = top[-1];
+                    if (x.t != VT::Boolean || y.t != VT::Boolean) goto unfuse;
+                    top -= 2;
+                    const bool truth = (op == Op::AndJ ? x.i & y.i : x.i | y.i) != 0;
+                    if (truth == (o[0] == static_cast<int32_t>(Op::JumpIfTrue))) {
+                        ip = code + o[1];
+                        POLL_BREAK();
+                    }
                     NEXT;
                 }
                 case Op::CallFixed: { ENTRY(CallFixed)
@@ -1894,6 +2255,12 @@ resume:  // after an error was trapped by On Error
                 }
                 case Op::PrintEnd: PrintNewline(); break;
                 case Op::CaseRange: {
+                    if (BothInt(top[-3], top[-2]) && IsIntLike(top[-1].t)) {  // whole numbers: no general comparison
+                        const bool in = top[-3].i >= top[-2].i && top[-3].i <= top[-1].i;
+                        top -= 2;
+                        SetScalar(top[-1], VT::Boolean, in ? 0xffffffffu : 0u);
+                        break;
+                    }
                     int lo, hi;
                     CHECK(Compare(top[-3], top[-2], lo));
                     CHECK(Compare(top[-3], top[-1], hi));
@@ -2154,6 +2521,12 @@ fail:
 #undef VM_TYPED_ARITH_CASES
 #undef LONG_TOP
 #undef VM_TYPED_STACK_ARITH_CASES
+#undef VM_DOUBLE_STACK_ARITH_CASES
+#undef VM_TEXT_STACK_JUMP_CASES
+#undef VM_DOUBLE_STACK_JUMP
+#undef VM_DOUBLE_STACK_JUMP_CASES
+#undef VM_DOUBLE_STACK_STORE_CASES
+#undef DOUBLE_TOP
 #undef VM_TYPED_STACK_JUMP_CASES
 #undef VM_TYPED_STACK_STORE_CASES
 #undef VM_TYPED_JUMP_CASES

@@ -3,6 +3,9 @@
 // where the variables' types are known, not where they are Variant.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "Builtins.h"
 #include "Listing.h"
 
 namespace {
@@ -22,8 +25,9 @@ TEST(Codegen, TypedFormsWhereTheVariablesAreTyped) {
         const char* what;
         const char* source;
         const char* proc;
-        const char* listing;
+        std::string listing;
     };
+    const std::string sqr = "CallBuiltin " + std::to_string(basic::FindBuiltin("sqr")) + " 1\n";
     const Case cases[] = {
         {"Long variables: the typed store form, Store and ForNext typed (a loop without Step: by one)",
          "Sub Main\n  Dim i As Long, s As Long\n  For i = 1 To 10\n    s = s + i\n  Next i\nEnd Sub\n", "main",
@@ -56,6 +60,32 @@ TEST(Codegen, TypedFormsWhereTheVariablesAreTyped) {
          "DVKS_Mul\n  Load 0 0\n  PushInt 2\n  Mul\n  Store 0 0\nDVVS_Add\n  Load 0 0\n  Load 0 1\n  Add\n  Store 0 0\n"
          "DVVJ_Lt\n  Load 0 0\n  Load 0 1\n  Lt\n  JumpIfFalse 33\nPushInt 1\nStore 0 0\n"
          "VKS_Mod\n  Load 0 0\n  PushInt 2\n  Mod\n  Store 0 0\nReturnFixed\n  Return\n"},
+        {"Doubles through the stack: a record's Double field (an element's field in one instruction), a Double constant of the table, a Double array's element, "
+         "a whole-number constant in a comparison, a Double variable; a Long field, a negation and a Variant untyped",
+         "Type P\n  X As Double\n  N As Long\nEnd Type\nSub Main\n  Dim ps(1 To 2) As P, d(1 To 2) As Double, s As Double, i As Long, v\n"
+         "  s = ps(i).X * 0.5 + d(i)\n  If ps(i).X - s > 2 Then s = -ps(i).X\n  s = Sqr(s) * ps(i).N\n  s = v * 0.5 + s\nEnd Sub\n",
+         "main",
+         "V_ElemField\n  Load 0 3\n  LoadElem 0 0 1\n  GetField 0\nDSC_Mul\n  PushConst 0\n  Mul\nV_LoadElem1\n  Load 0 3\n  LoadElem 0 1 1\n"
+         "DSSS_Add\n  Add\n  Store 0 2\n"
+         "V_ElemField\n  Load 0 3\n  LoadElem 0 0 1\n  GetField 0\nDSV_Sub\n  Load 0 2\n  Sub\nDSKJ_Gt\n  PushInt 2\n  Gt\n  JumpIfFalse 54\n"
+         "V_ElemField\n  Load 0 3\n  LoadElem 0 0 1\n  GetField 0\nNeg\nStore 0 2\n"
+         "Load 0 2\n" + sqr + "V_ElemField\n  Load 0 3\n  LoadElem 0 0 1\n  GetField 1\nSSS_Mul\n  Mul\n  Store 0 2\n"
+         "Load 0 4\nPushConst 1\nMul\nSVS_Add\n  Load 0 2\n  Add\n  Store 0 2\nReturn\n"},
+        {"And / Or of conditions a jump tests: one jump on both; of a number, or not tested, the operator",
+         "Sub Main\n  Dim a As Boolean, x As Long, y As Boolean\n  If a And x > 1 Then x = 0\n  If Not a Or x Then x = 0\n"
+         "  y = a Or x > 1\nEnd Sub\n",
+         "main",
+         "Load 0 0\nLVK_Gt\n  Load 0 1\n  PushInt 1\n  Gt\nAndJ\n  And\n  JumpIfFalse 17\nPushInt 0\nLStore\n  Store 0 1\n"
+         "Load 0 0\nNot\nLLoad\n  Load 0 1\nOr\nJumpIfFalse 32\nPushInt 0\nLStore\n  Store 0 1\n"
+         "Load 0 0\nLVK_Gt\n  Load 0 1\n  PushInt 1\n  Gt\nOr\nStore 0 2\nReturn\n"},
+        {"Select Case over a Long and a String variable: the temporary of the selector's type, typed tests and a text "
+         "comparison's jump; over a Variant untyped",
+         "Sub Main\n  Dim n As Long, s As String, v\n  Select Case n\n    Case 1: n = 2\n  End Select\n  Select Case s\n"
+         "    Case \"a\": n = 3\n  End Select\n  Select Case v\n    Case 1: n = 4\n  End Select\nEnd Sub\n",
+         "main",
+         "LVS\n  Load 0 0\n  Store 0 3\nLVKJ_Eq\n  Load 0 3\n  PushInt 1\n  Eq\n  JumpIfTrue 16\nJump 21\nPushInt 2\nLStore\n  Store 0 0\n"
+         "Load 0 1\nStore 0 4\nLoad 0 4\nPushConst 0\nTSSJ_Eq\n  Eq\n  JumpIfTrue 37\nJump 42\nPushInt 3\nLStore\n  Store 0 0\n"
+         "Load 0 2\nStore 0 5\nVKJ_Eq\n  Load 0 5\n  PushInt 1\n  Eq\n  JumpIfTrue 58\nJump 63\nPushInt 4\nLStore\n  Store 0 0\nReturn\n"},
         {"an Optional parameter may be Missing: untyped",
          "Function F(Optional n As Long) As Long\n  F = n + 1\nEnd Function\n", "f",
          "VKS_Add\n  Load 0 0\n  PushInt 1\n  Add\n  Store 0 1\nReturn\n"},

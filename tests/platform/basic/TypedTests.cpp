@@ -158,6 +158,238 @@ TEST(TypedPaths, VariantsAgreeWithTypedVariablesWithinRange) {
     }
 }
 
+// Operands of different kinds (a Double with a whole number, two whole numbers divided,
+// Booleans combined), held in Variants and in typed variables alike, answer what the generic
+// operator answers for the same two values: its type, its value, its errors.
+TEST(TypedPaths, MixedKindsAnswerAsTheGenericOperator) {
+    struct Kind {
+        const char* type;       // the declared type
+        const char* convert;    // its conversion function
+        const char* text;       // the value as the script writes it
+        Value value;
+    };
+    const Kind kinds[] = {
+        {"Double", "CDbl", "2.5", Value::Dbl(2.5)},
+        {"Double", "CDbl", "-1E+308", Value::Dbl(-1e308)},
+        {"Double", "CDbl", "0", Value::Dbl(0)},
+        {"Single", "CSng", "1.5", Value::Sng(1.5f)},
+        {"Single", "CSng", "-3E+38", Value::Sng(-3e38f)},
+        {"Single", "CSng", "0.1", Value::Sng(0.1f)},
+        {"Currency", "CCur", "2.5", Value::Cur(25000)},
+        {"Currency", "CCur", "922337203685477", Value::Cur(9223372036854770000)},
+        {"Long", "CLng", "2147483647", Value::Lng(2147483647)},
+        {"Long", "CLng", "0", Value::Lng(0)},
+        {"Integer", "CInt", "-7", Value::Int(-7)},
+        {"Integer", "CInt", "3", Value::Int(3)},
+        {"Boolean", "CBool", "True", Value::Bool(true)},
+        {"Boolean", "CBool", "False", Value::Bool(false)},
+    };
+    const Operator ops[] = {{"+", BinOp::Add}, {"-", BinOp::Sub}, {"*", BinOp::Mul}, {"/", BinOp::Div},
+                            {"=", BinOp::Eq},  {"<>", BinOp::Ne}, {"<", BinOp::Lt},  {">=", BinOp::Ge},
+                            {"And", BinOp::And}, {"Or", BinOp::Or}, {"Xor", BinOp::Xor}};
+    for (const Kind& x : kinds) {
+        for (const Kind& y : kinds) {
+            std::string src, main = "Sub Main\n";
+            std::vector<std::string> want;
+            int n = 0;
+            for (const Operator& o : ops) {
+                Value r;
+                const Err e = basic::Binary(o.op, x.value, y.value, r);
+                std::string text;
+                if (e == Err::None) {
+                    EXPECT_EQ(basic::ToStr(r, text), Err::None);
+                    if (r.t != basic::VT::Boolean && r.t != basic::VT::String) text = (text[0] == '-' ? "" : " ") + text + " ";
+                    text += " " + std::string(basic::TypeName(r.t));
+                } else {
+                    text = "E" + std::to_string(basic::ErrNumber(e));
+                }
+                for (bool typed : {false, true}) {
+                    const std::string name = "F" + std::to_string(n++);
+                    const std::string decl = typed ? std::string("a As ") + x.type + ", b As " + y.type : "a, b";
+                    // Typed variables take the text; Variants the value of the conversion function.
+                    const std::string ax = typed ? std::string(x.text) : std::string(x.convert) + "(\"" + x.text + "\")";
+                    const std::string by = typed ? std::string(y.text) : std::string(y.convert) + "(\"" + y.text + "\")";
+                    src += "Sub " + name + "\n  Dim " + decl + "\n  On Error GoTo Failed\n  a = " + ax + "\n  b = " + by +
+                           "\n  Dim r\n  r = a " + o.text + " b\n  Print r; \" \"; TypeName(r)\n"
+                           "  Exit Sub\nFailed:\n  Print \"E\" & Err.Number\nEnd Sub\n";
+                    main += "  " + name + "\n";
+                    // Whole numbers from Variants widen where typed ones overflow (above).
+                    const bool widens = e == Err::Overflow && !typed && basic::IsIntLike(x.value.t) && basic::IsIntLike(y.value.t);
+                    want.push_back(widens ? "" : text);
+                }
+            }
+            basictest::Session s;
+            ASSERT_EQ(s.Run(src + main + "End Sub\n"), 0) << src;
+            ASSERT_EQ(s.prints.size(), want.size()) << src;
+            for (size_t k = 0; k < want.size(); ++k) {
+                if (want[k].empty()) continue;
+                EXPECT_EQ(s.prints[k], want[k]) << x.type << " " << x.text << " " << ops[k / 2].text << " " << y.type << " " << y.text
+                                                << (k % 2 ? " (typed)" : " (Variant)");
+            }
+        }
+    }
+}
+
+// Text through the operators' fast path: & of Strings and whole numbers (a temporary grown
+// in place, a variable's text never), and Strings compared byte by byte, in Variants and
+// typed variables; what the fast path leaves alone (Empty, Null, Doubles) as before.
+TEST(TypedPaths, TextOperatorsAnswerAsTheGeneralPath) {
+    struct Case {
+        const char* body;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"Dim a As String, b As String\na = \"x\"\nb = a & \"y\" & 12 & -3\nPrint a; b", "xxy12-3"},
+        {"Dim v, w\nv = \"ab\"\nw = v\nw = w & \"c\"\nPrint v; w; v < w; \"b\" > v; v = \"ab\"; v <> \"AB\"; v >= w",
+         "ababcTrueTrueTrueTrueFalse"},
+        {"Dim i As Integer, l As Long\ni = -32768\nl = 2147483647\nPrint \"[\" & i & \"|\" & l & \"]\"", "[-32768|2147483647]"},
+        {"Dim e\nPrint \"\" = e; \"a\" & e; Null & \"x\"; \"v\" & 1.5; \"b\" < \"ab\"; \"a\" < \"a \"", "Trueaxv1.5FalseTrue"},
+        {"Dim s As String\ns = \"ab\"\nPrint Twice(s) & \"!\"; Twice(Twice(s) & s); s", "abab!ababababababab"},
+    };
+    for (const Case& c : cases) {
+        basictest::Session s;
+        const std::string src = std::string("Function Twice(t As String) As String\n  Twice = t & t\nEnd Function\nSub Main\n") +
+                                c.body + "\nEnd Sub\n";
+        ASSERT_EQ(s.Run(src), 0) << src << (s.errors.empty() ? "" : s.errors[0].text);
+        ASSERT_EQ(s.prints.size(), 1u) << src;
+        EXPECT_EQ(s.prints[0], c.printed) << src;
+    }
+}
+
+// Fields of records read and written through elements, nested records and references: each
+// record its own (a copy unchanged by writes to the original), a field by reference shared,
+// a store whose value's computation resizes the array or replaces the record.
+TEST(TypedPaths, RecordFieldsThroughElementsAndReferences) {
+    struct Case {
+        const char* body;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"Dim ps(1 To 3) As Seg, q As Seg\nps(2).A.X = 5\nps(2).A.Y = ps(2).A.X * 2\nq = ps(2)\nq.A.X = 1\n"
+         "Print ps(2).A.X; ps(2).A.Y; q.A.X; q.A.Y",
+         " 5  10  1  10 "},
+        {"Dim r As Seg, t As Seg\nr.A.X = 3\nr.Tag = \"r\"\nt = r\nt.A.X = 4\nt.Tag = t.Tag & \"t\"\nPrint r.A.X; t.A.X; r.Tag; t.Tag", " 3  4 rrt"},
+        {"Dim ps(1 To 3) As Seg\nBump ps(1).A.X\nBump ps(1).A.X\nWith ps(1).A\n  Call Bump(.Y)\n  .X = .X + .Y\nEnd With\nPrint ps(1).A.X; ps(1).A.Y", " 3  1 "},
+        {"ReDim ds(1 To 2)\nds(1).A.X = Grow()\nPrint ds(1).A.X; UBound(ds); ds(3).A.X", " 7  3  0 "},
+        {"ReDim ds(1 To 2)\nds(2).B.Y = Wipe()\nPrint ds(2).B.Y; ds(1).A.X", " 0  0 "},
+    };
+    for (const Case& c : cases) {
+        basictest::Session s;
+        const std::string src = std::string("Type Pt\n  X As Long\n  Y As Long\nEnd Type\nType Seg\n  A As Pt\n  B As Pt\n  Tag As String\nEnd Type\n"
+                                            "Dim ds() As Seg\nSub Bump(n As Long)\n  n = n + 1\nEnd Sub\n"
+                                            "Function Grow() As Long\n  ReDim Preserve ds(1 To 3)\n  Grow = 7\nEnd Function\n"
+                                            "Function Wipe() As Long\n  Dim z As Seg\n  ds(1).A.X = 9\n  ds(2) = z\n  ds(1) = z\n  Wipe = 8\nEnd Function\nSub Main\n") +
+                                c.body + "\nEnd Sub\n";
+        ASSERT_EQ(s.Run(src), 0) << src << (s.errors.empty() ? "" : s.errors[0].text);
+        ASSERT_EQ(s.prints.size(), 1u) << src;
+        EXPECT_EQ(s.prints[0], c.printed) << src;
+    }
+}
+
+// And / Or of conditions that a jump tests: both sides computed (calls and their effects
+// included), Null from a Variant as the general path treats it, bit by bit where an operand
+// is a number, Boolean variables and Not among them.
+TEST(TypedPaths, AndOrOfConditionsAnswerAsTheGeneralPath) {
+    struct Case {
+        const char* body;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"If F(0) > 0 And F(2) > 0 Then Print \"y\";\nIf F(3) > 0 Or F(4) > 0 Then Print \"z\";\nPrint calls", "z 4 "},
+        {"Dim v\nv = Null\nIf v > 1 Or 2 > 1 Then Print \"a\";\nIf v > 1 And 2 > 1 Then Print \"b\";\n"
+         "If Not (v > 1) Then Print \"c\";\nIf 2 > 1 And v > 1 Then Print \"d\";\nIf v > 1 Or v > 1 Then Print \"e\";\nPrint \"|\"",
+         "a|"},
+        {"Dim x As Long\nx = 6\nIf (x > 0) And 2 Then Print \"a\";\nIf (x And 1) Or (x < 0) Then Print \"b\";\n"
+         "If x And 2 Then Print \"c\";\nPrint \"|\"",
+         "ac|"},
+        {"Dim a As Boolean, b As Boolean, k As Long\na = True\nFor k = 1 To 4\n  b = k Mod 2 = 0\n"
+         "  If a And Not b Then Print \"x\";\n  If Not a Or b Then Print \"y\";\n  Do While a And k > 2\n    a = False\n  Loop\nNext\nPrint a",
+         "xyxyFalse"},
+    };
+    for (const Case& c : cases) {
+        basictest::Session s;
+        const std::string src = std::string("Dim calls As Long\nFunction F(n As Long) As Long\n  calls = calls + 1\n  F = n\nEnd Function\nSub Main\n") +
+                                c.body + "\nEnd Sub\n";
+        ASSERT_EQ(s.Run(src), 0) << src << (s.errors.empty() ? "" : s.errors[0].text);
+        ASSERT_EQ(s.prints.size(), 1u) << src;
+        EXPECT_EQ(s.prints[0], c.printed) << src;
+    }
+}
+
+// Select Case over typed selectors (their temporary of the same type) and text comparisons
+// that jump: the selector read once (a Case that changes the variable does not move it), text
+// compared byte by byte, Null and Empty from a Variant as the general path treats them.
+TEST(TypedPaths, SelectCaseAndTextTestsAnswerAsTheGeneralPath) {
+    struct Case {
+        const char* body;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"Dim n As Long\nFor k = 1 To 4\n  n = k\n  Select Case n\n    Case 1: n = 3: Print \"a\";\n    Case 3: Print \"c\";\n"
+         "    Case 2, 4 To 9: Print \"b\";\n  End Select\nNext\nPrint n",
+         "abcb 4 "},
+        {"Dim s As String, t As String\nt = \"R\"\nFor k = 1 To 3\n  s = Mid$(\"xRab\", k, 1) & t\n  Select Case s\n"
+         "    Case \"RR\": Print 1;\n    Case \"aR\", \"xR\": Print 2;\n    Case \"A\" To \"Z\": Print 3;\n  End Select\n"
+         "  If s > \"b\" Then Print \">\";\n  If t & s = \"RxR\" Then Print \"=\";\nNext",
+         " 2 >= 1  2 "},
+        {"Dim v, e, s As String\nv = Null\nSelect Case v\n  Case 1: Print \"one\";\n  Case Else: Print \"else\";\nEnd Select\n"
+         "s = \"\"\nIf s = e Then Print \"empty\";\nIf s < \"a\" Then Print \"less\";",
+         "elseemptyless"},
+        {"Print Kind(\"C\"); Kind(\"QZ\"); Kind(\"Q\"); Kind(\"QZA\"); Kind(\"\")", " 2  5  5  9  9 "},
+    };
+    for (const Case& c : cases) {
+        basictest::Session s;
+        const std::string src = std::string("Function Kind(ByVal code As String) As Long\n  Select Case code\n    Case \"R\": Kind = 1\n"
+                                            "    Case \"C\": Kind = 2\n    Case \"Q\" To \"QZ\": Kind = 5\n    Case Else: Kind = 9\n  End Select\nEnd Function\n"
+                                            "Sub Main\n  Dim k As Long\n") +
+                                c.body + "\nEnd Sub\n";
+        ASSERT_EQ(s.Run(src), 0) << src << (s.errors.empty() ? "" : s.errors[0].text);
+        ASSERT_EQ(s.prints.size(), 1u) << src;
+        EXPECT_EQ(s.prints[0], c.printed) << src;
+    }
+}
+
+// Elements of two-dimensional arrays by whole-number indices: the first index turning fastest
+// whatever the bounds, each element type as stored, conversions on the way in, an element
+// given by reference, a Variant array's elements, and indices out of range on either side.
+TEST(TypedPaths, TwoDimensionalElementsAnswerAsTheGeneralPath) {
+    struct Case {
+        const char* body;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"Dim g(-1 To 1, 2 To 4) As Long, i As Long, j As Long, s As Long\nFor i = -1 To 1\n  For j = 2 To 4\n    g(i, j) = i * 10 + j\n"
+         "  Next\nNext\nFor j = 2 To 4\n  For i = -1 To 1\n    s = s * 3 + g(i, j)\n  Next\nNext\nPrint s; g(1#, 4#); g(-1#, 3#); g(0, 4)",
+         "-40501  14 -7  4 "},
+        {"Dim d(1 To 2, 1 To 2) As Double, b(1 To 2, 1 To 2) As Boolean, n(1 To 2, 1 To 2) As Integer, i As Long\ni = 2\n"
+         "d(i, 1) = 2.5: b(1, i) = True: n(i, i) = -7\nd(1, i) = d(i, 1) * 2: n(1, 1) = 2.5: n(2, 1) = 3.5\n"
+         "Print d(2, 1); d(1, 2); b(1, 2); b(2, 1); n(2, 2); n(1, 1); n(2, 1)",
+         " 2.5  5 TrueFalse-7  2  4 "},
+        {"Dim g(1 To 2, 1 To 2) As Long, v(1 To 2, 1 To 2), i As Long\ni = 1\nBump g(i, 2)\nBump g(i, 2)\nv(2, i) = \"t\"\n"
+         "v(i, i) = 1.5\nPrint g(1, 2); g(2, 1); v(2, 1); v(1, 1); TypeName(v(1, 2)); g(1#, 2#)",
+         " 2  0 t 1.5 Empty 2 "},
+    };
+    for (const Case& c : cases) {
+        basictest::Session s;
+        const std::string src = std::string("Sub Bump(n As Long)\n  n = n + 1\nEnd Sub\nSub Main\n") + c.body + "\nEnd Sub\n";
+        ASSERT_EQ(s.Run(src), 0) << src << (s.errors.empty() ? "" : s.errors[0].text);
+        ASSERT_EQ(s.prints.size(), 1u) << src;
+        EXPECT_EQ(s.prints[0], c.printed) << src;
+    }
+    const char* failing[] = {
+        "Sub Main\n  Dim g(1 To 2, 1 To 3) As Long, i As Long\n  i = 3\n  Print g(i, 1)\nEnd Sub\n",
+        "Sub Main\n  Dim g(1 To 2, 1 To 3) As Long, i As Long\n  i = 4\n  g(1, i) = 1\nEnd Sub\n",
+        "Sub Main\n  Dim g(1 To 2, 1 To 3) As Double, i As Long\n  i = 0\n  Print g(1, i)\nEnd Sub\n",
+    };
+    for (const char* source : failing) {
+        basictest::Session s;
+        EXPECT_NE(s.Run(source), 0) << source;
+        ASSERT_FALSE(s.errors.empty()) << source;
+        EXPECT_EQ(s.errors[0].line, 4) << source;
+        EXPECT_EQ(s.errors[0].text, "Subscript out of range") << source;
+    }
+}
+
 // An error on a typed form is reported where the generic one reports it: its text and line.
 TEST(TypedPaths, ErrorsKeepTheirTextAndLine) {
     struct Case {
@@ -181,6 +413,9 @@ TEST(TypedPaths, ErrorsKeepTheirTextAndLine) {
         {"Sub Main\n  Dim a(1 To 3) As Long, i As Long\n  i = 3\n  Print a(i + 1)\nEnd Sub\n", 4, "Subscript out of range"},
         {"Sub Main\n  Dim a(1 To 3) As Long, i As Long\n  i = 3\n  a(i + i) = a(i)\nEnd Sub\n", 4, "Subscript out of range"},
         {"Sub Main\n  Dim a(1 To 3) As Long, i As Long, d As Double\n  i = 1\n  d = 3E+09\n  a(i + 0) = d\nEnd Sub\n", 5, "Overflow"},
+        {"Type P\n  X As Double\nEnd Type\nSub Main\n  Dim ps(1 To 2) As P, s As Double\n  ps(1).X = 1E+300\n  s = ps(1).X * 1E+300\nEnd Sub\n", 7, "Overflow"},
+        {"Sub Main\n  Dim s As Double\n  s = 1E+300\n  If Sqr(s) * 1E+300 * s > 1 Then s = 0\nEnd Sub\n", 4, "Overflow"},
+        {"Type P\n  N As Long\nEnd Type\nSub Main\n  Dim ps(1 To 2) As P, x As Double, i As Long\n  i = 1\n  ps(i).N = 2147483647\n  x = ps(i).N + 1\nEnd Sub\n", 8, "Overflow"},
     };
     for (const Case& c : cases) {
         basictest::Session s;
@@ -213,6 +448,9 @@ TEST(TypedPaths, LoopsArraysAndArgumentsAtTheEdges) {
         {"Dim i As Long, n\nn = \"3\"\nFor i = 1 To n\nNext\nPrint i", " 4 "},
         {"Dim i As Long, s As Long\nFor i = 5 To 1\n s = 1\nNext\nPrint s; i", " 0  5 "},
         {"Dim i As Long, s As Long\nFor i = 2147483645 To 2147483646\n s = s + 1\nNext\nPrint s; i", " 2  2147483647 "},
+        {"Dim d As Double, s As Double, t As Double, i As Long\nd = 2.5\nFor i = 1 To 3\n s = (d + i) * 2\n If (d + i) > 4 Then s = s + 100\n"
+         " If (d * i) <= 5 Then s = s + 1000\n s = (s + 0) - 1\n t = t * 10 + s\nNext\nPrint t; (d + 0) * 3; (d + 0) - 7 < 0",
+         " 111790  7.5 True"},
     };
     for (const Case& c : cases) {
         basictest::Session s;

@@ -155,6 +155,26 @@ TEST(Values, CurrencyTextsAndArithmeticAtTheEdges) {
     }
 }
 
+// A Double to Currency: the exact product with 10,000 rounded half to even, for amounts
+// whose Double product is exact, near a half but not on it, on a half, at the top of the
+// range and beyond it. Scaled integers; "E6": Overflow.
+TEST(Values, DoublesToCurrencyRoundTheExactProduct) {
+    struct Case { double d; const char* scaled; };
+    const Case cases[] = {
+        {0.25, "2500"}, {-3.75, "-37500"}, {1.23456, "12346"}, {0.00005, "1"},      // 0.00005 is a little above the half
+        {0.00015, "1"}, {0.00025, "3"}, {-0.00025, "-3"}, {2.00005, "20000"},        // 0.00015 and 2.00005 below it
+        {1.00015, "10002"}, {0.5e-4, "1"}, {1e-5, "0"}, {0.499999e-4, "0"},
+        {28147497671.06555, "281474976710656"}, {28147497671.0655, "281474976710655"},  // around the Double path's limit
+        {123456789012.3456, "1234567890123456"}, {922337203685477.0, "9223372036854770000"},
+        {-922337203685477.0, "-9223372036854770000"}, {0.125, "1250"}, {922337203685478.0, "E6"}, {1e300, "E6"},
+    };
+    for (const Case& c : cases) {
+        int64_t out = 0;
+        const Err e = basic::ToCurrency(Value::Dbl(c.d), out);
+        EXPECT_EQ(e == Err::None ? std::to_string(out) : "E" + std::to_string(basic::ErrNumber(e)), c.scaled) << c.d;
+    }
+}
+
 // A Date's text (CStr, Print) and its form in Write #, from the serial.
 TEST(Values, DateTexts) {
     struct Case { double serial; const char* text; const char* literal; };

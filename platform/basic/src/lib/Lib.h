@@ -55,6 +55,20 @@ Err Text(const Value& v, std::string& out);
 Err Long(const Value& v, int32_t& out);
 Err Number(const Value& v, double& out);
 Err StrResult(std::string s, Value& out);
+// An argument's text for reading only: a String argument's own characters, not a copy
+// (the argument outlives the call), any other value converted as Text converts it.
+class TextArg {
+   public:
+    TextArg() = default;
+    TextArg(const TextArg&) = delete;
+    TextArg& operator=(const TextArg&) = delete;
+    Err Read(const Value& v);
+    const std::string& str() const { return *text_; }
+
+   private:
+    std::string own_;
+    const std::string* text_ = &own_;
+};
 // A run-time error by number (file errors and others the core has no name for).
 Err Raise(BuiltinEnv& env, int number);
 // Compare mode of argument k: 0 binary, 1 text; left out or -1 the module's Option Compare;

@@ -32,9 +32,10 @@ Err InStr(BuiltinEnv& env, Args a, int argc, Value& out) {
         k = 1;
     }
     if (IsNullArg(a[k]) || IsNullArg(a[k + 1])) { out = NullValue(); return Err::None; }
-    std::string s, f;
-    if (Err e = Text(a[k], s); e != Err::None) return e;
-    if (Err e = Text(a[k + 1], f); e != Err::None) return e;
+    TextArg text, find;
+    if (Err e = text.Read(a[k]); e != Err::None) return e;
+    if (Err e = find.Read(a[k + 1]); e != Err::None) return e;
+    const std::string &s = text.str(), &f = find.str();
     if (static_cast<size_t>(start) > s.size()) { out = Value::Lng(0); return Err::None; }
     size_t at = Find(s, f, static_cast<size_t>(start) - 1, mode);
     out = Value::Lng(at == std::string::npos ? 0 : static_cast<int32_t>(at) + 1);
@@ -49,9 +50,10 @@ Err InStrRev(BuiltinEnv& env, Args a, int argc, Value& out) {
         if (Err e = Long(a[2], start); e != Err::None) return e;
     if (start == 0 || start < -1) return Err::InvalidCall;
     if (Err e = CompareMode(env, a, argc, 3, mode); e != Err::None) return e;
-    std::string s, f;
-    if (Err e = Text(a[0], s); e != Err::None) return e;
-    if (Err e = Text(a[1], f); e != Err::None) return e;
+    TextArg text, find;
+    if (Err e = text.Read(a[0]); e != Err::None) return e;
+    if (Err e = find.Read(a[1]); e != Err::None) return e;
+    const std::string &s = text.str(), &f = find.str();
     if (start == -1) start = static_cast<int32_t>(s.size());
     if (static_cast<size_t>(start) > s.size()) { out = Value::Lng(0); return Err::None; }
     if (f.empty()) { out = Value::Lng(start); return Err::None; }
@@ -62,10 +64,11 @@ Err InStrRev(BuiltinEnv& env, Args a, int argc, Value& out) {
 
 // Replace(text, find, with [, start [, count [, compare]]]): the answer starts at start.
 Err Replace(BuiltinEnv& env, Args a, int argc, Value& out) {
-    std::string s, f, r;
-    if (Err e = Text(a[0], s); e != Err::None) return e;
-    if (Err e = Text(a[1], f); e != Err::None) return e;
-    if (Err e = Text(a[2], r); e != Err::None) return e;
+    TextArg text, find, with;
+    if (Err e = text.Read(a[0]); e != Err::None) return e;
+    if (Err e = find.Read(a[1]); e != Err::None) return e;
+    if (Err e = with.Read(a[2]); e != Err::None) return e;
+    const std::string &s = text.str(), &f = find.str(), &r = with.str();
     int32_t start = 1, count = -1;
     int mode = 0;
     if (Given(a, argc, 3))
@@ -75,11 +78,10 @@ Err Replace(BuiltinEnv& env, Args a, int argc, Value& out) {
     if (Err e = CompareMode(env, a, argc, 5, mode); e != Err::None) return e;
     if (start < 1 || count < -1) return Err::InvalidCall;
     if (static_cast<size_t>(start) > s.size()) return StrResult(std::string(), out);
-    s.erase(0, static_cast<size_t>(start) - 1);
-    if (f.empty() || count == 0) return StrResult(std::move(s), out);
+    size_t at = static_cast<size_t>(start) - 1;  // the answer starts here
+    if (f.empty() || count == 0) return StrResult(s.substr(at), out);
     const Needle needle(f, mode != 0);
     std::string o;
-    size_t at = 0;
     for (int32_t done = 0; count < 0 || done < count; ++done) {
         size_t k = needle.Find(s, at);
         if (k == std::string::npos) break;
@@ -94,12 +96,17 @@ Err Replace(BuiltinEnv& env, Args a, int argc, Value& out) {
 
 // Split(text [, delimiter [, limit [, compare]]]): a String array from 0.
 Err Split(BuiltinEnv& env, Args a, int argc, Value& out) {
-    std::string s, d = " ";
+    TextArg text, delimiterText;
+    std::string blank = " ";
+    const std::string* given = &blank;
     int32_t limit = -1;
     int mode = 0;
-    if (Err e = Text(a[0], s); e != Err::None) return e;
-    if (Given(a, argc, 1))
-        if (Err e = Text(a[1], d); e != Err::None) return e;
+    if (Err e = text.Read(a[0]); e != Err::None) return e;
+    if (Given(a, argc, 1)) {
+        if (Err e = delimiterText.Read(a[1]); e != Err::None) return e;
+        given = &delimiterText.str();
+    }
+    const std::string &s = text.str(), &d = *given;
     if (Given(a, argc, 2))
         if (Err e = Long(a[2], limit); e != Err::None) return e;
     if (Err e = CompareMode(env, a, argc, 3, mode); e != Err::None) return e;
@@ -176,10 +183,11 @@ Err Filter(BuiltinEnv& env, Args a, int argc, Value& out) {
 // StrComp(a, b [, compare]): -1, 0 or 1; Null when either is Null.
 Err StrComp(BuiltinEnv& env, Args a, int argc, Value& out) {
     if (IsNullArg(a[0]) || IsNullArg(a[1])) { out = NullValue(); return Err::None; }
-    std::string x, y;
+    TextArg first, second;
     int mode;
-    if (Err e = Text(a[0], x); e != Err::None) return e;
-    if (Err e = Text(a[1], y); e != Err::None) return e;
+    if (Err e = first.Read(a[0]); e != Err::None) return e;
+    if (Err e = second.Read(a[1]); e != Err::None) return e;
+    const std::string &x = first.str(), &y = second.str();
     if (Err e = CompareMode(env, a, argc, 2, mode); e != Err::None) return e;
     int c = mode ? CompareNoCase(x, y) : x.compare(y);
     out = Value::Int(c < 0 ? -1 : c > 0 ? 1 : 0);

@@ -42,6 +42,16 @@ Err Text(const Value& v, std::string& out) {
     return ToStr(d, out);
 }
 
+Err TextArg::Read(const Value& v) {
+    const Value& d = Deref(v);
+    if (d.t == VT::String) {
+        text_ = &d.s->s;
+        return Err::None;
+    }
+    text_ = &own_;
+    return Text(d, own_);
+}
+
 Err Long(const Value& v, int32_t& out) {
     if (Deref(v).t == VT::Null) return Err::InvalidUseOfNull;
     if (Deref(v).t == VT::Missing) return Err::TypeMismatch;

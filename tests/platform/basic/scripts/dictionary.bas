@@ -25,6 +25,10 @@ Sub Main
     e.Add "1", "text one"
     e.Add c, "a collection"
     Print e(1&); " "; e("1"); " "; e(c); " "; TypeOf e Is Dictionary   ' expect: one text one a collection True
+    ' numbers of every kind are one key by value: whole, fractional, large
+    Dim g As New Dictionary
+    g.Add 3, "a": g.Add 2.5, "b": g.Add 1E+15, "c": g.Add -7, "d": g.Add 123456789012345#, "e"
+    Print g(3#); g(CCur(3)); g(2.5!); g(1000000000000000#); g(-7&); g(123456789012345#); g.Count; g.Exists(3.0000001)   ' expect: aabcde 5 False
     Dim f As New Dictionary
     f.CompareMode = vbTextCompare
     f("Key") = 1

@@ -17,6 +17,10 @@ Sub Main()
     Print Replace("Hello hello", "HELLO", "bye", 1, -1, vbTextCompare) ' expect: bye bye
     Print "[" & Replace("abc", "x", "y", 5) & "]"     ' expect: []
     Print "[" & Replace("", "x", "y") & "]"           ' expect: []
+    ' numbers, and a variable searched for inside itself, read as text
+    Dim w As String, n As Long
+    w = "a-b": n = 1231
+    Print InStr(2, n, 1); InStrRev(n, 1); Replace(1001, 0, 2, 2); " "; Replace(w, w, w & w, 1); " "; Split(1.5, ".")(1); InStr(w, w)   ' expect:  4  4 221 a-ba-b 5 1
     Dim parts
     parts = Split("one two  three")
     Print UBound(parts); parts(0); "|"; parts(2); "|"; parts(3)    ' expect:  3 one||three
