@@ -3,6 +3,8 @@
 // off against a plain Run Macro of the same loop script, and adding many watches.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -37,19 +39,24 @@ std::string LongDocument() {
     return text + "End Sub\r\n";
 }
 
-// A loop, and twenty comment lines after it that carry the breakpoints no step reaches.
+// A loop of 1,000,000 turns, a line after it for a breakpoint, and twenty lines of a
+// procedure that is never called, which carry the breakpoints no run reaches.
 std::string LoopScript() {
     std::string text =
         "Sub Main\r\n"
         "    Dim i As Long, s As Long\r\n"
-        "    For i = 1 To 20000\r\n"
+        "    For i = 1 To 1000000\r\n"
         "        s = s + i Mod 7\r\n"
         "    Next i\r\n"
-        "End Sub\r\n";
-    for (int i = 0; i < 20; ++i) text += "' a line without a step\r\n";
-    return text;
+        "    s = s + 1\r\n"
+        "End Sub\r\n"
+        "Sub Never\r\n"
+        "    Dim s As Long\r\n";
+    for (int i = 0; i < 20; ++i) text += "    s = s + 1\r\n";
+    return text + "End Sub\r\n";
 }
-constexpr int FirstCommentLine = 6;
+constexpr int AfterLoopLine = 5;       // editor lines count from 0
+constexpr int FirstUnreachedLine = 9;
 
 // The first command of a session links and reads the whole document (Reset compiles
 // nothing); the editor's closing ends the session.
@@ -66,22 +73,69 @@ void LoadSource10000Lines(benchmark::State& state) {
 }
 BENCHMARK(LoadSource10000Lines)->Unit(benchmark::kMillisecond);
 
-// Go to the end of the script with Animate off, with 0 or 20 breakpoints that no step
-// reaches; the end resets the engine, so each run compiles afresh, as a Run Macro does.
+// Go with Animate off, with 0 or 20 breakpoints that no run reaches, to the end of the
+// script (second argument 0) or to a breakpoint after the loop (1). Each run compiles
+// afresh, as a Run Macro does: the end resets the engine, and a Reset (not timed) follows
+// the stop at the breakpoint.
 void GoRunAnimateOff(benchmark::State& state) {
     host::TModuleHost& host = Host();
     host.documents.Open(WriteScript("bench-loop.bas", LoopScript()));
     host::THostDocument& document = *host.documents.Current();
     for (int line = 0; line < state.range(0); ++line) {
-        document.Text().GotoLine(FirstCommentLine + line);
+        document.Text().GotoLine(FirstUnreachedLine + line);
+        host.actions.AddBreakpoint(document);
+    }
+    if (state.range(1)) {
+        document.Text().GotoLine(AfterLoopLine);
         host.actions.AddBreakpoint(document);
     }
     host.Send("Macro:Reset");
     host.Send("Macro:Animate");
-    for (auto _ : state) host.Send("Macro:Go");
+    for (auto _ : state) {
+        host.Send("Macro:Go");
+        if (state.range(1)) {
+            state.PauseTiming();
+            host.Send("Macro:Reset");
+            state.ResumeTiming();
+        }
+    }
     CloseCurrent(host);
 }
-BENCHMARK(GoRunAnimateOff)->Arg(0)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(GoRunAnimateOff)->Args({0, 0})->Args({20, 0})->Args({0, 1})->Args({20, 1})->Unit(benchmark::kMillisecond);
+
+// How long a Pause takes to stop a Go run with Animate off: the request is sent from the
+// run's tenth pump; the time until Go returns is what the run adds to the wait for a pump
+// (worst_ms), and the longest time between two pumps (worst_gap_ms) is the wait itself.
+void PauseDuringGo(benchmark::State& state) {
+    host::TModuleHost& host = Host();
+    std::string text = "Sub Main\r\n    Dim i As Long, s As Long\r\n    For i = 1 To 200000000\r\n"
+                       "        s = (s + i) Mod 7\r\n    Next i\r\nEnd Sub\r\n";
+    host.documents.Open(WriteScript("bench-pause.bas", text));
+    host.Send("Macro:Reset");
+    host.Send("Macro:Animate");
+    double worst = 0, worstGap = 0;
+    for (auto _ : state) {
+        int pumps = 0;
+        std::chrono::steady_clock::time_point asked, last = std::chrono::steady_clock::now();
+        host.screen.onPumped = [&] {
+            const auto now = std::chrono::steady_clock::now();
+            worstGap = std::max(worstGap, std::chrono::duration<double, std::milli>(now - last).count());
+            last = now;
+            if (++pumps != 10) return;
+            asked = std::chrono::steady_clock::now();
+            host.Send("Macro:Pause");
+        };
+        host.Send("Macro:Go");
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - asked).count();
+        worst = std::max(worst, ms);
+        host.screen.onPumped = nullptr;
+        state.SetIterationTime(ms / 1000);
+    }
+    state.counters["worst_ms"] = worst;
+    state.counters["worst_gap_ms"] = worstGap;
+    CloseCurrent(host);
+}
+BENCHMARK(PauseDuringGo)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
 
 void RunMacroSameScript(benchmark::State& state) {
     host::TModuleHost& host = Host();

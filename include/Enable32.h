@@ -197,6 +197,60 @@ ENA_EXPORT int32_t MS_STDCALL enaGetVarA(TEnContext Context, int32_t Frame, cons
 ENA_EXPORT int32_t MS_STDCALL enaGetFrameVarValueStringA(TEnContext Context, int32_t Frame, const char* Name,
                                                         char* Buffer, int32_t Size);
 
+// Break mode, breakpoints, Go at full speed and where lines can stop, beside the
+// debugger's view (a host looks them up when present). Lines are numbered as enaDebugStep
+// numbers them. Each answers 0, 1 for an unknown context or a null pointer, 2 as it says.
+
+// Why the last step or run of a context stopped where it stands.
+enum {
+    enaStopNone = 0,        // nothing has run since the compile
+    enaStopStep = 1,        // a step ended where steps stop
+    enaStopBreakpoint = 2,  // a breakpoint whose condition and hit count let it stop
+    enaStopError = 3,       // a run-time error: the context has failed, its calls are kept
+    enaStopStop = 4,        // a Stop statement
+    enaStopAssert = 5,      // a Debug.Assert whose condition was false
+    enaStopSlice = 6,       // enaDebugRun's time slice is over; nothing else stopped it
+    enaStopEnd = 7          // Main has returned
+};
+
+typedef struct TEnStopInfo {
+    int32_t Reason;          // enaStop...
+    int32_t Line;            // where it stands; -1 at the end
+    int32_t StatementStart;  // 1 when it stands where a statement starts
+    int32_t ErrorNumber;     // Err.Number of a run-time error, else 0
+    char ErrorSource[256];   // the procedure the error happened in (as declared)
+    char Description[1024];  // the error's text
+} TEnStopInfo;
+
+ENA_EXPORT int32_t MS_STDCALL enaGetStopInfoA(TEnContext Context, TEnStopInfo* Info);
+
+// Runs on from where the last step stopped (before the first step: from the start of Main,
+// which stops at its first line only for a breakpoint there) as steps into calls would,
+// without stopping, until a statement that starts on a breakpoint's line lets it stop, a
+// Stop, a false Debug.Assert, a run-time error, the end of Main, or until about
+// SliceMicroseconds have passed; enaGetStopInfoA says which. *Line as enaDebugStep. A slice
+// may end within a statement: the next step or run goes on from there.
+ENA_EXPORT int32_t MS_STDCALL enaDebugRun(TEnContext Context, int32_t SliceMicroseconds, int32_t* Line);
+
+// Breakpoints that steps and runs test themselves, set on a compiled context (a compile
+// clears them). One stops once per pass of its line, where the line's first statement
+// reached starts, never when a call returns into the line. Condition (null or empty: none)
+// is a watch expression that must hold; HitCondition (null or empty: every pass) says which
+// passes stop: "5" or "= 5" the fifth, ">= 5", "> 5", "< 5", "<= 5", "% 5" every fifth;
+// passes count while the condition holds. Answers 2 with the reason in Message when no
+// statement starts on Line, the condition does not compile or would change anything, or the
+// hit condition cannot be read; Message is empty otherwise. A breakpoint set again on its
+// line (also after enaClearBreakpoints) with the same condition and hit condition keeps the
+// passes it has counted; another condition or hit condition counts afresh.
+ENA_EXPORT int32_t MS_STDCALL enaSetBreakpointA(TEnContext Context, int32_t Line, const char* Condition,
+                                               const char* HitCondition, char* Message, int32_t Size);
+ENA_EXPORT int32_t MS_STDCALL enaClearBreakpoints(TEnContext Context);
+
+// Where a step can stop, from the compiler's statement table: *CanStop 1 when a statement
+// starts on Line, *Next the next line after it in the same procedure where one does (-1:
+// none). Answers 2 (with 0 and -1) for a line outside every procedure or before a compile.
+ENA_EXPORT int32_t MS_STDCALL enaGetLineInfo(TEnContext Context, int32_t Line, int32_t* CanStop, int32_t* Next);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """A Go run with Animate off against a Run Macro of the same loop script, through
-macrohost and the real library: natively, or under Wine with --wine. Each command runs
-several times; the medians of an empty script are taken off both, so that what is left is
-the script's own run.
+macrohost and the real library: natively, or under Wine with --wine. Go runs to the end,
+to a breakpoint after the loop, and to it with 20 more breakpoints that no run reaches.
+Each command runs several times; the medians of an empty script are taken off each, so
+that what is left is the script's own run.
 
     bench/scripts/go_vs_run.py BUILD_DIR [--wine] [--runs N] [--count N]
 """
@@ -15,9 +16,14 @@ import tempfile
 import time
 
 
+AFTER_LOOP = 6       # the line after the loop
+FIRST_UNREACHED = 10  # the first of 20 lines of a procedure that is never called
+
+
 def script(count):
     return ("Sub Main\n    Dim i As Long, s As Long\n"
-            f"    For i = 1 To {count}\n        s = s + i Mod 7\n    Next i\nEnd Sub\n")
+            f"    For i = 1 To {count}\n        s = s + i Mod 7\n    Next i\n    s = s + 1\nEnd Sub\n"
+            "Sub Never\n    Dim s As Long\n" + "    s = s + 1\n" * 20 + "End Sub\n")
 
 
 def timed(command, runs, env):
@@ -44,24 +50,30 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         loop = os.path.join(folder, "loop.bas")
         empty = os.path.join(folder, "empty.bas")
-        commands = os.path.join(folder, "go.txt")
         with open(loop, "w") as f:
             f.write(script(args.count))
         with open(empty, "w") as f:
             f.write(script(0))
-        with open(commands, "w") as f:
-            f.write("animate\ngo\n")
+        variants = {
+            "Go to the end": [],
+            "Go to a breakpoint": [AFTER_LOOP],
+            "  with 20 unreached": [AFTER_LOOP] + list(range(FIRST_UNREACHED, FIRST_UNREACHED + 20)),
+        }
         base = prefix + [host]
         run_loop = timed(base + ["run", loop], args.runs, env)
         run_empty = timed(base + ["run", empty], args.runs, env)
-        go_loop = timed(base + ["debug", loop, "--commands", commands], args.runs, env)
-        go_empty = timed(base + ["debug", empty, "--commands", commands], args.runs, env)
-    run = run_loop - run_empty
-    go = go_loop - go_empty
-    print(f"{'wine' if args.wine else 'native'}: {args.count} iterations, medians of {args.runs}")
-    print(f"  Run Macro  {run:8.3f} s  (whole command {run_loop:.3f} s)")
-    print(f"  Go         {go:8.3f} s  (whole command {go_loop:.3f} s)")
-    print(f"  Go / Run   {go / run if run > 0 else float('nan'):8.2f}x  (goal: at most 5x)")
+        run = run_loop - run_empty
+        print(f"{'wine' if args.wine else 'native'}: {args.count} iterations, medians of {args.runs}")
+        print(f"  Run Macro            {run:8.3f} s  (whole command {run_loop:.3f} s)")
+        for name, breakpoints in variants.items():
+            commands = os.path.join(folder, "go.txt")
+            with open(commands, "w") as f:
+                f.write("animate\n" + "".join(f"break {line}\n" for line in breakpoints) + "go\n")
+            go_loop = timed(base + ["debug", loop, "--commands", commands], args.runs, env)
+            go_empty = timed(base + ["debug", empty, "--commands", commands], args.runs, env)
+            go = go_loop - go_empty
+            ratio = go / run if run > 0 else float("nan")
+            print(f"  {name:20} {go:8.3f} s  (whole command {go_loop:.3f} s)  {ratio:6.2f}x Run (goal: at most 1.5x)")
     return 0
 
 

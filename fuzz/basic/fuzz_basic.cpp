@@ -443,13 +443,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             return 0;
         }
         gStepping = context;
+        // Breakpoints on some lines (with a watch as the condition, a hit count), where lines
+        // can stop; every fourth move a Go slice that ends at its first poll.
+        char message[64];
+        for (int32_t at = 1; at < 60; ++at) {
+            int32_t canStop = 0, next = -1;
+            enaGetLineInfo(context, at, &canStop, &next);
+            if ((at + size) % 4 != 0) continue;
+            const char* condition = watches.empty() || at % 3 ? "" : watches[at % watches.size()].c_str();
+            enaSetBreakpointA(context, canStop ? at : next, condition, at % 5 ? "" : "% 2", message, sizeof message);
+        }
         for (int k = 0; k < 40; ++k) {
             int32_t line = 0;
             gBreakQuestions = 0;
             const bool over = (k + size) % 3 == 0;
-            if ((over ? enaDebugStep(context, nullptr, &line) : enaDebugStepInto(context, nullptr, &line)) != 0 ||
-                line == -1)
-                break;
+            const bool go = (k + size) % 4 == 3;
+            const int32_t moved = go ? enaDebugRun(context, 0, &line)
+                                     : over ? enaDebugStep(context, nullptr, &line) : enaDebugStepInto(context, nullptr, &line);
+            TEnStopInfo stop;
+            enaGetStopInfoA(context, &stop);
+            if (moved != 0 || line == -1) break;
             ReadAtPause(context, text, watches, k, line);
         }
         gStepping = 0;

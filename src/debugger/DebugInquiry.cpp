@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "src/debugger/DebugObject.h"
+#include "src/host/MessageHelpers.h"
 #include "src/host/ParameterStrings.h"
 
 namespace {
@@ -82,6 +84,9 @@ void DebugStack(char* buffer, int32_t capacity) {
         const std::string k = std::to_string(frame + 1);
         WriteParameter(reply, "Procedure" + k, procedure);
         WriteParameter(reply, "Line" + k, std::to_string(DebugObject->DocumentLine(line)));
+        const TDebugObject::TFileLine own = DebugObject->FileLineOf(line);
+        WriteParameter(reply, "File" + k, own.file);
+        WriteParameter(reply, "FileLine" + k, std::to_string(own.line));
     }
     Answer(reply, buffer, capacity);
 }
@@ -118,6 +123,69 @@ void DebugState(char* buffer, int32_t capacity) {
         WriteParameter(reply, "Status", std::to_string(debugger->Engine ? debugger->Engine->Status() : -1));
         WriteParameter(reply, "Line", std::to_string(line));
         WriteParameter(reply, "Breakpoint", Truth(debugger->BreakpointIndex(own) != -1));
+        WriteParameter(reply, "Paused", Truth(debugger->Paused()));
+        WriteParameter(reply, "StopReason", DebugStopName(debugger->StopReason));
+        enable::TStopInfo stop;
+        if (debugger->StopReason == TDebugStop::Error && debugger->Engine) stop = debugger->Engine->StopInfo();
+        WriteParameter(reply, "ErrorNumber", std::to_string(stop.errorNumber));
+        WriteParameter(reply, "ErrorSource", stop.errorSource);
+        // Last: the text runs to the end of the buffer and may hold "|".
+        reply += " | Description=" + stop.description;
     }
     Answer(reply, buffer, capacity);
+}
+
+void DebugLines(char* buffer, int32_t capacity) {
+    const std::string request = RequestText(buffer, capacity);
+    const int32_t line = NumberOf(request, "Line", 0);
+    std::string file;
+    ReadParameter(request.c_str(), "File", file);
+    TDebugObject::TLineInfo info;
+    if (TDebugObject* debugger = DebugObject) info = debugger->LineInfo(file, line);
+    std::string reply;
+    WriteParameter(reply, "Available", Truth(info.available));
+    WriteParameter(reply, "Line", std::to_string(line));
+    WriteParameter(reply, "CanStop", Truth(info.canStop));
+    WriteParameter(reply, "Next", std::to_string(info.next));
+    WriteParameter(reply, "Reason", info.reason);
+    Answer(reply, buffer, capacity);
+}
+
+void DebugSources(char* buffer, int32_t capacity) {
+    std::vector<std::string> files;
+    if (TDebugObject* debugger = DebugObject) files = debugger->IncludedFiles();
+    std::string reply;
+    WriteParameter(reply, "Total", std::to_string(files.size()));
+    for (size_t k = 0; k < files.size(); ++k) WriteParameter(reply, "File" + std::to_string(k + 1), files[k]);
+    Answer(reply, buffer, capacity);
+}
+
+void DebugBreakpoint(char* buffer, int32_t capacity) {
+    const std::string request = RequestText(buffer, capacity);
+    std::string action, file, condition, hitCount;
+    ReadParameter(request.c_str(), "Action", action);
+    ReadParameter(request.c_str(), "File", file);
+    ReadParameter(request.c_str(), "Condition", condition);
+    ReadParameter(request.c_str(), "HitCount", hitCount);
+    const int32_t line = NumberOf(request, "Line", 0);
+    TDebugObject::TBreakpointAnswer answer;
+    TDebugObject* debugger = DebugObject;
+    if (!debugger) {
+        answer.message = "no script is being debugged";
+    } else if (SameTextTrimmed(action, "Set")) {
+        answer = debugger->SetBreakpoint(file, line, condition, hitCount);
+    } else if (SameTextTrimmed(action, "Remove")) {
+        debugger->RemoveBreakpoint(file, debugger->PlacedLineIn(file, line));
+        answer.verified = true;
+        answer.line = line;
+    } else if (SameTextTrimmed(action, "RemoveAll")) {
+        debugger->RemoveAllBreakpoints(file);
+        answer.verified = true;
+    } else {
+        answer.message = "Action is Set, Remove or RemoveAll";
+    }
+    std::string reply;
+    WriteParameter(reply, "Verified", Truth(answer.verified));
+    WriteParameter(reply, "Line", std::to_string(answer.line));
+    Answer(reply + " | Message=" + answer.message, buffer, capacity);
 }

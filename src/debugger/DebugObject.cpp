@@ -26,6 +26,9 @@ std::string CutLineError(int editorLine) {
 }
 // The message beep's default sound.
 constexpr uint32_t DefaultBeep = 0;
+// A Go run with Animate off comes back from the interpreter this often to handle the
+// host's messages (Pause, Reset and the other commands keep working during the run).
+constexpr int32_t GoSliceMicroseconds = 1000;
 // GetTextAt past the document's end answers EOF; this many in a row end the reading, so a
 // host that claims far more lines than it has cannot keep the read going for ever.
 constexpr int EndOfDocumentReplies = 64;
@@ -45,12 +48,6 @@ struct TCommandScope {
         }
     }
 };
-
-bool ParseInteger(const std::string& text, int& number) {
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, number);
-    return error == std::errc() && stop == end;
-}
 
 // Holds that an engine call is in progress, so that a command re-entering from a box the
 // script shows cannot step, reset or replace the engine under its own step.
@@ -245,15 +242,8 @@ void TDebugObject::LoadBreakpoints() {
     if (!IsLinked() || !BreakpointWindow) return;
     const std::string reply = editorlink::GetAllBreakPoints(EditorView.Get());
     BreakpointWindow->lbBreakpoints->Items().Clear();
-    std::string total;
-    int count = 0;
-    if (!ReadParameter(reply.c_str(), "TotalBreakPoints", total) || !ParseInteger(total, count)) return;
-    // Every entry takes several bytes of the reply: more than its length cannot be there.
-    count = std::min<int>(count, static_cast<int>(reply.size()));
-    for (int i = 1; i <= count; ++i) {
-        std::string line;
-        if (ReadParameter(reply.c_str(), "LineNumber" + std::to_string(i), line)) BreakpointWindow->ApplyAction("Add", line);
-    }
+    for (const std::string& line : editorlink::BreakpointLines(reply)) BreakpointWindow->ApplyAction("Add", line);
+    ArmBreakpoints();
 }
 
 void TDebugObject::CompileScript() {
@@ -269,10 +259,15 @@ void TDebugObject::CompileScript() {
         Engine->Compile();
     }
     Compiled = Engine && Engine->Status() == 0;
+    if (Compiled) {
+        PlaceBreakpoints();
+        ArmBreakpoints();
+    }
 }
 
 void TDebugObject::Reset() {
     Compiled = false;
+    StopReason = TDebugStop::None;
     NewEngine();
     // A text the compile refuses is not handed to the engine at all.
     sourceText_ = cutLine_ == -1 ? Engine->AppendText(Source.Text()) : -1;
@@ -301,27 +296,46 @@ int TDebugObject::BreakpointLine(int engineLine) const {
                                                                                   : -1;
 }
 
-void TDebugObject::StepInto() {
+void TDebugObject::StepInto() { Step(true); }
+
+void TDebugObject::StepOver() { Step(false); }
+
+void TDebugObject::Step(bool into) {
     if (!Compiled) CompileScript();
     if (cutLine_ != -1) return;
     {
         // The step may free nothing it runs on: a Reset arriving meanwhile is dropped.
         TClientBasic* engine = Engine.get();
         TEngineCall call(engineCalls_);
-        engine->DebugStepInto();
+        if (into)
+            engine->DebugStepInto();
+        else
+            engine->DebugStep();
     }
+    if (!Running) StopReason = Outcome(false, 0, atStatementStart_);
     if (Compiled) HighlightLine(DocumentLine(Engine->CurrentLine()) - 1);
 }
 
-void TDebugObject::StepOver() {
-    if (!Compiled) CompileScript();
-    if (cutLine_ != -1) return;
-    {
-        TClientBasic* engine = Engine.get();
-        TEngineCall call(engineCalls_);
-        engine->DebugStep();
+TDebugStop TDebugObject::Outcome(bool failedBefore, int previousLine, bool& atStatementStart) const {
+    const int line = Engine->CurrentLine();
+    atStatementStart = true;
+    if (!Engine->HasBreakMode()) {
+        // An interpreter that says nothing of its stops: a step that does not move ends the run.
+        if (Engine->Status() != 0) return failedBefore || line == previousLine ? TDebugStop::End : TDebugStop::Step;
+        return line == -1 || line == previousLine ? TDebugStop::End : TDebugStop::Step;
     }
-    if (Compiled) HighlightLine(DocumentLine(Engine->CurrentLine()) - 1);
+    if (failedBefore) return TDebugStop::End;
+    if (Engine->BrokenAtError()) return TDebugStop::Error;
+    if (Engine->Status() != 0 || line == -1) return TDebugStop::End;
+    const enable::TStopInfo info = Engine->StopInfo();
+    atStatementStart = info.statementStart;
+    switch (info.reason) {
+    case enable::TStopReason::Breakpoint: return TDebugStop::Breakpoint;
+    case enable::TStopReason::Stop: return TDebugStop::Stop;
+    case enable::TStopReason::Assert: return TDebugStop::Assert;
+    case enable::TStopReason::End: return TDebugStop::End;
+    default: return TDebugStop::Step;
+    }
 }
 
 void TDebugObject::Go() {
@@ -329,33 +343,89 @@ void TDebugObject::Go() {
     if (!Compiled) return;
     HighlightLine(-1);
     int previousLine = 0;
-    int line = 0;
-    int breakpoint = -1;
     StopRequested = false;
     Running = true;
-    while (!StopRequested && line != -1 && breakpoint == -1) {
-        StepInto();
+    StopReason = TDebugStop::None;
+    bool atStatementStart = true;
+    TDebugStop stop = TDebugStop::None;
+    while (stop == TDebugStop::None) {
+        // A pause waits for a statement's start, where a step can go on from.
+        if (StopRequested && atStatementStart) {
+            stop = TDebugStop::Pause;
+            break;
+        }
+        const bool failedBefore = Engine->Status() != 0;
+        // With Animate off the interpreter runs on by itself, coming back every slice so
+        // that the host's messages are handled; with it on, step by step as it is shown.
+        const bool fast = !Animate && !StopRequested && Engine->HasBreakMode();
+        if (fast) {
+            TClientBasic* engine = Engine.get();
+            TEngineCall call(engineCalls_);
+            engine->DebugRun(GoSliceMicroseconds);
+        } else {
+            StepInto();
+        }
         // A re-compile answered during a pump replaced the engine: the loop goes on with it.
-        line = Engine->CurrentLine();
-        if (line == previousLine) line = -1;
-        if (line == -1) {
+        const int line = Engine->CurrentLine();
+        TDebugStop outcome = Outcome(failedBefore, previousLine, atStatementStart);
+        if (outcome == TDebugStop::End) {
             RefreshWatches();
             os::MessageBeep(DefaultBeep);
             Reset();
+            stop = outcome;
             break;
         }
         previousLine = line;
         if (Animate) RefreshWatches();
-        // Breakpoints stand on the document's own lines; a step in included code meets none.
-        breakpoint = BreakpointIndex(BreakpointLine(line));
-        if (breakpoint != -1) {
-            os::MessageBeep(DefaultBeep);
-            if (IsLinked()) editorlink::HiLight(EditorView.Get(), BreakpointLine(line) - 1);
-            BreakpointWindow->lbBreakpoints->SetItemIndex(breakpoint);
+        // Without the interpreter's own breakpoints, the list is looked up after each step.
+        if (outcome == TDebugStop::Step && !Engine->HasBreakMode() && BreakpointIndex(BreakpointLine(line)) != -1)
+            outcome = TDebugStop::Breakpoint;
+        if (outcome != TDebugStop::Step) {
+            stop = outcome;
+            break;
         }
         PumpMessages();
     }
+    StopGo(stop);
+}
+
+void TDebugObject::StopGo(TDebugStop stop) {
+    if (stop != TDebugStop::End) {
+        const int line = Engine->CurrentLine();
+        if (stop != TDebugStop::Error && stop != TDebugStop::Pause) os::MessageBeep(DefaultBeep);
+        // The line it stopped at is shown whatever Animate says.
+        if (IsLinked() && DocumentLine(line) > 0) editorlink::HiLight(EditorView.Get(), DocumentLine(line) - 1);
+        const int breakpoint = BreakpointIndex(BreakpointLine(line));
+        if (stop == TDebugStop::Breakpoint && breakpoint != -1) BreakpointWindow->lbBreakpoints->SetItemIndex(breakpoint);
+        if (!Animate) RefreshWatches();
+        // As after every step of the run, the host's messages once more.
+        if (stop != TDebugStop::Pause) PumpMessages();
+    }
     Running = false;
+    StopReason = stop;
+}
+
+bool TDebugObject::Paused() const {
+    if (Running || !Engine) return false;
+    switch (StopReason) {
+    case TDebugStop::None:
+    case TDebugStop::End: return false;
+    default: return true;
+    }
+}
+
+const char* DebugStopName(TDebugStop stop) {
+    switch (stop) {
+    case TDebugStop::None: return "None";
+    case TDebugStop::Step: return "Step";
+    case TDebugStop::Breakpoint: return "Breakpoint";
+    case TDebugStop::Error: return "Error";
+    case TDebugStop::Stop: return "Stop";
+    case TDebugStop::Assert: return "Assert";
+    case TDebugStop::Pause: return "Pause";
+    case TDebugStop::End: return "End";
+    }
+    return "None";
 }
 
 void TDebugObject::PumpMessages() { os::PumpMessages(); }
@@ -420,15 +490,6 @@ void TDebugObject::ViewWindow(const std::string& parameters) {
         window->Hide();
     else
         window->Show();
-}
-
-void TDebugObject::BreakpointNotification(const std::string& parameters) {
-    if (!BreakpointWindow) return;
-    std::string command, action, lineNumber;
-    ReadParameter(parameters.c_str(), "Command", command);
-    ReadParameter(parameters.c_str(), "Action", action);
-    if (SameTextTrimmed(command, "BreakPoint")) ReadParameter(parameters.c_str(), "LineNumber", lineNumber);
-    if (!action.empty() && !lineNumber.empty()) BreakpointWindow->ApplyAction(action, lineNumber);
 }
 
 void TDebugObject::EngineError(TEnable&, const TEnOutputInfo& info) {

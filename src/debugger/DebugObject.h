@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ enum class DebugCommand : uint8_t {
     ViewWindow = 10,
 };
 
+// Why the script stands where it does, as the debugger last stopped it.
+enum class TDebugStop : uint8_t { None, Step, Breakpoint, Error, Stop, Assert, Pause, End };
+const char* DebugStopName(TDebugStop stop);
+
 class TDebugObject : public TServerDialog, public TEnableOwner {
 public:
     TDebugObject();
@@ -51,6 +56,11 @@ public:
     std::unique_ptr<TWndWatch> WatchWindow;
     TComPtr<IServerDocumentView> EditorView;
     std::unique_ptr<TClientBasic> Engine;
+    // Why the script stands where it does; None before the first step and after a reset.
+    TDebugStop StopReason = TDebugStop::None;
+    // The script stands in a step, at a stop of a Go run or at a run-time error, where
+    // its stack, variables and watches can be read.
+    bool Paused() const;
 
     bool LinkWithEditor();
     void UnlinkFromEditor();
@@ -66,6 +76,8 @@ public:
     void StepInto();
     void StepOver();
     void Go();
+    // One step: into procedure calls, or over them (a breakpoint inside them stops it).
+    void Step(bool into);
     void ToggleAnimate() { Animate = !Animate; }
     void HighlightLine(int line);
     void ShowCurrentLine();
@@ -89,6 +101,47 @@ public:
     int DocumentLine(int engineLine) const;
     int BreakpointLine(int engineLine) const;
 
+    // Where a step can stop on the document's own lines, from the compiler's statement
+    // table. Available is false without a compiled script or an interpreter that tells.
+    struct TLineInfo {
+        bool available = false;
+        bool canStop = false;
+        int next = -1;  // the next line of the same procedure that can stop, -1 none
+        std::string reason;  // why the line cannot stop; empty when it can
+    };
+    TLineInfo LineInfo(int documentLine) const { return LineInfo(std::string(), documentLine); }
+    // The same for a line of an included file (file as IncludedFiles names it; empty: the
+    // document).
+    TLineInfo LineInfo(const std::string& file, int line) const;
+    // The line a breakpoint asked for on documentLine stands on: that line, the next one of
+    // its procedure that can stop, or -1 (refused). Without line information, the line.
+    int PlacedBreakpointLine(int documentLine) const;
+    // The same for a line of file (empty: the document).
+    int PlacedLineIn(const std::string& file, int line) const;
+
+    // Breakpoints as a debugger front sets them: on the document (its Breakpoint List item)
+    // or on a line of an included file (the editor shows only the document), with a
+    // condition and a hit count that the interpreter tests. The answer says where it stands
+    // or why it is refused.
+    struct TBreakpointAnswer {
+        bool verified = false;
+        int line = -1;
+        std::string message;
+    };
+    TBreakpointAnswer SetBreakpoint(const std::string& file, int line, const std::string& condition,
+                                    const std::string& hitCount);
+    void RemoveBreakpoint(const std::string& file, int line);
+    void RemoveAllBreakpoints(const std::string& file);
+    // The files the document includes (directly or not), as they were opened, in order.
+    std::vector<std::string> IncludedFiles() const;
+    // Where an engine line comes from: an included file (empty: the document) and its line
+    // there (-1 for none).
+    struct TFileLine {
+        std::string file;
+        int line = -1;
+    };
+    TFileLine FileLineOf(int engineLine) const;
+
 private:
     struct TDocumentLine {
         int document;  // the document's line, or the directive's for included code
@@ -96,9 +149,35 @@ private:
     };
     void NewEngine();
     void MapDocumentLines();
+    // The breakpoints of the list (and their conditions) handed to the engine, which tests
+    // them itself in every step and run.
+    void ArmBreakpoints();
+    // The list's breakpoints moved to lines that can stop (after a compile).
+    void PlaceBreakpoints();
+    // The included file a front names: as it was opened, or by its name alone when one
+    // included file has it; empty when the run includes none such.
+    std::string IncludedFile(const std::string& name) const;
+    std::optional<int> EngineLineOf(const std::string& file, int line) const;
+    // The line of file (empty: the document) an engine line is, or -1.
+    int OwnLine(const std::string& file, int engineLine) const;
+    // Whether the editor holds a breakpoint on its line (from 0).
+    bool EditorHasBreakpoint(int editorLine) const;
+
+    // What a step or a run just did, in the terms of the Go loop.
+    TDebugStop Outcome(bool failedBefore, int previousLine, bool& atStatementStart) const;
+    void StopGo(TDebugStop stop);
     int engineCalls_ = 0;
+    bool atStatementStart_ = true;
     std::vector<TDocumentLine> documentLines_;  // by engine line
     int sourceText_ = -1;  // the number of the document's text in the engine's line map
+    struct TFrontBreakpoint {
+        std::string file;  // an included file as opened; empty for the document
+        int line = 0;
+        std::string condition;
+        std::string hitCount;
+    };
+    // The conditions of the document's breakpoints and the included files' breakpoints.
+    std::vector<TFrontBreakpoint> frontBreakpoints_;
     int cutLine_ = -1;     // the first editor line the editor could not pass whole, or -1
 };
 

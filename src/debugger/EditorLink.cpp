@@ -11,6 +11,12 @@
 
 namespace editorlink {
 
+bool ParseLine(const std::string& text, int& number) {
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, number);
+    return error == std::errc() && stop == end;
+}
+
 TEditorRequest::TEditorRequest(const std::string& text, size_t capacity)
     : buffer_(std::max<size_t>(capacity, 1), '\0'), capacity_(capacity) {
     if (capacity_ > 0) {
@@ -65,12 +71,6 @@ bool Ask(IInterface* view, const std::string& text, const std::string& name, std
     return request.Read(name, value);
 }
 
-bool ParseLine(const std::string& text, int& number) {
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, number);
-    return error == std::errc() && stop == end;
-}
-
 void Tell(IInterface* view, const std::string& text) { SendRequest(SystemCommand, text, DefaultCapacity, view); }
 
 void Parameterless(const char* processName, IInterface* view) {
@@ -108,6 +108,20 @@ void UnHiLight(IInterface* view) { Tell(view, "Command=HiLightLine | Action=UnHi
 
 std::string GetAllBreakPoints(IInterface* view) {
     return SendRequest(SystemCommand, "Command=BreakPoint | Action=GetAllBreakPoints", BreakpointsCapacity, view);
+}
+
+std::vector<std::string> BreakpointLines(const std::string& reply) {
+    std::vector<std::string> lines;
+    std::string total;
+    int count = 0;
+    if (!ReadParameter(reply.c_str(), "TotalBreakPoints", total) || !ParseLine(total, count)) return lines;
+    // Every entry takes several bytes of the reply: more than its length cannot be there.
+    count = std::min<int>(count, static_cast<int>(reply.size()));
+    for (int i = 1; i <= count; ++i) {
+        std::string line;
+        if (ReadParameter(reply.c_str(), "LineNumber" + std::to_string(i), line)) lines.push_back(line);
+    }
+    return lines;
 }
 
 void BreakPointAction(IInterface* view, const std::string& action) {

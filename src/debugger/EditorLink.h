@@ -64,6 +64,11 @@ void HiLight(IInterface* view, int editorLine);
 void UnHiLight(IInterface* view);
 // The reply of GetAllBreakPoints as the host left it in its 3,072-byte buffer.
 std::string GetAllBreakPoints(IInterface* view);
+// Its LineNumber1 ... entries as given ("TotalBreakPoints" of them at most; missing ones
+// skipped; none without a count).
+std::vector<std::string> BreakpointLines(const std::string& reply);
+// A whole decimal number and nothing else (a line number of a request or a reply).
+bool ParseLine(const std::string& text, int& number);
 // "Command=BreakPoint | Action=" + Add, Remove or RemoveAll: acts on the cursor's line.
 void BreakPointAction(IInterface* view, const std::string& action);
 // "WordAtCursor"; empty when missing.

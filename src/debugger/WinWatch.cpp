@@ -104,8 +104,10 @@ std::string TWndWatch::Evaluated(const std::string& item) const {
     const std::string name = item.substr(0, item.find(':'));
     std::string value;
     TClientBasic* engine = Debugger->Engine.get();
-    if (engine && engine->Status() == 0) engine->GetVarValueString(name, value);
-    if (engine && engine->Status() != 0) value.clear();
+    // At a run-time error the watches read the state at the error.
+    const bool readable = engine && (engine->Status() == 0 || engine->BrokenAtError());
+    if (readable) engine->GetVarValueString(name, value);
+    if (!readable) value.clear();
     return name + ":" + (value.empty() ? std::string(watches::Undefined) : value);
 }
 

@@ -115,6 +115,7 @@ void TEnable::FreeContext() {
     contextHandle_ = 0;
     status_ = 0;
     currentLine_ = 1;
+    brokenAtError_ = false;
 }
 
 void TEnable::RegisterCallbacks() {
@@ -177,16 +178,74 @@ void TEnable::Execute() {
     RunEngineCall([this] { return enable::Execute(contextHandle_); });
 }
 
+template <class Call>
+void TEnable::RunDebugCall(Call call) {
+    if (status_ != 0) return;
+    RunEngineCall(call);
+    if (status_ != 0 && HasBreakMode() && StopInfo().reason == enable::TStopReason::Error) brokenAtError_ = true;
+}
+
 void TEnable::DebugStep() {
-    RunEngineCall([this] { return enable::DebugStep(contextHandle_, &stepData_, &currentLine_); });
+    RunDebugCall([this] { return enable::DebugStep(contextHandle_, &stepData_, &currentLine_); });
 }
 
 void TEnable::DebugStepInto() {
-    RunEngineCall([this] { return enable::DebugStepInto(contextHandle_, &stepData_, &currentLine_); });
+    RunDebugCall([this] { return enable::DebugStepInto(contextHandle_, &stepData_, &currentLine_); });
+}
+
+void TEnable::DebugRun(int32_t sliceMicroseconds) {
+    if (!HasBreakMode()) return;
+    RunDebugCall([this, sliceMicroseconds] { return enable::DebugRun(contextHandle_, sliceMicroseconds, &currentLine_); });
+}
+
+bool TEnable::HasBreakMode() const { return enable::HasBreakMode(); }
+
+enable::TStopInfo TEnable::StopInfo() const {
+    enable::TStopInfo out;
+    if (!HasBreakMode() || !contextHandle_) return out;
+    TEnStopInfo info{};
+    if (enable::GetStopInfo(contextHandle_, &info) != 0) return out;
+    info.ErrorSource[sizeof info.ErrorSource - 1] = '\0';
+    info.Description[sizeof info.Description - 1] = '\0';
+    if (info.Reason >= enaStopNone && info.Reason <= enaStopEnd) out.reason = static_cast<enable::TStopReason>(info.Reason);
+    out.line = info.Line;
+    out.statementStart = info.StatementStart != 0;
+    out.errorNumber = info.ErrorNumber;
+    out.errorSource = info.ErrorSource;
+    out.description = info.Description;
+    return out;
+}
+
+bool TEnable::SetBreakpoint(int32_t line, const std::string& condition, const std::string& hitCondition,
+                            std::string& message) {
+    message.clear();
+    if (!HasBreakMode() || !Readable()) return false;
+    std::vector<char> buffer(enable::VarValueBufferSize, '\0');
+    const std::string shortCondition = condition.substr(0, enable::ShortStringCapacity);
+    const std::string shortHit = hitCondition.substr(0, enable::ShortStringCapacity);
+    const bool set = enable::SetBreakpoint(contextHandle_, line, shortCondition.c_str(), shortHit.c_str(), buffer.data(),
+                                           enable::VarValueBufferSize) == 0;
+    buffer.back() = '\0';
+    message = buffer.data();
+    return set;
+}
+
+void TEnable::ClearBreakpoints() {
+    if (HasBreakMode() && contextHandle_) enable::ClearBreakpoints(contextHandle_);
+}
+
+bool TEnable::LineInfo(int32_t line, bool& canStop, int32_t& next) const {
+    canStop = false;
+    next = -1;
+    if (!HasBreakMode() || !contextHandle_) return false;
+    int32_t can = 0;
+    const bool known = enable::GetLineInfo(contextHandle_, line, &can, &next) == 0;
+    canStop = can != 0;
+    return known;
 }
 
 void TEnable::GetVarValueString(const std::string& name, std::string& value) {
-    if (status_ != 0) return;
+    if (!Readable()) return;
     try {
         std::vector<char> buffer(enable::VarValueBufferSize, '\0');
         std::string shortName = name.substr(0, enable::ShortStringCapacity);
@@ -202,14 +261,14 @@ bool TEnable::HasDebugView() const { return enable::HasDebugView(); }
 
 int32_t TEnable::CallDepth() const {
     int32_t depth = 0;
-    if (status_ != 0 || !HasDebugView() || enable::GetCallDepth(contextHandle_, &depth) != 0) return 0;
+    if (!Readable() || !HasDebugView() || enable::GetCallDepth(contextHandle_, &depth) != 0) return 0;
     return depth;
 }
 
 bool TEnable::CallFrame(int32_t frame, std::string& procedure, int32_t& line) const {
     procedure.clear();
     line = 0;
-    if (status_ != 0 || !HasDebugView()) return false;
+    if (!Readable() || !HasDebugView()) return false;
     std::vector<char> name(enable::ShortStringCapacity + 1, '\0');
     if (enable::GetCallFrame(contextHandle_, frame, name.data(), static_cast<int32_t>(name.size()), &line) != 0)
         return false;
@@ -220,14 +279,14 @@ bool TEnable::CallFrame(int32_t frame, std::string& procedure, int32_t& line) co
 
 bool TEnable::VarCount(int32_t frame, const std::string& parent, int32_t& count) const {
     count = 0;
-    if (status_ != 0 || !HasDebugView()) return false;
+    if (!Readable() || !HasDebugView()) return false;
     const std::string shortParent = parent.substr(0, enable::ShortStringCapacity);
     return enable::GetVarCount(contextHandle_, frame, shortParent.c_str(), &count) == 0;
 }
 
 bool TEnable::Var(int32_t frame, const std::string& parent, int32_t index, enable::TVarItem& item) const {
     item = enable::TVarItem();
-    if (status_ != 0 || !HasDebugView()) return false;
+    if (!Readable() || !HasDebugView()) return false;
     const std::string shortParent = parent.substr(0, enable::ShortStringCapacity);
     std::vector<char> name(enable::ShortStringCapacity + 1, '\0'), type(enable::ShortStringCapacity + 1, '\0'),
         value(enable::VarValueBufferSize, '\0');
@@ -244,7 +303,7 @@ bool TEnable::Var(int32_t frame, const std::string& parent, int32_t index, enabl
 
 bool TEnable::FrameValueString(int32_t frame, const std::string& expression, std::string& value) const {
     value.clear();
-    if (status_ != 0 || !HasDebugView()) return false;
+    if (!Readable() || !HasDebugView()) return false;
     std::vector<char> buffer(enable::VarValueBufferSize, '\0');
     const std::string shortName = expression.substr(0, enable::ShortStringCapacity);
     const bool known = enable::GetFrameVarValueString(contextHandle_, frame, shortName.c_str(), buffer.data(),

@@ -1,7 +1,8 @@
 // TEnable: one context of the Basic interpreter library. It feeds the context source,
 // compiles, runs and single-steps it, and turns the library's callbacks into events.
 // Once Status is non-zero every later feeding, compiling, running, stepping and lookup
-// does nothing until the context is freed (ReopenContext or destruction).
+// does nothing until the context is freed (ReopenContext or destruction); only after a
+// run-time error in a debug step or run do the lookups read the calls at the error.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,17 @@ struct TVarItem {
     std::string type;
     std::string value;
     int32_t children = 0;
+};
+
+// Why the last step or run stopped where the script stands (TEnable::StopInfo).
+enum class TStopReason { None, Step, Breakpoint, Error, Stop, Assert, Slice, End };
+struct TStopInfo {
+    TStopReason reason = TStopReason::None;
+    int32_t line = -1;  // engine line, -1 for none
+    bool statementStart = false;
+    int32_t errorNumber = 0;
+    std::string errorSource;  // the procedure of a run-time error
+    std::string description;  // its text
 };
 }  // namespace enable
 
@@ -117,6 +129,26 @@ public:
     bool Var(int32_t frame, const std::string& parent, int32_t index, enable::TVarItem& item) const;
     bool FrameValueString(int32_t frame, const std::string& expression, std::string& value) const;
 
+    // Break mode, breakpoints, Go at full speed and the statement table (include/Enable32.h),
+    // when the library has them; without them StopInfo knows nothing, SetBreakpoint and
+    // LineInfo answer false and DebugRun does nothing.
+    bool HasBreakMode() const;
+    // After a run-time error in a step or a run the calls at the error stay readable (the
+    // stack, variables, watches and evaluation above) though Status is not 0; no step or
+    // run goes on. Left only when the context is freed.
+    bool BrokenAtError() const { return brokenAtError_; }
+    // Runs on as steps into calls would, until a breakpoint, Stop, false Debug.Assert,
+    // run-time error or the end, or until the slice is over; CurrentLine as after a step.
+    void DebugRun(int32_t sliceMicroseconds);
+    enable::TStopInfo StopInfo() const;
+    // Engine lines. message: why a breakpoint is refused.
+    bool SetBreakpoint(int32_t line, const std::string& condition, const std::string& hitCondition,
+                       std::string& message);
+    void ClearBreakpoints();
+    // Whether a step can stop on the line, and the next line of its procedure where one can
+    // (-1: none); false for a line outside every procedure.
+    bool LineInfo(int32_t line, bool& canStop, int32_t& next) const;
+
     // Feed source. Each answers the number of the text in the line map (the first text of
     // the context is 0), or -1 when nothing reached the interpreter. AddFile raises
     // EEnableError "File Not found" to the caller when the file does not exist.
@@ -160,6 +192,11 @@ private:
     int32_t Append(const std::string& text, const std::string& fileName);
     template <class Call>
     void RunEngineCall(Call call);
+    // A step or a run: a run-time error in it leaves the context in break mode.
+    template <class Call>
+    void RunDebugCall(Call call);
+    // The reads of the debugger's view: while usable, and in break mode.
+    bool Readable() const { return status_ == 0 || brokenAtError_; }
 
     static int32_t MS_STDCALL OutputCallback(TEnOutputInfo* info);
     static void* MS_STDCALL GetProcAddrCallback(TEnContext context, const char* name);
@@ -179,6 +216,7 @@ private:
     bool compileErrorReported_ = false;  // the compile in progress has shown its error
     uint64_t stateStamp_ = 0;
     int32_t stepData_ = 0;
+    bool brokenAtError_ = false;
     enable::TSourceMap sourceMap_;
 };
 

@@ -38,10 +38,20 @@ namespace {
     X(enaGetVarA)                         \
     X(enaGetFrameVarValueStringA)
 
+// Break mode, breakpoints, Go at full speed and the statement table: bound together when
+// the library has them all.
+#define ENABLE_BREAK_MODE_ENTRY_POINTS(X) \
+    X(enaGetStopInfoA)                    \
+    X(enaDebugRun)                        \
+    X(enaSetBreakpointA)                  \
+    X(enaClearBreakpoints)                \
+    X(enaGetLineInfo)
+
 struct TEntryPoints {
 #define DECLARE_ENTRY(name) decltype(&::name) name = nullptr;
     ENABLE_ENTRY_POINTS(DECLARE_ENTRY)
     ENABLE_DEBUG_VIEW_ENTRY_POINTS(DECLARE_ENTRY)
+    ENABLE_BREAK_MODE_ENTRY_POINTS(DECLARE_ENTRY)
 #undef DECLARE_ENTRY
 };
 
@@ -77,6 +87,7 @@ void LoadEngineLibrary(const std::string& path) {
 #define LOOK_UP_ENTRY(name) e.name = reinterpret_cast<decltype(e.name)>(Library().Export(#name));
     ENABLE_ENTRY_POINTS(LOOK_UP_ENTRY)
     ENABLE_DEBUG_VIEW_ENTRY_POINTS(LOOK_UP_ENTRY)
+    ENABLE_BREAK_MODE_ENTRY_POINTS(LOOK_UP_ENTRY)
 #undef LOOK_UP_ENTRY
 }
 
@@ -85,6 +96,15 @@ bool HasDebugView() {
     bool all = true;
 #define PRESENT(name) all = all && e.name != nullptr;
     ENABLE_DEBUG_VIEW_ENTRY_POINTS(PRESENT)
+#undef PRESENT
+    return all;
+}
+
+bool HasBreakMode() {
+    const TEntryPoints& e = Entries();
+    bool all = true;
+#define PRESENT(name) all = all && e.name != nullptr;
+    ENABLE_BREAK_MODE_ENTRY_POINTS(PRESENT)
 #undef PRESENT
     return all;
 }
@@ -134,6 +154,19 @@ int32_t GetVar(TEnContext context, int32_t frame, const char* parent, int32_t in
 }
 int32_t GetFrameVarValueString(TEnContext context, int32_t frame, const char* name, char* buffer, int32_t size) {
     return CallEntry(Entries().enaGetFrameVarValueStringA, context, frame, name, buffer, size);
+}
+
+int32_t GetStopInfo(TEnContext context, TEnStopInfo* info) { return CallEntry(Entries().enaGetStopInfoA, context, info); }
+int32_t DebugRun(TEnContext context, int32_t sliceMicroseconds, int32_t* line) {
+    return CallEntry(Entries().enaDebugRun, context, sliceMicroseconds, line);
+}
+int32_t SetBreakpoint(TEnContext context, int32_t line, const char* condition, const char* hitCondition, char* message,
+                      int32_t size) {
+    return CallEntry(Entries().enaSetBreakpointA, context, line, condition, hitCondition, message, size);
+}
+int32_t ClearBreakpoints(TEnContext context) { return CallEntry(Entries().enaClearBreakpoints, context); }
+int32_t GetLineInfo(TEnContext context, int32_t line, int32_t* canStop, int32_t* next) {
+    return CallEntry(Entries().enaGetLineInfo, context, line, canStop, next);
 }
 
 }  // namespace enable

@@ -1,6 +1,6 @@
 // The interpreter library, loaded once from this module's own folder, its twenty entry
-// points, and the five of the debugger's view when it has them. A missing library or entry
-// point makes each call answer 1 without effect.
+// points, and the five of the debugger's view and the five of break mode when it has them.
+// A missing library or entry point makes each call answer 1 without effect.
 #pragma once
 
 #include <string>
@@ -40,5 +40,14 @@ int32_t GetVarCount(TEnContext context, int32_t frame, const char* parent, int32
 int32_t GetVar(TEnContext context, int32_t frame, const char* parent, int32_t index, char* name, int32_t nameSize,
                char* typeName, int32_t typeSize, char* value, int32_t valueSize, int32_t* children);
 int32_t GetFrameVarValueString(TEnContext context, int32_t frame, const char* name, char* buffer, int32_t size);
+
+// Break mode, breakpoints, Go at full speed and the statement table (include/Enable32.h).
+bool HasBreakMode();
+int32_t GetStopInfo(TEnContext context, TEnStopInfo* info);
+int32_t DebugRun(TEnContext context, int32_t sliceMicroseconds, int32_t* line);
+int32_t SetBreakpoint(TEnContext context, int32_t line, const char* condition, const char* hitCondition, char* message,
+                      int32_t size);
+int32_t ClearBreakpoints(TEnContext context);
+int32_t GetLineInfo(TEnContext context, int32_t line, int32_t* canStop, int32_t* next);
 
 }  // namespace enable

@@ -75,4 +75,15 @@ std::optional<int32_t> TSourceMap::EngineLineOf(const std::string& file, int32_t
     return std::nullopt;
 }
 
+std::vector<std::string> TSourceMap::IncludedFiles(int32_t text) const {
+    std::vector<std::string> files;
+    std::vector<bool> listed(files_.size(), false);
+    for (const TLine& at : lines_) {
+        if (at.text != text || !at.included || at.file < 0 || listed[static_cast<size_t>(at.file)]) continue;
+        listed[static_cast<size_t>(at.file)] = true;
+        files.push_back(files_[static_cast<size_t>(at.file)]);
+    }
+    return files;
+}
+
 }  // namespace enable

@@ -54,6 +54,9 @@ public:
     // The engine line of line (1-based) of a file, the first time it reached the interpreter.
     // The name compares as Windows names do.
     std::optional<int32_t> EngineLineOf(const std::string& file, int32_t line) const;
+    // The files included into appended text number text, as they were opened, each once,
+    // in the order their first lines reached the interpreter.
+    std::vector<std::string> IncludedFiles(int32_t text) const;
 
 private:
     struct TText {

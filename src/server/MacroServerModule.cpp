@@ -48,6 +48,15 @@ TMacroServerModule::TMacroServerModule(IClient* client) : TServerModule(client, 
     launcher.RegisterReplyCommand("DebugVariable", [](IInterface*, char* buffer, int32_t capacity) {
         DebugVariable(buffer, capacity);
     });
+    launcher.RegisterReplyCommand("DebugLines", [](IInterface*, char* buffer, int32_t capacity) {
+        DebugLines(buffer, capacity);
+    });
+    launcher.RegisterReplyCommand("DebugSources", [](IInterface*, char* buffer, int32_t capacity) {
+        DebugSources(buffer, capacity);
+    });
+    launcher.RegisterReplyCommand("DebugBreakpoint", [](IInterface*, char* buffer, int32_t capacity) {
+        DebugBreakpoint(buffer, capacity);
+    });
 
     if (TestProcessRegistration) TestProcessRegistration(launcher);
     CreateRecentExpressions();

@@ -70,10 +70,13 @@ TEST_F(WatchRefresh, ValuesComeFromTheEngineAndAnythingUnreadableIsUndefined) {
     // "N:(Undefined)" sorted before "n:41"; the refresh does not move it.
     EXPECT_EQ(Items(window), (std::vector<std::string>{"e:(Undefined)", "N:41", "n:41", "nosuch:(Undefined)", "s:Ada"}));
 
-    debugger.Engine->DebugStepInto();  // the division by zero: the engine is no longer usable
+    debugger.Engine->DebugStepInto();  // the division by zero: no step goes on, the state stays readable
     ASSERT_NE(debugger.Engine->Status(), 0);
     window.RefreshValues();
-    for (const auto& item : Items(window)) EXPECT_EQ(item.substr(item.find(':')), ":(Undefined)") << item;
+    EXPECT_EQ(Items(window), (std::vector<std::string>{"e:(Undefined)", "N:41", "n:41", "nosuch:(Undefined)", "s:Ada"}));
+    debugger.Engine->DebugStepInto();
+    window.RefreshValues();
+    EXPECT_EQ(Items(window)[2], "n:41");
 
     Run(debugger, kScript, 4);
     window.RefreshValues();

@@ -1,6 +1,6 @@
-// The debugger's view through the wrapper: bound from the real library, and absent (an
-// empty stack, nothing known, the rest working as before) with a library of the twenty
-// entry points only.
+// The debugger's view and break mode through the wrapper: bound from the real library,
+// and absent (an empty stack, nothing known, the rest working as before) with a library
+// of the twenty entry points only.
 #include <gtest/gtest.h>
 
 #include "platform/os/OsFileSystem.h"
@@ -93,6 +93,81 @@ TEST_F(EnableDebugView, ALibraryWithoutItStillRunsAndSteps) {
     EXPECT_EQ(wrapper->Status(), 0) << "asking for what is not there changes nothing";
     wrapper->DebugStep();
     EXPECT_EQ(wrapper->CurrentLine(), 8);
+}
+
+const char* const Failing =
+    "Sub Main\n"                 // 1
+    "    Dim v As Long\n"        // 2
+    "    v = 3\n"                // 3
+    "    v = v \\ (v - 3)\n"   // 4
+    "End Sub\n";                // 5
+
+TEST_F(EnableDebugView, BreakModeKeepsTheCallsAtARunTimeErrorReadable) {
+    enable::UnloadEngineLibrary();
+    enable::LoadEngineLibrary();
+    ASSERT_TRUE(enable::HasBreakMode());
+    auto wrapper = TEnable::Create(nullptr, "ZUZ/Iziziz", nullptr);
+    int errors = 0;
+    wrapper->OnError = [&](TEnable&, const TEnOutputInfo&) { ++errors; };
+    wrapper->AppendText(Failing);
+    wrapper->Compile();
+    std::string message;
+    bool canStop = true;
+    int32_t next = 0;
+    ASSERT_TRUE(wrapper->LineInfo(2, canStop, next));
+    EXPECT_FALSE(canStop);
+    EXPECT_EQ(next, 3);
+    ASSERT_TRUE(wrapper->SetBreakpoint(3, "", "", message)) << message;
+    wrapper->DebugRun(1000000);
+    EXPECT_EQ(wrapper->CurrentLine(), 3);
+    EXPECT_EQ(wrapper->StopInfo().reason, enable::TStopReason::Breakpoint);
+    wrapper->DebugRun(1000000);
+    EXPECT_EQ(errors, 1);
+    EXPECT_NE(wrapper->Status(), 0);
+    EXPECT_TRUE(wrapper->BrokenAtError());
+    const enable::TStopInfo stop = wrapper->StopInfo();
+    EXPECT_EQ(stop.reason, enable::TStopReason::Error);
+    EXPECT_EQ(stop.line, 4);
+    EXPECT_EQ(stop.errorNumber, 11);
+    EXPECT_EQ(stop.errorSource, "Main");
+    EXPECT_EQ(stop.description, "Division by zero");
+    EXPECT_EQ(wrapper->CallDepth(), 1);
+    std::string value;
+    wrapper->GetVarValueString("v", value);
+    EXPECT_EQ(value, "3");
+    wrapper->DebugStepInto();  // no step goes on from the error
+    EXPECT_EQ(wrapper->CurrentLine(), 4);
+    EXPECT_EQ(errors, 1);
+    wrapper->ReopenContext();
+    EXPECT_FALSE(wrapper->BrokenAtError());
+    EXPECT_EQ(wrapper->CallDepth(), 0);
+}
+
+TEST_F(EnableDebugView, WithoutBreakModeAnErrorLeavesNothingToRead) {
+    enable::UnloadEngineLibrary();
+    enable::LoadEngineLibrary(os::ModuleFolder(os::ThisModule()) + "twenty/" + os::SharedLibraryFileName("ENABLE32"));
+    ASSERT_FALSE(enable::HasBreakMode());
+    auto wrapper = TEnable::Create(nullptr, "ZUZ/Iziziz", nullptr);
+    wrapper->OnError = [](TEnable&, const TEnOutputInfo&) {};
+    wrapper->AppendText(Failing);
+    wrapper->Compile();
+    std::string message = "kept";
+    bool canStop = true;
+    int32_t next = 7;
+    EXPECT_FALSE(wrapper->SetBreakpoint(3, "", "", message));
+    EXPECT_EQ(message, "");
+    EXPECT_FALSE(wrapper->LineInfo(3, canStop, next));
+    EXPECT_FALSE(canStop);
+    EXPECT_EQ(next, -1);
+    wrapper->DebugRun(1000000);  // nothing: Go steps instead
+    EXPECT_EQ(wrapper->CurrentLine(), 1);
+    EXPECT_EQ(wrapper->StopInfo().reason, enable::TStopReason::None);
+    for (int k = 0; k < 4; ++k) wrapper->DebugStepInto();
+    EXPECT_NE(wrapper->Status(), 0);
+    EXPECT_FALSE(wrapper->BrokenAtError());
+    std::string value = "kept";
+    wrapper->GetVarValueString("v", value);
+    EXPECT_EQ(value, "kept");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "Context.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -24,6 +25,15 @@ int CountLineBreaks(std::string_view s) {
     return n;
 }
 
+// Where a procedure's code ends: procedures are compiled one after another, each ending
+// where the next begins.
+size_t ProcEnd(const Program& prog, int proc) {
+    const int entry = prog.procs[static_cast<size_t>(proc)].entry;
+    size_t end = prog.code.size();
+    for (const Proc& p : prog.procs)
+        if (!p.isApp && p.entry > entry) end = std::min(end, static_cast<size_t>(p.entry));
+    return std::min(end, prog.stmt.size());
+}
 }  // namespace
 
 Context::Context(TEnContext handle, std::string name, void* window)
@@ -131,12 +141,14 @@ int32_t Context::CompileNow() {
     vm_ = std::make_unique<Vm>(*prog_, *this, window_);
     vm_->Reset();
     state_ = State::Compiled;
+    stopReason_ = enaStopNone;
     return 0;
 }
 
 int32_t Context::RunFailed() {
     const RunError& e = vm_->Error();
     state_ = State::Failed;
+    stopReason_ = enaStopError;
     ReportError(2, e.line, e.text);
     return 2;
 }
@@ -184,7 +196,134 @@ int32_t Context::StepNow(StepMode mode, int32_t* line) {
     const RunStatus r = vm_->Step(mode, budget_);
     Notify(0);
     if (r != RunStatus::Paused) return StepEnded(r, line);
+    stopReason_ = PausedReason();
     if (line) *line = ReportedLine(vm_->CurrentLine());
+    return 0;
+}
+
+int32_t Context::PausedReason() const {
+    switch (vm_->LastStop()) {
+    case StopKind::Step: return enaStopStep;
+    case StopKind::Breakpoint: return enaStopBreakpoint;
+    case StopKind::Stop: return enaStopStop;
+    case StopKind::Assert: return enaStopAssert;
+    case StopKind::Slice: return enaStopSlice;
+    }
+    return enaStopStep;
+}
+
+int32_t Context::Run(int32_t sliceMicroseconds, int32_t* line) {
+    return Guarded([&] { return RunNow(sliceMicroseconds, line); });
+}
+
+int32_t Context::RunNow(int32_t sliceMicroseconds, int32_t* line) {
+    if (state_ != State::Stepping) {
+        // As the first step of a Go: into Main, where only a breakpoint stops it.
+        const int32_t r = FirstStep(line);
+        if (r != 0 || state_ != State::Stepping || stopReason_ == enaStopBreakpoint) return r;
+    }
+    Notify(1);
+    const RunStatus r = vm_->Go(std::max<int32_t>(sliceMicroseconds, 0), budget_);
+    Notify(0);
+    if (r != RunStatus::Paused) return StepEnded(r, line);
+    stopReason_ = PausedReason();
+    if (line) *line = ReportedLine(vm_->CurrentLine());
+    return 0;
+}
+
+void Context::GetStopInfo(TEnStopInfo& info) const {
+    info = TEnStopInfo{};
+    info.Reason = stopReason_;
+    info.Line = -1;
+    if (!vm_) return;
+    auto copy = [](const std::string& text, char* to, size_t size) {
+        const size_t n = std::min(text.size(), size - 1);
+        std::memcpy(to, text.data(), n);
+        to[n] = '\0';
+    };
+    if (stopReason_ == enaStopError) {
+        const RunError& e = vm_->Error();
+        info.Line = ReportedLine(e.line);
+        info.ErrorNumber = e.number;
+        if (e.proc >= 0 && static_cast<size_t>(e.proc) < prog_->procs.size())
+            copy(prog_->procs[static_cast<size_t>(e.proc)].spelling, info.ErrorSource, sizeof info.ErrorSource);
+        copy(e.text, info.Description, sizeof info.Description);
+        info.StatementStart = vm_->AtStatementStart() ? 1 : 0;
+    } else if (state_ == State::Stepping) {
+        info.Line = ReportedLine(vm_->CurrentLine());
+        info.StatementStart = vm_->AtStatementStart() ? 1 : 0;
+    }
+}
+
+int Context::ProcOfLine(int wholeLine) const {
+    if (!prog_) return -1;
+    // A procedure holds the lines from its header to its last statement (its End line).
+    int found = -1;
+    for (size_t k = 0; k < prog_->procs.size(); ++k) {
+        const Proc& p = prog_->procs[k];
+        if (p.isApp || p.entry < 0 || p.line > wholeLine) continue;
+        if (found < 0 || p.line > prog_->procs[static_cast<size_t>(found)].line) found = static_cast<int>(k);
+    }
+    if (found < 0) return -1;
+    const Proc& p = prog_->procs[static_cast<size_t>(found)];
+    int last = p.line;
+    const size_t end = ProcEnd(*prog_, found);
+    for (size_t pc = static_cast<size_t>(p.entry); pc < end; ++pc)
+        if (prog_->stmt[pc]) last = std::max(last, prog_->lines[pc]);
+    return wholeLine <= last ? found : -1;
+}
+
+int32_t Context::LineInfo(int32_t line, int32_t& canStop, int32_t& next) const {
+    canStop = 0;
+    next = -1;
+    if (!prog_ || state_ == State::Editing) return 2;
+    const int whole = line + lastTextStart_ - 1;
+    const int proc = ProcOfLine(whole);
+    if (proc < 0) return 2;
+    int after = -1;
+    const Proc& p = prog_->procs[static_cast<size_t>(proc)];
+    const size_t end = ProcEnd(*prog_, proc);
+    for (size_t pc = static_cast<size_t>(p.entry); pc < end; ++pc) {
+        if (!prog_->stmt[pc]) continue;
+        const int at = prog_->lines[pc];
+        if (at == whole) canStop = 1;
+        if (at > whole && (after < 0 || at < after)) after = at;
+    }
+    next = after < 0 ? -1 : ReportedLine(after);
+    return 0;
+}
+
+int32_t Context::SetBreakpoint(int32_t line, const std::string& condition, const std::string& hit,
+                               std::string& message) {
+    message.clear();
+    if (!vm_ || !prog_ || state_ == State::Editing) {
+        message = "the program is not compiled";
+        return 2;
+    }
+    const int whole = line + lastTextStart_ - 1;
+    HitCondition test;
+    if (!ParseHitCondition(hit, test)) {
+        message = "the hit count " + hit + " is not understood (5, = 5, >= 5, > 5, < 5, <= 5 or % 5)";
+        return 2;
+    }
+    std::shared_ptr<WatchCode> code;
+    if (condition.find_first_not_of(" \t") != std::string::npos) {
+        code = std::make_shared<WatchCode>();
+        if (!CompileWatch(*prog_, ProcOfLine(whole), condition, *code)) {
+            message = "the condition " + condition + " does not compile as an expression that only reads";
+            return 2;
+        }
+    }
+    const std::string conditionText = code ? condition : std::string();
+    if (!vm_->SetBreakpoint(whole, std::move(code), conditionText, test)) {
+        message = "line " + std::to_string(line) + " cannot stop";
+        return 2;
+    }
+    return 0;
+}
+
+int32_t Context::ClearBreakpoints() {
+    if (vm_) vm_->ClearBreakpoints();
     return 0;
 }
 
@@ -195,6 +334,7 @@ int32_t Context::FirstStep(int32_t* line) {
         return 2;
     }
     if (state_ == State::Finished) {
+        stopReason_ = enaStopEnd;
         if (line) *line = -1;
         return 0;
     }
@@ -216,6 +356,7 @@ int32_t Context::FirstStep(int32_t* line) {
     const RunStatus r = vm_->Run(&req, budget_, false);
     Notify(0);
     if (r != RunStatus::Paused) return StepEnded(r, line);
+    stopReason_ = PausedReason();
     if (line) *line = ReportedLine(vm_->CurrentLine());
     return 0;
 }
@@ -228,6 +369,7 @@ int32_t Context::StepEnded(RunStatus r, int32_t* line) {
         return RunFailed();
     }
     state_ = State::Finished;
+    stopReason_ = enaStopEnd;
     if (line) *line = -1;
     return 0;
 }

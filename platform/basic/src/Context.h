@@ -31,6 +31,13 @@ class Context : public VmHost {
     int32_t Compile();
     int32_t Execute();
     int32_t Step(StepMode mode, int32_t* line);
+    // A Go run's slice (enaDebugRun), and why the last step or run stopped.
+    int32_t Run(int32_t sliceMicroseconds, int32_t* line);
+    void GetStopInfo(TEnStopInfo& info) const;
+    // Breakpoints and the statement table, in reported lines (enaSetBreakpointA ...).
+    int32_t SetBreakpoint(int32_t line, const std::string& condition, const std::string& hit, std::string& message);
+    int32_t ClearBreakpoints();
+    int32_t LineInfo(int32_t line, int32_t& canStop, int32_t& next) const;
     int32_t CallFunction(const std::string& name, int32_t* result);
     // Value of a visible name in CStr form; false when unknown.
     bool ValueText(const std::string& name, std::string& out) const;
@@ -67,6 +74,13 @@ class Context : public VmHost {
     State state_ = State::Editing;
     bool busy_ = false;  // compiling or running: callbacks may not start another
     int64_t budget_ = 0;
+    int32_t stopReason_ = enaStopNone;
+
+    // The procedure whose lines hold the whole-source line, or -1.
+    int ProcOfLine(int wholeLine) const;
+    // Why a step or run that paused stopped, from the machine.
+    int32_t PausedReason() const;
+    int32_t RunNow(int32_t sliceMicroseconds, int32_t* line);
 
     void ReportError(int kind, int wholeLine, const std::string& text);
     int32_t RunFailed();

@@ -263,4 +263,43 @@ int32_t MS_STDCALL enaGetFrameVarValueStringA(TEnContext Context, int32_t Frame,
     });
 }
 
+int32_t MS_STDCALL enaGetStopInfoA(TEnContext Context, TEnStopInfo* Info) {
+    if (Info) *Info = TEnStopInfo{};
+    return With(Context, [&](basic::Context& c) -> int32_t {
+        if (!Info) return kBadContext;
+        c.GetStopInfo(*Info);
+        return kOk;
+    });
+}
+
+int32_t MS_STDCALL enaDebugRun(TEnContext Context, int32_t SliceMicroseconds, int32_t* Line) {
+    return With(Context, [&](basic::Context& c) { return c.Run(SliceMicroseconds, Line); });
+}
+
+int32_t MS_STDCALL enaSetBreakpointA(TEnContext Context, int32_t Line, const char* Condition, const char* HitCondition,
+                                     char* Message, int32_t Size) {
+    CopyText("", Message, Size);
+    return With(Context, [&](basic::Context& c) -> int32_t {
+        std::string message;
+        const int32_t r = c.SetBreakpoint(Line, Condition ? std::string(Condition, strnlen(Condition, 255)) : std::string(),
+                                          HitCondition ? std::string(HitCondition, strnlen(HitCondition, 255)) : std::string(),
+                                          message);
+        CopyText(message, Message, Size);
+        return r;
+    });
+}
+
+int32_t MS_STDCALL enaClearBreakpoints(TEnContext Context) {
+    return With(Context, [&](basic::Context& c) { return c.ClearBreakpoints(); });
+}
+
+int32_t MS_STDCALL enaGetLineInfo(TEnContext Context, int32_t Line, int32_t* CanStop, int32_t* Next) {
+    if (CanStop) *CanStop = 0;
+    if (Next) *Next = -1;
+    return With(Context, [&](basic::Context& c) -> int32_t {
+        if (!CanStop || !Next) return kBadContext;
+        return c.LineInfo(Line, *CanStop, *Next);
+    });
+}
+
 }  // extern "C"

@@ -13,6 +13,7 @@
 #include <new>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 
 namespace basic {
 
@@ -596,6 +597,8 @@ RunStatus Vm::EndRun() {
 RunStatus Vm::Fail(Err e, int pc, const std::string& detail) {
     error_.code = e;
     error_.text = ErrText(e, detail);
+    error_.number = e == Err::UserError ? env_.raiseNumber : ErrNumber(e);
+    error_.proc = frames_.empty() ? -1 : frames_.back().proc;
     error_.line = pc >= 0 && pc < static_cast<int>(prog_.lines.size()) ? prog_.lines[pc] : 0;
     pc_ = pc;
     return RunStatus::Failed;
@@ -897,6 +900,8 @@ bool Vm::TrapError(Err e, int at, const std::string& detail) {
 
 RunStatus Vm::Run(const StepRequest* step, int64_t budget, bool skipFirst) {
     if (stack_.empty()) GrowStack(kFirstStack);  // the loop's pointers need a stack even before anything was entered
+    skipBreakAt_ = skipFirst && !std::exchange(slicedAt_, false) ? pc_ : -1;
+    lastStop_ = StopKind::Step;
     // Without a step or a budget the loop has no per-instruction checks at all.
     if (step != nullptr || budget > 0) return RunLoop<true>(step, budget, skipFirst);
     return RunLoop<false>(step, budget, skipFirst);
@@ -908,6 +913,8 @@ RunStatus Vm::Step(StepMode mode, int64_t budget) {
     step_.startLine = CurrentLine();
     step_.startPc = pc_;
     if (stack_.empty()) [[unlikely]] return Run(&step_, budget, true);
+    skipBreakAt_ = std::exchange(slicedAt_, false) ? -1 : pc_;
+    lastStop_ = StopKind::Step;
     return RunLoop<true>(&step_, budget, true);
 }
 
@@ -930,7 +937,7 @@ RunStatus Vm::RunLoop(const StepRequest* step, int64_t budget, bool skipFirst) {
     Err e = Err::None;
     Value* top = st + sp_;  // the first free cell of the stack
     Op op = Op::Nop;
-    int32_t breakPoll = kBreakPoll;
+    int32_t breakPoll = pollEvery_;
 
 resume:  // after an error was trapped by On Error
 
@@ -959,11 +966,20 @@ resume:  // after an error was trapped by On Error
 #define VAR(s, k) Deref((s) == 0 ? fp[(k)] : gl[k])
 // Ctrl+Break stops a runaway script: every loop goes through a taken jump, and every
 // kBreakPoll-th one asks the system, so a tight loop pays one decrement per turn.
+// A Go run's slice ends here too: the machine pauses at the jump's target.
 #define POLL_BREAK()                                                       \
     do {                                                                   \
         if (--breakPoll == 0) {                                            \
-            breakPoll = kBreakPoll;                                        \
-            if (os::BreakKeyPressed()) FAIL(Err::Interrupted);             \
+            const int polled = Poll();                                     \
+            breakPoll = pollEvery_;                                        \
+            if (polled == 1) FAIL(Err::Interrupted);                       \
+            if (polled == 2) {                                             \
+                pc_ = static_cast<int>(ip - code);                         \
+                sp_ = static_cast<int>(top - st);                          \
+                lastStop_ = StopKind::Slice;                               \
+                slicedAt_ = true;                                          \
+                return RunStatus::Paused;                                  \
+            }                                                              \
         }                                                                  \
     } while (0)
 #define KTYPE(w) (static_cast<Op>(w) == Op::PushLng ? VT::Long : VT::Integer)
@@ -1392,6 +1408,8 @@ resume:  // after an error was trapped by On Error
                             [&] { return Info(static_cast<Op>(orig[pc])).kind; })) {
                         pc_ = pc;
                         sp_ = static_cast<int>(top - st);
+                        lastStop_ = static_cast<Op>(code[pc]) == Op::Break && BreakpointFires(pc) ? StopKind::Breakpoint
+                                                                                                 : StopKind::Step;
                         return RunStatus::Paused;
                     }
                 }
@@ -1912,7 +1930,6 @@ resume:  // after an error was trapped by On Error
                     Frame& f = frames_.back();
                     if (f.resumePc < 0) FAIL(Err::ResumeWithoutError);
                     ip = code + (o[0] == 0 ? f.resumePc : o[0] == 1 ? f.resumeNextPc : o[1]);
-                    POLL_BREAK();  // Resume retrying a line that fails again is a loop too
                     f.inHandler = false;
                     f.resumePc = f.resumeNextPc = -1;
                     env_.errNumber = 0;
@@ -1920,6 +1937,7 @@ resume:  // after an error was trapped by On Error
                     env_.errSource.clear();
                     env_.errHelpFile.clear();
                     env_.errHelpContext = 0;
+                    POLL_BREAK();  // Resume retrying a line that fails again is a loop too
                     break;
                 }
                 case Op::Neg: {
@@ -2369,22 +2387,44 @@ resume:  // after an error was trapped by On Error
                     break;
                 }
                 case Op::AssertStop: {
-                    // A step stops here once (with this pc remembered, the resumed step goes on).
-                    if constexpr (kHooks) {
-                        const int at = static_cast<int>(o - 1 - code);
-                        if (step && assertPc_ != at) {
-                            assertPc_ = at;
-                            pc_ = at;
-                            sp_ = static_cast<int>(top - st);
-                            return RunStatus::Paused;
-                        }
+                    // A step or a Go run stops here once (with this pc remembered, the
+                    // resumed one goes on).
+                    bool pausing = goRun_;
+                    if constexpr (kHooks) pausing = pausing || step != nullptr;
+                    const int at = static_cast<int>(o - 1 - code);
+                    if (pausing && assertPc_ != at) {
+                        assertPc_ = at;
+                        pc_ = at;
+                        sp_ = static_cast<int>(top - st);
+                        lastStop_ = o[0] ? StopKind::Stop : StopKind::Assert;
+                        return RunStatus::Paused;
                     }
                     assertPc_ = -1;
-                    if (o[0] && !step) {  // Stop in a plain run: End
+                    if (o[0] && !pausing) {  // Stop in a plain run: End
                         op = Op::End;
                         goto end_program;
                     }
                     break;
+                }
+                case Op::Break: {
+                    // A step or a Go run tests the breakpoint; the instruction it covers runs on.
+                    bool testing = goRun_;
+                    if constexpr (kHooks) testing = testing || step != nullptr;
+                    const int at = static_cast<int>(o - 1 - code);
+                    if (at == skipBreakAt_) {
+                        skipBreakAt_ = -1;
+                        PassBreakpoint(at);
+                    } else if (testing && BreakpointFires(at)) {
+                        pc_ = at;
+                        sp_ = static_cast<int>(top - st);
+                        lastStop_ = StopKind::Breakpoint;
+                        return RunStatus::Paused;
+                    }
+                    const BreakPatch* patch = PatchAt(at);
+                    if (!patch) FAIL(Err::InvalidCall);
+                    ip = o - 1;
+                    op = static_cast<Op>(patch->op);
+                    goto dispatch;
                 }
                 case Op::NewObject: {
                     Obj* made = objects_.Make(static_cast<ObjClass>(o[0]));

@@ -30,10 +30,32 @@ class VmHost {
 
 enum class RunStatus { Finished, Paused, Failed };
 
+// Why the machine paused.
+enum class StopKind : uint8_t {
+    Step,        // where the step's request stops
+    Breakpoint,  // a breakpoint whose condition and hit count let it stop
+    Stop,        // a Stop statement
+    Assert,      // a Debug.Assert whose condition was false
+    Slice,       // a Go run's time slice is over
+};
+
+// Which passes of a breakpoint stop: every one, the nth (Equal), from the nth on (AtLeast),
+// after the nth (Above), before it (Below), up to it (AtMost), every nth (Every).
+struct HitCondition {
+    enum class Test : uint8_t { Always, Equal, AtLeast, Above, Below, AtMost, Every };
+    Test test = Test::Always;
+    int64_t n = 0;
+    bool Reached(int64_t hits) const;
+};
+// "", "5" or "= 5", ">= 5", "> 5", "< 5", "<= 5", "% 5"; false when the text is none of them.
+bool ParseHitCondition(const std::string& text, HitCondition& out);
+
 struct RunError {
     Err code = Err::None;
     std::string text;
     int line = 0;  // whole-source line
+    int32_t number = 0;  // Err.Number
+    int proc = -1;       // the procedure it happened in
 };
 
 class Vm {
@@ -52,6 +74,24 @@ class Vm {
     // One debug step on from where the last one stopped, as Run with the request made
     // from where the machine stands (kept in the machine, not built per step).
     RunStatus Step(StepMode mode, int64_t budget = 0);
+    // Runs on as a debugger's Go does, at the speed of a plain run: until a breakpoint
+    // fires, a Stop or a false Debug.Assert, an error, the end, or (Paused with
+    // StopKind::Slice) about sliceMicroseconds have passed.
+    RunStatus Go(int64_t sliceMicroseconds, int64_t budget = 0);
+    // Why the last pause happened, and whether it stands where a statement starts.
+    StopKind LastStop() const { return lastStop_; }
+    bool AtStatementStart() const {
+        return static_cast<size_t>(pc_) < prog_.stmt.size() && prog_.stmt[static_cast<size_t>(pc_)] != 0;
+    }
+
+    // Breakpoints the machine tests itself, in steps and in Go runs: one on every
+    // statement that starts on the whole-source line, stopping once per pass of the line.
+    // condition: a compiled watch (null: none) and its text; a condition that cannot be
+    // read stops. False when no statement starts on the line. Set again, or cleared and
+    // set again with the same condition and hit count, a breakpoint keeps its passes.
+    bool SetBreakpoint(int line, std::shared_ptr<const WatchCode> condition, const std::string& conditionText,
+                       HitCondition hit);
+    void ClearBreakpoints();
     // The end of a run of Main that finished: closes the files still open. Failed, with
     // "Device I/O error" at the statement that ended the run, when data written to one of
     // them could not all reach it.
@@ -180,6 +220,38 @@ class Vm {
     int pc_ = 0;
     int endPc_ = 0;      // the instruction that ended the last run (the return from Main, End)
     int assertPc_ = -1;  // the Debug.Assert a step stopped at, which the resumed step passes
+    // Breakpoints: each statement start of a breakpoint's line holds Op::Break in code_,
+    // the instruction it covers kept in its patch.
+    struct Breakpoint {
+        int line = 0;
+        std::shared_ptr<const WatchCode> condition;
+        std::string conditionText;
+        HitCondition hit;
+        bool Same(const std::string& text, const HitCondition& other) const {
+            return conditionText == text && hit.test == other.test && hit.n == other.n;
+        }
+        int64_t hits = 0;
+        // The statement start of its line last passed, and at which call depth: a later
+        // statement of the same line in the same call belongs to the same pass.
+        int lastPc = -1;
+        int lastDepth = -1;
+    };
+    struct BreakPatch {
+        int pc;
+        int32_t op;
+        int breakpoint;
+    };
+    std::vector<Breakpoint> breakpoints_;
+    std::vector<Breakpoint> cleared_;  // the last ones cleared, whose passes a re-set keeps
+    std::vector<BreakPatch> patches_;
+    int skipBreakAt_ = -1;  // the breakpoint a resumed run starts at, which it passes
+    // A Go slice ended before its instruction: the run that resumes there tests it.
+    bool slicedAt_ = false;
+    StopKind lastStop_ = StopKind::Step;
+    bool goRun_ = false;
+    int32_t pollEvery_ = kBreakPoll;  // taken jumps between polls (fewer in a Go run, to keep its slice)
+    int64_t sliceEnd_ = 0;    // a Go run's slice ends here (microseconds of the steady clock)
+    int64_t lastPoll_ = 0;
     StepRequest step_;   // the running step's request (Step fills it in place)
     RunError error_;
     Value lastResult_;
@@ -187,6 +259,13 @@ class Vm {
 
     // Room for `cells` values in the operand stack (within its limit); false beyond it.
     bool GrowStack(size_t cells);
+    const BreakPatch* PatchAt(int pc) const;
+    // A pass of the breakpoint at pc: counted, its condition and hit count tested.
+    bool BreakpointFires(int pc);
+    // The statement start at pc is passed without stopping (a resumed run's first).
+    void PassBreakpoint(int pc);
+    // Every pollEvery_ taken jumps: 0 go on, 1 Ctrl+Break, 2 a Go run's slice is over.
+    int Poll();
     template <bool kHooks>
     RunStatus RunLoop(const StepRequest* step, int64_t budget, bool skipFirst);
     RunStatus Fail(Err e, int pc, const std::string& detail = {});

@@ -49,9 +49,179 @@ protected:
         return n;
     }
 
+    // A process's reply: what it left in the buffer.
+    std::string Reply(const std::string& process, const std::string& parameters = "") {
+        std::vector<char> buffer(host::ProcessBufferSize, '\0');
+        std::memcpy(buffer.data(), parameters.data(), std::min(parameters.size(), buffer.size() - 1));
+        host.router.Send(process.c_str(), buffer.data(), static_cast<int32_t>(buffer.size()), nullptr);
+        return buffer.data();
+    }
+
     ScratchFolder scratch;
     host::TModuleHost host;
 };
+
+// The processes a debugger front reads the run with, as a table of sessions: each step
+// sends a process and expects the reply of a reading process to hold a text.
+struct TProcessStep {
+    const char* process;
+    const char* parameters;
+    const char* read;      // the process whose reply is looked at (empty: none)
+    const char* readWith;  // its parameters
+    const char* holds;     // text the reply holds
+};
+
+struct TProcessSession {
+    const char* name;
+    const char* script;  // "{include}" stands for the INCLUDE directive of the included file
+    std::vector<TProcessStep> steps;
+    const char* included = "";
+};
+
+const char* const Included =
+    "Function Twice(n As Long) As Long\n"  // 1
+    "    Dim unused As Long\n"             // 2
+    "    Twice = n * 2\n"                  // 3
+    "End Function\n";                      // 4
+
+const char* const Including =
+    "{include}\n"                          // 1
+    "Sub Main\n"                           // 2
+    "    Dim s As Long\n"                  // 3
+    "    s = Twice(1)\n"                   // 4
+    "    s = Twice(s + 1)\n"               // 5
+    "End Sub\n";                           // 6
+
+const char* const Stops =
+    "Dim total As Long\n"                  // 1
+    "Sub Main\n"                           // 2
+    "    Dim a As Long\n"                  // 3
+    "    Dim x As Long: x = 5\n"           // 4
+    "    ' nothing to run\n"               // 5
+    "    Stop\n"                           // 6
+    "    Debug.Assert x = 6\n"             // 7
+    "    total = Half(x)\n"                // 8
+    "End Sub\n"                            // 9
+    "Function Half(k As Long) As Long\n"   // 10
+    "    Half = k \\ (k - 5)\n"           // 11
+    "End Function\n";                      // 12
+
+const TProcessSession ProcessSessions[] = {
+    {"lines_from_the_compiler",
+     Stops,
+     {
+         {"", "", "Macro:DebugLines", "Line=4", "Available=False"},
+         {"Macro:StepInto", "", "Macro:DebugLines", "Line=4", "Available=True | Line=4 | CanStop=True | Next=6 | Reason="},
+         {"", "", "Macro:DebugLines", "Line=3", "CanStop=False | Next=4 | Reason=line 3 cannot stop"},
+         {"", "", "Macro:DebugLines", "Line=5", "CanStop=False | Next=6 | Reason=line 5 cannot stop"},
+         {"", "", "Macro:DebugLines", "Line=12", "CanStop=True | Next=-1 | Reason="},
+         {"", "", "Macro:DebugLines", "Line=1", "CanStop=False | Next=-1 | Reason=line 1 is outside every procedure"},
+         {"", "", "Macro:DebugLines", "Line=0", "Next=-1 | Reason=line 0 is outside the document (1 to 12)"},
+         {"", "", "Macro:DebugLines", "Line=13", "Reason=line 13 is outside the document (1 to 12)"},
+         {"", "", "Macro:DebugLines", "Line=many", "Line=0 | CanStop=False"},
+     }},
+    {"breakpoints_move_to_a_line_that_can_stop_or_are_refused",
+     Stops,
+     {
+         {"Macro:StepInto", "", "", "", ""},
+         // editor lines count from 0: line 3 (a Dim) stands on 4, line 5 (a comment) on 6
+         {"Macro:ExecuteSystemCommand", "Command=BreakPoint | Action=Add | LineNumber=2", "Macro:DebugState", "",
+          "Line=4 | Breakpoint=True"},
+         {"Macro:ExecuteSystemCommand", "Command=BreakPoint | Action=Add | LineNumber=4", "", "", ""},
+         {"Macro:ExecuteSystemCommand", "Command=BreakPoint | Action=Add | LineNumber=0", "", "", ""},
+         {"Macro:Animate", "", "", "", ""},
+         {"Macro:Go", "", "Macro:DebugState", "", "Line=6 | Breakpoint=True | Paused=True | StopReason=Breakpoint"},
+         {"Macro:ExecuteSystemCommand", "Command=BreakPoint | Action=Remove | LineNumber=4", "Macro:DebugState", "",
+          "Line=6 | Breakpoint=False"},
+     }},
+    {"stops_and_break_mode_under_go",
+     Stops,
+     {
+         {"Macro:Animate", "", "Macro:DebugState", "", "Paused=False | StopReason=None"},
+         {"Macro:Go", "", "Macro:DebugState", "", "Line=6 | Breakpoint=False | Paused=True | StopReason=Stop | ErrorNumber=0"},
+         {"Macro:Go", "", "Macro:DebugState", "", "Line=7 | Breakpoint=False | Paused=True | StopReason=Assert"},
+         {"Macro:Go", "", "Macro:DebugState", "",
+          "Line=11 | Breakpoint=False | Paused=True | StopReason=Error | ErrorNumber=11 | ErrorSource=Half | "
+          "Description=Division by zero"},
+         {"", "", "Macro:DebugStack", "", "TotalFrames=2 | Procedure1=Half | Line1=11 | File1= | FileLine1=11 | Procedure2=Main | Line2=8"},
+         {"", "", "Macro:DebugEvaluate", "Expression=k", "Known=True | Value=5"},
+         {"", "", "Macro:DebugEvaluate", "Expression=x | Frame=1", "Value=5"},
+         // a watch only reads: a procedure (here one that would fail again) never runs from it
+         {"", "", "Macro:DebugEvaluate", "Expression=Half(6)", "Known=False | Value="},
+         {"Macro:StepInto", "", "Macro:DebugState", "", "Line=11 | Breakpoint=False | Paused=True | StopReason=Error"},
+         {"Macro:Go", "", "Macro:DebugState", "", "Compiled=False | Status=0 | Line=1 | Breakpoint=False | Paused=False | StopReason=End"},
+         {"", "", "Macro:DebugStack", "", "TotalFrames=0"},
+     }},
+    {"included_files_as_their_own_sources",
+     Including,
+     {
+         {"", "", "Macro:DebugSources", "", "Total=0"},
+         {"Macro:StepInto", "", "Macro:DebugSources", "", "Total=1|File1="},
+         {"", "", "Macro:DebugSources", "", "util.inc"},
+         {"", "", "Macro:DebugLines", "File=util.inc | Line=2", "CanStop=False | Next=3 | Reason=line 2 cannot stop"},
+         {"", "", "Macro:DebugLines", "File=gone.inc | Line=2", "Reason=gone.inc is not included in this run"},
+         {"", "", "Macro:DebugLines", "Line=1", "CanStop=False | Next=-1"},
+         {"", "", "Macro:DebugBreakpoint", "Action=Set | File=util.inc | Line=2 | Condition=n > 2",
+          "Verified=True | Line=3 | Message=line 2 cannot stop"},
+         {"", "", "Macro:DebugBreakpoint", "Action=Set | File=gone.inc | Line=1",
+          "Verified=False | Line=-1 | Message=gone.inc is not included in this run"},
+         {"", "", "Macro:DebugBreakpoint", "Action=Set | Line=4 | Condition=Twice(1) > 0",
+          "Verified=False | Line=-1 | Message=the condition Twice(1) > 0 does not compile as an expression that only reads"},
+         {"", "", "Macro:DebugBreakpoint", "Action=Set | Line=4 | HitCount=often",
+          "Verified=False | Line=-1 | Message=the hit count often is not understood"},
+         {"", "", "Macro:DebugBreakpoint", "Action=Set | Line=0", "Verified=False | Line=-1 | Message=line 0 is outside"},
+         {"", "", "Macro:DebugBreakpoint", "Action=Jump", "Verified=False | Line=-1 | Message=Action is Set, Remove or RemoveAll"},
+         {"Macro:Animate", "", "", "", ""},
+         // the first call (n = 1) does not meet the condition; the second (n = 3) stops
+         {"Macro:Go", "", "Macro:DebugState", "", "Line=1 | Breakpoint=False | Paused=True | StopReason=Breakpoint"},
+         {"", "", "Macro:DebugStack", "", "FileLine1=3 | Procedure2=Main | Line2=5 | File2= | FileLine2=5"},
+         {"", "", "Macro:DebugEvaluate", "Expression=n", "Known=True | Value=3"},
+         {"", "", "Macro:DebugBreakpoint", "Action=Set | Line=5 | HitCount=2", "Verified=True | Line=5 | Message="},
+         {"", "", "Macro:DebugBreakpoint", "Action=RemoveAll | File=util.inc", "Verified=True"},
+         {"Macro:Go", "", "Macro:DebugState", "", "StopReason=End"},
+         // hit count 2: the first Go after the restart passes line 5 once, and runs to the end
+         {"Macro:Go", "", "Macro:DebugState", "", "StopReason=End"},
+     },
+     Included},
+    {"a_breakpoint_set_again_takes_the_last_condition",
+     Including,
+     {
+         {"Macro:StepInto", "", "", "", ""},
+         {"", "", "Macro:DebugBreakpoint", "Action=Set | File=util.inc | Line=3 | Condition=n > 0", "Verified=True | Line=3"},
+         {"", "", "Macro:DebugBreakpoint", "Action=Set | File=util.inc | Line=3 | Condition=n > 100",
+          "Verified=True | Line=3"},
+         {"Macro:Animate", "", "", "", ""},
+         {"Macro:Go", "", "Macro:DebugState", "", "Paused=False | StopReason=End"},
+     },
+     Included},
+};
+
+class ControllerProcesses : public ControllerEdges, public ::testing::WithParamInterface<TProcessSession> {};
+
+TEST_P(ControllerProcesses, RepliesHold) {
+    std::string script = GetParam().script;
+    if (const size_t at = script.find("{include}"); at != std::string::npos)
+        script.replace(at, 9, "'$INCLUDE " + scratch.Write("util.inc", GetParam().included));
+    Open("session.bas", script);
+    for (const TProcessStep& step : GetParam().steps) {
+        SCOPED_TRACE(std::string(step.process) + " " + step.parameters + " then " + step.read + " " + step.readWith);
+        if (*step.process) host.Send(step.process, step.parameters);
+        if (*step.read) {
+            // Replies are in the normal form, "|" without blanks around it (but before a text
+            // that runs to the end); the table is written with them.
+            auto compact = [](std::string text) {
+                for (size_t at; (at = text.find(" | ")) != std::string::npos;) text.replace(at, 3, "|");
+                return text;
+            };
+            const std::string holds = compact(step.holds);
+            const std::string reply = compact(Reply(step.read, step.readWith));
+            EXPECT_NE(reply.find(holds), std::string::npos) << reply;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, ControllerProcesses, ::testing::ValuesIn(ProcessSessions),
+                         [](const ::testing::TestParamInfo<TProcessSession>& info) { return std::string(info.param.name); });
 
 TEST_F(ControllerEdges, ShutDownFreesTheControllerOnceAndBreakPointAloneCreatesNone) {
     host::THostDocument& document = Open("shutdown.bas", LongLoop);
@@ -110,6 +280,20 @@ TEST_F(ControllerEdges, DialogEditorIsRefusedDuringGoOnly) {
     testing::internal::CaptureStdout();
     host.Send("Macro:RunDialogEditor");
     EXPECT_EQ(testing::internal::GetCapturedStdout().find("Cannot run"), std::string::npos);
+}
+
+// The editor toggles its mark on a line that cannot stop; the list follows it on the line
+// the breakpoint stands on, both ways.
+TEST_F(ControllerEdges, AToggleOfAMovedBreakpointFollowsTheEditorsMark) {
+    host::THostDocument& document = Open("toggle.bas", Stops);
+    host.Send("Macro:StepInto");
+    document.Text().GotoLine(5);
+    host.actions.ToggleBreakpoint(document);  // on line 6 itself
+    document.Text().GotoLine(4);  // line 5, a comment: its breakpoint stands on line 6
+    host.actions.ToggleBreakpoint(document);
+    EXPECT_EQ(host.screen.ItemsOf("Breakpoint List"), std::vector<std::string>{"6"}) << "the mark went on";
+    host.actions.ToggleBreakpoint(document);
+    EXPECT_EQ(host.screen.ItemsOf("Breakpoint List"), std::vector<std::string>{}) << "the mark went off";
 }
 
 // The controller compiles the document's own lines: each whole, or none when the editor

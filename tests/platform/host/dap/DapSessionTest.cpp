@@ -591,7 +591,7 @@ TEST_F(DapSession, TheStackInquiriesAnswerBadNumbersAsNothingThere) {
         return std::string(buffer.data());
     };
     EXPECT_EQ(ask("Macro:DebugStack", "Start=1 | Count=1"),
-              "Available=True|TotalFrames=5|Procedure2=Depth|Line2=10");
+              "Available=True|TotalFrames=5|Procedure2=Depth|Line2=10|File2=|FileLine2=10");
     EXPECT_EQ(ask("Macro:DebugStack", "Start=9"), "Available=True|TotalFrames=5");
     EXPECT_EQ(ask("Macro:DebugStack", "", 24), "Available=True|TotalFra");
     const std::string nothing = "Available=True|Known=False|Total=0|Name=|Type=|Children=0 | Value=";
