@@ -3,14 +3,17 @@
 # the native toolchain and test libraries, libedit (the debugger prompt's line editing),
 # mingw-w64 for i686 and x86_64, Wine with 32-bit support with the fonts its windows are
 # drawn with (Marlett for the caption buttons, Liberation for the dialog fonts), Xvfb and
-# ImageMagick (screenshots of the Windows tests).
+# ImageMagick (screenshots of the Windows tests), Emacs with dap-mode (the debug adapter
+# driven by a real client), Neovim and Emacs's eglot (the language server's sessions
+# through real clients).
 set -euo pipefail
 
 need=()
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 for pkg in cmake g++ make googletest libbenchmark-dev libedit-dev libffi-dev \
            g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix \
-           wine wine32:i386 fonts-wine fonts-liberation xvfb x11-apps imagemagick; do
+           wine wine32:i386 fonts-wine fonts-liberation xvfb x11-apps imagemagick \
+           emacs-nox elpa-dap-mode elpa-eglot neovim; do
   have "$pkg" || need+=("$pkg")
 done
 [ ${#need[@]} -eq 0 ] && exit 0

@@ -1,5 +1,5 @@
 // EnaDialogDesigner: the block from the clipboard, the designer on it, the result back.
-#include <fstream>
+#include <sstream>
 #include <iostream>
 #include <string>
 
@@ -8,6 +8,7 @@
 #include "DesignerWindow.h"
 #endif
 #include "platform/designer/DlgDsn32.h"
+#include "platform/os/OsFileSystem.h"
 #include "platform/os/OsClipboard.h"
 #include "platform/os/OsFolders.h"
 #include "platform/os/OsMessageBox.h"
@@ -46,11 +47,12 @@ bool Design(designer::TDesignEditor& editor) {
 #endif
     if (edits.empty()) return true;
     if (edits == "-") return designer::RunDesignSession(editor, std::cin, std::cout, {true, false});
-    std::ifstream file(edits, std::ios::binary);
-    if (!file) {
+    std::string text;
+    if (!os::ReadTextFile(edits, text)) {
         ShowDesignerError("The edits file " + edits + " cannot be read.");
         return false;
     }
+    std::istringstream file(text);
     return designer::RunDesignSession(editor, file, std::cout, {false, true});
 }
 

@@ -89,6 +89,11 @@ TCommandLine WithCommand(TCommandLine line, const std::vector<std::string>& posi
         line.command = THostCommand::Dap;
         return line;
     }
+    if (command == "lsp") {
+        if (rest != 0) return Usage("lsp takes no arguments: the documents come with the protocol");
+        line.command = THostCommand::Lsp;
+        return line;
+    }
     return Usage("unknown command " + command);
 }
 
@@ -139,6 +144,7 @@ const char* UsageText() {
            "       macrohost [OPTIONS] debug FILE.bas [--commands FILE] [--answer ok|cancel|yes|no]\n"
            "       macrohost [OPTIONS] design FILE --line N [--edits FILE] [--answer ok|cancel]\n"
            "       macrohost [OPTIONS] dap\n"
+           "       macrohost lsp\n"
            "       macrohost --help\n"
            "  run      runs a script: sends Macro:RunMacro with FileName=FILE and the --param texts;\n"
            "           box texts go to standard output, status messages to standard error;\n"
@@ -170,6 +176,9 @@ const char* UsageText() {
            "           block is printed with \"block changed\" or \"block unchanged\"\n"
            "  dap      a Debug Adapter Protocol front on standard input and output: launch names\n"
            "           the program; nothing but the protocol goes to standard output\n"
+           "  lsp      a Language Server Protocol front on standard input and output: diagnostics,\n"
+           "           completion, definitions, references and rename from the interpreter's compiler;\n"
+           "           exit 0 after shutdown and exit, 1 when the client left without them\n"
            "OPTIONS\n"
            "  --module  the server library to load (default: Macro beside this program)\n"
            "  --design  a design database (a FOLDER.ddb of documents) to open; repeatable\n"

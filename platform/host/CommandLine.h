@@ -16,7 +16,7 @@
 
 namespace host {
 
-enum class THostCommand { Usage, Help, Process, Info, Run, Debug, Design, Dap };
+enum class THostCommand { Usage, Help, Process, Info, Run, Debug, Design, Dap, Lsp };
 
 struct TCommandLine {
     THostCommand command = THostCommand::Usage;

@@ -15,15 +15,6 @@
 namespace host {
 namespace {
 
-bool ReadBytes(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    bytes = text.str();
-    return true;
-}
-
 // The document as its file holds it: with the file's own line end, and a last line end
 // when the file had one.
 std::string FileText(const TTextDocument& text, const std::string& original) {
@@ -64,8 +55,12 @@ void PrintBlock(const TTextDocument& text, int line, std::ostream& out) {
 
 int RunDesign(TProcessRouter& router, TDocumentWorkspace& documents, const std::string& moduleName,
               const TDesignRequest& request, std::ostream& out, std::ostream& err) {
-    std::string original;
-    THostDocument* document = ReadBytes(request.file, original) ? documents.Open(request.file) : nullptr;
+    std::string original, why;
+    if (!os::ReadTextFile(request.file, original, &why)) {
+        err << "macrohost: cannot open " << request.file << ": " << why << std::endl;
+        return ExitHostFailure;
+    }
+    THostDocument* document = documents.Open(request.file);
     if (!document) {
         err << "macrohost: cannot open " << request.file << std::endl;
         return ExitHostFailure;
@@ -76,8 +71,9 @@ int RunDesign(TProcessRouter& router, TDocumentWorkspace& documents, const std::
         err << "macrohost: design: the document has " << text.LineCount() << " lines" << std::endl;
         return ExitUsage;
     }
-    if (!request.editsFile.empty() && !std::ifstream(request.editsFile)) {
-        err << "macrohost: cannot read " << request.editsFile << std::endl;
+    std::string editsText;
+    if (!request.editsFile.empty() && !os::ReadTextFile(request.editsFile, editsText, &why)) {
+        err << "macrohost: cannot read " << request.editsFile << ": " << why << std::endl;
         return ExitUsage;
     }
     const std::string edits = !request.editsFile.empty() ? request.editsFile : StandardInputIsTerminal() ? "-" : "";

@@ -19,11 +19,11 @@ bool TDocumentWorkspace::SameFileName(const std::string& a, const std::string& b
     return !a.empty() && os::CompareTextNoCase(Normalised(a), Normalised(b)) == 0;
 }
 
-THostDocument* TDocumentWorkspace::Open(const std::string& fileName) {
+THostDocument* TDocumentWorkspace::Open(const std::string& fileName, std::string* why) {
     THostDocument* document = Find(fileName);
     if (!document) {
         std::vector<std::string> lines;
-        if (fileName.empty() || !os::ReadTextLines(fileName, lines)) return nullptr;
+        if (fileName.empty() || !os::ReadTextLines(fileName, lines, why)) return nullptr;
         documents_.push_back(std::make_unique<THostDocument>(TTextDocument(fileName, std::move(lines))));
         document = documents_.back().get();
     }

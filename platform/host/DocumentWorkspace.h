@@ -16,8 +16,8 @@ namespace host {
 class TDocumentWorkspace {
 public:
     // Opens a text file and brings it to the front; a file already open is only brought
-    // to the front. Null when the file cannot be read.
-    THostDocument* Open(const std::string& fileName);
+    // to the front. Null when the file cannot be read; why (may be null) then says why.
+    THostDocument* Open(const std::string& fileName, std::string* why = nullptr);
     THostDocument* Find(const std::string& fileName) const;
     // The document whose view or document object this is; null for anything else.
     THostDocument* FromInterface(const IInterface* object) const;

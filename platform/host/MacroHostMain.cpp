@@ -6,11 +6,15 @@
 
 #include "platform/host/CommandLine.h"
 #include "platform/host/HostApplication.h"
+#include "platform/host/lsp/Server.h"
 
 int main(int argc, char** argv) {
     try {
         std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-        return host::RunHost(host::ParseCommandLine(arguments), std::cout, std::cerr);
+        const host::TCommandLine line = host::ParseCommandLine(arguments);
+        // The language server needs no server library: it is a front of the compiler.
+        if (line.command == host::THostCommand::Lsp) return host::lsp::RunLspFront();
+        return host::RunHost(line, std::cout, std::cerr);
     } catch (const std::exception& error) {
         std::cerr << "macrohost: " << error.what() << std::endl;
     } catch (...) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #endif
 
 namespace host {
@@ -19,6 +20,7 @@ long ReadDescriptor(int descriptor, char* buffer, unsigned size) { return _read(
 static long WriteDescriptor(int descriptor, const char* data, unsigned size) { return _write(descriptor, data, size); }
 bool MakePipe(int ends[2]) { return _pipe(ends, 65536, _O_BINARY) == 0; }
 void SetBinaryMode(int descriptor) { _setmode(descriptor, _O_BINARY); }
+void IgnoreBrokenPipe() {}
 #else
 int DuplicateDescriptor(int descriptor) { return ::dup(descriptor); }
 int RedirectDescriptor(int source, int target) { return ::dup2(source, target); }
@@ -39,15 +41,17 @@ static long WriteDescriptor(int descriptor, const char* data, unsigned size) {
 }
 bool MakePipe(int ends[2]) { return ::pipe(ends) == 0; }
 void SetBinaryMode(int) {}
+void IgnoreBrokenPipe() { ::signal(SIGPIPE, SIG_IGN); }
 #endif
 
-void WriteAll(int descriptor, const std::string& text) {
+bool WriteAll(int descriptor, const std::string& text) {
     size_t done = 0;
     while (done < text.size()) {
         const long written = WriteDescriptor(descriptor, text.data() + done, static_cast<unsigned>(text.size() - done));
-        if (written <= 0) return;
+        if (written <= 0) return false;
         done += static_cast<size_t>(written);
     }
+    return true;
 }
 
 }  // namespace host

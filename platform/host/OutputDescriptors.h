@@ -14,10 +14,12 @@ int RedirectDescriptor(int source, int target);
 void CloseDescriptor(int descriptor);
 // Bytes read, 0 at the end, negative on failure.
 long ReadDescriptor(int descriptor, char* buffer, unsigned size);
-// Writes the whole text unless the descriptor refuses.
-void WriteAll(int descriptor, const std::string& text);
+// Writes the whole text; false when the descriptor refuses (its reader is gone).
+bool WriteAll(int descriptor, const std::string& text);
 // No line-end translation on the descriptor (Windows; nothing to do elsewhere).
 void SetBinaryMode(int descriptor);
+// A write to a pipe whose reader is gone fails instead of ending the process (POSIX).
+void IgnoreBrokenPipe();
 // A pipe of binary mode: ends[0] to read, ends[1] to write.
 bool MakePipe(int ends[2]);
 

@@ -1,7 +1,8 @@
 #include "platform/os/OsFileSystem.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
 
 namespace os {
 
@@ -22,12 +23,36 @@ std::vector<std::string> SplitTextLines(const std::string& text) {
     return lines;
 }
 
-bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {
+bool ReadTextFile(const std::string& path, std::string& text, std::string* why) {
+    text.clear();
+    const auto fail = [why, &text](const char* reason) {
+        if (why) *why = reason;
+        text.clear();
+        return false;
+    };
+    if (FolderExists(path)) return fail("it is a folder");
+    if (!FileExists(path)) {
+        std::error_code error;
+        const bool something = std::filesystem::exists(std::filesystem::path(NativePath(path)), error);
+        return fail(something ? "it is no plain file" : "there is no such file");
+    }
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(NativePath(path).c_str(), "rb"), &std::fclose);
+    if (!in) return fail("it cannot be opened");
+    char chunk[65536];
+    for (;;) {
+        const size_t got = std::fread(chunk, 1, sizeof chunk, in.get());
+        if (text.size() + got > MaxTextFileBytes) return fail("it is larger than 64 MB");
+        text.append(chunk, got);
+        if (got < sizeof chunk) break;
+    }
+    if (std::ferror(in.get())) return fail("it cannot be read");
+    return true;
+}
+
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, std::string* why) {
     lines.clear();
-    std::ifstream in(NativePath(path), std::ios::binary);
-    if (!in) return false;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
+    std::string text;
+    if (!ReadTextFile(path, text, why)) return false;
     lines = SplitTextLines(text);
     return true;
 }

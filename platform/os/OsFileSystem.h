@@ -3,6 +3,7 @@
 // is matched without regard to case, component by component, as Windows would.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,16 @@ std::vector<std::string> ListFilesWithExtension(const std::string& folder, const
 // counts; an empty text has no lines.
 std::vector<std::string> SplitTextLines(const std::string& text);
 
-// Reads a text file into lines as SplitTextLines does. False when unreadable.
-bool ReadTextLines(const std::string& path, std::vector<std::string>& lines);
+// The most a text file read whole (a script, an included file) may hold.
+constexpr size_t MaxTextFileBytes = 64 * 1024 * 1024;
+
+// Reads a whole file's bytes. False when it is no file (a folder, a device), cannot be read
+// or holds more than MaxTextFileBytes; why (may be null) then gets the reason, as the end
+// of a sentence ("it is a folder").
+bool ReadTextFile(const std::string& path, std::string& text, std::string* why = nullptr);
+
+// Reads a text file into lines as SplitTextLines does; fails as ReadTextFile does.
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, std::string* why = nullptr);
 
 // Saves bytes as the file at path by writing a new file beside it and renaming that over
 // it, so that a failure (a full disk) leaves the old file as it was. False with the

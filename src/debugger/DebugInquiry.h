@@ -1,7 +1,8 @@
 // What a debugger front outside the host's own windows asks of the debug controller: the
 // value of an expression at the paused line, where the run stands, the calls in progress
 // and the variables of each. All answer in the request's buffer and change nothing of the
-// run; none runs script code or host functions.
+// run; none runs script code or host functions. Their parameters' format is spelled
+// once, in DebugInquiryWire.h, for these processes and the fronts alike.
 #pragma once
 
 #include <cstdint>

@@ -509,6 +509,8 @@ int FindBuiltin(const std::string& name) {
     return it == index.end() ? -1 : it->second;
 }
 
+int BuiltinCount() { return kCoreCount + LibBuiltinCount(); }
+
 const Builtin& GetBuiltin(int index) { return index < kCoreCount ? kBuiltins[index] : GetLibBuiltin(index - kCoreCount); }
 
 bool PureBuiltin(int index) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Files.h"
 #include "Value.h"
@@ -51,6 +52,11 @@ struct Builtin {
 int VarTypeCode(VT t);
 int FindBuiltin(const std::string& name);
 const Builtin& GetBuiltin(int index);
+// How many built-ins there are (indices 0 .. count-1).
+int BuiltinCount();
+// The named parameters of a library function ("msgbox", "err.raise"), in order; null for a
+// function that takes none by name (CompileCalls.cpp, where named arguments are read).
+const std::vector<const char*>* BuiltinParamNames(const std::string& fn);
 // Whether the built-in only computes from its arguments: no output, no files, no random
 // state, no clock, no Err object (what a watch expression may call).
 bool PureBuiltin(int index);

@@ -193,7 +193,9 @@ Sym* Compiler::FindVar(const std::string& name) {
 Sym& Compiler::Implicit(const Token& t, int line) {
     if (explicit_ || constMode_) Fail(constMode_ ? Err::ConstRequired : Err::VariableNotDefined, t.spelling);
     VT type = DefaultType(t.text, t.suffix);
-    return Declare(t.text, t.spelling, type, false, Value::Default(type), false, false, line);
+    Sym& sym = Declare(t.text, t.spelling, type, false, Value::Default(type), false, false, line);
+    if (index_) index_->symbols.back().implicit = true;
+    return sym;
 }
 
 int Compiler::Indices() {

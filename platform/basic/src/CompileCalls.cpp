@@ -1,6 +1,44 @@
 // Calls: a procedure's arguments by its parameters' rules (by reference, temporaries, Optional, ParamArray) and the library's.
 #include "CompilerCore.h"
 
+namespace basic {
+
+// The parameter names of the library functions that scripts call with named arguments
+// (MsgBox Prompt:="x", Title:="t"), in order; null for a function without them.
+const std::vector<const char*>* BuiltinParamNames(const std::string& fn) {
+    static const std::map<std::string, std::vector<const char*>> kParams = {
+        {"err.raise", {"number", "source", "description", "helpfile", "helpcontext"}},
+        {"msgbox", {"prompt", "buttons", "title", "helpfile", "context"}},
+        {"inputbox", {"prompt", "title", "default", "xpos", "ypos", "helpfile", "context"}},
+        {"format", {"expression", "format", "firstdayofweek", "firstweekofyear"}},
+        {"replace", {"expression", "find", "replace", "start", "count", "compare"}},
+        {"split", {"expression", "delimiter", "limit", "compare"}},
+        {"join", {"sourcearray", "delimiter"}},
+        {"filter", {"sourcearray", "match", "include", "compare"}},
+        {"strcomp", {"string1", "string2", "compare"}},
+        {"instrrev", {"stringcheck", "stringmatch", "start", "compare"}},
+        {"round", {"number", "numdigitsafterdecimal"}},
+        {"dateadd", {"interval", "number", "date"}},
+        {"datediff", {"interval", "date1", "date2", "firstdayofweek", "firstweekofyear"}},
+        {"datepart", {"interval", "date", "firstdayofweek", "firstweekofyear"}},
+        {"dateserial", {"year", "month", "day"}},
+        {"timeserial", {"hour", "minute", "second"}},
+        {"weekday", {"date", "firstdayofweek"}},
+        {"monthname", {"month", "abbreviate"}},
+        {"weekdayname", {"weekday", "abbreviate", "firstdayofweek"}},
+        {"formatnumber", {"expression", "numdigitsafterdecimal", "includeleadingdigit", "useparensfornegativenumbers", "groupdigits"}},
+        {"formatcurrency", {"expression", "numdigitsafterdecimal", "includeleadingdigit", "useparensfornegativenumbers", "groupdigits"}},
+        {"formatpercent", {"expression", "numdigitsafterdecimal", "includeleadingdigit", "useparensfornegativenumbers", "groupdigits"}},
+        {"formatdatetime", {"date", "namedformat"}},
+        {"strconv", {"string", "conversion"}},
+        {"shell", {"pathname", "windowstyle"}},
+    };
+    auto it = kParams.find(fn);
+    return it == kParams.end() ? nullptr : &it->second;
+}
+
+}  // namespace basic
+
 namespace basic::compiler {
 
 // [Call] name [args] or Call name(args)
@@ -236,40 +274,12 @@ bool Compiler::AtFieldArgument() const {
 
 namespace {
 
-// The parameter names of the library functions that scripts call with named arguments
-// (MsgBox Prompt:="x", Title:="t"): the position of `param`, or -1.
+// The position of `param` among a library function's named parameters, or -1.
 int BuiltinParamPosition(const std::string& fn, const std::string& param) {
-    static const std::map<std::string, std::vector<const char*>> kParams = {
-        {"err.raise", {"number", "source", "description", "helpfile", "helpcontext"}},
-        {"msgbox", {"prompt", "buttons", "title", "helpfile", "context"}},
-        {"inputbox", {"prompt", "title", "default", "xpos", "ypos", "helpfile", "context"}},
-        {"format", {"expression", "format", "firstdayofweek", "firstweekofyear"}},
-        {"replace", {"expression", "find", "replace", "start", "count", "compare"}},
-        {"split", {"expression", "delimiter", "limit", "compare"}},
-        {"join", {"sourcearray", "delimiter"}},
-        {"filter", {"sourcearray", "match", "include", "compare"}},
-        {"strcomp", {"string1", "string2", "compare"}},
-        {"instrrev", {"stringcheck", "stringmatch", "start", "compare"}},
-        {"round", {"number", "numdigitsafterdecimal"}},
-        {"dateadd", {"interval", "number", "date"}},
-        {"datediff", {"interval", "date1", "date2", "firstdayofweek", "firstweekofyear"}},
-        {"datepart", {"interval", "date", "firstdayofweek", "firstweekofyear"}},
-        {"dateserial", {"year", "month", "day"}},
-        {"timeserial", {"hour", "minute", "second"}},
-        {"weekday", {"date", "firstdayofweek"}},
-        {"monthname", {"month", "abbreviate"}},
-        {"weekdayname", {"weekday", "abbreviate", "firstdayofweek"}},
-        {"formatnumber", {"expression", "numdigitsafterdecimal", "includeleadingdigit", "useparensfornegativenumbers", "groupdigits"}},
-        {"formatcurrency", {"expression", "numdigitsafterdecimal", "includeleadingdigit", "useparensfornegativenumbers", "groupdigits"}},
-        {"formatpercent", {"expression", "numdigitsafterdecimal", "includeleadingdigit", "useparensfornegativenumbers", "groupdigits"}},
-        {"formatdatetime", {"date", "namedformat"}},
-        {"strconv", {"string", "conversion"}},
-        {"shell", {"pathname", "windowstyle"}},
-    };
-    auto it = kParams.find(fn);
-    if (it == kParams.end()) return -1;
-    for (size_t k = 0; k < it->second.size(); ++k)
-        if (param == it->second[k]) return static_cast<int>(k);
+    const std::vector<const char*>* params = BuiltinParamNames(fn);
+    if (!params) return -1;
+    for (size_t k = 0; k < params->size(); ++k)
+        if (param == (*params)[k]) return static_cast<int>(k);
     return -1;
 }
 

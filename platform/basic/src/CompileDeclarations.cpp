@@ -70,6 +70,8 @@ Sym& Compiler::Declare(const std::string& name, const std::string& spelling, VT 
         sym.slot = NewLocalSlot(std::move(init));
     }
     if (!module) proc_->names.push_back({name, isStatic ? -1 - sym.slot : sym.slot, spelling.substr(0, name.size())});
+    Note(DeclaredSymbol::Kind::Variable, name, spelling, line, type, -1, isArray, module);
+    if (index_ && isStatic) index_->symbols.back().isStatic = true;
     table[name] = sym;
     return table[name];
 }
@@ -176,6 +178,7 @@ void Compiler::ConstStatement(bool module) {
         sym.type = v.t;
         sym.constVal = v;
         table[name] = sym;
+        Note(DeclaredSymbol::Kind::Constant, name, spelling, line, v.t, -1, false, module);
         if (!AcceptOp(",")) break;
     }
     EndStatement();
@@ -292,6 +295,7 @@ void Compiler::EnumBlock() {
             sym.type = VT::Long;
             sym.constVal = Value::Lng(static_cast<int32_t>(next));
             globals_[name] = sym;
+            Note(DeclaredSymbol::Kind::EnumMember, name, spelling, at, VT::Long, -1, false, true);
             ++next;
         } catch (const SyntaxError&) {
         }

@@ -159,6 +159,7 @@ void Compiler::TypeBlock() {
     rec.spelling = Cur().spelling;
     Advance();
     if (recordIndex_.count(rec.name)) FailAt(line, Err::Duplicate, rec.spelling);
+    Note(DeclaredSymbol::Kind::Type, rec.name, rec.spelling, line, VT::Record, pending.record, false, true);
     SkipLine();
     auto init = std::make_unique<ArrObj>();
     std::vector<Value> cells;
@@ -195,6 +196,7 @@ void Compiler::TypeBlock() {
                 f.record = lastRecord_;
             }
             if (!AtLineEnd()) Unexpected();
+            Note(DeclaredSymbol::Kind::Field, f.name, f.spelling, Cur().line, f.type, pending.record, f.isArray, true);
             int k = static_cast<int>(rec.fields.size());
             if (f.isArray) {
                 pending.fields.push_back({k, bounds});

@@ -38,6 +38,7 @@ void Compiler::ProcedureBody(size_t start) {
         s.record = prm.record;
         locals_[prm.name] = s;
         P.names.push_back({prm.name, s.slot, prm.spelling});
+        Note(DeclaredSymbol::Kind::Parameter, prm.name, prm.spelling, headerLine, prm.type, prm.record, prm.isArray);
     }
     if (P.isFunction) {
         Value result = [&]() -> Value {

@@ -13,7 +13,10 @@ bool Compiler::MemberDot(const std::vector<Token>& before, const Token& t) const
     const Token& p = before.back();
     if (p.kind == Tok::Newline) return true;
     if (p.kind == Tok::Op) return p.text != ")";
-    return p.kind == Tok::Name && (p.Reserved() || p.kw == Kw::LSet || p.kw == Kw::RSet);
+    if (p.kind != Tok::Name) return false;
+    // "Show .Name" calls Show with the member; only "Show.Name" (no blank) reads a member of Show.
+    const bool blankBefore = p.line == t.line && p.length > 0 && p.column + p.length < t.column;
+    return p.Reserved() || p.kw == Kw::LSet || p.kw == Kw::RSet || blankBefore;
 }
 
 void Compiler::ExpandWith() {

@@ -58,18 +58,20 @@ std::string Compiler::Describe(const Token& t) const {
 }
 
 void Compiler::Unexpected() {
-    if (Cur().kind == Tok::Error) Report(Cur().line, Cur().text);
-    else Report(Cur().line, ErrText(Err::UnexpectedToken, Describe(Cur())));
+    if (Cur().kind == Tok::Error) Report(Cur().line, Cur().text, &Cur());
+    else Report(Cur().line, ErrText(Err::UnexpectedToken, Describe(Cur())), &Cur());
     throw SyntaxError{};
 }
 
-void Compiler::Report(int line, const std::string& text) {
-    if (errorLines_.insert(line).second) diags_.push_back({line, text});
+void Compiler::Report(int line, const std::string& text, const Token* at) {
+    if (!errorLines_.insert(line).second) return;
+    diags_.push_back({line, text});
+    if (at && at->line == line) diags_.back().column = at->column, diags_.back().length = at->length;
 }
 
 void Compiler::Fail(Err e, const std::string& a, const std::string& b, const std::string& c) {
-    if (Cur().kind == Tok::Error) Report(Cur().line, Cur().text);
-    else Report(Cur().line, ErrText(e, a, b, c));
+    if (Cur().kind == Tok::Error) Report(Cur().line, Cur().text, &Cur());
+    else Report(Cur().line, ErrText(e, a, b, c), &Cur());
     throw SyntaxError{};
 }
 
@@ -230,8 +232,13 @@ size_t Compiler::MatchingParen(size_t i) const {
 }  // namespace compiler
 
 bool CompileProgram(const std::string& source, Program& prog, std::vector<Diagnostic>& diags) {
+    return CompileProgram(source, prog, diags, nullptr);
+}
+
+bool CompileProgram(const std::string& source, Program& prog, std::vector<Diagnostic>& diags, SymbolIndex* index) {
     prog = Program();
     compiler::Compiler c(source, prog, diags);
+    c.KeepIndex(index);
     bool ok = c.Run();
     std::stable_sort(diags.begin(), diags.end(), [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
     return ok;

@@ -15,4 +15,8 @@ namespace basic {
 // in diags, in source order, at most one per line.
 bool CompileProgram(const std::string& source, Program& prog, std::vector<Diagnostic>& diags);
 
+struct SymbolIndex;  // SymbolIndex.h
+// The same, keeping what it declares in index when that is given.
+bool CompileProgram(const std::string& source, Program& prog, std::vector<Diagnostic>& diags, SymbolIndex* index);
+
 }  // namespace basic

@@ -22,6 +22,7 @@
 #include "Objects.h"
 #include "Operators.h"
 #include "Preprocess.h"
+#include "SymbolIndex.h"
 #include "TokenCursor.h"
 
 namespace basic::compiler {
@@ -152,8 +153,15 @@ class Compiler : private TokenCursor {
     // `proc` of the compiled program `names` (-1: module level), emitted into this
     // compiler's program. False when it does not compile.
     bool WatchExpression(const Program& names, int proc);
+    // Keeps every declaration in index as it is compiled (null: none kept).
+    void KeepIndex(SymbolIndex* index) { index_ = index; }
 
    private:
+    SymbolIndex* index_ = nullptr;
+    // A declaration of the current scope (or module level) into the index, when kept.
+    void Note(DeclaredSymbol::Kind kind, const std::string& name, const std::string& spelling, int line, VT type,
+              int record = -1, bool isArray = false, bool module = false);
+
     ModuleHeader header_;  // what the preprocessing step read of an exported module's header
     std::vector<Token> toks_;
     Program& prog_;
@@ -245,7 +253,7 @@ class Compiler : private TokenCursor {
     void ExpectStmtEnd();
     std::string Describe(const Token& t) const;
     [[noreturn]] void Unexpected();
-    void Report(int line, const std::string& text);
+    void Report(int line, const std::string& text, const Token* at = nullptr);
     [[noreturn]] void Fail(Err e, const std::string& a = {}, const std::string& b = {}, const std::string& c = {});
     void FailAt(int line, Err e, const std::string& a = {}, const std::string& b = {}, const std::string& c = {});
     void SkipLine();

@@ -89,7 +89,17 @@ class Scanner {
         t.text = ErrText(Err::LineTooLong, std::to_string(ENA_MAX_LINE_LENGTH));
     }
 
+    // Where each token starts and how long it is (the language server's ranges).
     void Next() {
+        const size_t before = out_.size(), start = pos_, lineStart = lineStart_;
+        NextToken();
+        if (out_.size() > before) {
+            out_.back().column = static_cast<int>(start - lineStart);
+            out_.back().length = static_cast<int>(pos_ - start);
+        }
+    }
+
+    void NextToken() {
         unsigned char c = static_cast<unsigned char>(Peek());
         if (c == '\r' || c == '\n') {
             EndOfLine();

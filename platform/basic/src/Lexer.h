@@ -27,6 +27,8 @@ struct Token {
     char suffix = 0;
     Kw kw = Kw::None;          // a Name's word of the language, or Kw::None
     int line = 0;              // 1-based line in the whole source
+    int column = 0;            // 0-based byte offset in its line
+    int length = 0;            // bytes of source it covers
     std::string text;
     std::string spelling;      // the name as written, for messages
     Value value;

@@ -1,4 +1,4 @@
-// The protocol's framing: each message is a header block ("Content-Length: N", other
+// The protocol's framing: each message is a header block ("Content-Length: N" once, other
 // header lines ignored, each line ended by CR LF, the block by an empty line) and then N
 // bytes of JSON. The reader takes bytes as they come and hands out whole bodies, or the
 // reason a header block is no good; after a bad block it goes on with the next one.
@@ -28,7 +28,10 @@ public:
     bool HasPartial() const;
 
 private:
+    std::optional<size_t> BodyLength(std::string_view block, std::string& error);
+
     std::string pending_;
+    size_t skip_ = 0;  // bytes of a refused frame's body still to drop
     size_t bodyLength_ = 0;
     bool inBody_ = false;
 };

@@ -71,7 +71,9 @@ private:
 
 struct TJsonLimits {
     size_t maxDepth = 64;
-    size_t maxItems = 100000;  // array items and object members, over the whole text
+    // Array items and object members over the whole text: room for 100,000 breakpoints of
+    // one setBreakpoints, with a bound on what one message can cost.
+    size_t maxItems = 500000;
 };
 
 // Reads one JSON text (blanks around it allowed). False with the reason and its byte

@@ -1,20 +1,24 @@
 #include "platform/host/dap/Session.h"
 
-#include <cstdlib>
-#include <cstring>
-#include <deque>
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <utility>
 
 #include "platform/host/BoxAnswerer.h"
 #include "platform/host/BoxTextFilter.h"
-#include "platform/host/HostApplication.h"
 #include "platform/host/HostEnvironment.h"
 #include "platform/host/HostScreen.h"
+#include "platform/host/OutputDescriptors.h"
 #include "platform/host/ParameterText.h"
+#include "platform/host/dap/Breakpoints.h"
+#include "platform/host/dap/Handles.h"
 #include "platform/host/dap/Json.h"
+#include "platform/host/dap/ModuleDebugger.h"
 #include "platform/host/dap/ScriptOutline.h"
+#include "platform/host/dap/Variables.h"
 
 namespace host::dap {
 namespace {
@@ -24,89 +28,26 @@ constexpr int FrameId = 1;  // the one frame when the interpreter shows no call 
 constexpr size_t MaxExpression = 255;
 constexpr int MaxElements = 1000;
 constexpr int MaxFrames = 1000;
-constexpr int FramesPerInquiry = 40;
-// The reply buffer of the module's inquiries.
-constexpr int32_t InquiryCapacity = 2048;
-
-// A breakpoint as the client set it, on its (0-based) editor line.
-struct TBreakpointSpec {
-    int id = 0;
-    std::string condition;
-    std::string hitCondition;
-    std::string logMessage;
-    int hits = 0;
-};
-
-// What a variables reference lists: the engine's items of a frame (or of module level,
-// frame -1) under an expression; without the engine's view, the names read from the text
-// (Locals, Module) or an array's bounds and a record's fields read from its watch text.
-struct TContainer {
-    enum TKind { Engine, TextLocals, TextModule, Parsed } kind = Engine;
-    int frame = 0;
-    std::string expression;           // Engine: the parent, empty for the frame's variables
-    int lower = 0, upper = -1;        // Parsed: an array's bounds
-    std::vector<std::string> fields;  // Parsed: a record's fields
-};
-
-// A call in progress as the module answers it: the procedure and its 0-based line.
-struct TStackFrame {
-    std::string procedure;
-    int line = -1;
-};
+// More breakpoints in one file are answered unverified: the editor sets each as a user does.
+constexpr size_t MaxBreakpoints = 250;
+constexpr const char* RunningText = "the script is running";
 
 enum class TRunState { NotStarted, Stopped, Running, Ended };
 
-// How a run of the module's debugger ended.
-struct TOutcome {
-    enum TKind { Stopped, Ended, Error } kind = Ended;
-    int line = -1;  // 0-based
-    bool breakpoint = false;
-};
-
-bool IsTrue(const std::string& value) {
-    const std::string text = TrimText(value);
-    if (SameText(text, "True")) return true;
-    if (SameText(text, "False")) return false;
-    char* end = nullptr;
-    const double number = std::strtod(text.c_str(), &end);
-    if (end && *end == '\0' && end != text.c_str()) return number != 0;
-    return !text.empty();
-}
-
-// Whether the nth hit satisfies a hit condition ("5", "= 5", ">= 5", "> 5", "< 5",
-// "<= 5", "% 5"); false with the reason when it cannot be read.
-bool HitReached(const std::string& condition, int hits, bool& understood) {
-    std::string text = TrimText(condition);
-    std::string op;
-    while (!text.empty() && std::strchr("<>=%", text[0])) {
-        op += text[0];
-        text.erase(0, 1);
-    }
-    const auto count = ParseInteger(TrimText(text));
-    understood = count.has_value();
-    if (!understood) return true;
-    const int n = *count;
-    if (op.empty() || op == "=" || op == "==") return hits == n;
-    if (op == ">=") return hits >= n;
-    if (op == ">") return hits > n;
-    if (op == "<") return hits < n;
-    if (op == "<=") return hits <= n;
-    if (op == "%") return n > 0 && hits % n == 0;
-    understood = false;
-    return true;
-}
-
 class TDapSession {
 public:
-    TDapSession(TDebugHost& host, IMessageSource& source, const std::function<void(const std::string&)>& write,
-                TOutputCapture* capture, std::ostream& log)
-        : host_(host), source_(source), write_(write), capture_(capture), log_(log), screen_([this] { Pumped(); }) {}
+    TDapSession(TDebugHost& host, IMessageSource& source, const TWriter& write, TStandardOutputCapture* capture,
+                std::ostream& log)
+        : module_(host), source_(source), write_(write), capture_(capture), log_(log), screen_([this] { Pumped(); }) {}
     TDapSession(const TDapSession&) = delete;
     TDapSession& operator=(const TDapSession&) = delete;
 
     int Run();
 
 private:
+    using THandler = void (TDapSession::*)(const TJson& request, const TJson& arguments);
+    static const std::map<std::string, THandler>& Handlers();
+
     // Messages
     void Send(TJson message);
     void Respond(const TJson& request, TJson body = TJson());
@@ -117,58 +58,70 @@ private:
     bool Read(std::optional<TFrame> frame, TJson& request);
     bool NextRequest(TJson& request);
     void Handle(const TJson& request);
-    bool AnswersDuringRun(const std::string& command) const;
+    bool Stopped(const TJson& request);
+    void TakeRequestsDuringRun();
     void Pumped();
+    bool BreakAsked();
 
-    // Requests
+    // Requests, one handler each
     void Initialize(const TJson& request, const TJson& arguments);
     void Launch(const TJson& request, const TJson& arguments);
-    void ConfigurationDone(const TJson& request);
+    void ConfigurationDone(const TJson& request, const TJson& arguments);
     void SetBreakpoints(const TJson& request, const TJson& arguments);
-    void Resume(const TJson& request, const std::string& command);
-    void Pause(const TJson& request);
-    void StackTrace(const TJson& request);
-    void Scopes(const TJson& request);
+    void LoadedSources(const TJson& request, const TJson& arguments);
+    void Continue(const TJson& request, const TJson& arguments);
+    void Next(const TJson& request, const TJson& arguments);
+    void StepIn(const TJson& request, const TJson& arguments);
+    void StepOut(const TJson& request, const TJson& arguments);
+    void Pause(const TJson& request, const TJson& arguments);
+    void Threads(const TJson& request, const TJson& arguments);
+    void StackTrace(const TJson& request, const TJson& arguments);
+    void Scopes(const TJson& request, const TJson& arguments);
     void Variables(const TJson& request, const TJson& arguments);
     void Evaluate(const TJson& request, const TJson& arguments);
-    void Terminate(const TJson& request);
-    void Disconnect(const TJson& request);
+    void ExceptionInfo(const TJson& request, const TJson& arguments);
+    void Terminate(const TJson& request, const TJson& arguments);
+    void Disconnect(const TJson& request, const TJson& arguments);
 
     // The run
+    bool Resume(const TJson& request, const TJson& body = TJson());
     void Start();
     void RunPlain();
-    TOutcome Command(const std::string& process);
+    TStop Command(const std::string& process);
     void GoOn();
-    void Step(const std::string& process);
-    void StepOut();
-    bool FetchFrames(int start, int count, std::vector<TStackFrame>& frames, int& total);
-    int Depth();
-    void Report(const TOutcome& outcome, const char* reason);
-    bool ShouldStop(int line);
+    void StepOutOfProcedure();
+    void Report(const TStop& stop);
+    void Report(const TStop& stop, const char* reason);
+    bool ShouldStop(const TStop& stop);
+    static bool AtBreakpoint(const TStop& stop);
+    std::string ClientLines(std::string text, int line) const;
     void End(int exitCode);
-    void CloseDocument();
 
-    // The module and the editor
-    bool SendProcess(const std::string& process, const std::string& parameters, std::string* reply = nullptr);
-    bool Evaluate(const std::string& expression, std::string& value, int frame = 0);
-    int Reference(TContainer container);
+    // What the answers show
+    bool FrameExists(int frame);
     TJson EngineVariable(int frame, const std::string& parent, int index, int& total);
-    bool EngineChildren(int frame, const std::string& expression, int& total);
-    std::string Interpolated(const std::string& message);
-    TJson Variable(const std::string& name, const std::string& expression, const std::string& type);
-    bool Open() const { return document_ && host_.documents.FromInterface(document_) != nullptr; }
-    TScriptOutline Outline() const;
+    TJson TextVariable(const std::string& name, const std::string& expression, const std::string& type);
+    std::optional<std::string> Value(const std::string& expression, int frame = 0);
+    TJson SourceOf(const std::string& file) const;
+    std::optional<std::string> FileOf(const std::string& path);
+    TJson PlaceBreakpoint(const TJson& breakpoint, const std::string& file, bool engine, std::map<int, TBreakpoint>& kept);
+    TJson Unverified(const TJson& breakpoint, const std::string& message) const;
+    TBreakpoint* BreakpointAt(const TStop& stop);
+    const TScriptOutline& Outline() const {
+        static const TScriptOutline none(std::vector<std::string>{});
+        return outline_ ? *outline_ : none;
+    }
     int ToClient(int line) const { return linesStartAt1_ ? line + 1 : line; }
     int FromClient(int line) const { return linesStartAt1_ ? line - 1 : line; }
 
-    TDebugHost& host_;
+    TModuleDebugger module_;
     IMessageSource& source_;
-    const std::function<void(const std::string&)>& write_;
-    TOutputCapture* capture_;
+    const TWriter& write_;
+    TStandardOutputCapture* capture_;
     std::ostream& log_;
     TObservedScreen screen_;
     int seq_ = 1;
-    std::deque<TJson> held_;  // requests that came during a run and wait for its end
+    std::optional<TJson> plainStop_;  // a pause, terminate or disconnect that stops a plain run
 
     bool initialized_ = false;
     bool linesStartAt1_ = true;
@@ -177,36 +130,68 @@ private:
     bool noDebug_ = false;
     bool stopOnEntry_ = false;
     bool done_ = false;
-    THostDocument* document_ = nullptr;
     std::string program_;
+    // The program's text as read at launch: the client does not edit it during the session.
+    std::optional<TScriptOutline> outline_;
 
     TRunState state_ = TRunState::NotStarted;
-    bool inRun_ = false;      // a process that pumps is out
+    bool inRun_ = false;  // a process that pumps is out
     bool inPump_ = false;
     bool pauseRequested_ = false;
     bool errorStop_ = false;  // stopped at an error: the script cannot go on
+    TStop lastStop_;
+    TStop entry_;  // where the run's first step, at launch, left the program
     bool errorSeen_ = false;  // an error box was shown
     int stopLine_ = -1;
     std::string lastBoxText_;
     std::string partial_;  // output after its last line break
-    std::map<int, TBreakpointSpec> breakpoints_;
+    // The client's breakpoints of each file (empty: the document), by line from 0.
+    std::map<std::string, std::map<int, TBreakpoint>> breakpoints_;
     int nextBreakpointId_ = 1;
-    std::vector<TContainer> containers_;
+    THandles<TContainer> containers_;
     std::unique_ptr<TBoxAnswerer> answerer_;
 };
+
+const std::map<std::string, TDapSession::THandler>& TDapSession::Handlers() {
+    static const std::map<std::string, THandler> handlers = {
+        {"initialize", &TDapSession::Initialize},
+        {"launch", &TDapSession::Launch},
+        {"configurationDone", &TDapSession::ConfigurationDone},
+        {"setBreakpoints", &TDapSession::SetBreakpoints},
+        {"loadedSources", &TDapSession::LoadedSources},
+        {"continue", &TDapSession::Continue},
+        {"next", &TDapSession::Next},
+        {"stepIn", &TDapSession::StepIn},
+        {"stepOut", &TDapSession::StepOut},
+        {"pause", &TDapSession::Pause},
+        {"threads", &TDapSession::Threads},
+        {"stackTrace", &TDapSession::StackTrace},
+        {"scopes", &TDapSession::Scopes},
+        {"variables", &TDapSession::Variables},
+        {"evaluate", &TDapSession::Evaluate},
+        {"exceptionInfo", &TDapSession::ExceptionInfo},
+        {"terminate", &TDapSession::Terminate},
+        {"disconnect", &TDapSession::Disconnect},
+    };
+    return handlers;
+}
 
 int TDapSession::Run() {
     TJson request;
     while (!done_ && NextRequest(request)) Handle(request);
     if (!done_) log_ << "macrohost dap: the client closed its end" << std::endl;
-    CloseDocument();
+    module_.Close();
     ForwardOutput(true);
     return 0;
 }
 
+// A message the client cannot take (its end of our output is closed) ends the session.
 void TDapSession::Send(TJson message) {
+    if (done_) return;
     message.Set("seq", seq_++);
-    write_(FrameText(message.Text()));
+    if (write_(FrameText(message.Text()))) return;
+    log_ << "macrohost dap: the client closed its input" << std::endl;
+    done_ = true;
 }
 
 void TDapSession::Respond(const TJson& request, TJson body) {
@@ -282,11 +267,6 @@ bool TDapSession::Read(std::optional<TFrame> frame, TJson& request) {
 }
 
 bool TDapSession::NextRequest(TJson& request) {
-    if (!held_.empty()) {
-        request = std::move(held_.front());
-        held_.pop_front();
-        return true;
-    }
     for (;;) {
         std::optional<TFrame> frame = source_.Wait();
         if (!frame) return false;
@@ -294,59 +274,75 @@ bool TDapSession::NextRequest(TJson& request) {
     }
 }
 
-// What a client may ask while the script runs; everything else waits for the stop.
-bool TDapSession::AnswersDuringRun(const std::string& command) const {
-    return command == "pause" || command == "threads" || command == "disconnect" || command == "terminate" ||
-           command == "setBreakpoints" || command == "configurationDone";
-}
-
-// A message pump of a run: output so far, then the requests that came meanwhile.
-void TDapSession::Pumped() {
-    if (!inRun_ || inPump_ || done_) return;
-    inPump_ = true;
-    ForwardOutput(false);
-    while (held_.empty() && !done_) {
+// The requests that came during a run, each answered at once: what needs a stopped run
+// is refused while it runs. A plain run cannot take a pause or an end between steps: the
+// request is kept, and the run stopped as Ctrl+Break stops it.
+void TDapSession::TakeRequestsDuringRun() {
+    while (!done_ && !plainStop_) {
         TJson request;
         std::optional<TFrame> frame = source_.Poll();
         if (!frame) break;
         if (!Read(std::move(frame), request)) continue;
-        if (AnswersDuringRun(request.StringOr("command"))) Handle(request);
-        else held_.push_back(std::move(request));
+        const std::string command = request.StringOr("command");
+        if (noDebug_ && (command == "pause" || command == "terminate" || command == "disconnect"))
+            plainStop_ = std::move(request);
+        else
+            Handle(request);
     }
-    // A client gone during the run: the script ends with its document.
-    if (held_.empty() && !done_ && source_.Closed() && Open()) {
+}
+
+// A message pump of a run: output so far, then the requests that came meanwhile. A client
+// gone during the run (either end) ends the script with its document.
+void TDapSession::Pumped() {
+    if (!inRun_ || inPump_) return;
+    inPump_ = true;
+    ForwardOutput(false);
+    TakeRequestsDuringRun();
+    if ((done_ || source_.Closed()) && module_.IsOpen() && !noDebug_) {
         log_ << "macrohost dap: the client closed its end during the run" << std::endl;
-        CloseDocument();
+        module_.Close();
     }
     inPump_ = false;
 }
 
+// Asked often while a plain run lasts (as the interpreter asks for Ctrl+Break): whether a
+// request or the client's going stops it.
+bool TDapSession::BreakAsked() {
+    if (!inRun_ || inPump_) return false;
+    inPump_ = true;
+    TakeRequestsDuringRun();
+    inPump_ = false;
+    return plainStop_.has_value() || done_ || source_.Closed();
+}
+
+// Every request gets an answer; nothing a handler throws reaches the client as its text.
 void TDapSession::Handle(const TJson& request) {
     if (request.StringOr("type") != "request") {
         log_ << "macrohost dap: a message that is no request was dropped" << std::endl;
         return;
     }
+    const TJson* seq = request.Find("seq");
+    if (!seq || !seq->IsNumber() || request.IntOr("seq", -1) < 0) return Fail(request, "seq must be a whole number");
     const std::string command = request.StringOr("command");
     const TJson* found = request.Find("arguments");
     const TJson arguments = found && found->IsObject() ? *found : TJson::Object();
     if (!initialized_ && command != "initialize") return Fail(request, "initialize must come first");
-    if (command == "initialize") return Initialize(request, arguments);
-    if (command == "launch") return Launch(request, arguments);
-    if (command == "configurationDone") return ConfigurationDone(request);
-    if (command == "setBreakpoints") return SetBreakpoints(request, arguments);
-    if (command == "continue" || command == "next" || command == "stepIn" || command == "stepOut")
-        return Resume(request, command);
-    if (command == "pause") return Pause(request);
-    if (command == "threads")
-        return Respond(request, TJson::Object().Set("threads", TJson::Array().Push(
-                                                                   TJson::Object().Set("id", ThreadId).Set("name", "main"))));
-    if (command == "stackTrace") return StackTrace(request);
-    if (command == "scopes") return Scopes(request);
-    if (command == "variables") return Variables(request, arguments);
-    if (command == "evaluate") return Evaluate(request, arguments);
-    if (command == "terminate") return Terminate(request);
-    if (command == "disconnect") return Disconnect(request);
-    Fail(request, "unknown command " + (command.empty() ? std::string("(none)") : command));
+    const auto handler = Handlers().find(command);
+    if (handler == Handlers().end())
+        return Fail(request, "unknown command " + (command.empty() ? std::string("(none)") : command));
+    try {
+        (this->*handler->second)(request, arguments);
+    } catch (...) {
+        log_ << "macrohost dap: " << command << " could not be served" << std::endl;
+        Fail(request, command + " could not be served");
+    }
+}
+
+// Whether the run stands at a stop; else the request is answered with the reason.
+bool TDapSession::Stopped(const TJson& request) {
+    if (state_ == TRunState::Stopped) return true;
+    Fail(request, state_ == TRunState::Running ? RunningText : "the script is not stopped");
+    return false;
 }
 
 void TDapSession::Initialize(const TJson& request, const TJson& arguments) {
@@ -356,7 +352,8 @@ void TDapSession::Initialize(const TJson& request, const TJson& arguments) {
     TJson capabilities = TJson::Object();
     for (const char* capability :
          {"supportsConfigurationDoneRequest", "supportsEvaluateForHovers", "supportsConditionalBreakpoints",
-          "supportsHitConditionalBreakpoints", "supportsLogPoints", "supportsTerminateRequest"})
+          "supportsHitConditionalBreakpoints", "supportsLogPoints", "supportsTerminateRequest",
+          "supportsExceptionInfoRequest", "supportsLoadedSourcesRequest"})
         capabilities.Set(capability, true);
     Respond(request, std::move(capabilities));
 }
@@ -368,8 +365,13 @@ void TDapSession::Launch(const TJson& request, const TJson& arguments) {
     const std::string answer = arguments.StringOr("answer");
     if (!answer.empty() && answer != "ok" && answer != "cancel" && answer != "yes" && answer != "no")
         return Fail(request, "answer takes ok, cancel, yes or no");
-    document_ = host_.documents.Open(program);
-    if (!document_) return Fail(request, "cannot open " + program);
+    std::string why;
+    if (!module_.Open(program, why))
+        return Fail(request, "cannot open " + program + (why.empty() ? std::string() : ": " + why));
+    THostDocument& document = *module_.Document();
+    std::vector<std::string> lines;
+    for (int line = 0; line < document.Text().LineCount(); ++line) lines.push_back(document.Text().Line(line));
+    outline_.emplace(lines);
     SetEnvironmentValue(AnswerVariable, answer);
     // Windows: the host presses the buttons of the boxes the library shows, as run does.
     answerer_ = std::make_unique<TBoxAnswerer>(answer);
@@ -377,17 +379,30 @@ void TDapSession::Launch(const TJson& request, const TJson& arguments) {
     noDebug_ = arguments.BoolOr("noDebug", false);
     stopOnEntry_ = arguments.BoolOr("stopOnEntry", false);
     launched_ = true;
+    // The run's first step: compiled now, the lines where breakpoints can stand are the
+    // compiler's when the client sets them.
+    if (!noDebug_) entry_ = module_.Enter();
+    ForwardOutput(true);
     Respond(request);
     // Breakpoints can be set from now on.
     Event("initialized");
     if (configured_) Start();
 }
 
-void TDapSession::ConfigurationDone(const TJson& request) {
+void TDapSession::ConfigurationDone(const TJson& request, const TJson&) {
     const bool first = !configured_;
     configured_ = true;
     Respond(request);
     if (first && launched_) Start();
+}
+
+// The file of the run a client's path names: the program (empty) or one it includes.
+std::optional<std::string> TDapSession::FileOf(const std::string& path) {
+    if (path.empty()) return std::nullopt;
+    if (TDocumentWorkspace::SameFileName(path, program_)) return std::string();
+    for (const std::string& file : module_.Sources())
+        if (TDocumentWorkspace::SameFileName(path, file)) return file;
+    return std::nullopt;
 }
 
 void TDapSession::SetBreakpoints(const TJson& request, const TJson& arguments) {
@@ -395,112 +410,196 @@ void TDapSession::SetBreakpoints(const TJson& request, const TJson& arguments) {
     const std::string path = source && source->IsObject() ? source->StringOr("path") : std::string();
     const TJson* wanted = arguments.Find("breakpoints");
     std::string refusal;
-    if (!launched_ || !Open()) refusal = "no program is launched";
-    else if (path.empty() || !TDocumentWorkspace::SameFileName(path, program_)) refusal = "not the launched program";
+    std::optional<std::string> file;
+    if (!launched_ || !module_.IsOpen()) refusal = "no program is launched";
+    else if (!(file = FileOf(path))) refusal = "not the launched program nor a file it includes";
+    // The interpreter tests conditions and hit counts itself where it tells where lines
+    // can stop, and takes breakpoints while no Go runs; else the front decides them.
+    const bool engine = refusal.empty() && state_ != TRunState::Running && module_.Place(*file, 0).known;
+    if (engine) module_.RemoveEngineBreakpoints(*file);
     TJson answered = TJson::Array();
-    std::map<int, TBreakpointSpec> kept;
-    const TScriptOutline outline = Outline();
-    const int count = Open() ? document_->Text().LineCount() : 0;
+    std::map<int, TBreakpoint> kept;
     if (wanted && wanted->IsArray()) {
         for (const TJson& breakpoint : wanted->Items()) {
-            TJson item = TJson::Object();
-            const int asked = breakpoint.IsObject() ? breakpoint.IntOr("line", -1) : -1;
-            const int line = FromClient(asked);
-            std::string message = refusal;
-            std::optional<int> placed;
-            if (message.empty() && (line < 0 || line >= count))
-                message = "line " + std::to_string(asked) + " is outside the program (" + std::to_string(ToClient(0)) +
-                          " to " + std::to_string(ToClient(count - 1)) + ")";
-            if (message.empty()) {
-                placed = outline.StepLineFrom(line);
-                if (!placed) message = "no step can stop at or after line " + std::to_string(asked);
-            }
-            if (!placed) {
-                item.Set("verified", false).Set("message", message);
-                if (asked >= 0) item.Set("line", asked);
-                answered.Push(std::move(item));
+            // The excess of a flood: unverified, the first one saying why (short answers
+            // keep the response within what a client reads).
+            if (answered.Items().size() >= MaxBreakpoints) {
+                TJson item = TJson::Object();
+                if (answered.Items().size() == MaxBreakpoints)
+                    item.Set("message", "only the first " + std::to_string(MaxBreakpoints) + " breakpoints of a file are set");
+                answered.Push(std::move(item.Set("verified", false)));
                 continue;
             }
-            TBreakpointSpec spec;
-            const auto before = breakpoints_.find(*placed);
-            spec.id = before != breakpoints_.end() ? before->second.id : nextBreakpointId_++;
-            spec.condition = breakpoint.StringOr("condition");
-            spec.hitCondition = breakpoint.StringOr("hitCondition");
-            spec.logMessage = breakpoint.StringOr("logMessage");
-            kept[*placed] = spec;
-            item.Set("id", spec.id).Set("verified", true).Set("line", ToClient(*placed));
-            answered.Push(std::move(item));
+            answered.Push(refusal.empty() ? PlaceBreakpoint(breakpoint, *file, engine, kept)
+                                          : Unverified(breakpoint, refusal));
         }
     }
-    if (refusal.empty()) {
-        // The editor's breakpoints become exactly these, as a user clicks them in and out.
-        TTextDocument& text = document_->Text();
-        const TTextPosition cursor = text.Cursor();
-        const std::vector<int> present = text.Breakpoints();
-        for (int line : present) {
-            if (kept.count(line) || !Open()) continue;
-            text.GotoLine(line);
-            host_.actions.RemoveBreakpoint(*document_);
-        }
-        for (const auto& [line, spec] : kept) {
-            if (text.HasBreakpoint(line) || !Open()) continue;
-            text.GotoLine(line);
-            host_.actions.AddBreakpoint(*document_);
-        }
-        if (Open()) text.SetCursor(cursor);
-        breakpoints_ = std::move(kept);
+    if (!refusal.empty()) return Respond(request, TJson::Object().Set("breakpoints", std::move(answered)));
+    // The editor's breakpoints of the document become exactly these, as a user clicks
+    // them in and out (it shows the document only).
+    if (file->empty()) {
+        std::set<int> lines;
+        for (const auto& [line, spec] : kept) lines.insert(line);
+        module_.SetBreakpoints(lines);
     }
+    breakpoints_[*file] = std::move(kept);
     Respond(request, TJson::Object().Set("breakpoints", std::move(answered)));
 }
 
-void TDapSession::Resume(const TJson& request, const std::string& command) {
-    if (state_ == TRunState::Running) return Fail(request, "the script is running");
-    if (state_ != TRunState::Stopped) return Fail(request, "the script is not stopped");
-    Respond(request, command == "continue" ? TJson::Object().Set("allThreadsContinued", true) : TJson());
-    if (errorStop_) return End(1);
-    if (command == "continue") GoOn();
-    else if (command == "next") Step("StepOver");
-    else if (command == "stepIn") Step("StepInto");
-    else StepOut();
+TJson TDapSession::Unverified(const TJson& breakpoint, const std::string& message) const {
+    TJson item = TJson::Object().Set("verified", false).Set("message", message);
+    const int asked = breakpoint.IsObject() ? breakpoint.IntOr("line", -1) : -1;
+    if (asked >= 0) item.Set("line", asked);
+    return item;
 }
 
-void TDapSession::Pause(const TJson& request) {
+// One breakpoint of a file: where it stands (moved to a line that can stop, with the
+// reason) or why it is refused.
+TJson TDapSession::PlaceBreakpoint(const TJson& breakpoint, const std::string& file, bool engine,
+                                   std::map<int, TBreakpoint>& kept) {
+    const int asked = breakpoint.IsObject() ? breakpoint.IntOr("line", -1) : -1;
+    const int line = FromClient(asked);
+    const int count = module_.Document()->Text().LineCount();
+    if (file.empty() && (line < 0 || line >= count))
+        return Unverified(breakpoint, "line " + std::to_string(asked) + " is outside the program (" +
+                                          std::to_string(ToClient(0)) + " to " + std::to_string(ToClient(count - 1)) +
+                                          ")");
+    if (line < 0) return Unverified(breakpoint, "line " + std::to_string(asked) + " is no line");
+    TBreakpoint spec;
+    spec.condition = TrimText(breakpoint.StringOr("condition"));
+    spec.logMessage = breakpoint.StringOr("logMessage");
+    const std::string hitText = TrimText(breakpoint.StringOr("hitCondition"));
+    std::string message;
+    std::optional<int> placed;
+    if (engine) {
+        // Condition and hit count are checked as the interpreter takes them: one that does
+        // not compile, or would change anything, is refused here, not at every pass.
+        const auto reply = module_.SetEngineBreakpoint(file, line, spec.condition, hitText);
+        message = ClientLines(reply.message, line);
+        if (!reply.verified || reply.line < 0) return Unverified(breakpoint, message);
+        placed = reply.line;
+        spec.engineTests = true;
+    } else {
+        // Only the editor's breakpoints reach a running script; an included file has none.
+        if (!file.empty() && state_ == TRunState::Running) return Unverified(breakpoint, RunningText);
+        if (!hitText.empty() && !(spec.hitCondition = ReadHitCondition(hitText, message)))
+            return Unverified(breakpoint, message);
+        // The compiler's statement lines; the text's outline only for a module that cannot
+        // tell them.
+        const TPlacement placement = module_.Place(file, line);
+        if (placement.known) {
+            if (placement.line >= 0) placed = placement.line;
+            message = ClientLines(placement.reason, line);
+        } else if (file.empty()) {
+            placed = Outline().StepLineFrom(line);
+            if (!placed) message = "no step can stop at or after line " + std::to_string(asked);
+        } else {
+            message = "the interpreter does not say where lines of " + file + " can stop";
+        }
+        if (!placed) return Unverified(breakpoint, message);
+    }
+    const auto& before = breakpoints_[file];
+    const auto same = before.find(*placed);
+    spec.id = same != before.end() ? same->second.id : nextBreakpointId_++;
+    kept[*placed] = spec;
+    TJson item = TJson::Object().Set("id", spec.id).Set("verified", true).Set("line", ToClient(*placed));
+    if (!file.empty()) item.Set("source", SourceOf(file));
+    if (!message.empty()) item.Set("message", message);
+    return item;
+}
+
+// Whether a resume may go on from here: answered, and false when it may not (or when the
+// run stopped at an error, which the resume ends).
+bool TDapSession::Resume(const TJson& request, const TJson& body) {
+    if (!Stopped(request)) return false;
+    Respond(request, body);
+    if (!errorStop_) return true;
+    End(1);
+    return false;
+}
+
+void TDapSession::Continue(const TJson& request, const TJson&) {
+    if (Resume(request, TJson::Object().Set("allThreadsContinued", true))) GoOn();
+}
+
+void TDapSession::Next(const TJson& request, const TJson&) {
+    if (Resume(request)) Report(Command("StepOver"));
+}
+
+void TDapSession::StepIn(const TJson& request, const TJson&) {
+    if (Resume(request)) Report(Command("StepInto"));
+}
+
+void TDapSession::StepOut(const TJson& request, const TJson&) {
+    if (Resume(request)) StepOutOfProcedure();
+}
+
+void TDapSession::Pause(const TJson& request, const TJson&) {
     Respond(request);
     if (state_ != TRunState::Running || pauseRequested_) return;
     pauseRequested_ = true;
     // As a host's menu delivers it during the run.
-    SendProcess("Pause", "");
+    module_.Send("Pause");
 }
 
-void TDapSession::StackTrace(const TJson& request) {
+void TDapSession::Threads(const TJson& request, const TJson&) {
+    Respond(request,
+            TJson::Object().Set("threads", TJson::Array().Push(TJson::Object().Set("id", ThreadId).Set("name", "main"))));
+}
+
+// Whether a frame (0 the innermost) is one of the calls in progress; without the
+// interpreter's call stack there is the one frame.
+bool TDapSession::FrameExists(int frame) {
+    int total = 0;
+    if (module_.Calls(0, 0, total) && total > 0) return frame >= 0 && frame < total;
+    return frame == 0;
+}
+
+// The client's source of a file of the run (empty: the program).
+TJson TDapSession::SourceOf(const std::string& file) const {
+    const std::string& path = file.empty() ? program_ : file;
+    return TJson::Object().Set("name", path.substr(path.find_last_of("/\\") + 1)).Set("path", path);
+}
+
+// The program and the files it includes, once it is compiled.
+void TDapSession::LoadedSources(const TJson& request, const TJson&) {
+    TJson sources = TJson::Array();
+    if (launched_ && module_.IsOpen()) {
+        sources.Push(SourceOf(""));
+        for (const std::string& file : module_.Sources()) sources.Push(SourceOf(file));
+    }
+    Respond(request, TJson::Object().Set("sources", std::move(sources)));
+}
+
+void TDapSession::StackTrace(const TJson& request, const TJson& arguments) {
+    if (state_ == TRunState::Running) return Fail(request, RunningText);
     TJson frames = TJson::Array();
     int total = 0;
-    if (state_ == TRunState::Stopped && Open() && stopLine_ >= 0) {
-        const TJson* found = request.Find("arguments");
-        const TJson arguments = found && found->IsObject() ? *found : TJson::Object();
+    if (state_ == TRunState::Stopped && module_.IsOpen() && stopLine_ >= 0) {
         const int start = std::max(arguments.IntOr("startFrame", 0), 0);
         const int levels = arguments.IntOr("levels", 0);
         const int count = levels > 0 ? std::min(levels, MaxFrames) : MaxFrames;
-        TJson source = TJson::Object();
-        const std::string& file = document_->Text().FileName();
-        source.Set("name", file.substr(file.find_last_of("/\\") + 1)).Set("path", program_);
-        std::vector<TStackFrame> calls;
-        if (FetchFrames(start, count, calls, total) && total > 0) {
-            for (size_t k = 0; k < calls.size(); ++k)
+        const TJson source = SourceOf("");
+        const auto calls = module_.Calls(start, count, total);
+        if (calls && total > 0) {
+            // Included code as its own file and line.
+            for (size_t k = 0; k < calls->size(); ++k) {
+                const TCall& call = (*calls)[k];
+                const bool included = !call.file.empty();
                 frames.Push(TJson::Object()
                                 .Set("id", start + static_cast<int>(k) + 1)
-                                .Set("name", calls[k].procedure)
-                                .Set("source", source)
-                                .Set("line", ToClient(std::max(calls[k].line, 0)))
+                                .Set("name", call.procedure)
+                                .Set("source", included ? SourceOf(call.file) : source)
+                                .Set("line", ToClient(std::max(included ? call.fileLine : call.line, 0)))
                                 .Set("column", 1));
+            }
         } else if (start == 0) {
             // No call stack from the interpreter (or an error stop): the procedure around the line.
-            const TScriptOutline outline = Outline();
-            const TProcedure* procedure = outline.ProcedureAt(stopLine_);
+            const TProcedure* procedure = Outline().ProcedureAt(stopLine_);
             frames.Push(TJson::Object()
                             .Set("id", FrameId)
                             .Set("name", procedure ? procedure->name : std::string("(module)"))
-                            .Set("source", std::move(source))
+                            .Set("source", source)
                             .Set("line", ToClient(stopLine_))
                             .Set("column", 1));
             total = 1;
@@ -509,14 +608,12 @@ void TDapSession::StackTrace(const TJson& request) {
     Respond(request, TJson::Object().Set("stackFrames", std::move(frames)).Set("totalFrames", total));
 }
 
-void TDapSession::Scopes(const TJson& request) {
-    if (state_ != TRunState::Stopped) return Fail(request, "the script is not stopped");
-    const TJson* found = request.Find("arguments");
-    const int frame = (found && found->IsObject() ? found->IntOr("frameId", FrameId) : FrameId) - 1;
-    std::vector<TStackFrame> calls;
+void TDapSession::Scopes(const TJson& request, const TJson& arguments) {
+    if (!Stopped(request)) return;
+    const int frame = arguments.IntOr("frameId", FrameId) - 1;
     int total = 0;
     TContainer locals, module;
-    if (FetchFrames(0, 0, calls, total) && total > 0) {
+    if (module_.Calls(0, 0, total) && total > 0) {
         if (frame < 0 || frame >= total) return Fail(request, "no such frame");
         locals.frame = frame;
         module.frame = -1;
@@ -526,125 +623,63 @@ void TDapSession::Scopes(const TJson& request) {
         module.kind = TContainer::TextModule;
     }
     TJson scopes = TJson::Array();
-    scopes.Push(TJson::Object().Set("name", "Locals").Set("variablesReference", Reference(locals)).Set("expensive", false));
-    scopes.Push(TJson::Object().Set("name", "Module").Set("variablesReference", Reference(module)).Set("expensive", false));
+    scopes.Push(TJson::Object()
+                    .Set("name", "Locals")
+                    .Set("variablesReference", containers_.Create(locals))
+                    .Set("expensive", false));
+    scopes.Push(TJson::Object()
+                    .Set("name", "Module")
+                    .Set("variablesReference", containers_.Create(module))
+                    .Set("expensive", false));
     Respond(request, TJson::Object().Set("scopes", std::move(scopes)));
-}
-
-int TDapSession::Reference(TContainer container) {
-    containers_.push_back(std::move(container));
-    return static_cast<int>(containers_.size());
 }
 
 // Item index under parent of a frame, from the engine; total gets the number of items
 // there (0 when the item cannot be read).
 TJson TDapSession::EngineVariable(int frame, const std::string& parent, int index, int& total) {
-    std::string reply;
-    total = 0;
-    if (!SendProcess("DebugVariable",
-                     "Frame=" + std::to_string(frame) + " | Parent=" + parent + " | Index=" + std::to_string(index),
-                     &reply))
-        return TJson();
-    constexpr std::string_view valueEntry = " | Value=";
-    const size_t at = reply.find(valueEntry);
-    if (at == std::string::npos) return TJson();
-    const std::string head = reply.substr(0, at);
-    total = ParseInteger(ParameterOr(head, "Total")).value_or(0);
-    if (!SameText(ParameterOr(head, "Known"), "True")) return TJson();
-    const std::string name = ParameterOr(head, "Name");
-    const std::string expression = parent.empty() ? name : parent + (name.starts_with("(") ? "" : ".") + name;
-    const int children = ParseInteger(ParameterOr(head, "Children")).value_or(0);
-    const std::string type = ParameterOr(head, "Type");
-    TJson variable = TJson::Object()
-                         .Set("name", name)
-                         .Set("value", reply.substr(at + valueEntry.size()))
-                         .Set("type", type)
-                         .Set("evaluateName", expression);
+    const auto item = module_.Variable(frame, parent, index);
+    total = item.total;
+    if (!item.known) return TJson();
+    const std::string expression = debugwire::TVariableReply::Expression(parent, item.name);
+    TJson variable =
+        TJson::Object().Set("name", item.name).Set("value", item.value).Set("type", item.type).Set("evaluateName", expression);
     int reference = 0;
-    if (children > 0 && expression.size() <= MaxExpression) {
+    if (item.children > 0 && expression.size() <= MaxExpression) {
         TContainer container;
         container.frame = frame;
         container.expression = expression;
-        reference = Reference(std::move(container));
+        reference = containers_.Create(std::move(container));
         // Arrays are paged by the client; a record's fields come whole.
-        variable.Set(type.ends_with("()") ? "indexedVariables" : "namedVariables", children);
+        variable.Set(item.type.ends_with("()") ? "indexedVariables" : "namedVariables", item.children);
     }
     variable.Set("variablesReference", reference);
     return variable;
 }
 
-// Whether the engine lists items under an expression in a frame, and how many.
-bool TDapSession::EngineChildren(int frame, const std::string& expression, int& total) {
-    std::string reply;
-    total = 0;
-    if (!SendProcess("DebugVariable", "Frame=" + std::to_string(frame) + " | Parent=" + expression + " | Index=0", &reply))
-        return false;
-    const std::string head = reply.substr(0, reply.find(" | Value="));
-    if (!SameText(ParameterOr(head, "Available"), "True")) return false;
-    total = ParseInteger(ParameterOr(head, "Total")).value_or(0);
-    return true;
-}
-
 // One variable read from the text's names: its value through the watch evaluator; arrays
 // and records get a reference by which their elements and fields are listed.
-TJson TDapSession::Variable(const std::string& name, const std::string& expression, const std::string& type) {
-    std::string value;
-    const bool known = Evaluate(expression, value);
+TJson TDapSession::TextVariable(const std::string& name, const std::string& expression, const std::string& type) {
+    const auto value = Value(expression);
     int reference = 0;
-    if (known && !errorStop_) {
-        TContainer container;
-        container.kind = TContainer::Parsed;
-        container.expression = expression;
-        const size_t open = value.find('(');
-        const size_t to = value.find(" To ");
-        if (open != std::string::npos && to != std::string::npos && value.back() == ')' &&
-            value.find(',') == std::string::npos) {
-            const auto lower = ParseInteger(value.substr(open + 1, to - open - 1));
-            const auto upper = ParseInteger(value.substr(to + 4, value.size() - to - 5));
-            if (lower && upper && *upper >= *lower) {
-                container.lower = *lower;
-                container.upper = std::min(*upper, *lower + MaxElements - 1);
-            }
-        } else if (value.size() > 2 && value.front() == '{' && value.back() == '}') {
-            // "{x: 7, tag: "t"}": the names before the colons, outside quotes and braces.
-            int depth = 0;
-            bool quoted = false;
-            std::string field;
-            for (size_t i = 1; i + 1 < value.size(); ++i) {
-                const char c = value[i];
-                if (c == '"') quoted = !quoted;
-                if (quoted) continue;
-                if (c == '{' || c == '(') ++depth;
-                if (c == '}' || c == ')') --depth;
-                if (depth == 0 && c == ':') {
-                    container.fields.push_back(TrimText(field));
-                    field.clear();
-                } else if (depth == 0 && c == ',') {
-                    field.clear();
-                } else if (depth == 0) {
-                    field += c;
-                }
-            }
-        }
-        if (container.upper >= container.lower || !container.fields.empty()) reference = Reference(std::move(container));
+    if (value && (!errorStop_ || lastStop_.breakMode)) {
+        TContainer container = ParsedItems(expression, *value, MaxElements);
+        if (container.HasItems()) reference = containers_.Create(std::move(container));
     }
     return TJson::Object()
         .Set("name", name)
-        .Set("value", known ? value : std::string("(Undefined)"))
+        .Set("value", value ? *value : std::string("(Undefined)"))
         .Set("type", type)
         .Set("evaluateName", expression)
         .Set("variablesReference", reference);
 }
 
 void TDapSession::Variables(const TJson& request, const TJson& arguments) {
-    if (state_ != TRunState::Stopped) return Fail(request, "the script is not stopped");
-    const int reference = arguments.IntOr("variablesReference", 0);
-    if (reference < 1 || reference > static_cast<int>(containers_.size()))
-        return Fail(request, "no such variables reference");
+    if (!Stopped(request)) return;
+    const TContainer* found = containers_.Get(arguments.IntOr("variablesReference", 0));
+    if (!found) return Fail(request, "no such variables reference");
     // A copy: listing adds the references of the items' own children.
-    const TContainer container = containers_[static_cast<size_t>(reference - 1)];
+    const TContainer container = *found;
     TJson variables = TJson::Array();
-    const TScriptOutline outline = Outline();
     switch (container.kind) {
     case TContainer::Engine: {
         const int start = std::max(arguments.IntOr("start", 0), 0);
@@ -659,19 +694,20 @@ void TDapSession::Variables(const TJson& request, const TJson& arguments) {
         break;
     }
     case TContainer::TextLocals:
-        if (const TProcedure* procedure = outline.ProcedureAt(stopLine_))
+        if (const TProcedure* procedure = Outline().ProcedureAt(stopLine_))
             for (const TDeclaredName& declared : procedure->names)
-                variables.Push(Variable(declared.name, declared.name, declared.type));
+                variables.Push(TextVariable(declared.name, declared.name, declared.type));
         break;
     case TContainer::TextModule:
-        for (const TDeclaredName& declared : outline.ModuleNames())
-            variables.Push(Variable(declared.name, declared.name, declared.type));
+        for (const TDeclaredName& declared : Outline().ModuleNames())
+            variables.Push(TextVariable(declared.name, declared.name, declared.type));
         break;
     case TContainer::Parsed:
         for (int i = container.lower; i <= container.upper; ++i)
-            variables.Push(Variable("(" + std::to_string(i) + ")", container.expression + "(" + std::to_string(i) + ")", ""));
+            variables.Push(
+                TextVariable("(" + std::to_string(i) + ")", container.expression + "(" + std::to_string(i) + ")", ""));
         for (const std::string& field : container.fields)
-            variables.Push(Variable(field, container.expression + "." + field, ""));
+            variables.Push(TextVariable(field, container.expression + "." + field, ""));
         break;
     }
     Respond(request, TJson::Object().Set("variables", std::move(variables)));
@@ -679,297 +715,251 @@ void TDapSession::Variables(const TJson& request, const TJson& arguments) {
 
 void TDapSession::Evaluate(const TJson& request, const TJson& arguments) {
     const std::string expression = TrimText(arguments.StringOr("expression"));
-    if (state_ != TRunState::Stopped || errorStop_) return Fail(request, "the script is not stopped");
+    if (!Stopped(request)) return;
+    // At an error, only a module that keeps the error's frames can answer.
+    if (errorStop_ && !lastStop_.breakMode) return Fail(request, "the script is not stopped");
     if (expression.empty()) return Fail(request, "an empty expression");
     if (expression.size() > MaxExpression) return Fail(request, "an expression over 255 characters");
-    // In the frame that frameId names; a module without the call stack answers in the
-    // innermost frame only.
-    const int frame = std::max(arguments.IntOr("frameId", FrameId), 1) - 1;
-    std::string value;
-    if (!Evaluate(expression, value, frame))
+    // In the frame that frameId names (the innermost without one).
+    const int frame = arguments.Find("frameId") ? arguments.IntOr("frameId", 0) - 1 : 0;
+    if (!FrameExists(frame)) return Fail(request, "no such frame");
+    const auto value = Value(expression, frame);
+    if (!value)
         return Fail(request, "cannot evaluate " + expression +
                                  ": an unknown name, a syntax error, or a call that could have effects");
     int total = 0;
-    if (EngineChildren(frame, expression, total)) {
-        TJson body = TJson::Object().Set("result", value);
+    const auto listing = module_.Variable(frame, expression, 0);
+    if (listing.available) {
+        total = listing.total;
         int reference = 0;
         if (total > 0) {
             TContainer container;
             container.frame = frame;
             container.expression = expression;
-            reference = Reference(std::move(container));
+            reference = containers_.Create(std::move(container));
         }
-        return Respond(request, std::move(body.Set("variablesReference", reference)));
+        return Respond(request, TJson::Object().Set("result", *value).Set("variablesReference", reference));
     }
-    const TJson variable = Variable(expression, expression, "");
+    const TJson variable = TextVariable(expression, expression, "");
     Respond(request, TJson::Object()
                          .Set("result", variable.StringOr("value"))
                          .Set("variablesReference", variable.IntOr("variablesReference", 0)));
 }
 
-void TDapSession::Terminate(const TJson& request) {
+// The run-time error the run stopped at.
+void TDapSession::ExceptionInfo(const TJson& request, const TJson&) {
+    if (!Stopped(request)) return;
+    if (!errorStop_) return Fail(request, "the script did not stop at an error");
+    const std::string description = lastStop_.description.empty() ? lastBoxText_ : lastStop_.description;
+    TJson details = TJson::Object().Set("message", description);
+    // Err.Number and the procedure of the error, when the module tells them.
+    if (lastStop_.errorNumber != 0) details.Set("typeName", "Error " + std::to_string(lastStop_.errorNumber));
+    if (!lastStop_.errorSource.empty()) details.Set("stackTrace", "in " + lastStop_.errorSource);
+    Respond(request, TJson::Object()
+                         .Set("exceptionId", lastStop_.errorNumber != 0 ? "Error " + std::to_string(lastStop_.errorNumber)
+                                                                          : std::string("Run-time error"))
+                         .Set("description", description)
+                         .Set("breakMode", "always")
+                         .Set("details", std::move(details)));
+}
+
+void TDapSession::Terminate(const TJson& request, const TJson&) {
     Respond(request);
-    CloseDocument();
+    module_.Close();
     End(0);
 }
 
-void TDapSession::Disconnect(const TJson& request) {
-    CloseDocument();
+void TDapSession::Disconnect(const TJson& request, const TJson&) {
+    module_.Close();
     Respond(request);
     done_ = true;
 }
 
+// The value of an expression through the watch evaluator. The parameter text cannot carry
+// a "|"; the evaluator takes 255 characters.
+std::optional<std::string> TDapSession::Value(const std::string& expression, int frame) {
+    const std::string text = TrimText(expression);
+    if (text.empty() || text.size() > MaxExpression || text.find('|') != std::string::npos) return std::nullopt;
+    return module_.Evaluate(text, frame);
+}
+
 void TDapSession::Start() {
-    if (state_ != TRunState::NotStarted || !Open()) return;
+    if (state_ != TRunState::NotStarted || !module_.IsOpen()) return;
     if (noDebug_) return RunPlain();
-    // The first command makes the debugger and links it; Animate off keeps a Go run from
-    // highlighting every step.
-    SendProcess("Reset", "");
-    SendProcess("Animate", "");
-    if (stopOnEntry_) {
-        const TOutcome outcome = Command("StepInto");
-        Report(outcome, "entry");
-    } else {
-        GoOn();
-    }
+    if (entry_.kind != TStop::Stopped) return Report(entry_, "entry");
+    if (stopOnEntry_) return Report(entry_, "entry");
+    // A Go from the entry goes past its line: a breakpoint there stops here.
+    if (BreakpointAt(entry_) && ShouldStop(entry_)) return Report(entry_, "breakpoint");
+    GoOn();
 }
 
 // noDebug: a plain Run Macro of the program.
 void TDapSession::RunPlain() {
     state_ = TRunState::Running;
     inRun_ = true;
-    SendProcess("RunMacro", "FileName=" + program_);
+    screen_.onBreakQuestion = [this] { return BreakAsked(); };
+    module_.Send("RunMacro", "FileName=" + program_);
+    screen_.onBreakQuestion = nullptr;
     inRun_ = false;
     ForwardOutput(true);
     End(errorSeen_ ? 1 : 0);
+    if (plainStop_) Handle(std::exchange(plainStop_, std::nullopt).value());
 }
 
 // Sends one debugger process and reads where it left the run.
-TOutcome TDapSession::Command(const std::string& process) {
-    if (!Open()) return TOutcome();
-    const size_t before = host_.textEdit.Requests().size();
+TStop TDapSession::Command(const std::string& process) {
+    if (!module_.IsOpen()) return TStop();
+    const size_t mark = module_.Mark();
     state_ = TRunState::Running;
     inRun_ = true;
-    SendProcess(process, "");
+    module_.Send(process);
     inRun_ = false;
     ForwardOutput(true);
-    TOutcome outcome;
-    // The debugger selects the line of each error it shows: a focused show-line request.
-    const auto& requests = host_.textEdit.Requests();
-    for (size_t i = before; i < requests.size(); ++i) {
-        if (!SameText(requests[i].process, "GotoLineNumber") ||
-            !SameText(ParameterOr(requests[i].parameters, "SetFocus"), "True"))
-            continue;
-        outcome.kind = TOutcome::Error;
-        outcome.line = ParseInteger(ParameterOr(requests[i].parameters, "NewLineNumber")).value_or(-1);
-    }
-    if (outcome.kind == TOutcome::Error) return outcome;
-    std::string state;
-    if (!Open() || !SendProcess("DebugState", "", &state) || !SameText(ParameterOr(state, "Debugging"), "True") ||
-        !SameText(ParameterOr(state, "Compiled"), "True"))
-        return outcome;
-    const int line = ParseInteger(ParameterOr(state, "Line")).value_or(-1);
-    if (line < 1) return outcome;
-    outcome.kind = TOutcome::Stopped;
-    outcome.line = line - 1;
-    outcome.breakpoint = SameText(ParameterOr(state, "Breakpoint"), "True");
-    return outcome;
+    return module_.StopSince(mark);
 }
 
 void TDapSession::GoOn() {
     pauseRequested_ = false;
     for (;;) {
-        const TOutcome outcome = Command("Go");
+        const TStop stop = Command("Go");
         if (done_) return;
-        if (outcome.kind == TOutcome::Stopped && pauseRequested_) return Report(outcome, "pause");
-        if (outcome.kind == TOutcome::Stopped && outcome.breakpoint && !ShouldStop(outcome.line)) continue;
-        return Report(outcome, outcome.breakpoint ? "breakpoint" : "pause");
+        if (stop.kind == TStop::Stopped && pauseRequested_) return Report(stop, "pause");
+        if (stop.kind == TStop::Stopped && AtBreakpoint(stop) && !ShouldStop(stop)) continue;
+        return Report(stop);
     }
 }
-
-void TDapSession::Step(const std::string& process) { Report(Command(process), "step"); }
 
 // Steps over until the procedure of the stop has returned: the call stack is shallower
 // than at the start (a breakpoint reached on the way stops there). Without the
 // interpreter's call stack, the first step in another procedure is the caller's (a
 // recursive call returning to itself is not told apart).
-void TDapSession::StepOut() {
-    const int startDepth = Depth();
-    const TScriptOutline outline = Outline();
-    const TProcedure* start = outline.ProcedureAt(stopLine_);
+void TDapSession::StepOutOfProcedure() {
+    const int startDepth = module_.Depth();
+    const TProcedure* start = Outline().ProcedureAt(stopLine_);
     const std::string name = start ? start->name : std::string();
     pauseRequested_ = false;
     for (;;) {
-        const TOutcome outcome = Command("StepOver");
+        const TStop stop = Command("StepOver");
         if (done_) return;
         inRun_ = true;
         Pumped();
         inRun_ = false;
-        if (outcome.kind != TOutcome::Stopped || pauseRequested_) return Report(outcome, pauseRequested_ ? "pause" : "step");
+        if (stop.kind != TStop::Stopped || pauseRequested_) return Report(stop, pauseRequested_ ? "pause" : "step");
+        // A Stop or a false Debug.Assert on the way is a stop of its own.
+        if (stop.reason == "Stop" || stop.reason == "Assert") return Report(stop);
         if (startDepth > 0) {
-            if (Depth() < startDepth) return Report(outcome, "step");
-            if (outcome.breakpoint && ShouldStop(outcome.line)) return Report(outcome, "breakpoint");
+            if (module_.Depth() < startDepth) return Report(stop, "step");
+            if (AtBreakpoint(stop) && ShouldStop(stop)) return Report(stop, "breakpoint");
             continue;
         }
-        const TProcedure* now = outline.ProcedureAt(outcome.line);
-        if (!now || now->name != name || name.empty()) return Report(outcome, "step");
+        const TProcedure* now = Outline().ProcedureAt(stop.line);
+        if (!now || now->name != name || name.empty()) return Report(stop, "step");
     }
 }
 
-// The calls in progress from start (0 the innermost), at most count of them (0: none,
-// only the total). False when the module shows no call stack.
-bool TDapSession::FetchFrames(int start, int count, std::vector<TStackFrame>& frames, int& total) {
-    frames.clear();
-    total = 0;
-    for (int at = start;; at += FramesPerInquiry) {
-        const int window = std::min(FramesPerInquiry, start + count - at);
-        std::string reply;
-        if (!SendProcess("DebugStack", "Start=" + std::to_string(at) + " | Count=" + std::to_string(std::max(window, 0)),
-                         &reply) ||
-            !SameText(ParameterOr(reply, "Available"), "True"))
-            return false;
-        total = ParseInteger(ParameterOr(reply, "TotalFrames")).value_or(0);
-        for (int frame = at; frame < at + window && frame < total; ++frame) {
-            const std::string k = std::to_string(frame + 1);
-            frames.push_back({ParameterOr(reply, "Procedure" + k), ParseInteger(ParameterOr(reply, "Line" + k)).value_or(0) - 1});
-        }
-        if (window <= 0 || at + window >= total) return true;
-    }
+// A stop reported for why the module says it stands there: a breakpoint, a Stop or a
+// false Debug.Assert (as breakpoints, with their own description), a pause, a step.
+void TDapSession::Report(const TStop& stop) {
+    if (stop.reason == "Pause") return Report(stop, "pause");
+    if (stop.reason == "Step") return Report(stop, "step");
+    if (AtBreakpoint(stop) || stop.reason == "Stop" || stop.reason == "Assert") return Report(stop, "breakpoint");
+    Report(stop, "step");
 }
 
-// The depth of the call stack, 0 when the module shows none.
-int TDapSession::Depth() {
-    std::vector<TStackFrame> frames;
-    int total = 0;
-    return FetchFrames(0, 0, frames, total) ? total : 0;
-}
-
-void TDapSession::Report(const TOutcome& outcome, const char* reason) {
-    containers_.clear();
+void TDapSession::Report(const TStop& stop, const char* reason) {
+    containers_.Reset();
+    lastStop_ = stop;
     if (done_) return;
-    if (outcome.kind == TOutcome::Ended) return End(errorSeen_ ? 1 : 0);
+    if (stop.kind == TStop::Ended) return End(errorSeen_ ? 1 : 0);
     state_ = TRunState::Stopped;
-    stopLine_ = outcome.line;
+    stopLine_ = stop.line;
     TJson body = TJson::Object();
     body.Set("threadId", ThreadId).Set("allThreadsStopped", true);
-    if (outcome.kind == TOutcome::Error) {
+    if (stop.kind == TStop::Error) {
         errorStop_ = true;
-        body.Set("reason", "exception").Set("description", lastBoxText_).Set("text", lastBoxText_);
+        const std::string description = stop.description.empty() ? lastBoxText_ : stop.description;
+        body.Set("reason", "exception").Set("description", description).Set("text", description);
     } else {
         body.Set("reason", reason);
-        if (std::string(reason) == "breakpoint") {
-            const auto found = breakpoints_.find(outcome.line);
-            if (found != breakpoints_.end()) body.Set("hitBreakpointIds", TJson::Array().Push(found->second.id));
-        }
+        if (stop.reason == "Stop") body.Set("description", "Stop");
+        if (stop.reason == "Assert") body.Set("description", "Debug.Assert failed");
+        if (std::string(reason) == "breakpoint")
+            if (const TBreakpoint* breakpoint = BreakpointAt(stop))
+                body.Set("hitBreakpointIds", TJson::Array().Push(breakpoint->id));
     }
     Event("stopped", std::move(body));
 }
 
-// A Go run stopped at a breakpoint: whether its condition, hit count and log message
-// let it stop. A condition that cannot be evaluated stops, and says so.
-bool TDapSession::ShouldStop(int line) {
-    const auto found = breakpoints_.find(line);
-    if (found == breakpoints_.end()) return true;
-    TBreakpointSpec& spec = found->second;
-    if (!spec.condition.empty()) {
-        std::string value;
-        if (!Evaluate(spec.condition, value)) {
-            Output("macrohost dap: the condition " + spec.condition + " cannot be evaluated\n", "stderr");
-            return true;
-        }
-        if (!IsTrue(value)) return false;
-    }
-    ++spec.hits;
-    if (!spec.hitCondition.empty()) {
-        bool understood = true;
-        const bool reached = HitReached(spec.hitCondition, spec.hits, understood);
-        if (!understood) Output("macrohost dap: the hit condition " + spec.hitCondition + " is not understood\n", "stderr");
-        if (!reached) return false;
-    }
-    if (!spec.logMessage.empty()) {
-        Output(Interpolated(spec.logMessage) + "\n", "console");
-        return false;
-    }
-    return true;
+// The module's text about a line (it numbers them from 1) in the client's numbering.
+std::string TDapSession::ClientLines(std::string text, int line) const {
+    const std::string own = std::to_string(line + 1);
+    const size_t at = text.find(own);
+    if (at != std::string::npos && !linesStartAt1_) text.replace(at, own.size(), std::to_string(ToClient(line)));
+    return text;
 }
 
-// A log message with each {expression} replaced by its value.
-std::string TDapSession::Interpolated(const std::string& message) {
-    std::string text;
-    for (size_t at = 0; at < message.size();) {
-        const size_t open = message.find('{', at);
-        const size_t close = open == std::string::npos ? open : message.find('}', open);
-        if (close == std::string::npos) {
-            text += message.substr(at);
-            break;
-        }
-        text += message.substr(at, open - at);
-        const std::string expression = message.substr(open + 1, close - open - 1);
-        std::string value;
-        text += Evaluate(expression, value) ? value : "(Undefined)";
-        at = close + 1;
+// Whether a stop is a breakpoint's: as the module says, or (from a module that does not
+// say) a stop on a line of the Breakpoint List.
+bool TDapSession::AtBreakpoint(const TStop& stop) {
+    return stop.reason.empty() ? stop.breakpoint : stop.reason == "Breakpoint";
+}
+
+// The client's breakpoint a stop stands on, or null.
+TBreakpoint* TDapSession::BreakpointAt(const TStop& stop) {
+    const auto file = breakpoints_.find(stop.file);
+    if (file == breakpoints_.end()) return nullptr;
+    const auto found = file->second.find(stop.file.empty() ? stop.line : stop.fileLine);
+    return found == file->second.end() ? nullptr : &found->second;
+}
+
+// A run stopped at a breakpoint: whether it stops there. The interpreter has tested the
+// condition and the hit count of its own breakpoints; the front decides the others, and a
+// log message is shown and goes on.
+bool TDapSession::ShouldStop(const TStop& stop) {
+    TBreakpoint* breakpoint = BreakpointAt(stop);
+    if (!breakpoint) return true;
+    if (breakpoint->engineTests) {
+        if (breakpoint->logMessage.empty()) return true;
+        Output(Interpolated(breakpoint->logMessage, [this](const std::string& expression) { return Value(expression); }) +
+                   "\n",
+               "console");
+        return false;
     }
-    return text;
+    const TBreakDecision decision =
+        Decide(*breakpoint, [this](const std::string& expression) { return Value(expression); });
+    if (!decision.complaint.empty()) Output("macrohost dap: " + decision.complaint + "\n", "stderr");
+    if (!decision.log.empty()) Output(decision.log + "\n", "console");
+    return decision.stop;
 }
 
 void TDapSession::End(int exitCode) {
     if (state_ == TRunState::Ended) return;
     state_ = TRunState::Ended;
-    Event("terminated");
+    // The program's end, then the session's: a client may stop reading at terminated.
     Event("exited", TJson::Object().Set("exitCode", exitCode));
-}
-
-void TDapSession::CloseDocument() {
-    if (Open()) host_.actions.Close(*document_);
-}
-
-bool TDapSession::SendProcess(const std::string& process, const std::string& parameters, std::string* reply) {
-    std::vector<char> buffer(reply ? InquiryCapacity : ProcessBufferSize, '\0');
-    std::memcpy(buffer.data(), parameters.data(), std::min(parameters.size(), buffer.size() - 1));
-    const std::string name = host_.moduleName + ":" + process;
-    IInterface* view = Open() ? &document_->View() : nullptr;
-    const bool delivered = host_.router.Send(name.c_str(), buffer.data(), static_cast<int32_t>(buffer.size()), view);
-    buffer.back() = '\0';
-    if (reply) *reply = buffer.data();
-    return delivered;
-}
-
-bool TDapSession::Evaluate(const std::string& expression, std::string& value, int frame) {
-    value.clear();
-    const std::string text = TrimText(expression);
-    // The parameter text cannot carry a "|"; the evaluator takes 255 characters.
-    if (text.empty() || text.size() > MaxExpression || text.find('|') != std::string::npos) return false;
-    std::string reply;
-    const std::string inFrame = frame > 0 ? " | Frame=" + std::to_string(frame) : std::string();
-    if (!SendProcess("DebugEvaluate", "Expression=" + text + inFrame, &reply)) return false;
-    constexpr std::string_view valueEntry = " | Value=";
-    const size_t at = reply.find(valueEntry);
-    if (at == std::string::npos || !SameText(ParameterOr(reply.substr(0, at), "Known"), "True")) return false;
-    value = reply.substr(at + valueEntry.size());
-    return true;
-}
-
-TScriptOutline TDapSession::Outline() const {
-    std::vector<std::string> lines;
-    if (Open())
-        for (int line = 0; line < document_->Text().LineCount(); ++line) lines.push_back(document_->Text().Line(line));
-    return TScriptOutline(lines);
+    Event("terminated");
 }
 
 }  // namespace
 
-int ServeClient(TDebugHost& host, IMessageSource& source, const std::function<void(const std::string&)>& write,
-                TOutputCapture* capture, std::ostream& log) {
-    TDapSession session(host, source, write, capture, log);
-    return session.Run();
+int ServeClient(TDebugHost& host, IMessageSource& source, const TWriter& write, TStandardOutputCapture* capture,
+                std::ostream& log) {
+    // Nothing the session throws reaches the user as a C++ exception's text.
+    try {
+        TDapSession session(host, source, write, capture, log);
+        return session.Run();
+    } catch (...) {
+        log << "macrohost dap: the session could not go on (out of memory?)" << std::endl;
+        return 1;
+    }
 }
 
 int RunDapFront(TDebugHost& host, std::ostream& log) {
-    TOutputCapture capture;
+    TStandardOutputCapture capture(TStandardOutputCapture::TMode::Gather);
+    // A client that closes its end of our output ends the session, not the process.
+    IgnoreBrokenPipe();
     std::unique_ptr<IMessageSource> source = DescriptorSource(0);
-    const std::function<void(const std::string&)> write = [&capture](const std::string& text) {
-        capture.WriteOriginal(text);
-    };
+    const TWriter write = [&capture](const std::string& text) { return capture.WriteOriginal(text); };
     return ServeClient(host, *source, write, capture.Active() ? &capture : nullptr, log);
 }
 

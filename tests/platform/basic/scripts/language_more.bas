@@ -47,6 +47,10 @@ Function MakeOuter(n As String) As Outer
     MakeOuter.Part.V = 7
 End Function
 
+Sub Show(text As String, Optional n As Long)
+    Print "[" & text & "]"; n
+End Sub
+
 Function Pick(c As Color) As String
     Select Case c
         Case Red: Pick = "red"
@@ -85,6 +89,11 @@ Sub Main
         Print .Name; .Part.V; picks        ' expect: made 7  2
         .Name = "changed"
         Print .Name; picks                 ' expect: changed 2
+    End With
+    ' a member after a blank is an argument of the call, not a member of its name
+    With os(1)
+        Show .Name                         ' expect: [1st  ] 0
+        Show .Name, .Part.V                ' expect: [1st  ] 5
     End With
     For i = 1 To 3
         With os(i): .Part.V = i * 100: End With

@@ -4,9 +4,12 @@
 // as a client's pause arrives while the script runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -102,7 +105,7 @@ struct TScripted {
 
 class TScriptedClient final : public host::dap::IMessageSource {
 public:
-    explicit TScriptedClient(std::deque<TScripted> items) : items_(std::move(items)) {}
+    TScriptedClient(std::deque<TScripted> items, bool staysOpen) : items_(std::move(items)), staysOpen_(staysOpen) {}
     std::optional<TFrame> Wait() override {
         if (items_.empty()) return std::nullopt;
         return Take();
@@ -111,7 +114,7 @@ public:
         if (items_.empty() || !items_.front().duringRun) return std::nullopt;
         return Take();
     }
-    bool Closed() const override { return items_.empty(); }
+    bool Closed() const override { return items_.empty() && !staysOpen_; }
 
 private:
     TFrame Take() {
@@ -120,6 +123,7 @@ private:
         return TFrame{item.body, item.error};
     }
     std::deque<TScripted> items_;
+    bool staysOpen_;
 };
 
 class DapSession : public ::testing::Test {
@@ -146,10 +150,13 @@ protected:
     std::vector<std::string> Run() {
         std::vector<std::string> trace;
         host::TDebugHost debugHost{host.router, host.documents, host.actions, host.textEdit, "Macro"};
-        TScriptedClient client(std::move(script));
+        TScriptedClient client(std::move(script), inputStaysOpen);
         std::ostringstream log;
         host::dap::TFrameReader reader;
-        const std::function<void(const std::string&)> write = [&](const std::string& text) {
+        size_t written = 0;
+        const host::dap::TWriter write = [&](const std::string& text) {
+            // A client that stops reading: the write fails as on a closed pipe.
+            if (written++ >= readsUpTo) return false;
             reader.Feed(text);
             while (auto frame = reader.Next()) {
                 TJson message;
@@ -157,9 +164,10 @@ protected:
                 if (!host::dap::ParseJson(frame->body, message, error)) trace.push_back("bad frame: " + error);
                 else trace.push_back(Line(message));
             }
+            return true;
         };
         {
-            host::dap::TOutputCapture capture;
+            host::TStandardOutputCapture capture(host::TStandardOutputCapture::TMode::Gather);
             host::dap::ServeClient(debugHost, client, write, capture.Active() ? &capture : nullptr, log);
         }
         return trace;
@@ -183,14 +191,40 @@ protected:
         if (!message.BoolOr("success", false)) return command + " failed: " + message.StringOr("message");
         std::string text = command;
         if (command == "stackTrace") {
-            for (const TJson& frame : body.Find("stackFrames")->Items())
-                text += " " + frame.StringOr("name") + ":" + std::to_string(frame.IntOr("line", 0));
+            // Frames name their file when one of them is not the program.
+            const auto& frames = body.Find("stackFrames")->Items();
+            const bool files = std::any_of(frames.begin(), frames.end(), [&](const TJson& frame) {
+                return frame.Find("source")->StringOr("path") != frames.front().Find("source")->StringOr("path");
+            });
+            for (const TJson& frame : frames)
+                text += " " + frame.StringOr("name") + ":" +
+                        (files ? frame.Find("source")->StringOr("name") + ":" : std::string()) +
+                        std::to_string(frame.IntOr("line", 0));
+        } else if (command == "loadedSources") {
+            for (const TJson& source : body.Find("sources")->Items()) text += " " + source.StringOr("name");
         } else if (command == "evaluate") {
             text += " = " + body.StringOr("result");
+        } else if (command == "exceptionInfo") {
+            text += " " + body.StringOr("exceptionId") + ": " + body.StringOr("description");
+            const TJson* details = body.Find("details");
+            if (details && !details->StringOr("stackTrace").empty()) text += " (" + details->StringOr("stackTrace") + ")";
+        } else if (command == "setBreakpoints" && body.Find("breakpoints")->Items().size() > 20) {
+            // Many: how many were answered, how many verified, the first refusal.
+            const auto& items = body.Find("breakpoints")->Items();
+            const auto verified =
+                std::count_if(items.begin(), items.end(), [](const TJson& item) { return item.BoolOr("verified", false); });
+            const auto refused =
+                std::find_if(items.begin(), items.end(), [](const TJson& item) { return !item.BoolOr("verified", false); });
+            text += " " + std::to_string(items.size()) + ": " + std::to_string(verified) + " verified (" +
+                    (refused == items.end() ? std::string() : refused->StringOr("message")) + ")";
         } else if (command == "setBreakpoints") {
-            for (const TJson& breakpoint : body.Find("breakpoints")->Items())
+            for (const TJson& breakpoint : body.Find("breakpoints")->Items()) {
                 text += " " + (breakpoint.BoolOr("verified", false) ? std::to_string(breakpoint.IntOr("line", 0))
                                                                     : "(" + breakpoint.StringOr("message") + ")");
+                // A breakpoint moved to a line that can stop says why.
+                if (breakpoint.BoolOr("verified", false) && !breakpoint.StringOr("message").empty())
+                    text += " (" + breakpoint.StringOr("message") + ")";
+            }
         } else if (command == "variables") {
             for (const TJson& variable : body.Find("variables")->Items())
                 text += " " + variable.StringOr("name") + "=" + variable.StringOr("value") +
@@ -202,12 +236,194 @@ protected:
     host::TModuleHost host;
     std::deque<TScripted> script;
     int seq = 0;
+    size_t readsUpTo = SIZE_MAX;  // messages the client reads before it closes its input
+    bool inputStaysOpen = false;  // after the last request, the client sends nothing more
 };
+
+// Hostile input to a session, a row each: the program (a script's text, or a path as
+// given), the client's requests after initialize and launch, and the whole trace after the
+// initialize response. Nothing may hang, crash or go unanswered, and the program's
+// document is closed at the end.
+struct TAsk {
+    TAsk(std::string command, std::string arguments = "{}", bool duringRun = false)
+        : command(std::move(command)), arguments(std::move(arguments)), duringRun(duringRun) {}
+    // A body sent as it is.
+    static TAsk Raw(std::string body) {
+        TAsk ask("");
+        ask.raw = std::move(body);
+        return ask;
+    }
+    std::string command;
+    std::string arguments;
+    bool duringRun;
+    std::string raw;
+};
+
+struct THostile {
+    const char* what;
+    std::string script;  // empty: path is the program
+    std::string path;
+    std::string launch;
+    std::vector<TAsk> asks;
+    std::vector<std::string> expected;
+    size_t readsUpTo = SIZE_MAX;
+    bool inputStaysOpen = false;
+};
+
+const char* const Chatty =
+    "Sub Main\n"
+    "    Do\n"
+    "        Print \"again\"\n"
+    "    Loop\n"
+    "End Sub\n";
+
+std::string ManyLines() {
+    std::string text = "Sub Main\n";
+    for (int i = 0; i < 1500; ++i) text += "    x = 1\n";
+    return text + "End Sub\n";
+}
+
+std::string ManyBreakpoints() {
+    std::string items;
+    for (int line = 1; line <= 100000; ++line) items += (line > 1 ? ",{\"line\":" : "{\"line\":") + std::to_string(line) + "}";
+    return items;
+}
+
+TEST_F(DapSession, HostileInputIsAnsweredAndNothingHangs) {
+    const std::string folder = ScratchFile("folder.bas", "");
+    const std::string directory = folder.substr(0, folder.find_last_of("/\\"));
+    // Over the bound of a text file read whole (sparse: no disk space taken).
+    const std::string huge = ScratchFile("huge.bas", "");
+    std::filesystem::resize_file(huge, 65 * 1024 * 1024);
+    const std::string interrupted = "output stdout [ZUZ/Iziziz] Execution interrupted\n";
+    const std::string editAndDebug = "output stdout Edit and debug?\n";
+    const std::vector<THostile> rows = {
+        {"requests that need a stop are refused at once during a Go run; pause is served", Endless, "", "", {
+             {"configurationDone"},
+             {"evaluate", "{\"expression\":\"i\"}", true},
+             {"stackTrace", "{\"threadId\":1}", true},
+             {"scopes", "{\"frameId\":1}", true},
+             {"variables", "{\"variablesReference\":1}", true},
+             {"next", "{\"threadId\":1}", true},
+             {"pause", "{\"threadId\":1}", true},
+             {"terminate"},
+             {"disconnect"}},
+         {"launch", "initialized", "configurationDone", "evaluate failed: the script is running",
+          "stackTrace failed: the script is running", "scopes failed: the script is running",
+          "variables failed: the script is running", "next failed: the script is running", "pause", "stopped pause",
+          "terminate", "exited 0", "terminated", "disconnect"}},
+        {"disconnect after a refused request during a Go run", Endless, "", "", {
+             {"configurationDone"}, {"evaluate", "{\"expression\":\"i\"}", true}, {"disconnect", "{}", true}},
+         {"launch", "initialized", "configurationDone", "evaluate failed: the script is running", "disconnect"}},
+        {"the end of input during a Go run ends it", Endless, "", "", {
+             {"configurationDone"}, {"stackTrace", "{}", true}},
+         {"launch", "initialized", "configurationDone", "stackTrace failed: the script is running", "exited 0",
+          "terminated"}},
+        {"noDebug: a runaway script stopped by pause", Endless, "", ",\"noDebug\":true", {
+             {"configurationDone"}, {"evaluate", "{\"expression\":\"i\"}", true}, {"pause", "{}", true},
+             {"disconnect"}},
+         {"launch", "initialized", "configurationDone", "evaluate failed: the script is running", interrupted,
+          editAndDebug, "exited 1", "terminated", "pause", "disconnect"}},
+        {"noDebug: a runaway script stopped by terminate", Endless, "", ",\"noDebug\":true", {
+             {"configurationDone"}, {"terminate", "{}", true}, {"disconnect"}},
+         {"launch", "initialized", "configurationDone", interrupted, editAndDebug, "exited 1", "terminated", "terminate",
+          "disconnect"}},
+        {"noDebug: a runaway script stopped by disconnect", Endless, "", ",\"noDebug\":true", {
+             {"configurationDone"}, {"disconnect", "{}", true}},
+         {"launch", "initialized", "configurationDone", interrupted, editAndDebug, "exited 1", "terminated", "disconnect"}},
+        {"noDebug: a runaway script stopped by the end of input", Endless, "", ",\"noDebug\":true", {
+             {"configurationDone"}},
+         {"launch", "initialized", "configurationDone", interrupted, editAndDebug, "exited 1", "terminated"}},
+        {"a client that closes its input during a run ends the session", Chatty, "", "", {
+             {"configurationDone"}},
+         {"launch", "initialized", "configurationDone", "output stdout again\n"}, 5, true},
+        {"seq that is no whole number", Squares, "", "", {
+             TAsk::Raw("{\"seq\":\"7\",\"type\":\"request\",\"command\":\"threads\"}"),
+             TAsk::Raw("{\"seq\":1.5,\"type\":\"request\",\"command\":\"threads\"}"),
+             TAsk::Raw("{\"seq\":-2,\"type\":\"request\",\"command\":\"threads\"}"),
+             TAsk::Raw("{\"type\":\"request\",\"command\":\"threads\"}"),
+             {"threads"}},
+         {"launch", "initialized", "threads failed: seq must be a whole number", "threads failed: seq must be a whole number",
+          "threads failed: seq must be a whole number", "threads failed: seq must be a whole number", "threads"}},
+        {"evaluate in a frame that does not exist", Squares, "", "", {
+             {"setBreakpoints", Breakpoints("PROGRAM", "{\"line\":10}")},
+             {"configurationDone"},
+             {"evaluate", "{\"expression\":\"count\",\"frameId\":99}"},
+             {"evaluate", "{\"expression\":\"count\",\"frameId\":0}"},
+             {"evaluate", "{\"expression\":\"count\",\"frameId\":\"1\"}"},
+             {"evaluate", "{\"expression\":\"count\",\"frameId\":1}"},
+             {"disconnect"}},
+         {"launch", "initialized", "setBreakpoints 10", "configurationDone", "stopped breakpoint",
+          "evaluate failed: no such frame", "evaluate failed: no such frame", "evaluate failed: no such frame",
+          "evaluate = 1", "disconnect"}},
+        {"hit conditions that never hold or cannot be read", Squares, "", "", {
+             {"setBreakpoints", Breakpoints("PROGRAM", "{\"line\":8,\"hitCondition\":\"% 0\"},"
+                                                       "{\"line\":9,\"hitCondition\":\"-5\"},"
+                                                       "{\"line\":10,\"hitCondition\":\">> 2\"},"
+                                                       "{\"line\":11,\"hitCondition\":\"% 2\"}")},
+             {"configurationDone"},
+             {"evaluate", "{\"expression\":\"count\"}"},
+             {"disconnect"}},
+         {"launch", "initialized",
+          "setBreakpoints (the hit count % 0 is not understood (5, = 5, >= 5, > 5, < 5, <= 5 or % 5)) (the hit count -5 "
+          "is not understood (5, = 5, >= 5, > 5, < 5, <= 5 or % 5)) (the hit count >> 2 is not understood (5, = 5, >= "
+          "5, > 5, < 5, <= 5 or % 5)) 11",
+          "configurationDone", "stopped breakpoint", "evaluate = 2", "disconnect"}},
+        {"conditions that do not compile or would change anything, refused when set", Squares, "", "", {
+             {"setBreakpoints", Breakpoints("PROGRAM", "{\"line\":8,\"condition\":\"count +\"},"
+                                                       "{\"line\":9,\"condition\":\"Square(2) > 1\"},"
+                                                       "{\"line\":10,\"condition\":\"count = 2\"}")},
+             {"configurationDone"},
+             {"evaluate", "{\"expression\":\"count\"}"},
+             {"disconnect"}},
+         {"launch", "initialized",
+          "setBreakpoints (the condition count + does not compile as an expression that only reads) (the condition "
+          "Square(2) > 1 does not compile as an expression that only reads) 10",
+          "configurationDone", "stopped breakpoint", "evaluate = 2", "disconnect"}},
+        {"100,000 breakpoints in one request", ManyLines(), "", "", {
+             {"setBreakpoints", Breakpoints("PROGRAM", ManyBreakpoints())}, {"disconnect"}},
+         {"launch", "initialized", "setBreakpoints 100000: 250 verified (only the first 250 breakpoints of a file are set)",
+          "disconnect"}},
+        {"a folder as the program", "", directory, "", {{"disconnect"}},
+         {"launch failed: cannot open " + directory + ": it is a folder", "disconnect"}},
+        {"a program over 64 MB", "", huge, "", {{"disconnect"}},
+         {"launch failed: cannot open " + huge + ": it is larger than 64 MB", "disconnect"}},
+#ifndef _WIN32
+        {"a file that cannot be read as the program", "", "/proc/self/mem", "", {{"disconnect"}},
+         {"launch failed: cannot open /proc/self/mem: it cannot be read", "disconnect"}},
+        {"a device as the program", "", "/dev/zero", "", {{"disconnect"}},
+         {"launch failed: cannot open /dev/zero: it is no plain file", "disconnect"}},
+#endif
+    };
+    for (const THostile& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string program = row.script.empty() ? row.path : ScratchFile("hostile.bas", row.script);
+        seq = 0;
+        readsUpTo = row.readsUpTo;
+        inputStaysOpen = row.inputStaysOpen;
+        Start(program, row.launch);
+        for (const TAsk& ask : row.asks) {
+            if (!ask.raw.empty()) {
+                script.push_back({ask.raw, ask.duringRun, {}});
+                continue;
+            }
+            std::string arguments = ask.arguments;
+            for (size_t at; (at = arguments.find("\"PROGRAM\"")) != std::string::npos;)
+                arguments.replace(at, 9, TJson(program).Text());
+            Ask(ask.command, arguments, ask.duringRun);
+        }
+        std::vector<std::string> expected = {"initialize"};
+        expected.insert(expected.end(), row.expected.begin(), row.expected.end());
+        EXPECT_EQ(Run(), expected);
+        for (const auto& document : host.documents.Documents()) EXPECT_TRUE(host.documents.IsClosed(document.get()));
+    }
+    std::filesystem::remove(huge);
+}
 
 TEST_F(DapSession, StepsEvaluatesAndStopsAtBreakpointsThroughTheEditor) {
     const std::string program = ScratchFile("squares.bas", Squares);
     Start(program, ",\"stopOnEntry\":true");
-    // Line 6 holds a Dim, where no step stops: the breakpoint moves to line 8.
+    // Line 6 holds a Dim, where no step stops: the compiler moves the breakpoint to line 8.
     Ask("setBreakpoints", Breakpoints(program, "{\"line\":10},{\"line\":6},{\"line\":0},{\"line\":14}"));
     Ask("configurationDone");
     Ask("stackTrace", "{\"threadId\":1}");
@@ -231,7 +447,8 @@ TEST_F(DapSession, StepsEvaluatesAndStopsAtBreakpointsThroughTheEditor) {
         "initialize",
         "launch",
         "initialized",
-        "setBreakpoints 10 8 (line 0 is outside the program (1 to 13)) (line 14 is outside the program (1 to 13))",
+        "setBreakpoints 10 8 (line 6 cannot stop) (line 0 is outside the program (1 to 13)) (line 14 is outside the "
+        "program (1 to 13))",
         "configurationDone",
         "stopped entry",
         "stackTrace Main:8",
@@ -256,8 +473,8 @@ TEST_F(DapSession, StepsEvaluatesAndStopsAtBreakpointsThroughTheEditor) {
         "setBreakpoints",
         "continue",
         "output stdout total 30 \n",
-        "terminated",
         "exited 0",
+        "terminated",
         "disconnect",
     };
     EXPECT_EQ(Run(), expected);
@@ -338,16 +555,16 @@ TEST_F(DapSession, TheCallStackItsFramesVariablesAndStepOut) {
         "stackTrace Main:29",
         "continue",
         "output stdout done\n",
-        "terminated",
         "exited 0",
+        "terminated",
         "disconnect",
     };
     EXPECT_EQ(Run(), expected);
 }
 
 // The server beside an interpreter of the twenty entry points only: one frame named after
-// the procedure around the line, the names it declares as Locals, watches in the
-// innermost frame whatever frameId says, and stepOut to the first step in another
+// the procedure around the line, the names it declares as Locals, watches in that one
+// frame (any other frameId is no frame), and stepOut to the first step in another
 // procedure.
 class DapSessionWithoutCallStack : public DapSession {
 protected:
@@ -385,7 +602,7 @@ TEST_F(DapSessionWithoutCallStack, TheFrontShowsWhatTheTextTells) {
         "variables n=0",
         "variables calls=3",
         "scopes failed: no such frame",
-        "evaluate = 0",
+        "evaluate failed: no such frame",
         "setBreakpoints",
         "stepOut",
         "stopped step",
@@ -444,13 +661,14 @@ TEST_F(DapSession, PauseStopsAnEndlessLoopAndAnErrorStopsAtItsLine) {
     const std::string stack = trace[expected.size()];
     EXPECT_TRUE(stack == "stackTrace Main:4" || stack == "stackTrace Main:5") << stack;
     EXPECT_EQ(std::vector<std::string>(trace.end() - 4, trace.end()),
-              (std::vector<std::string>{"terminate", "terminated", "exited 0", "disconnect"}));
+              (std::vector<std::string>{"terminate", "exited 0", "terminated", "disconnect"}));
 
     const std::string faulty = ScratchFile("faulty.bas", Faulty);
     seq = 0;
     Start(faulty, ",\"answer\":\"ok\"");
     Ask("configurationDone");
     Ask("stackTrace");
+    Ask("exceptionInfo", "{\"threadId\":1}");
     Ask("evaluate", "{\"expression\":\"d\"}");
     Ask("continue");
     const std::vector<std::string> error = {
@@ -462,12 +680,127 @@ TEST_F(DapSession, PauseStopsAnEndlessLoopAndAnErrorStopsAtItsLine) {
         "output stdout [ZUZ/Iziziz] Division by zero\n",
         "stopped exception: Division by zero",
         "stackTrace Main:5",
-        "evaluate failed: the script is not stopped",
+        "exceptionInfo Error 11: Division by zero (in Main)",
+        "evaluate = 0",
         "continue",
-        "terminated",
         "exited 1",
+        "terminated",
     };
     EXPECT_EQ(Run(), error);
+}
+
+// Break mode: a Stop and a false Debug.Assert stop a Go run as breakpoints do, with their
+// own description, and the next continue goes on after them; a run-time error in a called
+// function stops with the whole call stack, each frame's variables, the error's number,
+// text and procedure, and watches in any frame.
+TEST_F(DapSession, StopAssertAndARunTimeErrorHoldTheRunWhereTheyHappen) {
+    const char* const stops =
+        "Dim total As Long\n"                    // 1
+        "\n"                                     // 2
+        "Sub Main\n"                             // 3
+        "    total = 1\n"                        // 4
+        "    Stop\n"                             // 5
+        "    total = 2\n"                        // 6
+        "    Debug.Assert total = 3\n"           // 7
+        "    total = Half(total)\n"              // 8
+        "    Print \"total =\"; total\n"         // 9
+        "End Sub\n"                              // 10
+        "\n"                                     // 11
+        "Function Half(k As Long) As Long\n"     // 12
+        "    Half = k \\ (k - 2)\n"              // 13
+        "End Function\n";                        // 14
+    const std::string program = ScratchFile("stops.bas", stops);
+    Start(program, ",\"answer\":\"ok\"");
+    Ask("configurationDone");
+    Ask("stackTrace");
+    Ask("continue");
+    Ask("continue");
+    Ask("stackTrace");
+    Ask("scopes", "{\"frameId\":1}");
+    Ask("variables", "{\"variablesReference\":1}");
+    Ask("scopes", "{\"frameId\":2}");
+    Ask("variables", "{\"variablesReference\":4}");
+    Ask("exceptionInfo", "{\"threadId\":1}");
+    Ask("evaluate", "{\"expression\":\"k * 10\",\"frameId\":1}");
+    Ask("evaluate", "{\"expression\":\"total + 1\",\"frameId\":2}");
+    Ask("continue");
+    Ask("disconnect");
+    const std::vector<std::string> expected = {
+        "initialize",
+        "launch",
+        "initialized",
+        "configurationDone",
+        "stopped breakpoint: Stop",
+        "stackTrace Main:5",
+        "continue",
+        "stopped breakpoint: Debug.Assert failed",
+        "continue",
+        "output stdout [ZUZ/Iziziz] Division by zero\n",
+        "stopped exception: Division by zero",
+        "stackTrace Half:13 Main:8",
+        "scopes",
+        "variables k=2 Half=0",
+        "scopes",
+        "variables total=2",
+        "exceptionInfo Error 11: Division by zero (in Half)",
+        "evaluate = 20",
+        "evaluate = 3",
+        "continue",
+        "exited 1",
+        "terminated",
+        "disconnect",
+    };
+    EXPECT_EQ(Run(), expected);
+}
+
+// Included code is its own source: a frame in it names the included file and its own
+// line, a breakpoint set on the included file is verified and stops there, loadedSources
+// lists it, and a file the run does not include is refused.
+TEST_F(DapSession, IncludedFilesAreSourcesOfTheirOwn) {
+    const std::string included = ScratchFile("counting.inc",
+                                             "' Routines\n"                          // 1
+                                             "Function Bump(x As Long) As Long\n"    // 2
+                                             "    Dim y As Long\n"                   // 3
+                                             "    Bump = x + 1\n"                    // 4
+                                             "End Function\n");                      // 5
+    const std::string program = ScratchFile("including.bas",
+                                            "'$INCLUDE " + included + "\n"            // 1
+                                            "Sub Main\n"                             // 2
+                                            "    Dim n As Long\n"                    // 3
+                                            "    n = Bump(1)\n"                      // 4
+                                            "    n = Bump(n)\n"                      // 5
+                                            "    Print \"n is\"; n\n"                // 6
+                                            "End Sub\n");                            // 7
+    const std::string other = ScratchFile("other.inc", "Sub Other\nEnd Sub\n");
+    Start(program);
+    Ask("setBreakpoints", Breakpoints(included, "{\"line\":3,\"hitCondition\":\"2\"},{\"line\":9}"));
+    Ask("setBreakpoints", Breakpoints(other, "{\"line\":1}"));
+    Ask("loadedSources");
+    Ask("configurationDone");
+    Ask("stackTrace");
+    Ask("evaluate", "{\"expression\":\"x\"}");
+    Ask("setBreakpoints", Breakpoints(included, ""));
+    Ask("continue");
+    Ask("disconnect");
+    const std::vector<std::string> expected = {
+        "initialize",
+        "launch",
+        "initialized",
+        "setBreakpoints 4 (line 3 cannot stop) (line 9 is not in " + included + ")",
+        "setBreakpoints (not the launched program nor a file it includes)",
+        "loadedSources dap-session-including.bas dap-session-counting.inc",
+        "configurationDone",
+        "stopped breakpoint",
+        "stackTrace Bump:dap-session-counting.inc:4 Main:dap-session-including.bas:5",
+        "evaluate = 2",
+        "setBreakpoints",
+        "continue",
+        "output stdout n is 3 \n",
+        "exited 0",
+        "terminated",
+        "disconnect",
+    };
+    EXPECT_EQ(Run(), expected);
 }
 
 // The lines the adapter reads from the text as steps are the lines the interpreter stops
@@ -534,7 +867,7 @@ TEST_F(DapSession, LinesFromZeroAndAnErrorReachedByASteps) {
         "initialize",
         "launch",
         "initialized",
-        "setBreakpoints 2 (line 6 is outside the program (0 to 5))",
+        "setBreakpoints 2 (line 1 cannot stop) (line 6 is outside the program (0 to 5))",
         "configurationDone",
         "stopped entry",
         "stackTrace Main:2",
@@ -548,8 +881,8 @@ TEST_F(DapSession, LinesFromZeroAndAnErrorReachedByASteps) {
         "output stdout [ZUZ/Iziziz] Division by zero\n",
         "stopped exception: Division by zero",
         "stepIn",
-        "terminated",
         "exited 1",
+        "terminated",
         "disconnect",
     };
     EXPECT_EQ(Run(), expected);
@@ -611,7 +944,7 @@ TEST_F(DapSession, AClientThatClosesItsEndDuringARunEndsTheScript) {
     Start(ScratchFile("closed.bas", Endless));
     Ask("configurationDone");
     const std::vector<std::string> expected = {"initialize", "launch", "initialized", "configurationDone",
-                                               "terminated", "exited 0"};
+                                               "exited 0", "terminated"};
     EXPECT_EQ(Run(), expected);
     for (const auto& document : host.documents.Documents()) EXPECT_TRUE(host.documents.IsClosed(document.get()));
 }
@@ -642,11 +975,11 @@ TEST_F(DapSession, BadRequestsAreAnsweredAndTheSessionGoesOn) {
         "initialize",
         "initialize failed: initialize was already done",
         "setBreakpoints (no program is launched)",
-        "launch failed: cannot open " + program + ".gone",
+        "launch failed: cannot open " + program + ".gone: there is no such file",
         "launch failed: answer takes ok, cancel, yes or no",
         "launch",
         "initialized",
-        "setBreakpoints (not the launched program)",
+        "setBreakpoints (not the launched program nor a file it includes)",
         "frobnicate failed: unknown command frobnicate",
         "next failed: the script is not stopped",
         "configurationDone",

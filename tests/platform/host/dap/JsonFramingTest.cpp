@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
+#include "platform/host/dap/FrameQueue.h"
 #include "platform/host/dap/Framing.h"
 #include "platform/host/dap/Json.h"
 
@@ -72,6 +74,9 @@ TEST(Framing, ABadHeaderIsReportedAndTheNextFrameStillArrives) {
         {"Content-Length: seven\r\n\r\n", "no number"},
         {"Content-Length: 0\r\n\r\n", "of 0"},
         {"Content-Length: 99999999999\r\n\r\n", "over"},
+        // Twice: refused, with its body when both lengths agree.
+        {"Content-Length: 2\r\nContent-Length: 2\r\n\r\n[]", "twice"},
+        {"content-length: 5\r\nX: y\r\nContent-Length: 2\r\n\r\n", "twice"},
     };
     for (const TCase& test : cases) {
         host::dap::TFrameReader reader;
@@ -90,6 +95,31 @@ TEST(Framing, ABadHeaderIsReportedAndTheNextFrameStillArrives) {
     auto next = reader.Next();
     ASSERT_TRUE(next);
     EXPECT_EQ(next->body, "{}");
+}
+
+// The frames that wait for the session are bounded: a client sending faster than the
+// session takes them waits in its writes. The reader here fills the queue until its
+// bound holds it; only then are frames taken, and all of them arrive in order.
+TEST(FrameQueue, AFloodWaitsForTheSessionInsteadOfFillingMemory) {
+    host::dap::TFrameQueue queue;
+    constexpr int Frames = 40;
+    const std::string big(1024 * 1024, ' ');
+    std::thread client([&] {
+        for (int i = 0; i < Frames; ++i) queue.Push(host::dap::TFrame{std::to_string(i) + big, {}});
+        queue.End();
+    });
+    queue.WaitForBytes(host::dap::MaxQueuedBytes - big.size());
+    EXPECT_LE(queue.QueuedBytes(), host::dap::MaxQueuedBytes);
+    EXPECT_LT(queue.QueuedFrames(), static_cast<size_t>(Frames));
+    for (int i = 0; i < Frames; ++i) {
+        EXPECT_LE(queue.QueuedBytes(), host::dap::MaxQueuedBytes);
+        auto frame = queue.Wait();
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->body.substr(0, frame->body.size() - big.size()), std::to_string(i));
+    }
+    EXPECT_FALSE(queue.Wait());
+    EXPECT_TRUE(queue.Closed());
+    client.join();
 }
 
 }  // namespace
