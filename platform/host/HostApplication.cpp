@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -161,13 +161,15 @@ int DebugScript(THostParts& host, const std::string& moduleName, const TCommandL
         err << "macrohost: cannot open " << line.scriptFile << std::endl;
         return ExitHostFailure;
     }
-    std::ifstream commandsFile;
+    // Read whole and bounded: a folder or a device is refused, never read without end.
+    std::istringstream commandsFile;
     if (!line.commandsFile.empty()) {
-        commandsFile.open(line.commandsFile, std::ios::binary);
-        if (!commandsFile) {
-            err << "macrohost: cannot read " << line.commandsFile << std::endl;
+        std::string text, why;
+        if (!os::ReadTextFile(line.commandsFile, text, &why)) {
+            err << "macrohost: cannot read " << line.commandsFile << ": " << why << std::endl;
             return ExitUsage;
         }
+        commandsFile.str(std::move(text));
     }
     const bool terminal = line.commandsFile.empty() && StandardInputIsTerminal();
     std::unique_ptr<IDebugCommandSource> source =
