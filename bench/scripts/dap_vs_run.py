@@ -7,9 +7,7 @@ taken off both, so that what is left is the loop's own run.
 
     bench/scripts/dap_vs_run.py BUILD_DIR [--wine] [--runs N] [--count N]
 """
-import argparse
 import json
-import os
 import statistics
 import subprocess
 import sys
@@ -17,14 +15,11 @@ import tempfile
 import time
 
 
+# The script, macrohost and the timing of a command are go_vs_run's, so both measure the
+# same loop.
+from go_vs_run import AFTER_LOOP, FIRST_UNREACHED, host_command, parse_arguments, timed_once, write_scripts
+
 UNREACHED = 20  # breakpoints in a procedure the run never calls
-
-
-def script(count):
-    unused = "".join(f"    t = t + {k}\n" for k in range(UNREACHED))
-    return ("Sub Main\n    Dim i As Long, s As Long\n"
-            f"    For i = 1 To {count}\n        s = s + i Mod 7\n    Next i\n"
-            "    s = s + 1\nEnd Sub\n\nSub Unused\n    Dim t As Long\n" + unused + "End Sub\n")
 
 
 class Client:
@@ -83,31 +78,16 @@ def timed(function, runs):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("build")
-    parser.add_argument("--wine", action="store_true")
-    parser.add_argument("--runs", type=int, default=5)
-    parser.add_argument("--count", type=int, default=1000000)
-    args = parser.parse_args()
-
-    bin_dir = os.path.join(args.build, "bin")
-    host = os.path.join(bin_dir, "macrohost.exe" if args.wine else "macrohost")
-    prefix = [os.path.join(os.path.dirname(__file__), "..", "..", "scripts", "wine-run.sh")] if args.wine else []
-    env = dict(os.environ, MACROSERVER_FORMS="headless")
-    base = prefix + [host]
+    args = parse_arguments()
+    base, env = host_command(args)
     with tempfile.TemporaryDirectory() as folder:
-        loop = os.path.join(folder, "loop.bas")
-        empty = os.path.join(folder, "empty.bas")
-        with open(loop, "w") as f:
-            f.write(script(args.count))
-        with open(empty, "w") as f:
-            f.write(script(0))
+        loop, empty = write_scripts(folder, args.count)
         run = lambda program: lambda: timed_once(base + ["run", program], env)
         run_loop = timed(run(loop), args.runs)
         run_empty = timed(run(empty), args.runs)
         # The breakpoint on "s = s + 1", after the loop; then with the unreached ones too.
-        after = [6]
-        unreached = after + [11 + k for k in range(UNREACHED)]
+        after = [AFTER_LOOP]
+        unreached = after + list(range(FIRST_UNREACHED, FIRST_UNREACHED + UNREACHED))
         dap_loop = timed(lambda: session(base + ["dap"], env, loop, after), args.runs)
         dap_empty = timed(lambda: session(base + ["dap"], env, empty, after), args.runs)
         many_loop = timed(lambda: session(base + ["dap"], env, loop, unreached), args.runs)
@@ -122,12 +102,6 @@ def main():
     print(f"  DAP / Run          {dap / run if run > 0 else float('nan'):8.2f}x  (goal: at most 1.5x)")
     print(f"  unreached / one    {many / dap if dap > 0 else float('nan'):8.2f}x  (goal: at most 1.05x)")
     return 0
-
-
-def timed_once(command, env):
-    start = time.perf_counter()
-    subprocess.run(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
-    return time.perf_counter() - start
 
 
 if __name__ == "__main__":

@@ -26,40 +26,53 @@ def script(count):
             "Sub Never\n    Dim s As Long\n" + "    s = s + 1\n" * 20 + "End Sub\n")
 
 
+def timed_once(command, env):
+    start = time.perf_counter()
+    subprocess.run(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+    return time.perf_counter() - start
+
+
 def timed(command, runs, env):
-    times = []
-    for _ in range(runs):
-        start = time.perf_counter()
-        subprocess.run(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
-        times.append(time.perf_counter() - start)
-    return statistics.median(times)
+    return statistics.median(timed_once(command, env) for _ in range(runs))
 
 
-def main():
+def parse_arguments():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
     parser.add_argument("--wine", action="store_true")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--count", type=int, default=1000000)
-    args = parser.parse_args()
+    return parser.parse_args()
 
-    bin_dir = os.path.join(args.build, "bin")
-    host = os.path.join(bin_dir, "macrohost.exe" if args.wine else "macrohost")
+
+def host_command(args):
+    """macrohost of the build, under Wine's runner with --wine, and the environment it runs in."""
+    host = os.path.join(args.build, "bin", "macrohost.exe" if args.wine else "macrohost")
     prefix = [os.path.join(os.path.dirname(__file__), "..", "..", "scripts", "wine-run.sh")] if args.wine else []
-    env = dict(os.environ, MACROSERVER_FORMS="headless")
+    return prefix + [host], dict(os.environ, MACROSERVER_FORMS="headless")
+
+
+def write_scripts(folder, count):
+    """The loop script and the same script with an empty loop, as files in folder."""
+    paths = []
+    for name, turns in (("loop.bas", count), ("empty.bas", 0)):
+        path = os.path.join(folder, name)
+        with open(path, "w") as f:
+            f.write(script(turns))
+        paths.append(path)
+    return paths
+
+
+def main():
+    args = parse_arguments()
+    base, env = host_command(args)
     with tempfile.TemporaryDirectory() as folder:
-        loop = os.path.join(folder, "loop.bas")
-        empty = os.path.join(folder, "empty.bas")
-        with open(loop, "w") as f:
-            f.write(script(args.count))
-        with open(empty, "w") as f:
-            f.write(script(0))
+        loop, empty = write_scripts(folder, args.count)
         variants = {
             "Go to the end": [],
             "Go to a breakpoint": [AFTER_LOOP],
             "  with 20 unreached": [AFTER_LOOP] + list(range(FIRST_UNREACHED, FIRST_UNREACHED + 20)),
         }
-        base = prefix + [host]
         run_loop = timed(base + ["run", loop], args.runs, env)
         run_empty = timed(base + ["run", empty], args.runs, env)
         run = run_loop - run_empty
