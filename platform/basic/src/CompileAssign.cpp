@@ -50,6 +50,7 @@ void Compiler::AssignOrCall() {
     const Token& t = Cur();
     std::string name = t.text;
     Sym* sym = FindVar(name);
+    if (name == "me" && sym && proc_->classId >= 0 && !IsOp(Ahead(1), ".")) Fail(Err::MeOutsideClass);
     bool result = proc_->isFunction && name == proc_->name && !sym;
     bool member = IsWithName(t);
     if (member && WithOf(t).record < 0 && IsOp(Ahead(1), ".")) {  // .Add x inside With obj
@@ -165,7 +166,7 @@ Compiler::Target Compiler::ParseTarget() {
     }
     if (AtOp("(")) {
         if (sym->type != VT::Empty && sym->type != VT::Object && !sym->isArray) Fail(Err::NotAssignable, t.spelling);
-        if (sym->autoNew >= 0) Emit(Op::AutoNew, {sym->scope, sym->slot, sym->autoNew});
+        EmitAutoNew(*sym);
         tg.isElem = true;
         tg.nidx = Indices();
     }
@@ -191,6 +192,7 @@ Sym* Compiler::FindVar(const std::string& name) {
 
 // A name used without declaration: an error under Option Explicit, else a new local.
 Sym& Compiler::Implicit(const Token& t, int line) {
+    if (t.text == "me") Fail(Err::MeOutsideClass);
     if (explicit_ || constMode_) Fail(constMode_ ? Err::ConstRequired : Err::VariableNotDefined, t.spelling);
     VT type = DefaultType(t.text, t.suffix);
     Sym& sym = Declare(t.text, t.spelling, type, false, Value::Default(type), false, false, line);

@@ -424,6 +424,12 @@ void Compiler::ExitStatement() {
     BeginStatement();
     Advance();
     const Kw word = Cur().kind == Tok::Name ? Cur().kw : Kw::None;
+    if (AtClassWord("property")) {
+        Advance();
+        if (!proc_->property) FailAt(Cur().line, Err::ExitOutside, "Property", "Property");
+        exitProc_.push_back(EmitJump(Op::Jump));
+        return EndStatement();
+    }
     switch (word) {
         case Kw::Sub: case Kw::Function: {
             Advance();

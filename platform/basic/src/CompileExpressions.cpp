@@ -139,7 +139,7 @@ void Compiler::NameExpr() {
         case Kw::New:
             if (constMode_) break;
             Advance();
-            Emit(Op::NewObject, {ClassName()});
+            EmitNew(ClassName());
             return Postfix(-1);
         default: break;
     }
@@ -176,7 +176,7 @@ void Compiler::NameExpr() {
         Advance();
         if (AtOp("(")) {
             if (!sym->isArray && sym->type != VT::Empty && sym->type != VT::Object) Fail(Err::NotDefined, t.spelling);
-            if (sym->autoNew >= 0) Emit(Op::AutoNew, {sym->scope, sym->slot, sym->autoNew});
+            EmitAutoNew(*sym);
             int n = Indices();
             Emit(Op::LoadElem, {sym->scope, sym->slot, n});
             if (sym->record < 0) return Postfix(-1);
@@ -219,7 +219,7 @@ void Compiler::NameExpr() {
             argc = ProcArgs(it->second, true, false);
             ExpectOp(")");
         } else {
-            argc = FillMissing(it->second, 0);
+            argc = FillMissing(it->second, MeArgument(it->second));
         }
         Emit(P.isApp ? Op::CallApp : Op::Call, {it->second, argc});
         const Proc& called = prog_.procs[it->second];
@@ -258,7 +258,9 @@ void Compiler::TypeOfExpr() {
         Advance();
     } else {
         const int cls = ClassName();
-        PushValue(Value::Str(cls == static_cast<int>(ObjClass::Dictionary) ? "dictionary" : "collection"));
+        PushValue(Value::Str(cls >= kFirstClassId                                ? prog_.classes[cls - kFirstClassId].name
+                             : cls == static_cast<int>(ObjClass::Dictionary) ? "dictionary"
+                                                                              : "collection"));
     }
     Emit(Op::CallBuiltin, {FindBuiltin("typeof.is"), 2});
 }

@@ -11,7 +11,8 @@ int Compiler::ClassName() {
         Advance();
         Advance();
     }
-    const int cls = Cur().kind == Tok::Name ? ObjClassOf(Cur().text) : -1;
+    const int project = ProjectClassAt();
+    const int cls = project >= 0 ? kFirstClassId + project : Cur().kind == Tok::Name ? ObjClassOf(Cur().text) : -1;
     if (cls < 0) Fail(Err::UnknownClass, Cur().spelling);
     Advance();
     return cls;
@@ -19,8 +20,9 @@ int Compiler::ClassName() {
 
 // A variable's value; one declared As New gets its object first if it has none.
 void Compiler::LoadVar(const Sym& sym) {
-    if (sym.autoNew >= 0) Emit(Op::AutoNew, {sym.scope, sym.slot, sym.autoNew});
+    EmitAutoNew(sym);
     Emit(Op::Load, {sym.scope, sym.slot});
+    valueClass_ = sym.cls;
 }
 
 // The arguments of a member: in parentheses or up to the statement's end, by position or
@@ -36,7 +38,7 @@ int Compiler::MemberArgs(const std::string& member, bool parens, int& map) {
     for (;;) {
         const bool isNamed = Cur().kind == Tok::Name && IsOp(Ahead(1), ":") && IsOp(Ahead(2), "=");
         if (isNamed) {
-            if (!KnownParam(member, Cur().text)) Fail(Err::NamedArgNotFound, Cur().spelling);
+            if (!KnownParam(member, Cur().text) && !ClassParam(member, Cur().text)) Fail(Err::NamedArgNotFound, Cur().spelling);
             if (!seen.insert(Cur().text).second) Fail(Err::Duplicate, Cur().spelling);
             names += Cur().text;
             Advance();
@@ -97,7 +99,8 @@ void Compiler::MemberCall(bool statement) {
     } else if (statement && !AtOp(".")) {
         argc = MemberArgs(member, false, map);
     }
-    Emit(Op::CallMember, {Constant(Value::Str(member)), argc, map, let ? 1 : 0});
+    Emit(Op::CallMember, {Constant(Value::Str(member)), argc, map, let ? (setMember_ ? 2 : 1) : 0});
+    if (let) setMember_ = false;
 }
 
 // A statement that calls a member of the object in a variable: c.Add 1, "k" / c(2).Remove 1
@@ -105,7 +108,7 @@ void Compiler::MemberCall(bool statement) {
 void Compiler::MemberStatement(const Sym& sym) {
     Advance();
     if (AtOp("(")) {
-        if (sym.autoNew >= 0) Emit(Op::AutoNew, {sym.scope, sym.slot, sym.autoNew});
+        EmitAutoNew(sym);
         int n = Indices();
         Emit(Op::LoadElem, {sym.scope, sym.slot, n});
     } else {
@@ -143,6 +146,13 @@ void Compiler::SetStatement() {
     BeginStatement();
     Advance();
     if (Cur().kind != Tok::Name || Cur().Reserved()) Fail(Err::Expected, "variable");
+    if (Cur().text == "me" && FindVar("me") && !IsOp(Ahead(1), ".")) Fail(Err::MeOutsideClass);
+    if (Sym* obj = FindVar(Cur().text); obj && obj->kind == SymKind::Var && obj->record < 0 && obj->type == VT::Object &&
+                                        IsOp(Ahead(1), ".")) {
+        setMember_ = true;  // Set obj.Child = x: the member's Property Set
+        MemberStatement(*obj);
+        return;
+    }
     Target target = ParseTarget();
     ExpectOp("=");
     Expression();

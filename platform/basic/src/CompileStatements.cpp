@@ -11,6 +11,7 @@ void Compiler::Statement() {
         ~Nest() { --n; }
     } nest(stmtNesting_);
     if (stmtNesting_ > kMaxBlockDepth) Fail(Err::NestingTooDeep);
+    EmitTerminations();  // what the statement before released
     depth_ = 0;
     if (Cur().kind == Tok::Newline || AtOp(":")) {
         Advance();
@@ -135,6 +136,7 @@ void Compiler::Statement() {
         default: break;
     }
     if (Cur().Reserved()) Unexpected();
+    if (AtClassWord("raiseevent") && free() && Ahead(1).kind == Tok::Name) return RaiseEventStatement();
     BeginStatement();
     AssignOrCall();
 }

@@ -14,6 +14,7 @@ Obj::~Obj() {
 }
 
 void FreeObject(Obj* o) {
+    if (o->Retire()) return;  // its Class_Terminate runs first
     // Freeing an object releases what it holds; objects whose last reference that was wait
     // in this list instead of being freed inside the first one's destructor.
     static thread_local std::vector<Obj*>* pending = nullptr;
@@ -274,7 +275,17 @@ Obj* ObjectHeap::Make(ObjClass c) {
         case ObjClass::Collection: o = new CollectionObj; break;
         case ObjClass::Dictionary: o = new DictionaryObj; break;
     }
-    if (!o) return nullptr;
+    return o ? Adopt(o) : nullptr;
+}
+
+Obj* ObjectHeap::TakeRetired() {
+    if (retired_.empty()) return nullptr;
+    Obj* o = retired_.front();
+    retired_.erase(retired_.begin());
+    return o;
+}
+
+Obj* ObjectHeap::Adopt(Obj* o) {
     o->heap = this;
     o->next = first_;
     if (first_) first_->prev = o;
@@ -300,9 +311,13 @@ ObjectHeap::~ObjectHeap() {
 void ObjectHeap::Sweep() {
     // Taking the contents out first keeps every object alive while the list is walked; the
     // references they held end together afterwards.
+    closing_ = true;
     std::vector<Value> held;
+    for (Obj* o : retired_) held.push_back(Value::Object(o));
+    retired_.clear();
     for (Obj* o = first_; o; o = o->next) o->TakeContents(held);
     held.clear();
+    closing_ = false;
 }
 
 int ObjClassOf(const std::string& lowerName) {
@@ -397,11 +412,14 @@ bool EnumItemAt(const Value& self, size_t k, Value& out) {
 int64_t EntryCount(const Value& self) {
     if (DictionaryObj* d = AsDictionary(self)) return static_cast<int64_t>(d->entries.size());
     if (CollectionObj* c = AsCollection(self)) return static_cast<int64_t>(c->items.size());
+    const Value& o = Deref(self);
+    if (o.t == VT::Object && o.o) return o.o->FieldCount();
     return -1;
 }
 
 bool EntryAt(const Value& self, size_t k, Value& key, Value& item) {
     key = Value();
+    if (const Value& o = Deref(self); o.t == VT::Object && o.o && o.o->FieldCount() >= 0) return o.o->FieldAt(k, key, item);
     if (DictionaryObj* d = AsDictionary(self)) {
         if (k >= d->entries.size()) return false;
         key = d->entries[k].key;

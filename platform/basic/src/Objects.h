@@ -26,10 +26,22 @@ class ObjectHeap {
     void Sweep();
     void Unlink(Obj* o);
     size_t Live() const { return live_; }
+    // An object made elsewhere (an object of a script's class) joins the heap.
+    Obj* Adopt(Obj* o);
+    Obj* First() const { return first_; }
+    // Objects whose last reference ended and whose Class_Terminate has yet to run: the
+    // heap holds them (one reference each) until the machine takes them to run it. While
+    // the heap is emptied none waits: they are freed at once.
+    void Retire(Obj* o) { retired_.push_back(o); }
+    bool HasRetired() const { return !retired_.empty(); }
+    Obj* TakeRetired();
+    bool Closing() const { return closing_; }
 
    private:
     Obj* first_ = nullptr;
     size_t live_ = 0;
+    std::vector<Obj*> retired_;
+    bool closing_ = false;
 };
 
 // The class a name in `New` or `As` means ("collection", "dictionary"), or -1.

@@ -1,5 +1,7 @@
 #include "Vm.h"
 
+#include "ClassObjects.h"
+
 #include "Quicken.h"
 #include "platform/os/OsDisplay.h"
 
@@ -569,6 +571,7 @@ void Vm::Reset() {
     env_.rndState = 0x2545F491u;
     lastResult_ = Value();
     assertPc_ = -1;
+    events_.clear();
     objects_.Sweep();  // objects of the last run that held each other
 }
 
@@ -2427,7 +2430,7 @@ resume:  // after an error was trapped by On Error
                     goto dispatch;
                 }
                 case Op::NewObject: {
-                    Obj* made = objects_.Make(static_cast<ObjClass>(o[0]));
+                    Obj* made = o[0] >= kFirstClassId ? MakeInstance(o[0]) : objects_.Make(static_cast<ObjClass>(o[0]));
                     if (!made) FAIL(Err::InvalidCall);
                     Push(top) = Value::Object(made);
                     break;
@@ -2439,6 +2442,17 @@ resume:  // after an error was trapped by On Error
                     const int n = o[1];
                     if (top - n - 1 < fp) FAIL(Err::InvalidCall);
                     sp_ = static_cast<int>(top - st);
+                    if (AsInstance(top[-n - 1])) {  // an object of the script's classes
+                        pc_ = static_cast<int>(ip - code);
+                        const Err called = CallInstanceMember(o);
+                        st = stack_.data();
+                        stCells = stack_.size();
+                        top = st + sp_;
+                        ip = code + pc_;
+                        fp = st + frames_.back().base;
+                        CHECK(called);
+                        NEXT;
+                    }
                     const std::string& member = prog_.consts[o[0]].AsStr();
                     Value* args = top - n;
                     std::vector<Value> placed;
@@ -2480,7 +2494,51 @@ resume:  // after an error was trapped by On Error
                 }
                 case Op::AutoNew: {
                     Value& cell = VAR(o[0], o[1]);
-                    if (cell.t == VT::Object && !cell.o) cell.o = objects_.Make(static_cast<ObjClass>(o[2]));
+                    if (cell.t == VT::Object && !cell.o)
+                        cell.o = o[2] >= kFirstClassId ? MakeInstance(o[2]) : objects_.Make(static_cast<ObjClass>(o[2]));
+                    break;
+                }
+                // Class modules (VmClasses.cpp).
+                case Op::Dup: {
+                    Value copy(top[-1]);
+                    Push(top) = std::move(copy);
+                    break;
+                }
+                case Op::IfObject:
+                    if (const Value& v = VAR(o[0], o[1]); v.t == VT::Object && v.o) ip = code + o[2];
+                    break;
+                case Op::BindFields: CHECK(BindFields(fp, o[0], o[1])); break;
+                case Op::ReleaseLocals: ReleaseLocals(fp); break;
+                case Op::Terminate:
+                    if (!objects_.HasRetired()) break;
+                    pc_ = static_cast<int>(ip - code);
+                    sp_ = static_cast<int>(top - st);
+                    {
+                        const Err called = CallTermination(o[0]);
+                        st = stack_.data();
+                        stCells = stack_.size();
+                        top = st + sp_;
+                        ip = code + pc_;
+                        fp = st + frames_.back().base;
+                        CHECK(called);
+                    }
+                    break;
+                case Op::RaiseEvent:
+                    sp_ = static_cast<int>(top - st);
+                    CHECK(RaiseEvent(o[0], o[1]));
+                    top = st + sp_;
+                    break;
+                case Op::EventNext: {
+                    pc_ = static_cast<int>(ip - code);
+                    sp_ = static_cast<int>(top - st);
+                    bool called = false;
+                    const Err e2 = NextEventHandler(o[0], called);
+                    st = stack_.data();
+                    stCells = stack_.size();
+                    top = st + sp_;
+                    ip = code + pc_;
+                    fp = st + frames_.back().base;
+                    CHECK(e2);
                     break;
                 }
                 case Op::Is: {

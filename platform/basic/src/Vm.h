@@ -295,6 +295,29 @@ class Vm {
     Err FileFunction(int kind, const Value* args, int argc, Value& out);
     Err ShowDialog(Value& record, Value& out);
     Value& Cell(int scope, int slot, int base) { return scope == 0 ? stack_[base + slot] : globals_[slot]; }
+
+    // Objects of the script's classes (VmClasses.cpp). The calls below leave pc_ and sp_
+    // where the dispatch loop goes on: a procedure they entered, or past the instruction.
+    // A new object of class value classValue (Program.h's kFirstClassId on), fields set.
+    Obj* MakeInstance(int classValue);
+    // obj.member (CallMember's operands o) on an object of a class: its field read or
+    // assigned, or its procedure entered with the object as Me.
+    Err CallInstanceMember(const int32_t* o);
+    // The slots from first on referring to the fields of the frame's Me.
+    Err BindFields(Value* frame, int first, int n);
+    // An object released waits for its Class_Terminate: called, to return to back.
+    Err CallTermination(int back);
+    // RaiseEvent: the handlers of the objects that hold Me in a WithEvents field, with the
+    // argc arguments on the stack; EventNext calls the next one, to return to back.
+    Err RaiseEvent(int event, int argc);
+    Err NextEventHandler(int back, bool& called);
+    void ReleaseLocals(Value* frame);
+    struct RaisedEvent {
+        std::vector<std::pair<Value, int>> handlers;  // the listening object and its handler
+        std::vector<Value> args;
+        size_t next = 0;
+    };
+    std::vector<RaisedEvent> events_;
 };
 
 // Calls a host function's address with the machine words of its arguments.

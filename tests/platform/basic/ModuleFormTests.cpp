@@ -74,9 +74,11 @@ const FormCase kHeaders[] = {
      "  F = 7\nEnd Function\nSub Main\n  Print F\nEnd Sub\n", 0, 0, " 7 "},
     // A name Attribute that starts no Attribute line stays a name.
     {"Sub Main\n  Dim Attribute\n  Attribute = 3\n  Print Attribute\nEnd Sub\n", 0, 0, " 3 "},
-    {"VERSION 1.0 CLASS\nBEGIN\n  MultiUse = -1  'True\nEND\nAttribute VB_Name = \"Counter\"\n"
-     "Public Count As Long\n", 1, 1,
-     "Class modules are not supported yet (this file starts with a class module's VERSION ... CLASS header)"},
+    // A class module's attributes without its header: the module is no class.
+    {"Attribute VB_Name = \"Counter\"\nAttribute VB_PredeclaredId = False\nPublic Count As Long\n", 1, 2,
+     "VB_PredeclaredId belongs to a class module, and this module has no VERSION ... CLASS header"},
+    {"VERSION 1.0 CLASS\nBEGIN\n  MultiUse = -1\nEND\nPublic Count As Long\n", 1, 1,
+     "A class module's header must be followed by its Attribute VB_Name line"},
 };
 INSTANTIATE_TEST_SUITE_P(Headers, ModuleForms, testing::ValuesIn(kHeaders));
 
@@ -171,6 +173,7 @@ INSTANTIATE_TEST_SUITE_P(LibraryForms, ModuleForms, testing::ValuesIn(kLibraryFo
 
 // Projects of several modules in one text, each begun by its header.
 #define MODULE(name) "Attribute VB_Name = \"" name "\"\n"
+#define CLASS(name) "VERSION 1.0 CLASS\nBEGIN\n  MultiUse = -1\nEND\n" MODULE(name)
 
 const FormCase kProjects[] = {
     // Private names are each module's own; Public ones are seen everywhere, also declared in
@@ -208,10 +211,25 @@ const FormCase kProjects[] = {
      "Sub Main\n  Print Calls; Only.Calls\nEnd Sub\n", 0, 0, " 0  0 "},
     // A procedure's own variable of a module's name is that variable.
     {MODULE("Data") "Sub Main\n  Dim Data As New Collection\n  Data.Add 4\n  Print Data.Count\nEnd Sub\n", 0, 0, " 1 "},
-    // A class module among them is the one error; the modules after it are read.
-    {MODULE("A") "Sub Main\n  B.F\nEnd Sub\nVERSION 1.0 CLASS\nBEGIN\n  MultiUse = -1\nEND\n" MODULE("Counter")
-     "Public Count As Long\n" MODULE("B") "Sub F\nEnd Sub\n", 1, 5,
-     "Class modules are not supported yet (this file starts with a class module's VERSION ... CLASS header)"},
+    // A class module among them: its members are its objects', its names no one else's.
+    {MODULE("A") "Sub Main\n  Dim c As New Counter\n  c.Count = 2\n  B.F c\nEnd Sub\n" CLASS("Counter")
+     "Public Count As Long\nSub Bump\n  Count = Count + 1\nEnd Sub\n" MODULE("B") "Sub F(c As Counter)\n  c.Bump\n  Print c.Count\nEnd Sub\n",
+     0, 0, " 3 "},
+    {MODULE("A") "Sub Main\n  Bump\nEnd Sub\n" CLASS("Counter") "Sub Bump\nEnd Sub\n", 1, 3, "Sub or Function not defined: Bump"},
+    {MODULE("A") "Sub Main\nEnd Sub\n" CLASS("A") "Public Count As Long\n", 1, 8, "Two modules are named A"},
+    // Bad input of class modules, each at its line.
+    {MODULE("A") "Sub Main\nEnd Sub\n" CLASS("P") "Implements Q\n" CLASS("Q") "Implements P\n", 1, 4,
+     "Implements cycle: P -> Q -> P"},
+    {MODULE("A") "Sub Main\nEnd Sub\n" CLASS("P") "Event Moved()\nSub Go\n  RaiseEvent Gone\nEnd Sub\n", 1, 11,
+     "Event not found: Gone"},
+    {MODULE("A") "Sub Main\n  Print Me.Count\nEnd Sub\n", 1, 3, "Invalid use of Me keyword"},
+    {MODULE("A") "Sub Main\nEnd Sub\n" CLASS("Shape") "Function Area()\nEnd Function\n" CLASS("Box") "Implements Shape\n", 1, 11,
+     "Object module needs to implement 'Area' for interface 'Shape'"},
+    {MODULE("A") "Sub Main\n  Dim c As New Counter\n  c.Gone\nEnd Sub\n" CLASS("Counter") "Public Count As Long\n", 2, 4,
+     "Object doesn't support this property or method"},
+    // Objects that hold each other end with the run.
+    {MODULE("A") "Sub Main\n  Dim a As New Node, b As New Node\n  Set a.Other = b\n  Set b.Other = a\n  Print \"ok\"\nEnd Sub\n"
+     CLASS("Node") "Public Other As Node\nPrivate Sub Class_Terminate()\n  Print \"never\"\nEnd Sub\n", 0, 0, "ok"},
     // A module's #Const are its own.
     {MODULE("A") "#Const Fast = 1\nSub Main\n#If Fast Then\n  Print \"a\";\n#End If\n  B.F\nEnd Sub\n"
      MODULE("B") "Sub F\n#If Fast Then\n  Print \"b\"\n#Else\n  Print \"none\"\n#End If\nEnd Sub\n", 0, 0, "anone"},

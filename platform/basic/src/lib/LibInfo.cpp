@@ -32,7 +32,7 @@ Err TypeOfIs(BuiltinEnv&, Args a, int, Value& out) {
     if (v.t != VT::Object) return Err::ObjectRequired;
     const std::string& cls = Deref(a[1]).AsStr();
     const std::string name = Lower(ObjectTypeName(v));
-    out = Value::Bool(v.o && (cls == "object" || name == cls));
+    out = Value::Bool(v.o && (cls == "object" || name == cls || v.o->Implements(cls)));
     return Err::None;
 }
 

@@ -1,0 +1,181 @@
+// The machine's side of class modules: objects made, their members called by name (the
+// procedure entered with the object as Me, or a Public field read or assigned), fields
+// bound into a procedure's slots, Class_Terminate of released objects and RaiseEvent's
+// handlers (each called as an ordinary procedure that returns into the loop that called it).
+#include "ClassObjects.h"
+#include "Vm.h"
+
+namespace basic {
+
+namespace {
+
+// The value of a parameter left out of a call by name: its default, or Missing.
+Value LeftOut(const Param& prm) {
+    if (prm.hasDefault) return prm.def;
+    if (prm.optional && prm.type == VT::Empty) return Value::MissingArg();
+    if (prm.optional) return Value::Default(prm.type);
+    return Value::MissingArg();
+}
+
+}  // namespace
+
+Obj* Vm::MakeInstance(int classValue) {
+    const int k = classValue - kFirstClassId;
+    if (k < 0 || k >= static_cast<int>(prog_.classes.size())) return nullptr;
+    return objects_.Adopt(new ClassObject(prog_, k));
+}
+
+Err Vm::CallInstanceMember(const int32_t* o) {
+    const int n = o[1];
+    const int selfAt = sp_ - n - 1;
+    ClassObject* obj = AsInstance(stack_[selfAt]);
+    if (!obj) return Err::ObjectRequired;
+    const std::string& name = prog_.consts[o[0]].AsStr();
+    const int mode = o[3];  // 0 read or call, 1 assigned (=), 2 assigned by Set
+    const ClassDef::Member* m = FindMember(prog_, *obj->def, name);
+    if (!m) return Err::NoSuchMember;
+    if (m->field >= 0) {
+        Value& cell = obj->fields[m->field];
+        Value result;
+        if (mode) {
+            if (n != 1) return Err::WrongArgCount;
+            if (Err e = Assign(cell, stack_[sp_ - 1]); e != Err::None) return e;
+        } else if (n == 0) {
+            result = cell;
+            result.fixed = false;
+        } else {  // obj.Items(2): an element of an array field
+            size_t at;
+            if (Err e = ElementPosition(cell, &stack_[sp_ - n], n, at); e != Err::None) return e;
+            result = cell.a->At(at);
+            result.fixed = false;
+        }
+        while (sp_ > selfAt + 1) stack_[--sp_] = Value();
+        stack_[selfAt] = std::move(result);
+        return Err::None;
+    }
+    const int proc = mode == 1 ? m->let : mode == 2 ? (m->set >= 0 ? m->set : m->let) : m->get;
+    if (proc < 0) return mode ? Err::WrongArgCount : Err::NoSuchMember;
+    const Proc& P = prog_.procs[proc];
+    const size_t np = P.params.size();
+    // Me is the object itself, never a reference to the caller's variable.
+    stack_[selfAt] = Value(Deref(stack_[selfAt]));
+    std::vector<Value> args(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) args[k] = std::move(stack_[selfAt + 1 + k]);
+    std::vector<bool> given(np, false);
+    std::vector<Value> placed(np);
+    if (o[2] >= 0) {  // named arguments: by the procedure's parameter names
+        const std::string& names = prog_.consts[o[2]].AsStr();
+        size_t from = 0;
+        for (int k = 0; k < n; ++k) {
+            const size_t end = names.find('\n', from);
+            const std::string param = names.substr(from, end - from);
+            from = end + 1;
+            size_t at = static_cast<size_t>(k) + 1;
+            if (!param.empty()) {
+                at = np;
+                for (size_t p = 1; p < np; ++p)
+                    if (P.params[p].name == param) at = p;
+                if (at == np) return Err::NamedArgMissing;
+            }
+            if (at >= np) return Err::WrongArgCount;
+            placed[at] = std::move(args[k]);
+            given[at] = true;
+        }
+    } else {
+        if (static_cast<size_t>(n) + 1 > np) return Err::WrongArgCount;
+        for (int k = 0; k < n; ++k) {
+            placed[k + 1] = std::move(args[k]);
+            given[k + 1] = placed[k + 1].t != VT::Missing;
+        }
+    }
+    for (size_t p = 1; p < np; ++p) {
+        if (given[p]) continue;
+        if (!P.params[p].optional) return Err::ArgumentNotOptional;
+        placed[p] = LeftOut(P.params[p]);
+    }
+    sp_ = selfAt + 1;
+    if (!GrowStack(static_cast<size_t>(sp_) + np)) return Err::OutOfStack;
+    for (size_t p = 1; p < np; ++p) stack_[sp_++] = std::move(placed[p]);
+    return CallProc(proc, static_cast<int>(np), pc_);
+}
+
+Err Vm::BindFields(Value* frame, int first, int n) {
+    const Value& me = Deref(frame[0]);
+    ClassObject* obj = AsInstance(me);
+    if (!obj) return me.t == VT::Object && !me.o ? Err::WithNotSet : Err::ObjectRequired;
+    if (static_cast<size_t>(n) > obj->fields.size()) return Err::TypeMismatch;
+    for (int k = 0; k < n; ++k) {
+        Value& slot = frame[first + k];
+        slot = Value();
+        slot.t = VT::Ref;
+        slot.r = &obj->fields[k];
+    }
+    return Err::None;
+}
+
+Err Vm::CallTermination(int back) {
+    Obj* o = objects_.TakeRetired();
+    if (!o) return Err::None;
+    Value self = Value::Object(o);  // the heap's reference, now Me's
+    const ClassObject* obj = AsInstance(self);
+    if (!obj || obj->def->terminate < 0) return Err::None;
+    if (!GrowStack(static_cast<size_t>(sp_) + 1)) return Err::OutOfStack;
+    stack_[sp_++] = std::move(self);
+    return CallProc(obj->def->terminate, 1, back);
+}
+
+Err Vm::RaiseEvent(int event, int argc) {
+    RaisedEvent raised;
+    raised.args.resize(static_cast<size_t>(argc));
+    for (int k = argc - 1; k >= 0; --k) {
+        raised.args[k] = std::move(stack_[--sp_]);
+        raised.args[k] = Value(Deref(raised.args[k]));
+    }
+    const Frame& f = frames_.back();
+    const ClassObject* source = AsInstance(stack_[f.base]);
+    if (!source || event < 0 || static_cast<size_t>(event) >= source->def->events.size()) return Err::InvalidCall;
+    const std::string& name = source->def->events[event].name;
+    for (Obj* x = objects_.First(); x; x = x->next) {
+        if (x->FieldCount() < 0) continue;
+        ClassObject* listener = static_cast<ClassObject*>(x);
+        for (size_t k = 0; k < listener->fields.size(); ++k) {
+            const Value& held = listener->fields[k];
+            if (!listener->def->fields[k].withEvents || held.t != VT::Object || held.o != source) continue;
+            const ClassDef::Member* handler = listener->def->Find(listener->def->fields[k].name + "_" + name);
+            if (!handler || handler->get < 0) continue;
+            ++listener->refs;
+            raised.handlers.push_back({Value::Object(listener), handler->get});
+        }
+    }
+    // The heap lists the newest object first: the handlers run in the order the objects were made.
+    std::reverse(raised.handlers.begin(), raised.handlers.end());
+    events_.push_back(std::move(raised));
+    return Err::None;
+}
+
+Err Vm::NextEventHandler(int back, bool& called) {
+    called = false;
+    if (events_.empty()) return Err::None;
+    RaisedEvent& raised = events_.back();
+    if (raised.next >= raised.handlers.size()) {
+        events_.pop_back();
+        return Err::None;
+    }
+    const auto& [listener, proc] = raised.handlers[raised.next++];
+    const Proc& P = prog_.procs[proc];
+    if (P.params.size() != raised.args.size() + 1) return Err::WrongArgCount;
+    if (!GrowStack(static_cast<size_t>(sp_) + P.params.size())) return Err::OutOfStack;
+    stack_[sp_++] = listener;
+    for (const Value& a : raised.args) stack_[sp_++] = a;
+    called = true;
+    return CallProc(proc, static_cast<int>(P.params.size()), back);
+}
+
+void Vm::ReleaseLocals(Value* frame) {
+    const Proc& P = prog_.procs[frames_.back().proc];
+    // From the last slot down: the fields' references go before Me, which may be the object's last.
+    for (int k = P.nslots - 1; k >= 0; --k)
+        if (k != P.resultSlot) frame[k] = Value();
+}
+
+}  // namespace basic
