@@ -20,6 +20,7 @@ Value NewCell(const Value& init) {
 }  // namespace
 
 ClassObject::ClassObject(const Program& program, int k) : prog(program), def(&program.classes[k]), index(k) {
+    instance = true;
     fields.reserve(def->fields.size());
     for (const ClassDef::Field& f : def->fields) {
         fields.push_back(NewCell(f.init));
@@ -64,11 +65,6 @@ bool ClassObject::FieldAt(size_t k, Value& name, Value& value) const {
     return true;
 }
 
-ClassObject* AsInstance(const Value& v) {
-    const Value& d = Deref(v);
-    if (d.t != VT::Object || !d.o || d.o->FieldCount() < 0) return nullptr;
-    return static_cast<ClassObject*>(d.o);
-}
 
 const ClassDef::Member* FindMember(const Program& prog, const ClassDef& d, const std::string& lowerName) {
     const ClassDef::Member* m = d.Find(lowerName);

@@ -29,7 +29,10 @@ struct ClassObject final : Obj {
 };
 
 // The object of one of the script's classes a value holds (through a reference too), or null.
-ClassObject* AsInstance(const Value& v);
+inline ClassObject* AsInstance(const Value& v) {
+    const Value& d = Deref(v);
+    return d.t == VT::Object && d.o && d.o->instance ? static_cast<ClassObject*>(d.o) : nullptr;
+}
 
 // What obj.name means for an object of the class: a Public member, or the member that
 // implements an interface's member of that name (Shape_Area for Area); null: none.

@@ -103,6 +103,7 @@ void Compiler::ClassProcedureStart(Proc& P) {
     me.type = VT::Object;
     me.cls = P.classId;
     const auto& fields = classFields_[P.classId];
+    usedFields_ = false;
     if (fields.empty()) return;
     P.fieldSlot = static_cast<int>(P.params.size() + P.slotInit.size());
     for (const FieldSym& f : fields) {
@@ -278,6 +279,57 @@ int Compiler::MeArgument(int procNo) {
     if (!proc_ || proc_->classId != P.classId) Fail(Err::NotDefined, P.spelling);
     Emit(Op::Load, {0, 0});
     return 1;
+}
+
+std::vector<bool> Compiler::Interfaces() const {
+    std::vector<bool> out(prog_.classes.size(), false);
+    for (const ClassDef& d : prog_.classes)
+        for (int i : d.implements) out[i] = true;
+    return out;
+}
+
+bool Compiler::EarlyMember(const std::string& member, const Token& name, bool statement) {
+    const int k = valueClass_;
+    valueClass_ = -1;
+    if (k < 0 || watch_ || lastLoadAt_ < 0 || lastLoadAt_ + 1 + Operands(Op::Load) != Here() ||
+        static_cast<Op>(prog_.code[lastLoadAt_]) != Op::Load || Interfaces()[k])
+        return false;
+    const ClassDef::Member* m = prog_.classes[k].Find(member);
+    if (!m || !m->isPublic || m->field >= 0) return false;
+    const bool assigned = statement && AtOp("=");
+    // Named arguments (n:=1) go by the object's member at run time.
+    for (size_t at = p_; !IsStmtEndToken(toks_[at]) || (IsOp(toks_[at], ":") && IsOp(toks_[at + 1], "=")); ++at)
+        if (IsOp(toks_[at], ":") && IsOp(toks_[at + 1], "=")) return false;
+    int proc = m->get;
+    if (assigned) proc = setMember_ && m->set >= 0 ? m->set : m->let;
+    if (proc < 0 || (assigned && prog_.procs[proc].params.size() != 2)) return false;
+    const Proc& P = prog_.procs[proc];
+    if (!assigned && !statement && !P.isFunction) Fail(Err::FunctionNotValue, name.spelling);
+    // The object's Load checks that it is one: a procedure of the class runs on an object.
+    prog_.code[lastLoadAt_] = static_cast<int32_t>(Op::LoadObject);
+    int argc;
+    if (assigned) {
+        Advance();
+        Expression();
+        argc = 2;
+        setMember_ = false;
+    } else {
+        bool parens = false;
+        if (AtOp("(")) {
+            const size_t close = MatchingParen(p_);
+            // In an expression the parentheses hold the arguments; in a statement only when
+            // they close it (c.Add (1), 2 passes (1) as the first argument's value).
+            parens = close && (!statement || IsStmtEndToken(toks_[close + 1]) || IsOp(toks_[close + 1], ".") ||
+                               IsOp(toks_[close + 1], "("));
+        }
+        if (parens) Advance();
+        mePushed_ = true;
+        if (parens || statement) argc = ProcArgs(proc, parens, statement && parens);
+        else argc = FillMissing(proc, MeArgument(proc));  // c.Count in an expression: no arguments
+        if (parens) ExpectOp(")");
+    }
+    Emit(Op::Call, {proc, argc});
+    return true;
 }
 
 bool Compiler::ClassParam(const std::string& member, const std::string& param) const {

@@ -6,7 +6,9 @@ namespace basic::compiler {
 Sym* Compiler::FindLocal(const std::string& n) {
     if (!proc_) return nullptr;
     auto it = locals_.find(n);
-    return it == locals_.end() ? nullptr : &it->second;
+    if (it == locals_.end()) return nullptr;
+    if (it->second.field) usedFields_ = true;
+    return &it->second;
 }
 
 Sym* Compiler::FindGlobal(const std::string& n) {

@@ -312,6 +312,7 @@ void Compiler::BuiltinCall(int b) {
 void Compiler::Postfix(int record) {
     for (;;) {
         if (AtOp("(") && !(IsOp(Ahead(1), ")"))) {
+            valueClass_ = -1;
             int n = Indices();
             Emit(Op::LoadElemInd, {n});
             if (record >= 0) {  // an element of an array of records: its fields

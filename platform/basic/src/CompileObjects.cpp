@@ -21,6 +21,7 @@ int Compiler::ClassName() {
 // A variable's value; one declared As New gets its object first if it has none.
 void Compiler::LoadVar(const Sym& sym) {
     EmitAutoNew(sym);
+    lastLoadAt_ = Here();
     Emit(Op::Load, {sym.scope, sym.slot});
     valueClass_ = sym.cls;
 }
@@ -67,7 +68,9 @@ void Compiler::MemberCall(bool statement) {
     const Token& t = Cur();
     if (t.kind != Tok::Name) Fail(Err::Expected, "member name");
     const std::string member = t.text;
+    const Token& name = t;
     Advance();
+    if (EarlyMember(member, name, statement)) return;
     int map = -1, argc = 0;
     bool let = false;
     if (AtOp("(")) {

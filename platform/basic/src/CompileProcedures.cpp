@@ -56,6 +56,8 @@ void Compiler::ProcedureBody(size_t start) {
     P.entry = Here();
     if (P.classId >= 0) ClassProcedureStart(P);
     StatementsUntilEnd(headerLine);
+    // A class procedure that uses no field starts past their binding.
+    if (P.fieldSlot >= 0 && !usedFields_) P.entry += 1 + Operands(Op::BindFields);
     // End Sub / End Function: the return is a step of its own.
     int endAt = Here();
     EmitReleaseLocals();

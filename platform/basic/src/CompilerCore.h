@@ -647,6 +647,13 @@ class Compiler : private TokenCursor {
     int MeArgument(int procNo);
     bool mePushed_ = false;
     bool setMember_ = false;  // the member call being read is assigned by Set
+    int lastLoadAt_ = -1;     // where LoadVar wrote its Load
+    // obj.member of a variable declared As a class (no interface of another): the member's
+    // procedure called directly, as a module's is. False: nothing read, the call is late.
+    bool EarlyMember(const std::string& member, const Token& name, bool statement);
+    // Which classes some class implements (a variable of such a class may hold another's object).
+    std::vector<bool> Interfaces() const;
+    bool usedFields_ = false;  // the class procedure being compiled reads or writes a field
     // Whether a member of that name of some class has a parameter of that name.
     bool ClassParam(const std::string& member, const std::string& param) const;
     bool AtClassWord(const char* lower) const { return IsText(Cur(), lower); }

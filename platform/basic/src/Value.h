@@ -74,6 +74,7 @@ struct Obj {
     virtual bool FieldAt(size_t, Value&, Value&) const { return false; }
 
     int32_t refs = 1;
+    bool instance = false;  // an object of a script's class (ClassObjects.h)
     ObjectHeap* heap = nullptr;
     Obj* prev = nullptr;
     Obj* next = nullptr;

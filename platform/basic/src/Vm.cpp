@@ -2507,7 +2507,23 @@ resume:  // after an error was trapped by On Error
                 case Op::IfObject:
                     if (const Value& v = VAR(o[0], o[1]); v.t == VT::Object && v.o) ip = code + o[2];
                     break;
-                case Op::BindFields: CHECK(BindFields(fp, o[0], o[1])); break;
+                case Op::BindFields: { ENTRY(BindFields)
+                    ClassObject* self = AsInstance(fp[0]);
+                    if (!self || static_cast<size_t>(o[1]) > self->fields.size()) FAIL(BindFields(fp, o[0], o[1]));
+                    for (int k = 0; k < o[1]; ++k) {  // each slot a reference to its field (a cell above no release)
+                        Value& slot = fp[o[0] + k];
+                        if (IsHeap(slot.t)) slot = Value();
+                        slot.t = VT::Ref;
+                        slot.r = &self->fields[k];
+                    }
+                    NEXT;
+                }
+                case Op::LoadObject: { ENTRY(LoadObject)
+                    const Value& v = VAR(o[0], o[1]);
+                    if (v.t != VT::Object || !v.o) FAIL(v.t == VT::Object ? Err::WithNotSet : Err::ObjectRequired);
+                    PushCopy(top, v);
+                    NEXT;
+                }
                 case Op::ReleaseLocals: ReleaseLocals(fp); break;
                 case Op::Terminate:
                     if (!objects_.HasRetired()) break;

@@ -136,7 +136,7 @@ Err Vm::RaiseEvent(int event, int argc) {
     if (!source || event < 0 || static_cast<size_t>(event) >= source->def->events.size()) return Err::InvalidCall;
     const std::string& name = source->def->events[event].name;
     for (Obj* x = objects_.First(); x; x = x->next) {
-        if (x->FieldCount() < 0) continue;
+        if (!x->instance) continue;
         ClassObject* listener = static_cast<ClassObject*>(x);
         for (size_t k = 0; k < listener->fields.size(); ++k) {
             const Value& held = listener->fields[k];

@@ -227,6 +227,10 @@ const FormCase kProjects[] = {
      "Object module needs to implement 'Area' for interface 'Shape'"},
     {MODULE("A") "Sub Main\n  Dim c As New Counter\n  c.Gone\nEnd Sub\n" CLASS("Counter") "Public Count As Long\n", 2, 4,
      "Object doesn't support this property or method"},
+    {MODULE("A") "Sub Main\n  Dim c As Counter\n  c.Bump\nEnd Sub\n" CLASS("Counter") "Sub Bump\nEnd Sub\n", 2, 4,
+     "Object variable or With block variable not set"},
+    {MODULE("A") "Sub Main\n  Dim c As New Counter\n  c.Bump 1, 2\nEnd Sub\n" CLASS("Counter") "Sub Bump(n)\nEnd Sub\n", 1, 4,
+     "Wrong number of arguments: Bump"},
     // Objects that hold each other end with the run.
     {MODULE("A") "Sub Main\n  Dim a As New Node, b As New Node\n  Set a.Other = b\n  Set b.Other = a\n  Print \"ok\"\nEnd Sub\n"
      CLASS("Node") "Public Other As Node\nPrivate Sub Class_Terminate()\n  Print \"never\"\nEnd Sub\n", 0, 0, "ok"},
