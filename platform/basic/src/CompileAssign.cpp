@@ -64,10 +64,19 @@ void Compiler::AssignOrCall() {
         answer.type = VT::Object;
         return MemberStatement(answer);
     }
+    if (!member && sym && sym->kind == SymKind::Var && !sym->isArray && IsOp(Ahead(1), "(")) {
+        const size_t close = MatchingParen(p_ + 1);
+        if (close && IsOp(toks_[close + 1], "=")) {  // obj(k) = v: its default member's Let
+            Advance();
+            if (DefaultMember(*sym, t, true)) return EndStatement();
+            --p_;
+        }
+    }
     if (!member && sym && sym->kind == SymKind::Var && sym->record < 0 && Ahead(1).kind == Tok::Op) {
         // obj.Member ... or obj(i).Member ...: a call of the object's member
         size_t k = p_ + 1;
         if (Ahead(1).text == "(") k = MatchingParen(k) + 1;
+        while (k > p_ + 1 && IsOp(toks_[k], "(") && MatchingParen(k)) k = MatchingParen(k) + 1;  // c(1)(2).Add x
         if (k > p_ + 1 || Ahead(1).text == ".")
             if (IsOp(toks_[k], ".")) return MemberStatement(*sym);
     }

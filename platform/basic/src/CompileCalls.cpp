@@ -172,6 +172,7 @@ void Compiler::Argument(const Param& prm, bool forceValue) {
                     Fail(Err::ByRefMismatch, t.spelling);
                 CheckSuffix(t, sym->type);
                 Advance();
+                EmitAutoNew(*sym);  // an As New variable passed on has its object first
                 Emit(Op::Ref, {sym->scope, sym->slot});
                 return;
             }

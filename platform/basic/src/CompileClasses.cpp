@@ -121,7 +121,7 @@ void Compiler::EventStatement() {
     Advance();
     if (Cur().kind != Tok::Name || Cur().Reserved()) Fail(Err::Expected, "event name");
     ClassDef::Event e;
-    e.name = Cur().text;
+    e.name = PlainName(Cur().text);
     e.spelling = Cur().spelling;
     for (const ClassDef::Event& other : prog_.classes[cls_].events)
         if (other.name == e.name) Fail(Err::Duplicate, e.spelling);
@@ -296,22 +296,43 @@ bool Compiler::EarlyMember(const std::string& member, const Token& name, bool st
         return false;
     const ClassDef::Member* m = prog_.classes[k].Find(member);
     if (!m || !m->isPublic || m->field >= 0) return false;
-    const bool assigned = statement && AtOp("=");
+    size_t close = AtOp("(") ? MatchingParen(p_) : 0;
+    const bool indexed = statement && close && IsOp(toks_[close + 1], "=");  // obj.Item(k) = v
+    const bool assigned = statement && (AtOp("=") || indexed);
     // Named arguments (n:=1) go by the object's member at run time.
     for (size_t at = p_; !IsStmtEndToken(toks_[at]) || (IsOp(toks_[at], ":") && IsOp(toks_[at + 1], "=")); ++at)
         if (IsOp(toks_[at], ":") && IsOp(toks_[at + 1], "=")) return false;
     int proc = m->get;
     if (assigned) proc = setMember_ && m->set >= 0 ? m->set : m->let;
-    if (proc < 0 || (assigned && prog_.procs[proc].params.size() != 2)) return false;
+    if (proc < 0) return false;
+    int indices = 0;  // the arguments before the value of an assignment obj.Item(k) = v
+    if (indexed && !IsOp(toks_[p_ + 1], ")")) {
+        indices = 1;
+        int depth = 0;
+        for (size_t at = p_ + 1; at < close; ++at) {
+            if (IsOp(toks_[at], "(")) ++depth;
+            else if (IsOp(toks_[at], ")")) --depth;
+            else if (depth == 0 && IsOp(toks_[at], ",")) ++indices;
+        }
+    }
+    if (assigned && prog_.procs[proc].params.size() != static_cast<size_t>(2 + indices)) return false;
     const Proc& P = prog_.procs[proc];
     if (!assigned && !statement && !P.isFunction) Fail(Err::FunctionNotValue, name.spelling);
     // The object's Load checks that it is one: a procedure of the class runs on an object.
     prog_.code[lastLoadAt_] = static_cast<int32_t>(Op::LoadObject);
     int argc;
     if (assigned) {
-        Advance();
+        if (indexed) {
+            Advance();
+            for (int k = 0; k < indices; ++k) {
+                if (k) ExpectOp(",");
+                Expression();
+            }
+            ExpectOp(")");
+        }
+        Advance();  // =
         Expression();
-        argc = 2;
+        argc = 2 + indices;
         setMember_ = false;
     } else {
         bool parens = false;
@@ -322,6 +343,8 @@ bool Compiler::EarlyMember(const std::string& member, const Token& name, bool st
             parens = close && (!statement || IsStmtEndToken(toks_[close + 1]) || IsOp(toks_[close + 1], ".") ||
                                IsOp(toks_[close + 1], "("));
         }
+        // c.Items(1) of a member without parameters indexes its answer (as F(1) does).
+        if (parens && !statement && P.params.size() == 1 && !IsOp(Ahead(1), ")")) parens = false;
         if (parens) Advance();
         mePushed_ = true;
         if (parens || statement) argc = ProcArgs(proc, parens, statement && parens);
@@ -332,6 +355,20 @@ bool Compiler::EarlyMember(const std::string& member, const Token& name, bool st
     return true;
 }
 
+bool Compiler::DefaultMember(const Sym& sym, const Token& name, bool statement) {
+    if (sym.cls < 0 || watch_ || prog_.classes[sym.cls].defaultMember.empty()) return false;
+    const std::string member = prog_.classes[sym.cls].defaultMember;
+    const size_t before = prog_.code.size();
+    const bool pending = pendingStmt_;
+    const int depth = depth_;
+    LoadVar(sym);
+    if (EarlyMember(member, name, statement)) return true;
+    Truncate(before);  // the object's Load goes again: the element rules read it
+    pendingStmt_ = pending;
+    depth_ = depth;
+    return false;
+}
+
 bool Compiler::ClassParam(const std::string& member, const std::string& param) const {
     for (const ClassDef& d : prog_.classes) {
         const ClassDef::Member* m = d.Find(member);
@@ -339,7 +376,7 @@ bool Compiler::ClassParam(const std::string& member, const std::string& param) c
         for (int proc : {m->get, m->let, m->set})
             if (proc >= 0)
                 for (const Param& p : prog_.procs[proc].params)
-                    if (p.name == param) return true;
+                    if (PlainName(p.name) == param) return true;  // (a module's own name in it is spelt so)
     }
     return false;
 }

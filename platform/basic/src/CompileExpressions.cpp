@@ -122,6 +122,12 @@ void Compiler::NameExpr() {
         valueRecord_ = FieldChain(w.record, false).record;
         return;
     }
+    // Enum.Member: the Enum's constant.
+    if (t.kind == Tok::Name && enumNames_.count(t.text) && IsOp(Ahead(1), ".") && Ahead(2).kind == Tok::Name && !FindVar(t.text)) {
+        Advance();
+        Advance();
+        return NameExpr();
+    }
     switch (t.kw) {
         case Kw::True: case Kw::False:
             PushValue(Value::Bool(t.kw == Kw::True));
@@ -155,6 +161,11 @@ void Compiler::NameExpr() {
         Advance();
         return;
     }
+    if (constMode_ && !sym && IsLibraryModule(t.text) && IsOp(Ahead(1), ".") && Ahead(2).kind == Tok::Name) {
+        Advance();  // VBA.vbTextCompare: the library's constant
+        Advance();
+        return NameExpr();
+    }
     if (constMode_) {
         int b = BuiltinOf(t);
         if (b < 0 || sym) Fail(Err::ConstRequired);
@@ -174,6 +185,7 @@ void Compiler::NameExpr() {
             return;
         }
         Advance();
+        if (AtOp("(") && DefaultMember(*sym, t, false)) return Postfix(-1);  // obj(k): its default member's
         if (AtOp("(")) {
             if (!sym->isArray && sym->type != VT::Empty && sym->type != VT::Object) Fail(Err::NotDefined, t.spelling);
             EmitAutoNew(*sym);

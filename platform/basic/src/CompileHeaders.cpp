@@ -5,6 +5,7 @@
 namespace basic::compiler {
 
 void Compiler::CollectHeaders() {
+    CollectTypes();
     bool lineStart = true;
     while (Cur().kind != Tok::End) {
         if (IsModuleStart(Cur())) ModuleClass(ModuleOf(Cur()));
@@ -20,12 +21,13 @@ void Compiler::CollectHeaders() {
                 continue;
             }
             if (At(Kw::Type) && Ahead(1).kind == Tok::Name) {
-                try {
-                    TypeBlock();
-                } catch (const SyntaxError&) {
-                    SkipLine();
+                // Read before the headers (CollectTypes): passed over to its End Type.
+                while (Cur().kind != Tok::End && !(At(Kw::End) && IsWord(Ahead(1), Kw::Type))) Advance();
+                if (Cur().kind != Tok::End) {
+                    Advance();
+                    Advance();
                 }
-                lineStart = true;
+                lineStart = false;
                 continue;
             }
             if (DefTypeOf(Cur().kw) != VT::Null) {
@@ -63,6 +65,32 @@ void Compiler::CollectHeaders() {
         Advance();
     }
     ModuleClass(0);
+}
+
+// The Types of every module, before any header: a Declare or a procedure may name a Type
+// declared further down, as in VBA.
+void Compiler::CollectTypes() {
+    const size_t from = p_;
+    bool lineStart = true;
+    while (Cur().kind != Tok::End) {
+        if (lineStart) {
+            const size_t save = p_;
+            if (At(Kw::Public) || At(Kw::Private) || At(Kw::Global)) Advance();
+            if (At(Kw::Type) && Ahead(1).kind == Tok::Name) {
+                try {
+                    TypeBlock();
+                } catch (const SyntaxError&) {
+                    SkipLine();
+                }
+                lineStart = true;
+                continue;
+            }
+            p_ = save;
+        }
+        lineStart = Cur().kind == Tok::Newline || AtOp(":");
+        Advance();
+    }
+    p_ = from;
 }
 
 // DefInt A-Z, DefStr S, T-V ...: names declared without a type (and without a suffix) take
@@ -406,7 +434,9 @@ Param Compiler::ParamDecl(bool declare) {
 
 VT Compiler::TypeName() {
     if (Cur().kind != Tok::Name) Fail(Err::Expected, "type name");
-    if (IsWord(Cur(), Kw::Scripting) && IsOp(Ahead(1), ".") && IsWord(Ahead(2), Kw::Dictionary)) {
+    const bool library = (IsWord(Cur(), Kw::Scripting) && IsOp(Ahead(1), ".") && IsWord(Ahead(2), Kw::Dictionary)) ||
+                         (IsText(Cur(), "vba") && IsOp(Ahead(1), ".") && IsWord(Ahead(2), Kw::Collection));  // VBA.Collection
+    if (library) {
         Advance();
         Advance();
     }
@@ -414,12 +444,12 @@ VT Compiler::TypeName() {
     lastClass_ = -1;
     lastTypeWord_ = Cur().kw;
     const VT named = BuiltinTypeOf(Cur().kw);
-    if (named == VT::Null && ProjectClassAt() >= 0) {
+    if (!library && (named == VT::Null || named == VT::Object) && ProjectClassAt() >= 0) {  // (a class named Dictionary is the project's)
         lastClass_ = ProjectClassAt();
         Advance();
         return VT::Object;
     }
-    if (named == VT::Null && enumNames_.count(Cur().text)) {
+    if (named == VT::Null && (enumNames_.count(Cur().text) || IsLibraryEnum(Cur().text))) {
         Advance();
         return VT::Long;
     }

@@ -7,11 +7,13 @@ namespace basic::compiler {
 // A class name after New, As New or TypeOf ... Is: Collection, Dictionary or
 // Scripting.Dictionary, passed over.
 int Compiler::ClassName() {
-    if (IsWord(Cur(), Kw::Scripting) && IsOp(Ahead(1), ".") && IsWord(Ahead(2), Kw::Dictionary)) {
+    const bool library = (IsText(Cur(), "vba") && IsOp(Ahead(1), ".") && IsWord(Ahead(2), Kw::Collection)) ||
+                         (IsWord(Cur(), Kw::Scripting) && IsOp(Ahead(1), ".") && IsWord(Ahead(2), Kw::Dictionary));
+    if (library) {  // VBA.Collection, Scripting.Dictionary: the library's, whatever the project names so
         Advance();
         Advance();
     }
-    const int project = ProjectClassAt();
+    const int project = library ? -1 : ProjectClassAt();
     const int cls = project >= 0 ? kFirstClassId + project : Cur().kind == Tok::Name ? ObjClassOf(Cur().text) : -1;
     if (cls < 0) Fail(Err::UnknownClass, Cur().spelling);
     Advance();
@@ -154,6 +156,15 @@ void Compiler::SetStatement() {
                                         IsOp(Ahead(1), ".")) {
         setMember_ = true;  // Set obj.Child = x: the member's Property Set
         MemberStatement(*obj);
+        return;
+    }
+    if (proc_ && proc_->isFunction && Cur().text == proc_->name && !FindLocal(Cur().text) && proc_->retType == VT::Object &&
+        IsOp(Ahead(1), ".")) {  // Set F.Item(k) = x inside F
+        Sym answer;
+        answer.slot = proc_->resultSlot;
+        answer.type = VT::Object;
+        setMember_ = true;
+        MemberStatement(answer);
         return;
     }
     Target target = ParseTarget();

@@ -175,6 +175,7 @@ void Compiler::AssertStatement() {
 
 // End: the program ends. End If, End Select ... here close no block.
 void Compiler::EndWordStatement() {
+    if (IsWithName(Ahead(1))) return EndWithStatement();
     switch (Ahead(1).kind == Tok::Name ? Ahead(1).kw : Kw::None) {
         case Kw::If: case Kw::Select: case Kw::Sub: case Kw::Function: case Kw::Type:
             Fail(Err::NoBlock, "End " + Ahead(1).spelling);

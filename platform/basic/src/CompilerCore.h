@@ -82,6 +82,14 @@ inline bool IsLibraryModule(const std::string& w) {
     return kModules.count(w) > 0;
 }
 
+// The library's Enum types (As VbVarType ...): Longs.
+inline bool IsLibraryEnum(const std::string& w) {
+    static const std::set<std::string> kEnums = {"vbvartype", "vbmsgboxresult", "vbmsgboxstyle", "vbcomparemethod",
+                                                 "vbdayofweek", "vbfirstweekofyear", "vbtristate", "vbstrconv",
+                                                 "vbfileattribute", "vbappwinstyle", "vbcalltype", "vbdatetimeformat"};
+    return kEnums.count(w) > 0;
+}
+
 // The type a DefInt ... word gives its letters; VT::Null: the word is none.
 inline VT DefTypeOf(Kw w) {
     switch (w) {
@@ -276,6 +284,7 @@ class Compiler : private TokenCursor {
     // ---- pass 1: procedure headers ------------------------------------------------------
 
     void CollectHeaders();
+    void CollectTypes();
 
     bool DefTypeStatement(bool apply);
 
@@ -418,6 +427,7 @@ class Compiler : private TokenCursor {
     void ExpandWith();
 
     void WithStatement();
+    void EndWithStatement();
 
     std::vector<int> IndexTemporaries();
 
@@ -651,6 +661,10 @@ class Compiler : private TokenCursor {
     // obj.member of a variable declared As a class (no interface of another): the member's
     // procedure called directly, as a module's is. False: nothing read, the call is late.
     bool EarlyMember(const std::string& member, const Token& name, bool statement);
+    // obj(args) of a variable declared As a class whose default member (VB_UserMemId = 0)
+    // has its procedures: read (statement false) or assigned, "(" at the cursor. False:
+    // nothing emitted.
+    bool DefaultMember(const Sym& sym, const Token& name, bool statement);
     // Which classes some class implements (a variable of such a class may hold another's object).
     std::vector<bool> Interfaces() const;
     bool usedFields_ = false;  // the class procedure being compiled reads or writes a field

@@ -43,6 +43,8 @@ Err Vm::CallInstanceMember(const int32_t* o) {
         } else if (n == 0) {
             result = cell;
             result.fixed = false;
+        } else if (cell.t == VT::Object) {  // obj.Items(2) of a collection in a field: its Item
+            if (Err e = CallMember(cell, "item", &stack_[sp_ - n], n, false, result); e != Err::None) return e;
         } else {  // obj.Items(2): an element of an array field
             size_t at;
             if (Err e = ElementPosition(cell, &stack_[sp_ - n], n, at); e != Err::None) return e;
@@ -73,8 +75,8 @@ Err Vm::CallInstanceMember(const int32_t* o) {
             size_t at = static_cast<size_t>(k) + 1;
             if (!param.empty()) {
                 at = np;
-                for (size_t p = 1; p < np; ++p)
-                    if (P.params[p].name == param) at = p;
+                for (size_t p = 1; p < np; ++p)  // a parameter of a name the class declares too is spelt name@class
+                    if (P.params[p].name.compare(0, P.params[p].name.find('@'), param) == 0) at = p;
                 if (at == np) return Err::NamedArgMissing;
             }
             if (at >= np) return Err::WrongArgCount;
