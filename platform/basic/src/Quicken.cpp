@@ -360,10 +360,23 @@ class Quickener {
     bool FixedFrameOf(const Proc& P) const {
         auto number = [](VT t) { return t == VT::Integer || t == VT::Long || t == VT::Single || t == VT::Double; };
         if (P.isApp || !P.defined || P.entry < 0 || P.retIsArray) return false;
-        for (const Param& prm : P.params)
+        // A class's procedure: its Me (the object, released at the return) and the slots
+        // its fields are bound into (references) beside the numbers.
+        const bool method = P.classId >= 0 && static_cast<size_t>(P.classId) < prog_.classes.size();
+        const size_t fields = method && P.fieldSlot >= 0 ? prog_.classes[static_cast<size_t>(P.classId)].fields.size() : 0;
+        for (size_t k = method ? 1 : 0; k < P.params.size(); ++k) {
+            const Param& prm = P.params[k];
             if (prm.optional || prm.isArray || prm.paramArray || !number(prm.type)) return false;
-        for (const Value& init : P.slotInit)
+        }
+        for (size_t k = 0; k < P.slotInit.size(); ++k) {
+            const Value& init = P.slotInit[k];
+            const size_t slot = P.params.size() + k;
+            if (fields && slot >= static_cast<size_t>(P.fieldSlot) && slot < P.fieldSlot + fields) {
+                if (init.t != VT::Empty) return false;
+                continue;
+            }
             if (!init.fixed || !number(init.t)) return false;
+        }
         if (P.nslots != static_cast<int>(P.params.size() + P.slotInit.size())) return false;
         // Its code: from its entry to the next procedure's.
         size_t end = code_.size();

@@ -204,11 +204,12 @@ template <class V>
             args->fixed = true;
             return true;
         }
-        return args->t == VT::Ref;
+        return args->t == VT::Ref || (args->t == VT::Object && *params == VT::Empty);  // (a class's Me)
     }
     for (int k = 0; k < argc; ++k) {
         Value& a = args[k];
         if (a.t == params[k]) a.fixed = true;
+        else if (a.t == VT::Object && params[k] == VT::Empty) continue;  // a class's Me (ReturnFixed releases it)
         else if (a.t != VT::Ref) return false;
     }
     return true;
@@ -2133,6 +2134,10 @@ resume:  // after an error was trapped by On Error
                     const Frame& last = frames_.back();
                     if (last.numbers) {
                         Value* b = fp;
+                        if (b->t == VT::Object) [[unlikely]] {  // a class procedure's Me
+                            if (b->o && --b->o->refs == 0) FreeObject(b->o);
+                            b->t = VT::Empty;
+                        }
                         const int rs = last.resultSlot;
                         if (rs >= 0) SetScalar(*b, b[rs].t, b[rs].bits);
                         else SetScalar(*b, VT::Empty, 0);
