@@ -112,7 +112,7 @@ void Compiler::ClassProcedureStart(Proc& P) {
         s.slot = NewLocalSlot(Value());
         if (!locals_.count(f.name)) locals_[f.name] = s;
     }
-    Emit(Op::BindFields, {P.fieldSlot, static_cast<int32_t>(fields.size())});
+    Emit(Op::BindFields, {P.fieldSlot, static_cast<int32_t>(fields.size()), P.classId});
 }
 
 // [Public] Event Name([parameters])

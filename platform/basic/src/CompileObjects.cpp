@@ -171,6 +171,8 @@ void Compiler::SetStatement() {
     ExpectOp("=");
     Expression();
     Emit(Op::SetCheck);
+    if (!target.isMember && !target.isElem)
+        if (const Sym* declared = FindVar(target.name); declared && declared->cls >= 0) Emit(Op::CheckClass, {declared->cls});
     StoreTarget(target, -1);
     EndStatement();
 }

@@ -2504,6 +2504,7 @@ resume:  // after an error was trapped by On Error
                     break;
                 }
                 // Class modules (VmClasses.cpp).
+                case Op::CheckClass: CHECK(CheckClass(top[-1], o[0])); break;
                 case Op::Dup: {
                     Value copy(top[-1]);
                     Push(top) = std::move(copy);
@@ -2514,7 +2515,7 @@ resume:  // after an error was trapped by On Error
                     break;
                 case Op::BindFields: { ENTRY(BindFields)
                     ClassObject* self = AsInstance(fp[0]);
-                    if (!self || static_cast<size_t>(o[1]) > self->fields.size()) FAIL(BindFields(fp, o[0], o[1]));
+                    if (!self || self->index != o[2]) FAIL(BindFields(fp, o[0], o[1], o[2]));
                     for (int k = 0; k < o[1]; ++k) {  // each slot a reference to its field (a cell above no release)
                         Value& slot = fp[o[0] + k];
                         if (IsHeap(slot.t)) slot = Value();

@@ -303,8 +303,11 @@ class Vm {
     // obj.member (CallMember's operands o) on an object of a class: its field read or
     // assigned, or its procedure entered with the object as Me.
     Err CallInstanceMember(const int32_t* o);
-    // The slots from first on referring to the fields of the frame's Me.
-    Err BindFields(Value* frame, int first, int n);
+    // The slots from first on referring to the fields of the frame's Me, an object of class cls.
+    Err BindFields(Value* frame, int first, int n, int cls);
+    // Set x = v into a variable declared As class k: v must be Nothing or an object of it
+    // (or of a class that implements it).
+    Err CheckClass(const Value& v, int k) const;
     // An object released waits for its Class_Terminate: called, to return to back.
     Err CallTermination(int back);
     // RaiseEvent: the handlers of the objects that hold Me in a WithEvents field, with the

@@ -101,11 +101,20 @@ Err Vm::CallInstanceMember(const int32_t* o) {
     return CallProc(proc, static_cast<int>(np), pc_);
 }
 
-Err Vm::BindFields(Value* frame, int first, int n) {
+Err Vm::CheckClass(const Value& v, int k) const {
+    const Value& d = Deref(v);
+    if (d.t != VT::Object || !d.o) return Err::None;
+    const ClassObject* obj = AsInstance(d);
+    if (k < 0 || static_cast<size_t>(k) >= prog_.classes.size()) return Err::TypeMismatch;
+    if (obj && (obj->index == k || obj->Implements(prog_.classes[k].name))) return Err::None;
+    return Err::TypeMismatch;
+}
+
+Err Vm::BindFields(Value* frame, int first, int n, int cls) {
     const Value& me = Deref(frame[0]);
     ClassObject* obj = AsInstance(me);
     if (!obj) return me.t == VT::Object && !me.o ? Err::WithNotSet : Err::ObjectRequired;
-    if (static_cast<size_t>(n) > obj->fields.size()) return Err::TypeMismatch;
+    if (obj->index != cls || static_cast<size_t>(n) > obj->fields.size()) return Err::TypeMismatch;  // another class's object
     for (int k = 0; k < n; ++k) {
         Value& slot = frame[first + k];
         slot = Value();

@@ -231,6 +231,11 @@ const FormCase kProjects[] = {
      "Object variable or With block variable not set"},
     {MODULE("A") "Sub Main\n  Dim c As New Counter\n  c.Bump 1, 2\nEnd Sub\n" CLASS("Counter") "Sub Bump(n)\nEnd Sub\n", 1, 4,
      "Wrong number of arguments: Bump"},
+    // A variable As a class holds its objects only (or those of a class that implements it).
+    {MODULE("A") "Sub Main\n  Dim c As Counter\n  Set c = New Collection\nEnd Sub\n" CLASS("Counter") "Sub Bump\nEnd Sub\n", 2, 4,
+     "Type mismatch"},
+    {MODULE("A") "Sub Main\n  Dim c As Counter, o As Object\n  Set o = New Other\n  Set c = o\nEnd Sub\n" CLASS("Counter")
+     "Sub Bump\nEnd Sub\n" CLASS("Other") "Public N As Long\n", 2, 5, "Type mismatch"},
     // Objects that hold each other end with the run.
     {MODULE("A") "Sub Main\n  Dim a As New Node, b As New Node\n  Set a.Other = b\n  Set b.Other = a\n  Print \"ok\"\nEnd Sub\n"
      CLASS("Node") "Public Other As Node\nPrivate Sub Class_Terminate()\n  Print \"never\"\nEnd Sub\n", 0, 0, "ok"},
