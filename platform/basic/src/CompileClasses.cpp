@@ -369,6 +369,17 @@ bool Compiler::DefaultMember(const Sym& sym, const Token& name, bool statement) 
     return false;
 }
 
+bool Compiler::ClassEnumerator() {
+    if (Cur().kind != Tok::Name || !IsStmtEndToken(Ahead(1))) return false;
+    const Token& t = Cur();
+    Sym* sym = FindVar(t.text);
+    if (!sym || sym->kind != SymKind::Var || sym->cls < 0 || prog_.classes[sym->cls].enumMember.empty()) return false;
+    Advance();
+    LoadVar(*sym);
+    if (!EarlyMember(prog_.classes[sym->cls].enumMember, t, false)) Fail(Err::NoSuchMember);
+    return true;
+}
+
 bool Compiler::ClassParam(const std::string& member, const std::string& param) const {
     for (const ClassDef& d : prog_.classes) {
         const ClassDef::Member* m = d.Find(member);

@@ -267,7 +267,7 @@ void Compiler::ForEachStatement(int line) {
     Expect(Kw::In);
     int temp = NewLocalSlot(Value());
     NewLocalSlot(Value());
-    Expression();
+    if (!ClassEnumerator()) Expression();
     Emit(Op::ForEachInit, {temp});
     int top = Here();
     pendingStmt_ = false;

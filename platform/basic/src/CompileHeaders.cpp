@@ -449,6 +449,10 @@ VT Compiler::TypeName() {
         Advance();
         return VT::Object;
     }
+    if (named == VT::Null && IsText(Cur(), "iunknown")) {  // what a class's enumerator answers
+        Advance();
+        return VT::Object;
+    }
     if (named == VT::Null && (enumNames_.count(Cur().text) || IsLibraryEnum(Cur().text))) {
         Advance();
         return VT::Long;

@@ -665,6 +665,9 @@ class Compiler : private TokenCursor {
     // has its procedures: read (statement false) or assigned, "(" at the cursor. False:
     // nothing emitted.
     bool DefaultMember(const Sym& sym, const Token& name, bool statement);
+    // For Each x In obj of a variable declared As a class whose enumerator is marked
+    // (VB_UserMemId = -4): the enumerator's answer is iterated. False: nothing read.
+    bool ClassEnumerator();
     // Which classes some class implements (a variable of such a class may hold another's object).
     std::vector<bool> Interfaces() const;
     bool usedFields_ = false;  // the class procedure being compiled reads or writes a field

@@ -374,6 +374,12 @@ Err CallMember(const Value& self, const std::string& member, Value* args, int ar
     if (let) return member == "count" || member == "item" ? Err::WrongArgCount : Err::NoSuchMember;
     out = Value();
     if (member == "add") return c->Add(args, argc);
+    if (member == "_newenum") {  // what a class's enumerator answers (VB_UserMemId = -4): For Each takes it
+        if (argc) return Err::WrongArgCount;
+        out = d;
+        out.fixed = false;
+        return Err::None;
+    }
     if (member == "count") {
         if (argc) return Err::WrongArgCount;
         if (c->items.size() > 0x7FFFFFFF) return Err::Overflow;

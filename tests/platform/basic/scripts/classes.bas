@@ -53,6 +53,12 @@ Sub Main()
     c.Add 4                                              ' expect: watched 20
     c.Add 1                                              ' expect: watched 21
     Print Fast; Slow                                     ' expect:  2  1
+    Dim bag As New Bag, item
+    bag.Add "p": bag.Add "q"
+    For Each item In bag
+        Print item;
+    Next
+    Print                                                ' expect: pq
     Set col = Nothing
     Set dict = Nothing
     Set s.Item = Nothing
@@ -199,3 +205,19 @@ End Sub
 Private Sub mSource_Changed(ByVal total As Long)
     Print "watched"; total
 End Sub
+VERSION 1.0 CLASS
+BEGIN
+  MultiUse = -1  'True
+END
+Attribute VB_Name = "Bag"
+Private mItems As New Collection
+
+Public Sub Add(ByVal v)
+    mItems.Add v
+End Sub
+
+Public Function NewEnum() As IUnknown
+Attribute NewEnum.VB_UserMemId = -4
+Attribute NewEnum.VB_MemberFlags = "40"
+    Set NewEnum = mItems.[_NewEnum]
+End Function
