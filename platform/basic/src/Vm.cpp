@@ -2033,6 +2033,7 @@ resume:  // after an error was trapped by On Error
                     const Value& d = Deref(arr);
                     if (d.t == VT::Object && !d.o) FAIL(Err::WithNotSet);
                     if (d.t != VT::Array && d.t != VT::Object) FAIL(Err::TypeMismatch);
+                    if (d.t == VT::Object && d.o->instance) FAIL(Err::NoSuchMember);  // (its enumerator is called only early bound)
                     fp[o[0]] = d;
                     fp[o[0]].fixed = false;
                     fp[o[0] + 1] = Value::Lng(0);

@@ -236,6 +236,8 @@ const FormCase kProjects[] = {
      "Type mismatch"},
     {MODULE("A") "Sub Main\n  Dim c As Counter, o As Object\n  Set o = New Other\n  Set c = o\nEnd Sub\n" CLASS("Counter")
      "Sub Bump\nEnd Sub\n" CLASS("Other") "Public N As Long\n", 2, 5, "Type mismatch"},
+    {MODULE("A") "Sub Main\n  Dim o As Object, x\n  Set o = New Counter\n  For Each x In o\n  Next\nEnd Sub\n" CLASS("Counter")
+     "Sub Bump\nEnd Sub\n", 2, 5, "Object doesn't support this property or method"},
     // Objects that hold each other end with the run.
     {MODULE("A") "Sub Main\n  Dim a As New Node, b As New Node\n  Set a.Other = b\n  Set b.Other = a\n  Print \"ok\"\nEnd Sub\n"
      CLASS("Node") "Public Other As Node\nPrivate Sub Class_Terminate()\n  Print \"never\"\nEnd Sub\n", 0, 0, "ok"},
