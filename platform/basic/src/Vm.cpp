@@ -1719,6 +1719,18 @@ resume:  // after an error was trapped by On Error
                             }
                         }
                     }
+                    if (!store && AsInstance(cell)) {  // an object of a class: its default member's procedure
+                        sp_ = static_cast<int>(top - st);
+                        pc_ = static_cast<int>(ip - code);
+                        const Err called = CallDefaultMember(cell, n, held != 0);
+                        st = stack_.data();
+                        stCells = stack_.size();
+                        top = st + sp_;
+                        ip = code + pc_;
+                        fp = st + frames_.back().base;
+                        CHECK(called);
+                        NEXT;
+                    }
                     if (Deref(cell).t == VT::Object) {  // c(1), c("key"): the object's default member
                         sp_ = static_cast<int>(top - st);
                         {

@@ -303,6 +303,12 @@ class Vm {
     // obj.member (CallMember's operands o) on an object of a class: its field read or
     // assigned, or its procedure entered with the object as Me.
     Err CallInstanceMember(const int32_t* o);
+    // The same by the member's name, its n arguments above the object (map: the constant
+    // naming them, -1: by position; mode 0 read or call, 1 assigned, 2 assigned by Set).
+    Err CallInstance(const std::string& name, int n, int map, int mode);
+    // obj(args) read of an object of a class held in cell: its default member called, the
+    // object put under its n indices first unless it is there already (below).
+    Err CallDefaultMember(const Value& cell, int n, bool below);
     // The slots from first on referring to the fields of the frame's Me, an object of class cls.
     Err BindFields(Value* frame, int first, int n, int cls);
     // Set x = v into a variable declared As class k: v must be Nothing or an object of it

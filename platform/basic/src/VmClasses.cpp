@@ -26,12 +26,27 @@ Obj* Vm::MakeInstance(int classValue) {
 }
 
 Err Vm::CallInstanceMember(const int32_t* o) {
-    const int n = o[1];
+    return CallInstance(prog_.consts[o[0]].AsStr(), o[1], o[2], o[3]);
+}
+
+Err Vm::CallDefaultMember(const Value& cell, int n, bool below) {
+    const ClassObject* obj = AsInstance(cell);
+    if (!obj || obj->def->defaultMember.empty()) return Err::NoSuchMember;
+    if (!below) {  // the object goes under its indices, as a member call has it
+        if (!GrowStack(static_cast<size_t>(sp_) + 1)) return Err::OutOfStack;
+        for (int k = 0; k < n; ++k) stack_[sp_ - k] = std::move(stack_[sp_ - k - 1]);
+        stack_[sp_ - n] = Value(Deref(cell));
+        ++sp_;
+    }
+    const std::string name = obj->def->defaultMember;
+    return CallInstance(name, n, -1, 0);
+}
+
+Err Vm::CallInstance(const std::string& name, int n, int map, int mode) {
     const int selfAt = sp_ - n - 1;
     ClassObject* obj = AsInstance(stack_[selfAt]);
     if (!obj) return Err::ObjectRequired;
-    const std::string& name = prog_.consts[o[0]].AsStr();
-    const int mode = o[3];  // 0 read or call, 1 assigned (=), 2 assigned by Set
+    // mode: 0 read or call, 1 assigned (=), 2 assigned by Set
     const ClassDef::Member* m = FindMember(prog_, *obj->def, name);
     if (!m) return Err::NoSuchMember;
     if (m->field >= 0) {
@@ -65,8 +80,8 @@ Err Vm::CallInstanceMember(const int32_t* o) {
     for (int k = 0; k < n; ++k) args[k] = std::move(stack_[selfAt + 1 + k]);
     std::vector<bool> given(np, false);
     std::vector<Value> placed(np);
-    if (o[2] >= 0) {  // named arguments: by the procedure's parameter names
-        const std::string& names = prog_.consts[o[2]].AsStr();
+    if (map >= 0) {  // named arguments: by the procedure's parameter names
+        const std::string& names = prog_.consts[map].AsStr();
         size_t from = 0;
         for (int k = 0; k < n; ++k) {
             const size_t end = names.find('\n', from);

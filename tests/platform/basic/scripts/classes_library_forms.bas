@@ -44,6 +44,10 @@ Sub Main()
     Dim t As Dictionary
     Set t = Tally()
     Print t("n"); t("self") Is t                         ' expect:  1 True
+    Dim late As Object, held As New Collection
+    Set late = t
+    held.Add t
+    Print late("n") + 1; held(1)("n")                    ' expect:  2  1
     On Error Resume Next
     Err.Raise vbObjectError + 7, Description:="own error"
     Print Err.Number - vbObjectError; Err.Description    ' expect:  7 own error
