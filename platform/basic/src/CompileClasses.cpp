@@ -54,13 +54,17 @@ void Compiler::ClassMember(int index, int property, bool isPrivate) {
     ClassDef& d = prog_.classes[cls_];
     const Proc& P = prog_.procs[index];
     const std::string plain = PlainName(P.name.substr(0, P.name.find(' ')));
-    if (plain == "class_initialize" && !property) {
-        d.initialize = index;
-        return;
-    }
-    if (plain == "class_terminate" && !property) {
-        d.terminate = index;
-        terminators_ = true;
+    if ((plain == "class_initialize" || plain == "class_terminate") && !property) {
+        if (P.isFunction || P.params.size() != 1) {  // (Me alone)
+            FailAt(P.line, Err::ClassEventShape, P.spelling);
+            return;
+        }
+        if (plain == "class_initialize") {
+            d.initialize = index;
+        } else {
+            d.terminate = index;
+            terminators_ = true;
+        }
         return;
     }
     ClassDef::Member& m = d.Add(plain);

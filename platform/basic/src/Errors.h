@@ -95,6 +95,7 @@ namespace basic {
     X(ClassWithoutHeader, 0, "%s belongs to a class module, and this module has no VERSION ... CLASS header") \
     X(ClassWithoutName, 0, "A class module's header must be followed by its Attribute VB_Name line") \
     X(MeOutsideClass, 0, "Invalid use of Me keyword") \
+    X(ClassEventShape, 0, "%s must be a Sub without parameters") \
     X(ImplementsCycle, 0, "Implements cycle: %s") \
     X(EventNotDeclared, 0, "Event not found: %s") \
     X(NotInterfaceMember, 0, "Object module needs to implement '%s' for interface '%s'") \

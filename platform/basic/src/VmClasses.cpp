@@ -98,6 +98,16 @@ Err Vm::CallInstance(const std::string& name, int n, int map, int mode) {
             placed[at] = std::move(args[k]);
             given[at] = true;
         }
+    } else if (np > 1 && P.params.back().paramArray) {  // the arguments from its place on, as one array
+        const size_t rest = np - 1;
+        for (size_t k = 0; k + 1 < rest && k < static_cast<size_t>(n); ++k) {
+            placed[k + 1] = std::move(args[k]);
+            given[k + 1] = placed[k + 1].t != VT::Missing;
+        }
+        std::vector<Value> tail;
+        for (size_t k = rest - 1; k < static_cast<size_t>(n); ++k) tail.push_back(std::move(args[k]));
+        placed[rest] = MakeArray(std::move(tail), 0, VT::Empty);
+        given[rest] = true;
     } else {
         if (static_cast<size_t>(n) + 1 > np) return Err::WrongArgCount;
         for (int k = 0; k < n; ++k) {

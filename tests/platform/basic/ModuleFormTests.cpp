@@ -238,6 +238,11 @@ const FormCase kProjects[] = {
      "Sub Bump\nEnd Sub\n" CLASS("Other") "Public N As Long\n", 2, 5, "Type mismatch"},
     {MODULE("A") "Sub Main\n  Dim o As Object, x\n  Set o = New Counter\n  For Each x In o\n  Next\nEnd Sub\n" CLASS("Counter")
      "Sub Bump\nEnd Sub\n", 2, 5, "Object doesn't support this property or method"},
+    {MODULE("A") "Sub Main\nEnd Sub\n" CLASS("C") "Private Sub Class_Initialize(ByVal n)\nEnd Sub\n", 1, 9,
+     "Class_Initialize must be a Sub without parameters"},
+    // A ParamArray of a class's member, called directly and by name.
+    {MODULE("A") "Sub Main\n  Dim c As New J, o As Object\n  Set o = c\n  Print c.Cat(1, 2); o.Cat(3, 4, 5); o.Cat()\nEnd Sub\n"
+     CLASS("J") "Function Cat(ParamArray p())\n  Cat = \"<\" & Join(p, \"\") & \">\"\nEnd Function\n", 0, 0, "<12><345><>"},
     // Objects that hold each other end with the run.
     {MODULE("A") "Sub Main\n  Dim a As New Node, b As New Node\n  Set a.Other = b\n  Set b.Other = a\n  Print \"ok\"\nEnd Sub\n"
      CLASS("Node") "Public Other As Node\nPrivate Sub Class_Terminate()\n  Print \"never\"\nEnd Sub\n", 0, 0, "ok"},
