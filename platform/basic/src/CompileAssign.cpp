@@ -69,6 +69,21 @@ void Compiler::AssignOrCall() {
         if (close && IsOp(toks_[close + 1], "=")) {  // obj(k) = v: its default member's Let
             Advance();
             if (DefaultMember(*sym, t, true)) return EndStatement();
+            if (sym->type == VT::Object && sym->cls < 0 && sym->record < 0) {  // o(k) = v of As Object: its default member, by name
+                LoadVar(*sym);
+                Advance();
+                int argc = 0;
+                for (; !AtOp(")"); ++argc) {
+                    if (argc) ExpectOp(",");
+                    Expression();
+                }
+                ExpectOp(")");
+                ExpectOp("=");
+                Expression();
+                Emit(Op::CallMember, {Constant(Value::Str("")), argc + 1, -1, 1});
+                Emit(Op::Pop);
+                return EndStatement();
+            }
             --p_;
         }
     }

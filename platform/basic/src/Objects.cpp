@@ -361,7 +361,8 @@ int ParamPosition(const Value& self, const std::string& member, const std::strin
     return PositionIn(kCollectionParams, member, param);
 }
 
-Err CallMember(const Value& self, const std::string& member, Value* args, int argc, bool let, Value& out) {
+Err CallMember(const Value& self, const std::string& name, Value* args, int argc, bool let, Value& out) {
+    const std::string& member = name.empty() ? std::string("item") : name;  // "": the default member
     const Value& d = Deref(self);
     if (d.t != VT::Object) return Err::ObjectRequired;
     if (!d.o) return Err::WithNotSet;

@@ -55,7 +55,8 @@ bool KnownParam(const std::string& member, const std::string& param);
 int ParamPosition(const Value& self, const std::string& member, const std::string& param);
 
 // Calls `member` of the object in `self` with argc arguments (Missing where left out): the
-// answer in out. let: assigns args[argc - 1] to the property instead.
+// answer in out. let: assigns args[argc - 1] to the property instead. An empty member is
+// the default member (Item).
 Err CallMember(const Value& self, const std::string& member, Value* args, int argc, bool let, Value& out);
 
 // For Each over an object: a collection's item k (from 0), a dictionary's key k; false past

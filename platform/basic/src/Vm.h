@@ -305,7 +305,7 @@ class Vm {
     Err CallInstanceMember(const int32_t* o);
     // The same by the member's name, its n arguments above the object (map: the constant
     // naming them, -1: by position; mode 0 read or call, 1 assigned, 2 assigned by Set).
-    Err CallInstance(const std::string& name, int n, int map, int mode);
+    Err CallInstance(const std::string& member, int n, int map, int mode);
     // obj(args) read of an object of a class held in cell: its default member called, the
     // object put under its n indices first unless it is there already (below).
     Err CallDefaultMember(const Value& cell, int n, bool below);

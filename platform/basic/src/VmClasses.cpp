@@ -42,10 +42,12 @@ Err Vm::CallDefaultMember(const Value& cell, int n, bool below) {
     return CallInstance(name, n, -1, 0);
 }
 
-Err Vm::CallInstance(const std::string& name, int n, int map, int mode) {
+Err Vm::CallInstance(const std::string& member, int n, int map, int mode) {
     const int selfAt = sp_ - n - 1;
     ClassObject* obj = AsInstance(stack_[selfAt]);
     if (!obj) return Err::ObjectRequired;
+    const std::string& name = member.empty() ? obj->def->defaultMember : member;  // "": the default member
+    if (name.empty()) return Err::NoSuchMember;
     // mode: 0 read or call, 1 assigned (=), 2 assigned by Set
     const ClassDef::Member* m = FindMember(prog_, *obj->def, name);
     if (!m) return Err::NoSuchMember;

@@ -48,6 +48,8 @@ Sub Main()
     Set late = t
     held.Add t
     Print late("n") + 1; held(1)("n")                    ' expect:  2  1
+    late("n") = 9
+    Print t("n")                                         ' expect:  9
     On Error Resume Next
     Err.Raise vbObjectError + 7, Description:="own error"
     Print Err.Number - vbObjectError; Err.Description    ' expect:  7 own error
