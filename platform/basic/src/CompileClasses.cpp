@@ -107,7 +107,8 @@ void Compiler::ClassProcedureStart(Proc& P) {
     me.type = VT::Object;
     me.cls = P.classId;
     const auto& fields = classFields_[P.classId];
-    usedFields_ = false;
+    firstField_ = lastField_ = -1;
+    bindAt_ = -1;
     if (fields.empty()) return;
     P.fieldSlot = static_cast<int>(P.params.size() + P.slotInit.size());
     for (const FieldSym& f : fields) {
@@ -116,7 +117,31 @@ void Compiler::ClassProcedureStart(Proc& P) {
         s.slot = NewLocalSlot(Value());
         if (!locals_.count(f.name)) locals_[f.name] = s;
     }
-    Emit(Op::BindFields, {P.fieldSlot, static_cast<int32_t>(fields.size()), P.classId});
+    bindAt_ = Here();
+    Emit(Op::BindFields, {P.fieldSlot, static_cast<int32_t>(fields.size()), P.classId, 0});
+}
+
+void Compiler::UseField(const Sym& s) {
+    if (!proc_ || proc_->fieldSlot < 0) return;
+    const int k = s.slot - proc_->fieldSlot;
+    if (k < 0) return;
+    if (firstField_ < 0 || k < firstField_) firstField_ = k;
+    if (k > lastField_) lastField_ = k;
+}
+
+// The binding at the procedure's start covers the fields it uses, from the first to the
+// last; a procedure that uses none starts past it.
+void Compiler::FinishClassProcedure(Proc& P) {
+    const int at = bindAt_;
+    bindAt_ = -1;
+    if (at < 0 || P.fieldSlot < 0) return;
+    if (firstField_ < 0) {
+        P.entry += 1 + Operands(Op::BindFields);
+        return;
+    }
+    prog_.code[at + 1] = P.fieldSlot + firstField_;
+    prog_.code[at + 2] = lastField_ - firstField_ + 1;
+    prog_.code[at + 4] = firstField_;
 }
 
 // [Public] Event Name([parameters])

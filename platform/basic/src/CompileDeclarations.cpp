@@ -7,7 +7,7 @@ Sym* Compiler::FindLocal(const std::string& n) {
     if (!proc_) return nullptr;
     auto it = locals_.find(n);
     if (it == locals_.end()) return nullptr;
-    if (it->second.field) usedFields_ = true;
+    if (it->second.field) UseField(it->second);
     return &it->second;
 }
 

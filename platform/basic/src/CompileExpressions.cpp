@@ -122,6 +122,13 @@ void Compiler::NameExpr() {
         valueRecord_ = FieldChain(w.record, false).record;
         return;
     }
+    // A watch in a class's procedure: a field by its name, read from Me.
+    if (watch_ && t.kind == Tok::Name && watchFields_.count(t.text) && !FindLocal(t.text)) {
+        Advance();
+        Emit(Op::Load, {0, 0});
+        Emit(Op::CallMember, {Constant(Value::Str(t.text)), 0, -1, 0});
+        return Postfix(-1);
+    }
     // Enum.Member: the Enum's constant.
     if (t.kind == Tok::Name && enumNames_.count(t.text) && IsOp(Ahead(1), ".") && Ahead(2).kind == Tok::Name && !FindVar(t.text)) {
         Advance();

@@ -57,7 +57,7 @@ void Compiler::ProcedureBody(size_t start) {
     if (P.classId >= 0) ClassProcedureStart(P);
     StatementsUntilEnd(headerLine);
     // A class procedure that uses no field starts past their binding.
-    if (P.fieldSlot >= 0 && !usedFields_) P.entry += 1 + Operands(Op::BindFields);
+    FinishClassProcedure(P);
     // End Sub / End Function: the return is a step of its own.
     int endAt = Here();
     EmitReleaseLocals();

@@ -57,12 +57,14 @@ bool Compiler::WatchExpression(const Program& names, int proc) {
             };
             for (const auto& [n, sym] : kept->module)
                 if (own(n)) globals_[n.substr(0, n.size() - tail.size())] = sym;
-            for (const auto& [n, sym] : kept->procs[static_cast<size_t>(proc)])  // a class's fields
-                if (own(n) && !locals_.count(n.substr(0, n.size() - tail.size()))) locals_[n.substr(0, n.size() - tail.size())] = sym;
             for (size_t k = 0; k < names.procs.size(); ++k)
                 if (own(names.procs[k].name))
                     procIndex_[names.procs[k].name.substr(0, names.procs[k].name.size() - tail.size())] = static_cast<int>(k);
         }
+        // A class's fields by their names: read from Me (its procedure may not have bound them).
+        if (P.classId >= 0 && static_cast<size_t>(P.classId) < names.classes.size())
+            for (const ClassDef::Field& f : names.classes[static_cast<size_t>(P.classId)].fields)
+                if (!locals_.count(f.name)) watchFields_.insert(f.name);
     }
     bool ok = false;
     try {

@@ -670,7 +670,13 @@ class Compiler : private TokenCursor {
     bool ClassEnumerator();
     // Which classes some class implements (a variable of such a class may hold another's object).
     std::vector<bool> Interfaces() const;
-    bool usedFields_ = false;  // the class procedure being compiled reads or writes a field
+    // The fields the class procedure being compiled reads or writes: the lowest and highest
+    // (by index; -1: none), which its start binds.
+    int firstField_ = -1, lastField_ = -1;
+    int bindAt_ = -1;  // where its BindFields stands
+    std::set<std::string> watchFields_;  // a watch in a class's procedure: the class's fields
+    void UseField(const Sym& s);
+    void FinishClassProcedure(Proc& P);
     // Whether a member of that name of some class has a parameter of that name.
     bool ClassParam(const std::string& member, const std::string& param) const;
     bool AtClassWord(const char* lower) const { return IsText(Cur(), lower); }

@@ -114,7 +114,7 @@ namespace basic {
     X(CheckClass, 1, (0), Work, Cold, -1, -1)            /* class: Set x = o into a variable As the class: o is one of it (or Nothing) */ \
     X(Dup, 0, (1), Work, Cold, -1, -1)                   /* push a copy of the top (New C: the object for its Class_Initialize) */    \
     X(IfObject, 3, (0), Tidy, Cold, 2, -1)               /* scope slot target: jump when the variable holds an object */              \
-    X(BindFields, 3, (0), Tidy, Hot, -1, -1)             /* first n class: slots first.. refer to the fields of Me */                \
+    X(BindFields, 4, (0), Tidy, Hot, -1, -1)             /* slot n class field: n slots refer to Me's fields */                         \
     X(Terminate, 1, (0), Work, Cold, 0, -1)              /* back: an object released waits: call its Class_Terminate, back there */    \
     X(ReleaseLocals, 0, (0), Tidy, Cold, -1, -1)         /* the frame's cells but its result released (before a Return) */           \
     X(RaiseEvent, 2, (0, -1, 1), Work, Cold, -1, -1)     /* event argc: pop the arguments; EventNext calls each handler with them */  \

@@ -2533,7 +2533,7 @@ resume:  // after an error was trapped by On Error
                         Value& slot = fp[o[0] + k];
                         if (IsHeap(slot.t)) slot = Value();
                         slot.t = VT::Ref;
-                        slot.r = &self->fields[k];
+                        slot.r = &self->fields[o[3] + k];
                     }
                     NEXT;
                 }

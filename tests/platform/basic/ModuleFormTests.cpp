@@ -285,4 +285,44 @@ TEST(ProjectWatches, ReadTheNamesOfTheProcedureModule) {
     EXPECT_EQ(watch("Count + 1"), "21");
 }
 
+// Watches in a class's procedure read its fields by name, also those it does not use, and
+// any object's field as obj.Field; a Property is not run.
+TEST(ClassWatches, ReadFieldsByNameAndThroughObjects) {
+    const char* const text =
+        MODULE("A")                           // 1
+        "Sub Main\n"                          // 2
+        "  Dim c As New Counter\n"            // 3
+        "  c.Add 2\n"                         // 4
+        "  c.Show\n"                          // 5
+        "End Sub\n"                           // 6
+        CLASS("Counter")                      // 7-11
+        "Private mCount As Long\n"            // 12
+        "Public Label As String\n"            // 13
+        "Sub Add(ByVal n As Long)\n"          // 14
+        "  mCount = mCount + n\n"             // 15
+        "  Label = \"two\"\n"                 // 16
+        "End Sub\n"                           // 17
+        "Sub Show()\n"                        // 18
+        "  Print \"show\"\n"                  // 19
+        "End Sub\n"                           // 20
+        "Property Get Twice() As Long\n"      // 21
+        "  Twice = 2 * mCount\n"              // 22
+        "End Property\n";                     // 23
+    basictest::Session s;
+    ASSERT_EQ(s.Append(text), 0);
+    ASSERT_EQ(s.Compile(), 0);
+    auto watch = [&](const char* name) {
+        char buffer[64] = {};
+        enaGetVarValueStringA(s.handle(), name, buffer, sizeof buffer);
+        return std::string(buffer);
+    };
+    int32_t at = 0;
+    for (int k = 0; k < 20 && at != 19; ++k) ASSERT_EQ(enaDebugStepInto(s.handle(), nullptr, &at), 0);
+    ASSERT_EQ(at, 19);
+    EXPECT_EQ(watch("mCount"), "2");  // Show uses no field
+    EXPECT_EQ(watch("Label & mCount"), "two2");
+    EXPECT_EQ(watch("Me.mCount + 1"), "3");
+    EXPECT_EQ(watch("Me.Twice"), "");  // a Property would run code
+}
+
 }  // namespace
