@@ -109,6 +109,7 @@ void Compiler::ClassProcedureStart(Proc& P) {
     const auto& fields = classFields_[P.classId];
     firstField_ = lastField_ = -1;
     bindAt_ = -1;
+    statementCode_ = Here();
     if (fields.empty()) return;
     P.fieldSlot = static_cast<int>(P.params.size() + P.slotInit.size());
     for (const FieldSym& f : fields) {
@@ -288,14 +289,56 @@ void Compiler::EmitAutoNew(const Sym& sym) {
     Patch(JumpWord(Op::IfObject, at), Here());
 }
 
+// Whether the code from `from` to here may end an object's last reference: anything but
+// loads, constants, jumps, operators and stores into cells of a scalar type.
+bool Compiler::MayRelease(int from) const {
+    auto scalarCell = [&](int32_t scope, int32_t slot) {
+        const Value* init = nullptr;
+        if (scope == 1 && slot >= 0 && static_cast<size_t>(slot) < prog_.globalInit.size()) {
+            init = &prog_.globalInit[slot];
+        } else if (scope == 0 && proc_ && slot >= 0) {
+            const size_t np = proc_->params.size();
+            if (static_cast<size_t>(slot) < np) {
+                const Param& p = proc_->params[slot];
+                return !p.isArray && p.type != VT::Empty && p.type != VT::Object && p.type != VT::Record;
+            }
+            if (static_cast<size_t>(slot) - np < proc_->slotInit.size()) init = &proc_->slotInit[slot - np];
+        }
+        return init && init->fixed && init->t != VT::Object && init->t != VT::Array && init->t != VT::Record;
+    };
+    for (int pc = from; pc < Here(); pc += 1 + Operands(static_cast<Op>(prog_.code[pc]))) {
+        const Op op = static_cast<Op>(prog_.code[pc]);
+        const int32_t* o = &prog_.code[pc + 1];
+        switch (op) {
+            case Op::Nop: case Op::PushConst: case Op::PushInt: case Op::PushLng: case Op::PushEmpty: case Op::PushMissing:
+            case Op::Load: case Op::Ref: case Op::LoadElem: case Op::GetField: case Op::Jump: case Op::JumpIfFalse:
+            case Op::JumpIfTrue: case Op::ForInit: case Op::ForNext: case Op::Add: case Op::Sub: case Op::Mul: case Op::Div:
+            case Op::IntDiv: case Op::Mod: case Op::Pow: case Op::Concat: case Op::Eq: case Op::Ne: case Op::Lt: case Op::Le:
+            case Op::Gt: case Op::Ge: case Op::And: case Op::Or: case Op::Xor: case Op::Eqv: case Op::Imp: case Op::Neg:
+            case Op::Not: case Op::CaseRange: case Op::Like: case Op::CmpText: case Op::PrintItem: case Op::PrintZone:
+            case Op::PrintTab: case Op::PrintSpc: case Op::PrintEnd: case Op::Terminate: case Op::Append:
+                break;
+            case Op::Store:
+                if (!scalarCell(o[0], o[1])) return true;
+                break;
+            default: return true;
+        }
+    }
+    return false;
+}
+
 void Compiler::EmitTerminations() {
     if (!terminators_ || !proc_ || constMode_ || watch_) return;
+    const int from = statementCode_;
+    statementCode_ = Here();
+    if (from >= 0 && from <= Here() && !MayRelease(from)) return;
     const int over = EmitJump(Op::Jump);
     const int back = Here();
     Emit(Op::Pop);
     Patch(over, Here());
     Emit(Op::Terminate, {back});
     ++depth_;  // the Pop is only reached from Class_Terminate's return
+    statementCode_ = Here();
 }
 
 int Compiler::MeArgument(int procNo) {
@@ -424,6 +467,7 @@ bool Compiler::ClassParam(const std::string& member, const std::string& param) c
 void Compiler::EmitReleaseLocals() {
     if (!terminators_) return;
     Emit(Op::ReleaseLocals);
+    statementCode_ = -1;  // (the cells just released: always looked at)
     EmitTerminations();
 }
 

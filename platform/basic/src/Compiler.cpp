@@ -87,6 +87,7 @@ void Compiler::SkipLine() {
 }
 
 void Compiler::EndStatement() {
+    EmitTerminations();  // what the statement released goes now, not after a loop it ends
     if (AtOp(":")) Advance();
     else if (Cur().kind == Tok::Newline) {
         if (!singleLineIf_) Advance();  // a one-line If ends with its line

@@ -652,6 +652,8 @@ class Compiler : private TokenCursor {
     void EmitTerminations();
     // Before a procedure's return: its own cells released, their objects terminated.
     void EmitReleaseLocals();
+    bool MayRelease(int from) const;
+    int statementCode_ = -1;  // where the code looked at by the last EmitTerminations ends (-1: none)
     // The object argument of a call of a class's procedure (Me, in that class's own code;
     // mePushed_: the caller put it there): the count of arguments it makes, 0 or 1.
     int MeArgument(int procNo);

@@ -243,6 +243,9 @@ const FormCase kProjects[] = {
     // A ParamArray of a class's member, called directly and by name.
     {MODULE("A") "Sub Main\n  Dim c As New J, o As Object\n  Set o = c\n  Print c.Cat(1, 2); o.Cat(3, 4, 5); o.Cat()\nEnd Sub\n"
      CLASS("J") "Function Cat(ParamArray p())\n  Cat = \"<\" & Join(p, \"\") & \">\"\nEnd Function\n", 0, 0, "<12><345><>"},
+    // Class_Terminate runs where the last reference ends: each Set in a loop, Main's end.
+    {MODULE("A") "Sub Main\n  Dim c As C1, i As Long\n  For i = 1 To 2\n    Set c = New C1\n    c.N = i\n  Next\n  Print \"after\"\nEnd Sub\n"
+     CLASS("C1") "Public N As Long\nPrivate Sub Class_Terminate()\n  Print \"end\"; N\nEnd Sub\n", 0, 0, "end 1 afterend 2 "},
     // Objects that hold each other end with the run.
     {MODULE("A") "Sub Main\n  Dim a As New Node, b As New Node\n  Set a.Other = b\n  Set b.Other = a\n  Print \"ok\"\nEnd Sub\n"
      CLASS("Node") "Public Other As Node\nPrivate Sub Class_Terminate()\n  Print \"never\"\nEnd Sub\n", 0, 0, "ok"},
