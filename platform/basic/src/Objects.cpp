@@ -337,11 +337,32 @@ int PositionIn(const MemberParams (&table)[N], const std::string& member, const 
 
 }  // namespace
 
+namespace {
+struct HostMemberParams {
+    std::string member;
+    std::vector<std::string> params;
+};
+std::vector<HostMemberParams>& HostParams() {
+    static std::vector<HostMemberParams> params;
+    return params;
+}
+}  // namespace
+
+void RegisterHostParams(const std::string& member, const std::vector<std::string>& params) {
+    for (const HostMemberParams& m : HostParams())
+        if (m.member == member && m.params == params) return;
+    HostParams().push_back(HostMemberParams{member, params});
+}
+
 bool KnownParam(const std::string& member, const std::string& param) {
+    for (const HostMemberParams& m : HostParams())
+        if (m.member == member && std::find(m.params.begin(), m.params.end(), param) != m.params.end()) return true;
     return PositionIn(kCollectionParams, member, param) >= 0 || PositionIn(kDictionaryParams, member, param) >= 0;
 }
 
 int ParamPosition(const Value& self, const std::string& member, const std::string& param) {
+    if (const Value& d = Deref(self); d.t == VT::Object)
+        if (const auto* h = dynamic_cast<const HostObj*>(d.o)) return h->HostParamPosition(member, param);
     if (AsDictionary(self)) return PositionIn(kDictionaryParams, member, param);
     return PositionIn(kCollectionParams, member, param);
 }
@@ -350,6 +371,10 @@ Err CallMember(const Value& self, const std::string& member, Value* args, int ar
     const Value& d = Deref(self);
     if (d.t != VT::Object) return Err::ObjectRequired;
     if (!d.o) return Err::WithNotSet;
+    if (auto* h = dynamic_cast<HostObj*>(d.o)) {
+        out = Value();
+        return h->CallHost(member, args, argc, let, out);
+    }
     if (DictionaryObj* dict = AsDictionary(d)) {
         out = Value();
         return dict->Call(member, args, argc, let, out);

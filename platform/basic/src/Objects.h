@@ -32,6 +32,21 @@ class ObjectHeap {
     size_t live_ = 0;
 };
 
+// An object a host of the machine makes and puts into the program's variables (the test
+// runner's Assert and Fakes): its members are the host's own calls. It holds no values of
+// the machine, so the heap never empties it.
+struct HostObj : Obj {
+    void TakeContents(std::vector<Value>&) override {}
+    // As CallMember: the member (lower case), its arguments (Missing where left out), the
+    // answer; let: assigns args[argc - 1] to the property.
+    virtual Err CallHost(const std::string& member, Value* args, int argc, bool let, Value& out) = 0;
+    // The position of a named argument of the member, or -1.
+    virtual int HostParamPosition(const std::string& member, const std::string& param) const = 0;
+};
+// Names of the host objects' parameters that calls may name (Times:=1), so that the
+// compiler accepts them; registered before programs are compiled.
+void RegisterHostParams(const std::string& member, const std::vector<std::string>& params);
+
 // The class a name in `New` or `As` means ("collection", "dictionary"), or -1.
 int ObjClassOf(const std::string& lowerName);
 // The class CreateObject makes for a program identifier ("Scripting.Dictionary"), or -1.

@@ -572,6 +572,20 @@ void Vm::Reset() {
     objects_.Sweep();  // objects of the last run that held each other
 }
 
+void Vm::AbandonCalls() {
+    FlushPrint();
+    frames_.clear();
+    gosubs_.clear();
+    for (int k = 0; k < sp_; ++k) stack_[k] = Value();
+    sp_ = 0;
+    curFile_ = nullptr;
+    error_ = RunError();
+    lastResult_ = Value();
+    assertPc_ = -1;
+    skipBreakAt_ = -1;
+    slicedAt_ = false;
+}
+
 Err Vm::Enter(int proc) {
     if (proc < 0 || proc >= static_cast<int>(prog_.procs.size())) return Err::InvalidCall;
     const Proc& P = prog_.procs[proc];

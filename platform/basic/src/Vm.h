@@ -64,6 +64,15 @@ class Vm {
 
     // Fresh module variables and no running procedure.
     void Reset();
+    // Ends the calls in progress (after an error, a pause or End) and keeps the module's
+    // variables, so that the host can call another procedure of the same run (a test's
+    // cleanup after the test failed).
+    void AbandonCalls();
+    // What answers for the user and the clock (null: they answer themselves).
+    void SetFakes(BuiltinFakes* fakes) { env_.fakes = fakes; }
+    // The instruction that ended the last run that finished: the return from the entered
+    // procedure, or an End statement.
+    int EndPc() const { return endPc_; }
     // Enters a procedure without arguments (Main); the next Run executes it. Err::None, or
     // why it cannot start (its parameters' initial values do not fit them: nothing entered).
     Err Enter(int proc);

@@ -110,6 +110,7 @@ Err InputBox(BuiltinEnv& env, Args a, int argc, Value& out) {
         r.y = y;
     }
     std::string text;
+    if (env.fakes && env.fakes->InputBox(r.prompt, r.title, r.defaultText, text)) return StrResult(std::move(text), out);
     if (!os::AskForText(r, text)) text.clear();
     return StrResult(std::move(text), out);
 }

@@ -1,0 +1,477 @@
+#include "platform/host/test/TestRunner.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <thread>
+
+#include "platform/basic/src/Files.h"
+#include "platform/basic/src/Vm.h"
+#include "platform/host/test/TestHostFunctions.h"
+#include "platform/host/test/TestObjects.h"
+#include "platform/host/test/TestRun.h"
+#include "platform/os/AsciiText.h"
+
+namespace host::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// The machine's host: print lines into the test's output, the host functions behind
+// their fakes.
+class TTestHost final : public basic::VmHost {
+public:
+    TTestRun* run = nullptr;
+    void PrintLine(const std::string& line) override {
+        if (run) run->Output() += line + "\n";
+    }
+    void* ResolveApp(const std::string& name) override { return TestHostFunction(name); }
+};
+
+// A folder of the test's own for the files it writes; gone with everything in it afterwards.
+class TScratchFolder {
+public:
+    TScratchFolder() {
+        static std::atomic<uint64_t> counter{0};
+        std::error_code ec;
+        path_ = fs::temp_directory_path(ec) / ("macrotest-" + std::to_string(ProcessTag()) + "-" + std::to_string(counter++));
+        fs::create_directories(path_, ec);
+        previous_ = basic::FileSandbox();
+        basic::FileSandbox() = path_.generic_string();
+    }
+    ~TScratchFolder() {
+        basic::FileSandbox() = previous_;
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    TScratchFolder(const TScratchFolder&) = delete;
+    TScratchFolder& operator=(const TScratchFolder&) = delete;
+
+private:
+    fs::path path_;
+    std::string previous_;
+    static uint64_t ProcessTag() {
+        static const uint64_t tag = static_cast<uint64_t>(Clock::now().time_since_epoch().count()) & 0xFFFFFFFFu;
+        return tag;
+    }
+};
+
+struct TPhase {
+    enum class TEnd { Returned, Failed, Ended, TimedOut, AssertFailed } end = TEnd::Returned;
+    int32_t number = 0;
+    std::string text;
+    int line = 0;  // whole-source line
+};
+
+class TWorker {
+public:
+    TWorker(const TTestProject& project, const TTestDiscovery& discovery, const TRunOptions& options)
+        : project_(project), discovery_(discovery), options_(options) {}
+
+    bool Compile(std::vector<TTestDiagnostic>& errors) {
+        if (!CompileTestProject(project_, program_, errors)) return false;
+        for (basic::Proc& p : program_.procs)
+            if (p.isApp && !p.foreign) p.appAddress = TestHostFunction(p.spelling);
+        if (options_.coverage) hits_.assign(static_cast<size_t>(CountLines()) + 2, 0);
+        return true;
+    }
+    const basic::Program& Program() const { return program_; }
+    const std::vector<uint64_t>& Hits() const { return hits_; }
+
+    TTestResult Run(const TPlannedTest& planned) {
+        const TTestModule& module = discovery_.modules[planned.module];
+        const TDiscoveredTest& test = module.tests[planned.test];
+        TTestResult result;
+        result.planned = planned;
+        result.category = test.category;
+        Place(result, module.file, test.line);
+        if (test.ignored) {
+            result.outcome = TOutcome::Skipped;
+            result.message = test.ignoreReason.empty() ? "ignored" : "ignored: " + test.ignoreReason;
+            return result;
+        }
+        const auto start = Clock::now();
+        TTestRun run(program_, options_.answer);
+        TCurrentTestRun current(&run);
+        TScratchFolder folder;
+        TTestHost host;
+        host.run = &run;
+        {
+            basic::Vm vm(program_, host, nullptr);
+            vm.SetFakes(&run);
+            vm.Reset();
+            SetObject(vm, "assert", NewAssertObject(run));
+            SetObject(vm, "fakes", NewFakesObject(run));
+            RunPhases(vm, run, module, test, planned, result);
+        }
+        result.output = run.Output();
+        result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        return result;
+    }
+
+private:
+    const TTestProject& project_;
+    const TTestDiscovery& discovery_;
+    const TRunOptions& options_;
+    basic::Program program_;
+    std::vector<uint64_t> hits_;
+
+    int CountLines() const {
+        int n = 0;
+        for (char c : project_.Source()) n += c == '\n';
+        return n;
+    }
+
+    void Place(TTestResult& result, const std::string& file, int line) const {
+        result.file = file;
+        result.line = line;
+        result.lineText.clear();
+        for (const TModuleSource& s : project_.Sources())
+            if (s.file == file) result.lineText = LineText(s.text, line);
+    }
+    bool PlaceWhole(TTestResult& result, int wholeLine) const {
+        const TSourceLine at = project_.LineOf(wholeLine);
+        if (at.module < 0) return false;
+        Place(result, project_.Sources()[static_cast<size_t>(at.module)].file, at.line);
+        return true;
+    }
+    static std::string LineText(const std::string& text, int line) {
+        size_t at = 0;
+        for (int k = 1; k < line && at != std::string::npos; ++k) {
+            at = text.find_first_of("\r\n", at);
+            if (at != std::string::npos) at += text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
+        }
+        if (at == std::string::npos || at > text.size()) return {};
+        const size_t end = text.find_first_of("\r\n", at);
+        std::string s = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        const size_t first = s.find_first_not_of(" \t");
+        return first == std::string::npos ? std::string() : s.substr(first);
+    }
+
+    static void SetObject(basic::Vm& vm, const std::string& name, basic::Obj* object) {
+        basic::Value* cell = vm.Global(name);
+        if (!cell) cell = vm.Global(name + "@macrotesthost");
+        if (cell) *cell = basic::Value::Object(object);
+        else basic::FreeObject(object);
+    }
+
+    int Find(const TTestModule& module, const std::string& procedure) const {
+        return procedure.empty() ? -1 : FindProcedure(program_, module.name, procedure);
+    }
+
+    void RunPhases(basic::Vm& vm, TTestRun& run, const TTestModule& module, const TDiscoveredTest& test,
+                   const TPlannedTest& planned, TTestResult& result) {
+        const std::string testProc =
+            planned.row < 0 ? test.procedure
+                            : project_.RowProcedure(planned.module, planned.test, static_cast<size_t>(planned.row));
+        const int proc = Find(module, testProc);
+        if (proc < 0) {
+            result.outcome = TOutcome::Errored;
+            result.message = "the procedure " + testProc + " is not in the compiled program";
+            return;
+        }
+        const std::pair<const char*, const std::string*> before[] = {{"ModuleInitialize", &module.moduleInitialize},
+                                                                     {"TestInitialize", &module.testInitialize}};
+        bool ready = true;
+        for (const auto& [kind, name] : before) {
+            if (!ready || name->empty()) continue;
+            if (std::optional<std::string> why = Fixture(vm, run, module, kind, *name, result)) {
+                result.outcome = TOutcome::Errored;
+                result.message = *why;
+                ready = false;
+            }
+        }
+        if (ready) Judge(RunPhase(vm, proc), run, test, result);
+        const std::pair<const char*, const std::string*> after[] = {{"TestCleanup", &module.testCleanup},
+                                                                    {"ModuleCleanup", &module.moduleCleanup}};
+        for (const auto& [kind, name] : after) {
+            if (name->empty()) continue;
+            TTestResult at = result;
+            if (std::optional<std::string> why = Fixture(vm, run, module, kind, *name, at)) {
+                if (result.outcome == TOutcome::Passed || result.outcome == TOutcome::Skipped) {
+                    result = at;
+                    result.outcome = TOutcome::Errored;
+                    result.message = *why;
+                } else {
+                    result.message += "; then " + *why;
+                }
+            }
+        }
+    }
+
+    // Runs an initialize or cleanup procedure: why it failed, or nothing.
+    std::optional<std::string> Fixture(basic::Vm& vm, TTestRun& run, const TTestModule& module, const char* kind,
+                                       const std::string& name, TTestResult& where) {
+        const int proc = Find(module, name);
+        if (proc < 0) return std::string(kind) + " " + name + " is not in the compiled program";
+        const TPhase phase = RunPhase(vm, proc);
+        bool failed, inconclusive;
+        std::string verdict;
+        run.TakeVerdict(failed, inconclusive, verdict);
+        const std::string what = std::string(kind) + " " + name + " failed: ";
+        if (failed || inconclusive) {
+            PlaceWhole(where, phase.line);
+            return what + verdict;
+        }
+        switch (phase.end) {
+            case TPhase::TEnd::Returned: return std::nullopt;
+            case TPhase::TEnd::Failed: PlaceWhole(where, phase.line); return what + ErrorText(phase);
+            case TPhase::TEnd::Ended: PlaceWhole(where, phase.line); return what + "End ended the run";
+            case TPhase::TEnd::TimedOut: PlaceWhole(where, phase.line); return what + TimeoutText();
+            case TPhase::TEnd::AssertFailed: PlaceWhole(where, phase.line); return what + "Debug.Assert failed";
+        }
+        return std::nullopt;
+    }
+
+    static std::string ErrorText(const TPhase& phase) { return "error " + std::to_string(phase.number) + ": " + phase.text; }
+    std::string TimeoutText() const {
+        std::string limit = std::to_string(options_.timeLimitSeconds);
+        limit.erase(limit.find_last_not_of('0') + 1);
+        if (!limit.empty() && limit.back() == '.') limit.pop_back();
+        return "it did not end within the time limit of " + limit + " s and was stopped";
+    }
+
+    void Judge(const TPhase& phase, TTestRun& run, const TDiscoveredTest& test, TTestResult& result) {
+        bool failed, inconclusive;
+        std::string verdict;
+        run.TakeVerdict(failed, inconclusive, verdict);
+        const std::string expected = "expected error " + std::to_string(test.expectedError);
+        if (failed || inconclusive) {
+            result.outcome = failed ? TOutcome::Failed : TOutcome::Skipped;
+            result.message = verdict;
+            if (phase.end != TPhase::TEnd::Returned) PlaceWhole(result, phase.line);
+            return;
+        }
+        switch (phase.end) {
+            case TPhase::TEnd::Returned:
+                if (test.expectsError) {
+                    result.outcome = TOutcome::Failed;
+                    result.message = expected + ", but the test raised none";
+                }
+                return;
+            case TPhase::TEnd::Failed:
+                if (test.expectsError && phase.number == test.expectedError) return;
+                PlaceWhole(result, phase.line);
+                result.outcome = test.expectsError ? TOutcome::Failed : TOutcome::Errored;
+                result.message = (test.expectsError ? expected + ", but the test raised " : std::string()) + ErrorText(phase);
+                return;
+            case TPhase::TEnd::Ended:
+                PlaceWhole(result, phase.line);
+                result.outcome = TOutcome::Errored;
+                result.message = "End ended the run inside the test";
+                return;
+            case TPhase::TEnd::TimedOut:
+                PlaceWhole(result, phase.line);
+                result.outcome = TOutcome::Errored;
+                result.message = TimeoutText();
+                return;
+            case TPhase::TEnd::AssertFailed:
+                PlaceWhole(result, phase.line);
+                result.outcome = TOutcome::Failed;
+                result.message = "Debug.Assert failed";
+                return;
+        }
+    }
+
+    TPhase RunPhase(basic::Vm& vm, int proc) {
+        TPhase phase;
+        if (basic::Err e = vm.Enter(proc); e != basic::Err::None) {
+            phase.end = TPhase::TEnd::Failed;
+            phase.number = basic::ErrNumber(e);
+            phase.text = basic::ErrText(e);
+            phase.line = program_.procs[static_cast<size_t>(proc)].line;
+            return phase;
+        }
+        const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                 std::chrono::duration<double>(options_.timeLimitSeconds));
+        basic::RunStatus r = options_.coverage ? FirstStep(vm) : Slice(vm, deadline);
+        for (;;) {
+            if (r == basic::RunStatus::Finished) {
+                const size_t end = static_cast<size_t>(vm.EndPc());
+                if (end < program_.code.size() && program_.code[end] == static_cast<int32_t>(basic::Op::End)) {
+                    phase.end = TPhase::TEnd::Ended;
+                    phase.line = program_.lines[end];
+                }
+                break;
+            }
+            if (r == basic::RunStatus::Failed) {
+                const basic::RunError& error = vm.Error();
+                phase.end = error.code == basic::Err::StepBudget ? TPhase::TEnd::TimedOut : TPhase::TEnd::Failed;
+                phase.number = error.number;
+                phase.text = error.text;
+                phase.line = error.line;
+                break;
+            }
+            const basic::StopKind stop = vm.LastStop();
+            if (stop == basic::StopKind::Assert) {
+                phase.end = TPhase::TEnd::AssertFailed;
+                phase.line = vm.CurrentLine();
+                break;
+            }
+            if (Clock::now() >= deadline) {
+                phase.end = TPhase::TEnd::TimedOut;
+                phase.line = vm.CurrentLine();
+                break;
+            }
+            if (options_.coverage) {
+                if (stop == basic::StopKind::Step) Hit(vm.CurrentLine());
+                r = vm.Step(basic::StepMode::Into, StepBudget());
+            } else {
+                r = Slice(vm, deadline);
+            }
+        }
+        vm.AbandonCalls();
+        return phase;
+    }
+
+    static basic::RunStatus Slice(basic::Vm& vm, Clock::time_point deadline) {
+        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count();
+        return vm.Go(std::clamp<int64_t>(left, 1, 200000));
+    }
+
+    basic::RunStatus FirstStep(basic::Vm& vm) {
+        basic::StepRequest request;
+        request.mode = basic::StepMode::Into;
+        request.startDepth = vm.Depth();
+        const basic::RunStatus r = vm.Run(&request, StepBudget(), false);
+        return r;
+    }
+
+    // A step that runs on without end (a loop on one line) is stopped by its count of
+    // instructions, some hundred million a second of the time limit.
+    int64_t StepBudget() const { return static_cast<int64_t>(std::max(1.0, options_.timeLimitSeconds) * 2e8); }
+
+    void Hit(int line) {
+        if (line >= 0 && static_cast<size_t>(line) < hits_.size()) ++hits_[static_cast<size_t>(line)];
+    }
+};
+
+void Collect(const TTestProject& project, const basic::Program& program, const std::vector<std::vector<uint64_t>>& hits,
+             TCoverage& coverage) {
+    coverage.lines.assign(project.Sources().size(), {});
+    std::set<int> starts;
+    for (size_t pc = 0; pc < program.stmt.size() && pc < program.lines.size(); ++pc)
+        if (program.stmt[pc]) starts.insert(program.lines[pc]);
+    for (int whole : starts) {
+        const TSourceLine at = project.LineOf(whole);
+        if (at.module < 0 || project.IsTestModule(at.module)) continue;
+        uint64_t n = 0;
+        for (const std::vector<uint64_t>& h : hits)
+            if (static_cast<size_t>(whole) < h.size()) n += h[static_cast<size_t>(whole)];
+        coverage.lines[static_cast<size_t>(at.module)].emplace_back(at.line, n);
+    }
+}
+
+}  // namespace
+
+bool NameMatches(const std::string& pattern, const std::string& name) {
+    // Iterative match with one back-tracking point for the last *.
+    size_t p = 0, n = 0, star = std::string::npos, mark = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || os::LowerAscii(pattern[p]) == os::LowerAscii(name[n]))) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            mark = n;
+        } else if (star != std::string::npos) {
+            p = star + 1;
+            n = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+std::vector<TPlannedTest> PlanTests(const TTestDiscovery& discovery, const std::string& filter) {
+    std::vector<TPlannedTest> plan;
+    for (size_t m = 0; m < discovery.modules.size(); ++m) {
+        const TTestModule& module = discovery.modules[m];
+        for (size_t t = 0; t < module.tests.size(); ++t) {
+            const TDiscoveredTest& test = module.tests[t];
+            const std::string name = module.name + "." + test.procedure;
+            auto wanted = [&](const std::string& full) {
+                return filter.empty() || NameMatches(filter, full) || NameMatches(filter, name) ||
+                       NameMatches(filter, test.procedure);
+            };
+            if (test.rows.empty()) {
+                if (wanted(name)) plan.push_back({m, t, -1, name});
+                continue;
+            }
+            for (size_t r = 0; r < test.rows.size(); ++r) {
+                const std::string full = name + "(" + test.rows[r].arguments + ")";
+                if (wanted(full)) plan.push_back({m, t, static_cast<int>(r), full});
+            }
+        }
+    }
+    return plan;
+}
+
+std::vector<TTestResult> RunTests(const TTestProject& project, const TTestDiscovery& discovery,
+                                  const std::vector<TPlannedTest>& plan, const TRunOptions& options,
+                                  const std::function<void(const TTestResult&)>& done, TCoverage* coverage,
+                                  std::vector<TTestDiagnostic>& compileErrors) {
+    RegisterTestObjectParams();
+    PrepareTestHostFunctions();
+    std::vector<TTestResult> results(plan.size());
+    const size_t jobs = std::clamp<size_t>(static_cast<size_t>(std::max(options.jobs, 1)), 1, std::max<size_t>(plan.size(), 1));
+    std::vector<std::unique_ptr<TWorker>> workers;
+    workers.push_back(std::make_unique<TWorker>(project, discovery, options));
+    if (!workers[0]->Compile(compileErrors)) {
+        const TTestDiagnostic& first = compileErrors.front();
+        for (size_t k = 0; k < plan.size(); ++k) {
+            TTestResult& r = results[k];
+            r.planned = plan[k];
+            const TDiscoveredTest& test = discovery.modules[plan[k].module].tests[plan[k].test];
+            r.category = test.category;
+            r.file = first.file;
+            r.line = first.line;
+            r.outcome = TOutcome::Errored;
+            r.message = "the project does not compile: " + first.message;
+            if (done) done(r);
+        }
+        return results;
+    }
+    for (size_t k = 1; k < jobs; ++k) {
+        workers.push_back(std::make_unique<TWorker>(project, discovery, options));
+        std::vector<TTestDiagnostic> ignored;
+        workers.back()->Compile(ignored);
+    }
+    std::atomic<size_t> next{0};
+    std::mutex order;
+    std::vector<bool> ready(plan.size(), false);
+    size_t reported = 0;
+    auto work = [&](TWorker& worker) {
+        for (size_t k = next++; k < plan.size(); k = next++) {
+            TTestResult r = worker.Run(plan[k]);
+            std::lock_guard<std::mutex> guard(order);
+            results[k] = std::move(r);
+            ready[k] = true;
+            while (reported < plan.size() && ready[reported]) {
+                if (done) done(results[reported]);
+                ++reported;
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (size_t k = 1; k < workers.size(); ++k) threads.emplace_back(work, std::ref(*workers[k]));
+    work(*workers[0]);
+    for (std::thread& t : threads) t.join();
+    if (coverage) {
+        std::vector<std::vector<uint64_t>> hits;
+        for (const auto& w : workers) hits.push_back(w->Hits());
+        Collect(project, workers[0]->Program(), hits, *coverage);
+    }
+    return results;
+}
+
+}  // namespace host::test
