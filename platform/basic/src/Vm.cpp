@@ -528,7 +528,10 @@ inline size_t FrameEnd(const Proc& P, int base) { return static_cast<size_t>(bas
 
 }  // namespace
 
-Vm::Vm(const Program& prog, VmHost& host, void* ownerWindow) : prog_(prog), host_(host), code_(Quicken(prog)) {
+Vm::Vm(const Program& prog, VmHost& host, void* ownerWindow) : Vm(prog, Quicken(prog), host, ownerWindow) {}
+
+Vm::Vm(const Program& prog, std::vector<int32_t> quickened, VmHost& host, void* ownerWindow)
+    : prog_(prog), host_(host), code_(std::move(quickened)) {
     env_.ownerWindow = ownerWindow;
     env_.objects = &objects_;
     env_.compareText = prog.compareText;

@@ -61,6 +61,9 @@ struct RunError {
 class Vm {
    public:
     Vm(const Program& prog, VmHost& host, void* ownerWindow);
+    // The same over the program's code quickened already (Quicken(prog)): a host that starts
+    // many machines on one program quickens it once.
+    Vm(const Program& prog, std::vector<int32_t> quickened, VmHost& host, void* ownerWindow);
 
     // Fresh module variables and no running procedure.
     void Reset();

@@ -83,6 +83,13 @@ bool ReadModuleFiles(const std::vector<std::string>& paths, std::vector<TModuleS
 
 TTestProject::TTestProject(std::vector<TModuleSource> sources, const TTestDiscovery& discovery)
     : sources_(std::move(sources)), testModules_(sources_.size(), false) {
+    for (const TModuleSource& m : sources_) {
+        std::vector<size_t> starts{0};
+        for (size_t k = 0; k < m.text.size(); ++k)
+            if (m.text[k] == '\n' || (m.text[k] == '\r' && (k + 1 >= m.text.size() || m.text[k + 1] != '\n')))
+                starts.push_back(k + 1);
+        lineStarts_.push_back(std::move(starts));
+    }
     // The host functions as every script sees them, and the test objects the runner gives
     // each test.
     Append("Attribute VB_Name = \"MacroTestHost\"\r\n" + clientbasic::DeclarationHeader() +
@@ -123,6 +130,21 @@ TSourceLine TTestProject::LineOf(int wholeLine) const {
     const TPart& part = *(after - 1);
     if (part.module < 0) return {};
     return {part.module, wholeLine - part.firstLine + 1};
+}
+
+std::string TTestProject::LineText(const std::string& file, int line) const {
+    for (size_t m = 0; m < sources_.size(); ++m) {
+        if (sources_[m].file != file) continue;
+        const std::vector<size_t>& starts = lineStarts_[m];
+        if (line < 1 || static_cast<size_t>(line) > starts.size()) return {};
+        const std::string& text = sources_[m].text;
+        const size_t at = starts[static_cast<size_t>(line) - 1];
+        const size_t end = text.find_first_of("\r\n", at);
+        std::string s = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        const size_t first = s.find_first_not_of(" \t");
+        return first == std::string::npos ? std::string() : s.substr(first);
+    }
+    return {};
 }
 
 std::string TTestProject::RowProcedure(size_t module, size_t test, size_t row) const { return RowName(module, test, row); }

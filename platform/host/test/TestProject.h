@@ -28,6 +28,8 @@ public:
     const std::string& Source() const { return source_; }
     const std::vector<TModuleSource>& Sources() const { return sources_; }
     TSourceLine LineOf(int wholeLine) const;
+    // A line of a module file (from 1) without its indentation; empty past its end.
+    std::string LineText(const std::string& file, int line) const;
     // The procedure a row's run calls (generated), by test module and test and row index.
     std::string RowProcedure(size_t module, size_t test, size_t row) const;
     // Whether the module file is a test module (coverage is of the others).
@@ -43,6 +45,7 @@ private:
     std::string source_;
     int lines_ = 0;
     std::vector<TPart> parts_;
+    std::vector<std::vector<size_t>> lineStarts_;  // per module file: where each line starts
 
     void Append(const std::string& text, int module);
 };

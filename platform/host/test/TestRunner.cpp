@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/basic/src/Files.h"
+#include "platform/basic/src/Quicken.h"
 #include "platform/basic/src/Vm.h"
 #include "platform/host/test/TestHostFunctions.h"
 #include "platform/host/test/TestObjects.h"
@@ -35,32 +36,49 @@ public:
     void* ResolveApp(const std::string& name) override { return TestHostFunction(name); }
 };
 
-// A folder of the test's own for the files it writes; gone with everything in it afterwards.
+// The folder for the files a test writes: one a worker, empty at the start of each test
+// (what a test left is removed after it), and gone at the end.
 class TScratchFolder {
 public:
     TScratchFolder() {
         static std::atomic<uint64_t> counter{0};
+        static const uint64_t tag = static_cast<uint64_t>(Clock::now().time_since_epoch().count()) & 0xFFFFFFFFu;
         std::error_code ec;
-        path_ = fs::temp_directory_path(ec) / ("macrotest-" + std::to_string(ProcessTag()) + "-" + std::to_string(counter++));
+        path_ = fs::temp_directory_path(ec) / ("macrotest-" + std::to_string(tag) + "-" + std::to_string(counter++));
         fs::create_directories(path_, ec);
-        previous_ = basic::FileSandbox();
-        basic::FileSandbox() = path_.generic_string();
     }
     ~TScratchFolder() {
-        basic::FileSandbox() = previous_;
         std::error_code ec;
         fs::remove_all(path_, ec);
     }
     TScratchFolder(const TScratchFolder&) = delete;
     TScratchFolder& operator=(const TScratchFolder&) = delete;
 
+    // Keeps the calling thread's file statements inside the folder while it lives, and
+    // empties the folder afterwards.
+    class TUse {
+    public:
+        explicit TUse(TScratchFolder& folder) : folder_(folder), previous_(basic::FileSandbox()) {
+            basic::FileSandbox() = folder_.path_.generic_string();
+        }
+        ~TUse() {
+            basic::FileSandbox() = previous_;
+            std::error_code ec;
+            for (fs::directory_iterator it(folder_.path_, ec), end; !ec && it != end; it.increment(ec)) {
+                std::error_code ignored;
+                fs::remove_all(it->path(), ignored);
+            }
+        }
+        TUse(const TUse&) = delete;
+        TUse& operator=(const TUse&) = delete;
+
+    private:
+        TScratchFolder& folder_;
+        std::string previous_;
+    };
+
 private:
     fs::path path_;
-    std::string previous_;
-    static uint64_t ProcessTag() {
-        static const uint64_t tag = static_cast<uint64_t>(Clock::now().time_since_epoch().count()) & 0xFFFFFFFFu;
-        return tag;
-    }
 };
 
 struct TPhase {
@@ -80,6 +98,7 @@ public:
         for (basic::Proc& p : program_.procs)
             if (p.isApp && !p.foreign) p.appAddress = TestHostFunction(p.spelling);
         if (options_.coverage) hits_.assign(static_cast<size_t>(CountLines()) + 2, 0);
+        quickened_ = basic::Quicken(program_);
         return true;
     }
     const basic::Program& Program() const { return program_; }
@@ -100,11 +119,11 @@ public:
         const auto start = Clock::now();
         TTestRun run(program_, options_.answer);
         TCurrentTestRun current(&run);
-        TScratchFolder folder;
+        TScratchFolder::TUse files(folder_);
         TTestHost host;
         host.run = &run;
         {
-            basic::Vm vm(program_, host, nullptr);
+            basic::Vm vm(program_, quickened_, host, nullptr);
             vm.SetFakes(&run);
             vm.Reset();
             SetObject(vm, "assert", NewAssertObject(run));
@@ -121,7 +140,9 @@ private:
     const TTestDiscovery& discovery_;
     const TRunOptions& options_;
     basic::Program program_;
+    std::vector<int32_t> quickened_;  // the program's code as every test's machine starts with it
     std::vector<uint64_t> hits_;
+    TScratchFolder folder_;
 
     int CountLines() const {
         int n = 0;
@@ -132,27 +153,13 @@ private:
     void Place(TTestResult& result, const std::string& file, int line) const {
         result.file = file;
         result.line = line;
-        result.lineText.clear();
-        for (const TModuleSource& s : project_.Sources())
-            if (s.file == file) result.lineText = LineText(s.text, line);
+        result.lineText = project_.LineText(file, line);
     }
     bool PlaceWhole(TTestResult& result, int wholeLine) const {
         const TSourceLine at = project_.LineOf(wholeLine);
         if (at.module < 0) return false;
         Place(result, project_.Sources()[static_cast<size_t>(at.module)].file, at.line);
         return true;
-    }
-    static std::string LineText(const std::string& text, int line) {
-        size_t at = 0;
-        for (int k = 1; k < line && at != std::string::npos; ++k) {
-            at = text.find_first_of("\r\n", at);
-            if (at != std::string::npos) at += text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
-        }
-        if (at == std::string::npos || at > text.size()) return {};
-        const size_t end = text.find_first_of("\r\n", at);
-        std::string s = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        const size_t first = s.find_first_not_of(" \t");
-        return first == std::string::npos ? std::string() : s.substr(first);
     }
 
     static void SetObject(basic::Vm& vm, const std::string& name, basic::Obj* object) {
@@ -423,7 +430,8 @@ std::vector<TTestResult> RunTests(const TTestProject& project, const TTestDiscov
     RegisterTestObjectParams();
     PrepareTestHostFunctions();
     std::vector<TTestResult> results(plan.size());
-    const size_t jobs = std::clamp<size_t>(static_cast<size_t>(std::max(options.jobs, 1)), 1, std::max<size_t>(plan.size(), 1));
+    // A worker compiles the project first: a few dozen tests make that worth it.
+    const size_t jobs = std::clamp<size_t>(static_cast<size_t>(std::max(options.jobs, 1)), 1, std::max<size_t>(plan.size() / 32, 1));
     std::vector<std::unique_ptr<TWorker>> workers;
     workers.push_back(std::make_unique<TWorker>(project, discovery, options));
     if (!workers[0]->Compile(compileErrors)) {
@@ -441,16 +449,16 @@ std::vector<TTestResult> RunTests(const TTestProject& project, const TTestDiscov
         }
         return results;
     }
-    for (size_t k = 1; k < jobs; ++k) {
-        workers.push_back(std::make_unique<TWorker>(project, discovery, options));
-        std::vector<TTestDiagnostic> ignored;
-        workers.back()->Compile(ignored);
-    }
+    // Each worker compiles its own program (the machine's values are not shared between
+    // threads), on its own thread.
+    for (size_t k = 1; k < jobs; ++k) workers.push_back(std::make_unique<TWorker>(project, discovery, options));
     std::atomic<size_t> next{0};
     std::mutex order;
     std::vector<bool> ready(plan.size(), false);
     size_t reported = 0;
-    auto work = [&](TWorker& worker) {
+    auto work = [&](TWorker& worker, bool compile) {
+        std::vector<TTestDiagnostic> ignored;
+        if (compile && !worker.Compile(ignored)) return;
         for (size_t k = next++; k < plan.size(); k = next++) {
             TTestResult r = worker.Run(plan[k]);
             std::lock_guard<std::mutex> guard(order);
@@ -463,8 +471,8 @@ std::vector<TTestResult> RunTests(const TTestProject& project, const TTestDiscov
         }
     };
     std::vector<std::thread> threads;
-    for (size_t k = 1; k < workers.size(); ++k) threads.emplace_back(work, std::ref(*workers[k]));
-    work(*workers[0]);
+    for (size_t k = 1; k < workers.size(); ++k) threads.emplace_back(work, std::ref(*workers[k]), true);
+    work(*workers[0], false);
     for (std::thread& t : threads) t.join();
     if (coverage) {
         std::vector<std::vector<uint64_t>> hits;
