@@ -69,7 +69,12 @@ Err CheckCount(const std::vector<TMemberParams>& members, const std::string& mem
     return Err::None;
 }
 
-std::string Shown(const basic::Program& program, const Value& v) { return basic::WatchText(program, basic::Deref(v)); }
+// A value as a message shows it: as a watch does, text in quotes.
+std::string Shown(const basic::Program& program, const Value& v) {
+    const Value& d = basic::Deref(v);
+    if (d.t == VT::String) return "\"" + d.AsStr() + "\"";
+    return basic::WatchText(program, d);
+}
 
 std::string IndexText(const basic::ArrObj& a, size_t k) {
     std::string text = "(";
