@@ -337,32 +337,36 @@ int PositionIn(const MemberParams (&table)[N], const std::string& member, const 
 
 }  // namespace
 
-namespace {
-struct HostMemberParams {
-    std::string member;
-    std::vector<std::string> params;
-};
-std::vector<HostMemberParams>& HostParams() {
-    static std::vector<HostMemberParams> params;
-    return params;
-}
-}  // namespace
-
-void RegisterHostParams(const std::string& member, const std::vector<std::string>& params) {
-    for (const HostMemberParams& m : HostParams())
-        if (m.member == member && m.params == params) return;
-    HostParams().push_back(HostMemberParams{member, params});
+const std::vector<std::string>* TestObjectParams(const std::string& member) {
+    static const std::vector<std::pair<std::string, std::vector<std::string>>> members = {
+        // Assert
+        {"areequal", {"expected", "actual", "message"}}, {"arenotequal", {"expected", "actual", "message"}},
+        {"sequenceequals", {"expected", "actual", "message"}}, {"istrue", {"condition", "message"}},
+        {"isfalse", {"condition", "message"}}, {"isnothing", {"value", "message"}},
+        {"isnotnothing", {"value", "message"}}, {"fail", {"message"}}, {"inconclusive", {"message"}},
+        // Fakes
+        {"msgbox", {}}, {"inputbox", {}}, {"now", {}}, {"date", {}}, {"timer", {}}, {"rnd", {}}, {"host", {"name"}},
+        // a fake
+        {"returns", {"value", "invocation"}}, {"verify", {"times", "message"}}, {"count", {}},
+        {"argument", {"index", "call"}}, {"text", {"call"}}};
+    for (const auto& [name, params] : members)
+        if (name == member) return &params;
+    return nullptr;
 }
 
 bool KnownParam(const std::string& member, const std::string& param) {
-    for (const HostMemberParams& m : HostParams())
-        if (m.member == member && std::find(m.params.begin(), m.params.end(), param) != m.params.end()) return true;
+    if (const std::vector<std::string>* test = TestObjectParams(member))
+        if (std::find(test->begin(), test->end(), param) != test->end()) return true;
     return PositionIn(kCollectionParams, member, param) >= 0 || PositionIn(kDictionaryParams, member, param) >= 0;
 }
 
 int ParamPosition(const Value& self, const std::string& member, const std::string& param) {
-    if (const Value& d = Deref(self); d.t == VT::Object)
-        if (const auto* h = dynamic_cast<const HostObj*>(d.o)) return h->HostParamPosition(member, param);
+    if (const Value& d = Deref(self); d.t == VT::Object && dynamic_cast<const HostObj*>(d.o)) {
+        const std::vector<std::string>* params = TestObjectParams(member);
+        if (!params) return -1;
+        const auto at = std::find(params->begin(), params->end(), param);
+        return at == params->end() ? -1 : static_cast<int>(at - params->begin());
+    }
     if (AsDictionary(self)) return PositionIn(kDictionaryParams, member, param);
     return PositionIn(kCollectionParams, member, param);
 }

@@ -37,15 +37,15 @@ class ObjectHeap {
 // the machine, so the heap never empties it.
 struct HostObj : Obj {
     void TakeContents(std::vector<Value>&) override {}
-    // As CallMember: the member (lower case), its arguments (Missing where left out), the
-    // answer; let: assigns args[argc - 1] to the property.
+    // As CallMember: the member (lower case), its arguments (Missing where left out, named
+    // ones placed by TestObjectParams), the answer; let: assigns args[argc - 1] to it.
     virtual Err CallHost(const std::string& member, Value* args, int argc, bool let, Value& out) = 0;
-    // The position of a named argument of the member, or -1.
-    virtual int HostParamPosition(const std::string& member, const std::string& param) const = 0;
 };
-// Names of the host objects' parameters that calls may name (Times:=1), so that the
-// compiler accepts them; registered before programs are compiled.
-void RegisterHostParams(const std::string& member, const std::vector<std::string>& params);
+// The members of the objects a test runner gives a test's program (Assert, Fakes and the
+// fake of a function), each with its parameters in order, so that their named arguments
+// (Verify Times:=1) compile in every program: a test module compiles alike under the test
+// runner and in a debug session. Null for a member that is none of theirs.
+const std::vector<std::string>* TestObjectParams(const std::string& member);
 
 // The class a name in `New` or `As` means ("collection", "dictionary"), or -1.
 int ObjClassOf(const std::string& lowerName);

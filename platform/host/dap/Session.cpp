@@ -19,6 +19,7 @@
 #include "platform/host/dap/ModuleDebugger.h"
 #include "platform/host/dap/ScriptOutline.h"
 #include "platform/host/dap/Variables.h"
+#include "platform/host/test/TestDebugProgram.h"
 
 namespace host::dap {
 namespace {
@@ -133,6 +134,8 @@ private:
     std::string program_;
     // The program's text as read at launch: the client does not edit it during the session.
     std::optional<TScriptOutline> outline_;
+    // launch with "test": the test run alone, after the test module's own lines.
+    std::unique_ptr<test::TTestDebugProgram> test_;
 
     TRunState state_ = TRunState::NotStarted;
     bool inRun_ = false;  // a process that pumps is out
@@ -369,6 +372,15 @@ void TDapSession::Launch(const TJson& request, const TJson& arguments) {
     if (!module_.Open(program, why))
         return Fail(request, "cannot open " + program + (why.empty() ? std::string() : ": " + why));
     THostDocument& document = *module_.Document();
+    if (const std::string test = arguments.StringOr("test"); !test.empty()) {
+        test_ = std::make_unique<test::TTestDebugProgram>();
+        if (!test::BuildTestDebugProgram(program, test, *test_, why)) {
+            module_.Close();
+            return Fail(request, why);
+        }
+        document.Text().InsertLines(document.Text().LineCount(), test_->lines);
+        document.Text().ClearDirty();
+    }
     std::vector<std::string> lines;
     for (int line = 0; line < document.Text().LineCount(); ++line) lines.push_back(document.Text().Line(line));
     outline_.emplace(lines);

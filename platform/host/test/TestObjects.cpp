@@ -13,57 +13,13 @@ using basic::Err;
 using basic::Value;
 using basic::VT;
 
-struct TMemberParams {
-    const char* member;
-    std::vector<std::string> params;
-};
-
-// Every member of the three classes with its parameters in order.
-const std::vector<TMemberParams>& AssertMembers() {
-    static const std::vector<TMemberParams> members = {
-        {"areequal", {"expected", "actual", "message"}},       {"arenotequal", {"expected", "actual", "message"}},
-        {"sequenceequals", {"expected", "actual", "message"}}, {"istrue", {"condition", "message"}},
-        {"isfalse", {"condition", "message"}},                 {"isnothing", {"value", "message"}},
-        {"isnotnothing", {"value", "message"}},                {"fail", {"message"}},
-        {"inconclusive", {"message"}},
-    };
-    return members;
-}
-const std::vector<TMemberParams>& FakesMembers() {
-    static const std::vector<TMemberParams> members = {
-        {"msgbox", {}}, {"inputbox", {}}, {"now", {}}, {"date", {}}, {"timer", {}}, {"rnd", {}}, {"host", {"name"}},
-    };
-    return members;
-}
-const std::vector<TMemberParams>& FakeMembers() {
-    static const std::vector<TMemberParams> members = {
-        {"returns", {"value", "invocation"}}, {"verify", {"times", "message"}}, {"count", {}},
-        {"argument", {"index", "call"}},      {"text", {"call"}},
-    };
-    return members;
-}
-
-const TMemberParams* FindMember(const std::vector<TMemberParams>& members, const std::string& member) {
-    for (const TMemberParams& m : members)
-        if (member == m.member) return &m;
-    return nullptr;
-}
-
-int PositionOf(const std::vector<TMemberParams>& members, const std::string& member, const std::string& param) {
-    const TMemberParams* m = FindMember(members, member);
-    if (!m) return -1;
-    auto it = std::find(m->params.begin(), m->params.end(), param);
-    return it == m->params.end() ? -1 : static_cast<int>(it - m->params.begin());
-}
-
 bool Given(const Value* args, int argc, int k) { return k < argc && basic::Deref(args[k]).t != VT::Missing; }
 
 // The arguments a member takes: at most its parameters, and its required ones given.
-Err CheckCount(const std::vector<TMemberParams>& members, const std::string& member, const Value* args, int argc,
-               int required) {
-    const TMemberParams* m = FindMember(members, member);
-    if (!m) return Err::NoSuchMember;
-    if (argc > static_cast<int>(m->params.size())) return Err::WrongArgCount;
+Err CheckCount(const std::string& member, const Value* args, int argc, int required) {
+    const std::vector<std::string>* params = basic::TestObjectParams(member);
+    if (!params) return Err::NoSuchMember;
+    if (argc > static_cast<int>(params->size())) return Err::WrongArgCount;
     for (int k = 0; k < required; ++k)
         if (!Given(args, argc, k)) return Err::ArgumentNotOptional;
     return Err::None;
@@ -166,15 +122,12 @@ class TAssert final : public TTestObject {
 public:
     using TTestObject::TTestObject;
     const char* ClassName() const override { return "Assert"; }
-    int HostParamPosition(const std::string& member, const std::string& param) const override {
-        return PositionOf(AssertMembers(), member, param);
-    }
 
     Err CallHost(const std::string& member, Value* args, int argc, bool let, Value&) override {
         if (let) return Err::WrongArgCount;
         const basic::Program& program = run_.Program();
         if (member == "areequal" || member == "arenotequal" || member == "sequenceequals") {
-            if (Err e = CheckCount(AssertMembers(), member, args, argc, 2); e != Err::None) return e;
+            if (Err e = CheckCount(member, args, argc, 2); e != Err::None) return e;
             std::string diff;
             if (member == "sequenceequals") return Sequence(args, argc);
             const bool equal = Equal(program, args[0], args[1], "", diff);
@@ -184,7 +137,7 @@ public:
             return Err::None;
         }
         if (member == "istrue" || member == "isfalse") {
-            if (Err e = CheckCount(AssertMembers(), member, args, argc, 1); e != Err::None) return e;
+            if (Err e = CheckCount(member, args, argc, 1); e != Err::None) return e;
             bool truth = false;
             if (Err e = basic::ToBool(basic::Deref(args[0]), truth); e != Err::None) return e;
             if (truth != (member == "istrue"))
@@ -194,7 +147,7 @@ public:
             return Err::None;
         }
         if (member == "isnothing" || member == "isnotnothing") {
-            if (Err e = CheckCount(AssertMembers(), member, args, argc, 1); e != Err::None) return e;
+            if (Err e = CheckCount(member, args, argc, 1); e != Err::None) return e;
             const Value& v = basic::Deref(args[0]);
             const bool nothing = v.t == VT::Object && !v.o;
             if (member == "isnothing" && !nothing) return Failed("IsNothing: the value is " + Shown(program, v), args, argc, 1);
@@ -203,7 +156,7 @@ public:
             return Err::None;
         }
         if (member == "fail" || member == "inconclusive") {
-            if (Err e = CheckCount(AssertMembers(), member, args, argc, 0); e != Err::None) return e;
+            if (Err e = CheckCount(member, args, argc, 0); e != Err::None) return e;
             std::string text;
             if (Given(args, argc, 0) && basic::ToStr(basic::Deref(args[0]), text) != Err::None) return Err::TypeMismatch;
             if (member == "fail") {
@@ -239,13 +192,10 @@ class TFakeObject final : public TTestObject {
 public:
     TFakeObject(TTestRun& run, std::string key, std::string name) : TTestObject(run), key_(std::move(key)), name_(std::move(name)) {}
     const char* ClassName() const override { return "Fake"; }
-    int HostParamPosition(const std::string& member, const std::string& param) const override {
-        return PositionOf(FakeMembers(), member, param);
-    }
 
     Err CallHost(const std::string& member, Value* args, int argc, bool let, Value& out) override {
         if (let) return Err::WrongArgCount;
-        if (Err e = CheckCount(FakeMembers(), member, args, argc, member == "argument" ? 1 : 0); e != Err::None) return e;
+        if (Err e = CheckCount(member, args, argc, member == "argument" ? 1 : 0); e != Err::None) return e;
         TFake& fake = run_.Fake(key_, name_);
         if (member == "returns") return Returns(fake, args, argc);
         if (member == "verify") return Verify(fake, args, argc);
@@ -309,13 +259,10 @@ class TFakes final : public TTestObject {
 public:
     using TTestObject::TTestObject;
     const char* ClassName() const override { return "Fakes"; }
-    int HostParamPosition(const std::string& member, const std::string& param) const override {
-        return PositionOf(FakesMembers(), member, param);
-    }
 
     Err CallHost(const std::string& member, Value* args, int argc, bool let, Value& out) override {
         if (let) return Err::WrongArgCount;
-        if (Err e = CheckCount(FakesMembers(), member, args, argc, member == "host" ? 1 : 0); e != Err::None) return e;
+        if (Err e = CheckCount(member, args, argc, member == "host" ? 1 : 0); e != Err::None) return e;
         std::string key = member, name;
         if (member == "host") {
             std::string asked;
@@ -347,12 +294,6 @@ private:
 };
 
 }  // namespace
-
-void RegisterTestObjectParams() {
-    for (const auto* members : {&AssertMembers(), &FakesMembers(), &FakeMembers()})
-        for (const TMemberParams& m : *members)
-            if (!m.params.empty()) basic::RegisterHostParams(m.member, m.params);
-}
 
 basic::Obj* NewAssertObject(TTestRun& run) { return new TAssert(run); }
 basic::Obj* NewFakesObject(TTestRun& run) { return new TFakes(run); }

@@ -1,5 +1,5 @@
-// The objects a test's program finds in its variables Assert and Fakes: Assert's members
-// check values (a failed one is recorded in the run with both values and stops the test
+// The objects a test's program finds in its variables Assert and Fakes (their members and
+// parameters: basic::TestObjectParams): Assert's members check values (a failed one is recorded in the run with both values and stops the test
 // with an error), Fakes' members give the fake of a function, whose members set its
 // answers and look at its calls.
 #pragma once
@@ -8,10 +8,6 @@
 #include "platform/host/test/TestRun.h"
 
 namespace host::test {
-
-// Registers the members' parameter names (Times:=1) with the compiler; call before the
-// first compile.
-void RegisterTestObjectParams();
 
 // New objects (one reference each, the caller's), working on run.
 basic::Obj* NewAssertObject(TTestRun& run);

@@ -9,12 +9,9 @@
 
 #include "platform/basic/src/Program.h"
 #include "platform/host/test/TestDiscovery.h"
+#include "platform/host/test/TestFiles.h"
 
 namespace host::test {
-
-// The module files of FILE and FOLDER arguments (a folder: its .bas files, in name order).
-// False with the reason for one that cannot be read.
-bool ReadModuleFiles(const std::vector<std::string>& paths, std::vector<TModuleSource>& out, std::string& error);
 
 struct TSourceLine {
     int module = -1;  // the module file (an index of the sources), -1 for the generated lines

@@ -990,3 +990,48 @@ TEST_F(DapSession, BadRequestsAreAnsweredAndTheSessionGoesOn) {
 }
 
 }  // namespace
+
+// launch with "test": the test alone under the debugger, its initialize procedure and its
+// row's arguments included; the modules beside it are part of the run and a failed Assert
+// stops on its line.
+TEST_F(DapSession, ATestOfATestModuleRunsAloneUnderTheDebugger) {
+    const char* temp = std::getenv("TMPDIR");
+    const std::filesystem::path folder = std::filesystem::path(temp && *temp ? temp : "/tmp") / "dap-session-tests";
+    std::filesystem::create_directories(folder);
+    const std::string program = (folder / "CountTests.bas").string();
+    std::ofstream(program, std::ios::binary) << "Attribute VB_Name = \"CountTests\"\n"  // 1
+                                                "'@TestModule\n"                         // 2
+                                                "Dim n As Long\n"                        // 3
+                                                "'@TestInitialize\n"                     // 4
+                                                "Private Sub Setup()\n"                  // 5
+                                                "    n = 40\n"                           // 6
+                                                "End Sub\n"                              // 7
+                                                "'@TestCase(2, 42)\n"                    // 8
+                                                "'@TestCase(3, 44)\n"                    // 9
+                                                "Private Sub AddsUp(ByVal k As Long, ByVal total As Long)\n"  // 10
+                                                "    n = Counter.Add(n, k)\n"            // 11
+                                                "    Assert.AreEqual total, n\n"         // 12
+                                                "End Sub\n";                             // 13
+    std::ofstream((folder / "Counter.bas").string(), std::ios::binary)
+        << "Attribute VB_Name = \"Counter\"\nPublic Function Add(a As Long, b As Long) As Long\n    Add = a + b - 1\nEnd Function\n";
+    Ask("initialize", "{\"linesStartAt1\":true}");
+    Ask("launch", "{\"program\":" + TJson(program).Text() + ",\"test\":\"Nope\"}");
+    Ask("launch", "{\"program\":" + TJson(program).Text() + ",\"test\":\"CountTests.AddsUp(3, 44)\"}");
+    Ask("setBreakpoints", Breakpoints(program, "{\"line\":12}"));
+    Ask("configurationDone");
+    Ask("stackTrace", "{\"threadId\":1}");
+    Ask("evaluate", "{\"expression\":\"n\",\"frameId\":1}");
+    Ask("continue", "{\"threadId\":1}");
+    Ask("continue", "{\"threadId\":1}");
+    Ask("disconnect");
+    const std::vector<std::string> trace = Run();
+    const std::vector<std::string> expected = {
+        "initialize", "launch failed: no test Nope in " + program, "launch", "initialized", "setBreakpoints 12",
+        "configurationDone", "stopped breakpoint",
+        // Main follows the module's own lines: Setup on 16, the row on 17.
+        "stackTrace AddsUp:12 Main:17", "evaluate = 42", "continue",
+        "output stdout [ZUZ/Iziziz] AreEqual: expected 44, actual 42\n",
+        "stopped exception: AreEqual: expected 44, actual 42", "continue", "exited 1", "terminated", "disconnect"};
+    EXPECT_EQ(trace, expected);
+    std::filesystem::remove_all(folder);
+}
