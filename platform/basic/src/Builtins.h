@@ -14,22 +14,8 @@ namespace basic {
 struct LibState;  // lib/Lib.h
 class ObjectHeap;  // Objects.h
 
-// What answers in place of the user and the clock when a host asks for it (the test
-// runner's fakes): each call answers true when it has answered (the out value set), false
-// to let the library answer as usual. Called on the machine's thread during the built-in.
-class BuiltinFakes {
-   public:
-    virtual ~BuiltinFakes() = default;
-    virtual bool MsgBox(const std::string& prompt, int32_t buttons, const std::string& title, int& answer) = 0;
-    virtual bool InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
-                          std::string& answer) = 0;
-    // Now (the date and time as a serial), Date (the day), Time, Timer (seconds since
-    // midnight), Rnd (the next number; n as Rnd was given it, 1 when left out).
-    virtual bool Now(double& serial) = 0;
-    virtual bool Date(double& serial) = 0;
-    virtual bool Timer(double& seconds) = 0;
-    virtual bool Rnd(double n, float& value) = 0;
-};
+struct Program;     // Program.h
+class TestState;    // TestObjects.h
 
 // What a built-in may need from its surroundings.
 struct BuiltinEnv {
@@ -52,7 +38,10 @@ struct BuiltinEnv {
     std::string raiseSource;
     // The script's open files (Open ... As #n).
     FileTable files;
-    BuiltinFakes* fakes = nullptr;  // none: the user, the clock and Rnd answer themselves
+    // The program the machine runs, and its test library's state once a test object was
+    // made (TestObjects.h): its fakes answer for the user, the clock and the host.
+    const Program* program = nullptr;
+    std::shared_ptr<TestState> tests;
 };
 
 using BuiltinFn = Err (*)(BuiltinEnv& env, Value* args, int argc, Value& out);

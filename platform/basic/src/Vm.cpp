@@ -1,3 +1,4 @@
+#include "TestObjects.h"
 #include "Vm.h"
 
 #include "Quicken.h"
@@ -533,6 +534,7 @@ Vm::Vm(const Program& prog, VmHost& host, void* ownerWindow) : Vm(prog, Quicken(
 Vm::Vm(const Program& prog, std::vector<int32_t> quickened, VmHost& host, void* ownerWindow)
     : prog_(prog), host_(host), code_(std::move(quickened)) {
     env_.ownerWindow = ownerWindow;
+    env_.program = &prog;
     env_.objects = &objects_;
     env_.compareText = prog.compareText;
     env_.optionBase = prog.optionBase;
@@ -574,6 +576,9 @@ void Vm::Reset() {
     assertPc_ = -1;
     objects_.Sweep();  // objects of the last run that held each other
 }
+
+TestState& Vm::Tests() { return TestsOf(env_); }
+Obj* Vm::NewTestObject(const std::string& progId) { return basic::NewTestObject(env_, progId); }
 
 void Vm::AbandonCalls() {
     FlushPrint();

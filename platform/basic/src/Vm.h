@@ -14,6 +14,7 @@
 namespace basic {
 
 struct WatchCode;  // Watch.h
+class TestState;  // TestObjects.h
 
 // Where the element at the n indices idx stands in the array held by cell (its offset in
 // the data), with the errors of the machine's element instructions.
@@ -71,8 +72,10 @@ class Vm {
     // variables, so that the host can call another procedure of the same run (a test's
     // cleanup after the test failed).
     void AbandonCalls();
-    // What answers for the user and the clock (null: they answer themselves).
-    void SetFakes(BuiltinFakes* fakes) { env_.fakes = fakes; }
+    // The state of the machine's test library (TestObjects.h), made on first use, and a new
+    // Assert or Fakes object working on it ("MacroTest.Assert", "MacroTest.Fakes").
+    TestState& Tests();
+    Obj* NewTestObject(const std::string& progId);
     // The instruction that ended the last run that finished: the return from the entered
     // procedure, or an End statement.
     int EndPc() const { return endPc_; }
@@ -285,6 +288,8 @@ class Vm {
     void OpenFrame(int procNo, int base, int argc, int returnPc);
     void OpenPlainFrame(const CallInfo& ci, int procNo, Value* b, int base, int returnPc);
     Err CallApp(int proc, int argc);
+    // A host function's answer in place of its arguments on the stack.
+    Err AppReturn(const Proc& P, int argc, int32_t result);
     Err CallForeign(int proc, int argc);
     // The element of the array in arrCell at the n indices on top of the stack: its array
     // and its position there.

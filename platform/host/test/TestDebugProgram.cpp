@@ -13,88 +13,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Assert as a module of the language: what a debug session of a test checks with. A
-// failed check raises error 1001 (1002 for Inconclusive) with the message.
-const char* const kAssertModule = R"basic(Attribute VB_Name = "Assert"
-' Assert for a debug session of one test: a failed check raises error 1001 with its message
-Public Fakes As Object
-
-Private Sub Failed(ByVal text As String, ByVal message As String)
-    If Len(message) > 0 Then text = text & " (" & message & ")"
-    Err.Raise 1001, "Assert", text
-End Sub
-
-Private Function Shown(value) As String
-    If IsArray(value) Or IsObject(value) Then
-        Shown = TypeName(value)
-    ElseIf VarType(value) = vbString Then
-        Shown = """" & value & """"
-    ElseIf IsNull(value) Then
-        Shown = "Null"
-    Else
-        Shown = CStr(value)
-    End If
-End Function
-
-Private Function Same(a, b) As Boolean
-    Dim k As Long
-    If IsArray(a) Or IsArray(b) Then
-        If Not (IsArray(a) And IsArray(b)) Then Exit Function
-        If LBound(a) <> LBound(b) Or UBound(a) <> UBound(b) Then Exit Function
-        For k = LBound(a) To UBound(a)
-            If Not Same(a(k), b(k)) Then Exit Function
-        Next
-        Same = True
-    ElseIf IsObject(a) Or IsObject(b) Then
-        If IsObject(a) And IsObject(b) Then Same = a Is b
-    ElseIf IsNull(a) Or IsNull(b) Then
-        Same = IsNull(a) And IsNull(b)
-    Else
-        Same = (a = b)
-    End If
-End Function
-
-Public Sub AreEqual(expected, actual, Optional ByVal message As String)
-    If Not Same(expected, actual) Then Failed "AreEqual: expected " & Shown(expected) & ", actual " & Shown(actual), message
-End Sub
-
-Public Sub AreNotEqual(expected, actual, Optional ByVal message As String)
-    If Same(expected, actual) Then Failed "AreNotEqual: both are " & Shown(actual), message
-End Sub
-
-Public Sub SequenceEquals(expected, actual, Optional ByVal message As String)
-    If Not Same(expected, actual) Then Failed "SequenceEquals: the sequences differ", message
-End Sub
-
-Public Sub IsTrue(ByVal condition As Boolean, Optional ByVal message As String)
-    If Not condition Then Failed "IsTrue: the condition is False", message
-End Sub
-
-Public Sub IsFalse(ByVal condition As Boolean, Optional ByVal message As String)
-    If condition Then Failed "IsFalse: the condition is True", message
-End Sub
-
-Public Sub IsNothing(value, Optional ByVal message As String)
-    If IsObject(value) Then
-        If value Is Nothing Then Exit Sub
-    End If
-    Failed "IsNothing: the value is " & Shown(value), message
-End Sub
-
-Public Sub IsNotNothing(value, Optional ByVal message As String)
-    If IsObject(value) Then
-        If value Is Nothing Then Failed "IsNotNothing: the value is Nothing", message
-    End If
-End Sub
-
-Public Sub Fail(Optional ByVal message As String)
-    Failed "Fail", message
-End Sub
-
-Public Sub Inconclusive(Optional ByVal message As String)
-    Err.Raise 1002, "Assert", "Inconclusive: " & message
-End Sub
-)basic";
+// The variables the test's program finds Assert and Fakes in; Main fills them with the
+// interpreter's test objects.
+const char* const kObjectsModule =
+    "Attribute VB_Name = \"MacroTestObjects\"\r\n"
+    "' Assert and Fakes of a debug session of one test\r\n"
+    "Public Assert As Object\r\n"
+    "Public Fakes As Object\r\n";
 
 std::string Normal(const std::string& path) {
     std::error_code ec;
@@ -106,7 +31,7 @@ std::string Normal(const std::string& path) {
 
 TTestDebugProgram::~TTestDebugProgram() {
     std::error_code ec;
-    if (!assertFile.empty()) fs::remove(assertFile, ec);
+    if (!objectsFile.empty()) fs::remove(objectsFile, ec);
 }
 
 bool BuildTestDebugProgram(const std::string& program, const std::string& test, TTestDebugProgram& out, std::string& why) {
@@ -137,27 +62,29 @@ bool BuildTestDebugProgram(const std::string& program, const std::string& test, 
     out.name = chosen->name;
     out.lines.push_back("' " + std::string(60, '-') + " the debug session of " + chosen->name + " (not in the file)");
     out.lines.push_back("Sub Main()");
+    out.lines.push_back("    Set Assert = CreateObject(\"MacroTest.Assert\")");
+    out.lines.push_back("    Set Fakes = CreateObject(\"MacroTest.Fakes\")");
     for (const std::string* fixture : {&module.moduleInitialize, &module.testInitialize})
         if (!fixture->empty()) out.lines.push_back("    " + *fixture);
     out.lines.push_back("    " + t.procedure + (chosen->row < 0 ? "" : " " + t.rows[static_cast<size_t>(chosen->row)].arguments));
     for (const std::string* fixture : {&module.testCleanup, &module.moduleCleanup})
         if (!fixture->empty()) out.lines.push_back("    " + *fixture);
     out.lines.push_back("End Sub");
-    // The Assert module, and every other module of the project as a module of its own.
+    // The objects' module, and every other module of the project as a module of its own.
     static std::atomic<unsigned> counter{0};
     const auto tag = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
     std::error_code ec;
-    const fs::path assert = fs::temp_directory_path(ec) / ("MacroTestAssert" + std::to_string(tag % 100000000) + "_" +
+    const fs::path objects = fs::temp_directory_path(ec) / ("MacroTestObjects" + std::to_string(tag % 100000000) + "_" +
                                                             std::to_string(counter++) + ".bas");
-    std::ofstream file(assert, std::ios::binary);
-    file << kAssertModule;
+    std::ofstream file(objects, std::ios::binary);
+    file << kObjectsModule;
     file.close();
     if (!file) {
-        why = "cannot write " + assert.string();
+        why = "cannot write " + objects.string();
         return false;
     }
-    out.assertFile = assert.string();
-    out.lines.push_back("'$INCLUDE " + assert.generic_string());
+    out.objectsFile = objects.string();
+    out.lines.push_back("'$INCLUDE " + objects.generic_string());
     for (const TModuleSource& s : sources)
         if (Normal(s.file) != self) out.lines.push_back("'$INCLUDE " + Normal(s.file));
     return true;

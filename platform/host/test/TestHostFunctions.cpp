@@ -11,16 +11,14 @@
 #include "platform/forms/Backend.h"
 #include "platform/forms/Forms.h"
 #include "platform/os/AsciiText.h"
+#include "platform/os/OsInput.h"
 #include "platform/os/OsMessageBox.h"
-#include "platform/os/OsOleString.h"
 #include "platform/host/test/TestRun.h"
 #include "src/runtime/ClientBasicHeader.h"
 #include "src/runtime/ClientBasicParameters.h"
 
 namespace host::test {
 namespace {
-
-using basic::Value;
 
 // One declared argument: ByVal or by reference, and its type suffix ($ % & !).
 struct TArgument {
@@ -57,48 +55,6 @@ const std::vector<std::vector<TArgument>>& Arguments() {
     return all;
 }
 
-float FloatOf(uint32_t bits) {
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
-}
-uint32_t BitsOf(float f) {
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    return bits;
-}
-
-// The value of a word as the declaration passes it.
-Value ArgumentValue(const TArgument& a, uintptr_t word) {
-    if (a.byVal) {
-        if (a.suffix == '$') return Value::Str(word ? reinterpret_cast<const char*>(word) : "");
-        if (a.suffix == '!') return Value::Sng(FloatOf(static_cast<uint32_t>(word)));
-        return Value::Lng(static_cast<int32_t>(word));
-    }
-    if (!word) return Value();
-    if (a.suffix == '$') return Value::Str(os::OleStringText(*reinterpret_cast<char**>(word)));
-    const int32_t cell = *reinterpret_cast<int32_t*>(word);
-    if (a.suffix == '!') return Value::Sng(FloatOf(static_cast<uint32_t>(cell)));
-    return Value::Lng(cell);
-}
-
-void Store(const TArgument& a, uintptr_t word, const Value& v) {
-    if (!word) return;
-    if (a.suffix == '$') {
-        std::string text;
-        if (basic::ToStr(v, text) == basic::Err::None) os::AssignOleString(reinterpret_cast<char**>(word), text);
-        return;
-    }
-    int32_t* cell = reinterpret_cast<int32_t*>(word);
-    if (a.suffix == '!') {
-        float f = 0;
-        if (basic::ToSingle(v, f) == basic::Err::None) *cell = static_cast<int32_t>(BitsOf(f));
-        return;
-    }
-    int32_t n = 0;
-    if (basic::ToLong(v, n) == basic::Err::None) *cell = n;
-}
-
 // The script runtime's functions share one parameter buffer and the forms' responder:
 // one call at a time, each over its own test's buffer.
 std::mutex& RealCalls() {
@@ -120,49 +76,13 @@ int32_t CallReal(const clientbasic::THostFunction& f, TTestRun* run, const uintp
     return result;
 }
 
-// A faked call: the answer goes where the function answers (its by-reference arguments,
-// else its result; RunProcess's is the host's reply in the parameter buffer).
-int32_t Answer(const clientbasic::THostFunction& f, const std::vector<TArgument>& args, const uintptr_t* words,
-               const Value& answer, TTestRun& run) {
-    const std::string name = os::Lower(f.name);
-    if (name == "runprocess") {
-        std::string reply;
-        if (basic::ToStr(answer, reply) == basic::Err::None)
-            run.Parameters() = reply.substr(0, clientbasic::ParameterBufferSize - 1);
-        return 0;
-    }
-    if (name == "getcolorparameter") {
-        int32_t color = 0;
-        if (basic::ToLong(answer, color) != basic::Err::None) return 0;
-        for (int k = 0; k < 3; ++k) Store(args[static_cast<size_t>(k) + 1], words[k + 1], Value::Lng((color >> (8 * k)) & 0xFF));
-        return 0;
-    }
-    for (size_t k = 0; k < args.size(); ++k)
-        if (!args[k].byVal) {
-            Store(args[k], words[k], answer);
-            return 1;  // InputTextBox: OK
-        }
-    int32_t result = 0;
-    basic::ToLong(answer, result);
-    return result;
-}
-
 int32_t Dispatch(int index, const uintptr_t* words, int argc) {
     const clientbasic::THostFunction& f = clientbasic::HostFunctionTable()[index];
     TTestRun* run = CurrentTestRun();
-    if (!run) return CallReal(f, nullptr, words, argc);
-    const std::vector<TArgument>& args = Arguments()[static_cast<size_t>(index)];
-    std::vector<Value> values;
-    for (size_t k = 0; k < args.size() && static_cast<int>(k) < argc; ++k) values.push_back(ArgumentValue(args[k], words[k]));
-    TFake& fake = run->Fake("host:" + os::Lower(f.name), f.name);
-    fake.calls.push_back(values);
-    if (fake.replaced) {
-        const Value* answer = fake.AnswerFor(static_cast<int>(fake.calls.size()));
-        return answer ? Answer(f, args, words, *answer, *run) : 0;
-    }
-    if (os::Lower(f.name) == "runapplication") {
-        // A test starts no programs: the call is recorded, for Verify and Argument.
-        run->Output() += "RunApplication not carried out in a test: " + values[0].AsStr() + "\n";
+    if (run && os::Lower(f.name) == "runapplication") {
+        // A test starts no programs: the engine recorded the call, for Verify and Argument.
+        const char* command = argc > 0 ? reinterpret_cast<const char*>(words[0]) : nullptr;
+        run->Output() += std::string("RunApplication not carried out in a test: ") + (command ? command : "") + "\n";
         return 0;
     }
     return CallReal(f, run, words, argc);
@@ -228,6 +148,11 @@ void PrepareTestHostFunctions() {
             if (TTestRun* run = CurrentTestRun()) run->Output() += forms::FormText(form);
             form.PressKey(os::VkReturn);
             if (form.ModalResult() == forms::mrNone) form.Close();
+        });
+        os::SetInputResponder([](const os::InputRequest& request, std::string& text) {
+            if (TTestRun* run = CurrentTestRun()) run->Output() += "[" + request.title + "] " + request.prompt + "\n";
+            text = request.defaultText;
+            return true;
         });
         os::SetMessageBoxResponder([](const os::MessageBoxRequest& box) {
             TTestRun* run = CurrentTestRun();

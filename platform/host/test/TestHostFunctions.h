@@ -1,8 +1,8 @@
-// The host functions of a test's program: every function of the declaration header,
-// behind its fake. A call is recorded in the run of the calling thread's test (with its
-// arguments); a faked one answers what Returns gave, any other is carried out by the
-// script runtime's own function over the test's own parameter buffer, its boxes written
-// into the test's output.
+// The host functions of a test's program, for the calls no fake answered (the engine's
+// test library records every call and answers the faked ones): each is carried out by the
+// script runtime's own function over the calling thread's test's own parameter buffer, its
+// boxes (and the program's MsgBox and InputBox) written into the test's output with their
+// default answers; RunApplication starts no program.
 #pragma once
 
 #include <string>

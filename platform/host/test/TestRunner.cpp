@@ -13,9 +13,9 @@
 
 #include "platform/basic/src/Files.h"
 #include "platform/basic/src/Quicken.h"
+#include "platform/basic/src/TestObjects.h"
 #include "platform/basic/src/Vm.h"
 #include "platform/host/test/TestHostFunctions.h"
-#include "platform/host/test/TestObjects.h"
 #include "platform/host/test/TestRun.h"
 #include "platform/os/AsciiText.h"
 
@@ -24,6 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+
+// The text a parameter buffer holds, without its terminating zero.
+constexpr size_t kParameterBufferText = 8191;
 
 // The machine's host: print lines into the test's output, the host functions behind
 // their fakes.
@@ -117,18 +120,24 @@ public:
             return result;
         }
         const auto start = Clock::now();
-        TTestRun run(program_, options_.answer);
+        TTestRun run(options_.answer);
         TCurrentTestRun current(&run);
         TScratchFolder::TUse files(folder_);
         TTestHost host;
         host.run = &run;
         {
             basic::Vm vm(program_, quickened_, host, nullptr);
-            vm.SetFakes(&run);
             vm.Reset();
-            SetObject(vm, "assert", NewAssertObject(run));
-            SetObject(vm, "fakes", NewFakesObject(run));
-            RunPhases(vm, run, module, test, planned, result);
+            // RunProcess's faked reply is what the host wrote into the parameter buffer.
+            vm.Tests().hostAnswer = [&run](const std::string& name, const basic::Value& answer) {
+                std::string reply;
+                if (name != "runprocess" || basic::ToStr(answer, reply) != basic::Err::None) return false;
+                run.Parameters() = reply.substr(0, kParameterBufferText);
+                return true;
+            };
+            SetObject(vm, "assert", vm.NewTestObject("MacroTest.Assert"));
+            SetObject(vm, "fakes", vm.NewTestObject("MacroTest.Fakes"));
+            RunPhases(vm, module, test, planned, result);
         }
         result.output = run.Output();
         result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -173,7 +182,7 @@ private:
         return procedure.empty() ? -1 : FindProcedure(program_, module.name, procedure);
     }
 
-    void RunPhases(basic::Vm& vm, TTestRun& run, const TTestModule& module, const TDiscoveredTest& test,
+    void RunPhases(basic::Vm& vm, const TTestModule& module, const TDiscoveredTest& test,
                    const TPlannedTest& planned, TTestResult& result) {
         const std::string testProc =
             planned.row < 0 ? test.procedure
@@ -189,19 +198,19 @@ private:
         bool ready = true;
         for (const auto& [kind, name] : before) {
             if (!ready || name->empty()) continue;
-            if (std::optional<std::string> why = Fixture(vm, run, module, kind, *name, result)) {
+            if (std::optional<std::string> why = Fixture(vm, module, kind, *name, result)) {
                 result.outcome = TOutcome::Errored;
                 result.message = *why;
                 ready = false;
             }
         }
-        if (ready) Judge(RunPhase(vm, proc), run, test, result);
+        if (ready) Judge(RunPhase(vm, proc), vm.Tests(), test, result);
         const std::pair<const char*, const std::string*> after[] = {{"TestCleanup", &module.testCleanup},
                                                                     {"ModuleCleanup", &module.moduleCleanup}};
         for (const auto& [kind, name] : after) {
             if (name->empty()) continue;
             TTestResult at = result;
-            if (std::optional<std::string> why = Fixture(vm, run, module, kind, *name, at)) {
+            if (std::optional<std::string> why = Fixture(vm, module, kind, *name, at)) {
                 if (result.outcome == TOutcome::Passed || result.outcome == TOutcome::Skipped) {
                     result = at;
                     result.outcome = TOutcome::Errored;
@@ -214,14 +223,14 @@ private:
     }
 
     // Runs an initialize or cleanup procedure: why it failed, or nothing.
-    std::optional<std::string> Fixture(basic::Vm& vm, TTestRun& run, const TTestModule& module, const char* kind,
+    std::optional<std::string> Fixture(basic::Vm& vm, const TTestModule& module, const char* kind,
                                        const std::string& name, TTestResult& where) {
         const int proc = Find(module, name);
         if (proc < 0) return std::string(kind) + " " + name + " is not in the compiled program";
         const TPhase phase = RunPhase(vm, proc);
         bool failed, inconclusive;
         std::string verdict;
-        run.TakeVerdict(failed, inconclusive, verdict);
+        vm.Tests().TakeVerdict(failed, inconclusive, verdict);
         const std::string what = std::string(kind) + " " + name + " failed: ";
         if (failed || inconclusive) {
             PlaceWhole(where, phase.line);
@@ -245,10 +254,10 @@ private:
         return "it did not end within the time limit of " + limit + " s and was stopped";
     }
 
-    void Judge(const TPhase& phase, TTestRun& run, const TDiscoveredTest& test, TTestResult& result) {
+    void Judge(const TPhase& phase, basic::TestState& tests, const TDiscoveredTest& test, TTestResult& result) {
         bool failed, inconclusive;
         std::string verdict;
-        run.TakeVerdict(failed, inconclusive, verdict);
+        tests.TakeVerdict(failed, inconclusive, verdict);
         const std::string expected = "expected error " + std::to_string(test.expectedError);
         if (failed || inconclusive) {
             result.outcome = failed ? TOutcome::Failed : TOutcome::Skipped;

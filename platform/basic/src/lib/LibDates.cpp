@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "lib/Lib.h"
+#include "TestObjects.h"
 
 namespace basic {
 
@@ -295,11 +296,11 @@ int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) 
 // The clock as the script sees it: the host's fake when it has one.
 double NowOf(BuiltinEnv& env) {
     double serial;
-    return env.fakes && env.fakes->Now(serial) ? serial : NowSerial();
+    return env.tests && env.tests->Now(serial) ? serial : NowSerial();
 }
 double TodayOf(BuiltinEnv& env) {
     double serial;
-    return env.fakes && env.fakes->Date(serial) ? std::floor(serial) : std::floor(NowOf(env));
+    return env.tests && env.tests->Date(serial) ? std::floor(serial) : std::floor(NowOf(env));
 }
 
 Err Now(BuiltinEnv& env, Args, int, Value& out) { out = Value::Date(NowOf(env)); return Err::None; }
@@ -329,7 +330,7 @@ Err TimeText(BuiltinEnv& env, Args, int, Value& out) {
 // Seconds since local midnight, with the fraction.
 Err Timer(BuiltinEnv& env, Args, int, Value& out) {
     using namespace std::chrono;
-    if (double faked; env.fakes && env.fakes->Timer(faked)) {
+    if (double faked; env.tests && env.tests->Timer(faked)) {
         out = Value::Sng(static_cast<float>(faked));
         return Err::None;
     }

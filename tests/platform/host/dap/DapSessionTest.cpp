@@ -992,8 +992,8 @@ TEST_F(DapSession, BadRequestsAreAnsweredAndTheSessionGoesOn) {
 }  // namespace
 
 // launch with "test": the test alone under the debugger, its initialize procedure and its
-// row's arguments included; the modules beside it are part of the run and a failed Assert
-// stops on its line.
+// row's arguments included; the modules beside it are part of the run, its fakes answer in
+// the server's engine, and a failed Assert stops on its line.
 TEST_F(DapSession, ATestOfATestModuleRunsAloneUnderTheDebugger) {
     const char* temp = std::getenv("TMPDIR");
     const std::filesystem::path folder = std::filesystem::path(temp && *temp ? temp : "/tmp") / "dap-session-tests";
@@ -1009,11 +1009,11 @@ TEST_F(DapSession, ATestOfATestModuleRunsAloneUnderTheDebugger) {
                                                 "'@TestCase(2, 42)\n"                    // 8
                                                 "'@TestCase(3, 44)\n"                    // 9
                                                 "Private Sub AddsUp(ByVal k As Long, ByVal total As Long)\n"  // 10
-                                                "    n = Counter.Add(n, k)\n"            // 11
+                                                "    Fakes.Host(\"ShiftKeyDown\").Returns 1: n = Counter.Add(n, k)\n"  // 11
                                                 "    Assert.AreEqual total, n\n"         // 12
                                                 "End Sub\n";                             // 13
     std::ofstream((folder / "Counter.bas").string(), std::ios::binary)
-        << "Attribute VB_Name = \"Counter\"\nPublic Function Add(a As Long, b As Long) As Long\n    Add = a + b - 1\nEnd Function\n";
+        << "Attribute VB_Name = \"Counter\"\nPublic Function Add(a As Long, b As Long) As Long\n    Add = a + b - ShiftKeyDown()\nEnd Function\n";
     Ask("initialize", "{\"linesStartAt1\":true}");
     Ask("launch", "{\"program\":" + TJson(program).Text() + ",\"test\":\"Nope\"}");
     Ask("launch", "{\"program\":" + TJson(program).Text() + ",\"test\":\"CountTests.AddsUp(3, 44)\"}");
@@ -1028,8 +1028,9 @@ TEST_F(DapSession, ATestOfATestModuleRunsAloneUnderTheDebugger) {
     const std::vector<std::string> expected = {
         "initialize", "launch failed: no test Nope in " + program, "launch", "initialized", "setBreakpoints 12",
         "configurationDone", "stopped breakpoint",
-        // Main follows the module's own lines: Setup on 16, the row on 17.
-        "stackTrace AddsUp:12 Main:17", "evaluate = 42", "continue",
+        // Main follows the module's own lines: it sets Assert and Fakes, calls Setup on 18
+        // and the row on 19; the fake of the host function answered (40 + 3 - 1).
+        "stackTrace AddsUp:12 Main:19", "evaluate = 42", "continue",
         "output stdout [ZUZ/Iziziz] AreEqual: expected 44, actual 42\n",
         "stopped exception: AreEqual: expected 44, actual 42", "continue", "exited 1", "terminated", "disconnect"};
     EXPECT_EQ(trace, expected);
