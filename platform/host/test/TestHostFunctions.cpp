@@ -11,6 +11,7 @@
 #include "platform/forms/Backend.h"
 #include "platform/forms/Forms.h"
 #include "platform/os/AsciiText.h"
+#include "platform/os/OsDialogBox.h"
 #include "platform/os/OsInput.h"
 #include "platform/os/OsMessageBox.h"
 #include "platform/host/test/TestRun.h"
@@ -148,6 +149,11 @@ void PrepareTestHostFunctions() {
             if (TTestRun* run = CurrentTestRun()) run->Output() += forms::FormText(form);
             form.PressKey(os::VkReturn);
             if (form.ModalResult() == forms::mrNone) form.Close();
+        });
+        // A dialog block's dialog: OK with the values it was shown with, as a host with nobody at it.
+        os::SetDialogResponder([](os::DialogRequest& dialog) {
+            if (TTestRun* run = CurrentTestRun()) run->Output() += "[" + dialog.title + "] (dialog, OK)\n";
+            return -1;
         });
         os::SetInputResponder([](const os::InputRequest& request, std::string& text) {
             if (TTestRun* run = CurrentTestRun()) run->Output() += "[" + request.title + "] " + request.prompt + "\n";

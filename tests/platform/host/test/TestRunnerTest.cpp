@@ -181,7 +181,8 @@ TEST(TestRunner, FakesAnswerForTheUserTheClockAndTheHostAndCountTheCalls) {
         "'@TestMethod\nSub VerifyCounts()\n Fakes.Host(\"ShowWarning\").Returns\n ShowWarning \"a\"\n ShowWarning \"b\"\n"
         " Fakes.Host(\"ShowWarning\").Verify Times:=1, Message:=\"one warning\"\nEnd Sub\n"
         "'@TestMethod\nSub Unfaked()\n Dim r As Integer\n r = MsgBox(\"Go on?\", vbYesNo, \"Q\")\n ShowInfo \"shown\"\n"
-        " Assert.AreEqual vbYes, r\n Assert.Fail\nEnd Sub\n")});
+        " Assert.AreEqual vbYes, r\n Assert.AreEqual \"dflt\", InputBox(\"Name?\", \"Ask\", \"dflt\")\n"
+        " RunApplication \"rm -rf nothing\"\n Fakes.Host(\"RunApplication\").Verify Times:=1\n Assert.Fail\nEnd Sub\n")});
     for (const char* name : {"T.Boxes", "T.Clock", "T.Host"})
         EXPECT_EQ(run.byName.at(name)->outcome, TOutcome::Passed) << name << ": " << run.byName.at(name)->message;
     EXPECT_EQ(run.byName.at("T.VerifyCounts")->message, "Verify: ShowWarning was called 2 times, expected once (one warning)");
@@ -189,6 +190,9 @@ TEST(TestRunner, FakesAnswerForTheUserTheClockAndTheHostAndCountTheCalls) {
     const std::string& output = run.byName.at("T.Unfaked")->output;
     EXPECT_NE(output.find("[Q] Go on?"), std::string::npos) << output;
     EXPECT_NE(output.find("shown"), std::string::npos) << output;
+    EXPECT_NE(output.find("[Ask] Name?"), std::string::npos) << output;
+    EXPECT_NE(output.find("RunApplication not carried out in a test: rm -rf nothing"), std::string::npos) << output;
+    EXPECT_EQ(run.byName.at("T.Unfaked")->message, "Fail");
 }
 
 TEST(TestRunner, RowsRunWithTheirArgumentsAndModulesUnderTestAreCalledByName) {
