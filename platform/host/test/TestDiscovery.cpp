@@ -260,6 +260,7 @@ private:
     TTestModule module_;
     bool isTestModule_ = false;
     bool inProcedure_ = false;
+    int leavingOutFrom_ = 0;  // the header of the procedure being left out, or 0
     std::vector<TAnnotation> pending_;
     std::vector<TAnnotation> procedureAnnotationsOutside_;
     std::vector<std::pair<std::string, int>> seen_;  // procedures (lower case) and their lines
@@ -275,7 +276,10 @@ private:
         }
         if (FirstWordIs(t, "rem") || FirstWordIs(t, "attribute")) return;
         if (inProcedure_) {
-            if (IsProcedureEnd(t)) inProcedure_ = false;
+            if (!IsProcedureEnd(t)) return;
+            inProcedure_ = false;
+            if (leavingOutFrom_ > 0) out_.leftOut.push_back({source_.file, leavingOutFrom_, l.line});
+            leavingOutFrom_ = 0;
             return;
         }
         if (std::optional<THeader> h = ReadHeader(t)) {
@@ -341,7 +345,8 @@ private:
         for (const auto& [name, at] : seen_)
             if (name == lower) {
                 Report(line, "two procedures are named " + h.name + " in " + module_.name + " (lines " + std::to_string(at) +
-                                 " and " + std::to_string(line) + "): only the first is run");
+                                 " and " + std::to_string(line) + "): the second is left out of the run");
+                leavingOutFrom_ = line;
                 return;
             }
         seen_.emplace_back(lower, line);

@@ -27,6 +27,32 @@ int CountLines(const std::string& text) {
     return n;
 }
 
+// The module's text with the lines the run leaves out turned into comments (in place, so
+// every other line keeps its number).
+std::string WithoutLeftOut(const TModuleSource& m, const std::vector<TLeftOut>& leftOut) {
+    std::vector<std::pair<int, int>> ranges;
+    for (const TLeftOut& l : leftOut)
+        if (l.file == m.file) ranges.emplace_back(l.first, l.last);
+    if (ranges.empty()) return m.text;
+    std::string out;
+    int line = 1;
+    bool lineStart = true;
+    for (size_t k = 0; k < m.text.size(); ++k) {
+        if (lineStart) {
+            for (const auto& [first, last] : ranges)
+                if (line >= first && line <= last) out += "' ";
+            lineStart = false;
+        }
+        const char c = m.text[k];
+        out += c;
+        if (c == '\n' || (c == '\r' && (k + 1 >= m.text.size() || m.text[k + 1] != '\n'))) {
+            ++line;
+            lineStart = true;
+        }
+    }
+    return out;
+}
+
 std::string RowName(size_t module, size_t test, size_t row) {
     return "MacroTestRow_" + std::to_string(module) + "_" + std::to_string(test) + "_" + std::to_string(row);
 }
@@ -50,7 +76,7 @@ TTestProject::TTestProject(std::vector<TModuleSource> sources, const TTestDiscov
     for (size_t k = 0; k < sources_.size(); ++k) {
         const TModuleSource& m = sources_[k];
         if (!HasModuleHeader(m.text)) Append("Attribute VB_Name = \"" + ModuleNameOf(m) + "\"\r\n", -1);
-        Append(m.text, static_cast<int>(k));
+        Append(WithoutLeftOut(m, discovery.leftOut), static_cast<int>(k));
         for (size_t t = 0; t < discovery.modules.size(); ++t) {
             const TTestModule& tm = discovery.modules[t];
             if (tm.file != m.file || tm.name != ModuleNameOf(m)) continue;

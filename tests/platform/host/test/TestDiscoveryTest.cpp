@@ -142,7 +142,11 @@ TEST(TestDiscovery, TwoProceduresOfOneNameKeepTheFirstAndTestsWithArgumentsNeedR
         "'@TestMethod\nSub NeedsRows(ByVal a As Long)\nEnd Sub\n");
     ASSERT_EQ(d.diagnostics.size(), 2u);
     EXPECT_EQ(d.diagnostics[0].line, 6);
-    EXPECT_NE(d.diagnostics[0].message.find("two procedures are named Same in Tests (lines 3 and 6)"), std::string::npos);
+    EXPECT_NE(d.diagnostics[0].message.find("two procedures are named Same in Tests (lines 3 and 6): the second is left out"),
+              std::string::npos);
+    ASSERT_EQ(d.leftOut.size(), 1u);
+    EXPECT_EQ(d.leftOut[0].first, 6);
+    EXPECT_EQ(d.leftOut[0].last, 7);
     EXPECT_EQ(d.diagnostics[1].line, 9);
     EXPECT_NE(d.diagnostics[1].message.find("has no '@TestCase row"), std::string::npos);
     ASSERT_EQ(d.modules[0].tests.size(), 1u);

@@ -226,6 +226,16 @@ TEST(TestRunner, SeveralJobsGiveTheSameResultsInTheSameOrder) {
     EXPECT_EQ(ClosingLine(four.results), "171 passed, 29 failed");
 }
 
+TEST(TestRunner, ASecondProcedureOfOneNameIsLeftOutAndTheOthersRun) {
+    const TRun run = RunProject({TestModule("'@TestMethod\nSub Same()\nEnd Sub\n'@TestMethod\nSub Same()\n Assert.Fail\nEnd Sub\n"
+                                            "'@TestMethod\nSub Other()\n Assert.IsTrue True\nEnd Sub\n")});
+    EXPECT_TRUE(run.compileErrors.empty());
+    ASSERT_EQ(run.results.size(), 2u);
+    EXPECT_EQ(run.results[0].outcome, TOutcome::Passed);
+    EXPECT_EQ(run.results[1].planned.name, "T.Other");
+    EXPECT_EQ(run.results[1].outcome, TOutcome::Passed);
+}
+
 TEST(TestRunner, AProjectThatDoesNotCompileGivesEveryTestItsError) {
     const TRun run = RunProject({TestModule("'@TestMethod\nSub A()\nEnd Sub\n"), "Sub Broken()\n x = \nEnd Sub\n"});
     ASSERT_EQ(run.results.size(), 1u);
