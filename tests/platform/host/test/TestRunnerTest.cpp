@@ -56,7 +56,9 @@ TEST_P(OneTest, EndsAsExpected) {
     const TTestResult& r = run.results[0];
     EXPECT_EQ(static_cast<int>(r.outcome), static_cast<int>(c.outcome)) << r.message;
     EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
-    if (c.line) EXPECT_EQ(r.line, c.line) << r.message;
+    if (c.line) {
+        EXPECT_EQ(r.line, c.line) << r.message;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
