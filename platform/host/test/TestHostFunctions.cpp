@@ -1,10 +1,11 @@
 #include "platform/host/test/TestHostFunctions.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <mutex>
 #include <utility>
-#include <vector>
+#include <string>
 
 #include "include/CallConv.h"
 #include "platform/basic/src/Vm.h"
@@ -21,39 +22,11 @@
 namespace host::test {
 namespace {
 
-// One declared argument: ByVal or by reference, and its type suffix ($ % & !).
-struct TArgument {
-    bool byVal = false;
-    char suffix = 0;
-};
-
-std::vector<TArgument> ReadArguments(const char* text) {
-    std::vector<TArgument> out;
-    std::string s = text;
-    size_t at = s.find('(');
-    while (at != std::string::npos && at + 1 < s.size()) {
-        const size_t end = s.find_first_of(",)", at + 1);
-        if (end == std::string::npos) break;
-        const std::string part = s.substr(at + 1, end - at - 1);
-        if (part.find_first_not_of(' ') != std::string::npos) {
-            TArgument a;
-            a.byVal = os::Lower(part).find("byval ") != std::string::npos;
-            const size_t last = part.find_last_not_of(' ');
-            a.suffix = part[last];
-            out.push_back(a);
-        }
-        at = s[end] == ',' ? end : std::string::npos;
-    }
-    return out;
-}
-
-const std::vector<std::vector<TArgument>>& Arguments() {
-    static const std::vector<std::vector<TArgument>> all = [] {
-        std::vector<std::vector<TArgument>> v;
-        for (int k = 0; k < clientbasic::HostFunctionCount; ++k) v.push_back(ReadArguments(clientbasic::HostFunctionTable()[k].arguments));
-        return v;
-    }();
-    return all;
+// The words a host function takes: one a declared argument ("(ByVal Name$, Value%)": 2).
+size_t ArgumentCount(const char* arguments) {
+    const std::string s = arguments;
+    if (s.find_first_not_of("() ") == std::string::npos) return 0;
+    return static_cast<size_t>(std::count(s.begin(), s.end(), ',')) + 1;
 }
 
 // The script runtime's functions share one parameter buffer and the forms' responder:
@@ -121,7 +94,7 @@ const std::array<void*, clientbasic::HostFunctionCount>& Entries() {
     static const std::array<void*, clientbasic::HostFunctionCount> entries = [] {
         std::array<void*, clientbasic::HostFunctionCount> e{};
         const auto makers = EntryMakers(std::make_index_sequence<clientbasic::HostFunctionCount>());
-        for (size_t k = 0; k < e.size(); ++k) e[k] = makers[k](Arguments()[k].size());
+        for (size_t k = 0; k < e.size(); ++k) e[k] = makers[k](ArgumentCount(clientbasic::HostFunctionTable()[k].arguments));
         return e;
     }();
     return entries;
