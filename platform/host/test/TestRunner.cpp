@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <thread>
 
 #include "platform/host/test/TestHostFunctions.h"
@@ -68,7 +69,14 @@ std::vector<TTestResult> RunTests(const TTestProject& project, const TTestDiscov
         std::vector<TTestDiagnostic> ignored;
         if (compile && !worker.Compile(ignored)) return;
         for (size_t k = next++; k < plan.size(); k = next++) {
-            TTestResult r = worker.Run(plan[k]);
+            TTestResult r;
+            try {
+                r = worker.Run(plan[k]);
+            } catch (const std::exception& error) {  // nothing that goes wrong in one test ends the run
+                r.planned = plan[k];
+                r.outcome = TOutcome::Errored;
+                r.message = std::string("the test could not be run: ") + error.what();
+            }
             std::lock_guard<std::mutex> guard(order);
             results[k] = std::move(r);
             ready[k] = true;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <new>
 #include <optional>
 
 #include "platform/basic/src/Files.h"
@@ -119,7 +120,9 @@ public:
         TScratchFolder::TUse files(folder_);
         TTestHost host;
         host.run = &run;
-        {
+        // Memory running out inside the machine ends this test (the machine is left as it
+        // was and thrown away); the other tests go on.
+        try {
             basic::Vm vm(program_, quickened_, host, nullptr);
             vm.Reset();
             // RunProcess's faked reply is what the host wrote into the parameter buffer.
@@ -132,6 +135,9 @@ public:
             SetObject(vm, "assert", vm.NewTestObject("MacroTest.Assert"));
             SetObject(vm, "fakes", vm.NewTestObject("MacroTest.Fakes"));
             RunPhases(vm, module, test, planned, result);
+        } catch (const std::bad_alloc&) {
+            result.outcome = TOutcome::Errored;
+            result.message = "error 7: " + basic::ErrText(basic::Err::OutOfMemory) + " (the test's run was stopped)";
         }
         result.output = run.Output();
         result.seconds = std::chrono::duration<double>(Clock::now() - start).count();

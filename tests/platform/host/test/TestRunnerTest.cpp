@@ -91,6 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
         TCase{"ATestThatNeverEndsIsStopped", "Do\nLoop\n", TOutcome::Errored, "time limit of 0.3 s", 0},
         TCase{"AFakeOfNoHostFunction", "Fakes.Host(\"GetDesignName\").Returns \"board\"\n", TOutcome::Failed,
               "GetDesignName is no host function of the declaration header", 8},
+        TCase{"MemoryRunningOutEndsTheTest", "Dim a() As Double\nReDim a(1 To 100000000)\n", TOutcome::Errored,
+              "error 7: Out of memory", 9},
         TCase{"FilesStayInTheTestsFolder", "Open \"/etc/x.txt\" For Output As #1\n", TOutcome::Errored, "error 75", 8}),
     [](const ::testing::TestParamInfo<TCase>& info) { return std::string(info.param.name); });
 
