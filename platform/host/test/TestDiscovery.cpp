@@ -212,6 +212,16 @@ bool IsProcedureEnd(const std::string& code) {
            (toks[1].kw == basic::Kw::Sub || toks[1].kw == basic::Kw::Function || toks[1].text == "property");
 }
 
+// A procedure written on one line (Sub A(): End Sub).
+bool EndsOnItsLine(const std::string& code) {
+    const std::vector<basic::Token> toks = basic::Scan(code);
+    for (size_t k = 0; k + 1 < toks.size(); ++k)
+        if (toks[k].kw == basic::Kw::End && toks[k + 1].kind == basic::Tok::Name &&
+            (toks[k + 1].kw == basic::Kw::Sub || toks[k + 1].kw == basic::Kw::Function || toks[k + 1].text == "property"))
+            return true;
+    return false;
+}
+
 // Annotations of other tools, accepted and left alone.
 bool IsOtherToolsAnnotation(const std::string& name) {
     static const char* const names[] = {"folder", "description", "moduledescription", "ignoremodule", "exposed",
@@ -283,8 +293,10 @@ private:
             return;
         }
         if (std::optional<THeader> h = ReadHeader(t)) {
-            inProcedure_ = true;
+            inProcedure_ = !EndsOnItsLine(t);
             Procedure(*h, l.line);
+            if (!inProcedure_ && leavingOutFrom_ > 0) out_.leftOut.push_back({source_.file, leavingOutFrom_, l.line});
+            if (!inProcedure_) leavingOutFrom_ = 0;
             return;
         }
         for (const TAnnotation& a : pending_) Report(a.line, "'@" + a.spelling + " is not followed by a procedure");
