@@ -32,19 +32,18 @@ class ObjectHeap {
     size_t live_ = 0;
 };
 
-// An object a host of the machine makes and puts into the program's variables (the test
-// runner's Assert and Fakes): its members are the host's own calls. It holds no values of
-// the machine, so the heap never empties it.
+// An object whose members are C++ calls of its own (the test library's Assert, Fakes and
+// fakes, TestObjects.h). It holds no objects of the machine, so the heap never empties it.
 struct HostObj : Obj {
     void TakeContents(std::vector<Value>&) override {}
     // As CallMember: the member (lower case), its arguments (Missing where left out, named
     // ones placed by TestObjectParams), the answer; let: assigns args[argc - 1] to it.
     virtual Err CallHost(const std::string& member, Value* args, int argc, bool let, Value& out) = 0;
 };
-// The members of the objects a test runner gives a test's program (Assert, Fakes and the
-// fake of a function), each with its parameters in order, so that their named arguments
-// (Verify Times:=1) compile in every program: a test module compiles alike under the test
-// runner and in a debug session. Null for a member that is none of theirs.
+// The members of the test library's objects (Assert, Fakes and the fake of a function),
+// each with its parameters in order, so that their named arguments (Verify Times:=1)
+// compile in every program, as those of the Collection do. Null for a member that is none
+// of theirs.
 const std::vector<std::string>* TestObjectParams(const std::string& member);
 
 // The class a name in `New` or `As` means ("collection", "dictionary"), or -1.
