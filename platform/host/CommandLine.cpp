@@ -182,7 +182,7 @@ const char* UsageText() {
            "           completion, definitions, references and rename from the interpreter's compiler;\n"
            "           exit 0 after shutdown and exit, 1 when the client left without them\n"
            "  test     runs the tests of the '@TestModule modules among the files (a folder: its .bas\n"
-           "           files), each in an engine of its own with its fakes; the report on standard\n"
+           "           and .cls files), each in an engine of its own with its fakes; the report on standard\n"
            "           output (--format, into --output FILE), line coverage in lcov's format into\n"
            "           --coverage FILE; exit 0 when all passed, 1 when not\n"
            "OPTIONS\n"

@@ -36,6 +36,12 @@ bool ReadOne(const fs::path& path, std::vector<TModuleSource>& out, std::string&
     return true;
 }
 
+// Standard modules and class modules, as a project's folder holds them exported.
+bool IsModuleFile(const fs::path& path) {
+    const std::string extension = os::Lower(path.extension().string());
+    return extension == ".bas" || extension == ".cls";
+}
+
 }  // namespace
 
 bool ReadModuleFiles(const std::vector<std::string>& paths, std::vector<TModuleSource>& out, std::string& error) {
@@ -48,7 +54,7 @@ bool ReadModuleFiles(const std::vector<std::string>& paths, std::vector<TModuleS
         }
         std::vector<fs::path> files;
         for (const fs::directory_entry& e : fs::directory_iterator(path, ec))
-            if (e.is_regular_file(ec) && os::Lower(e.path().extension().string()) == ".bas") files.push_back(e.path());
+            if (e.is_regular_file(ec) && IsModuleFile(e.path())) files.push_back(e.path());
         if (ec) {
             error = "cannot read the folder " + p + ": " + ec.message();
             return false;

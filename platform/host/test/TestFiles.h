@@ -1,5 +1,5 @@
-// The module files a test run reads: FILE and FOLDER arguments (a folder: its .bas files,
-// in name order), each with a bound on its size.
+// The module files a test run reads: FILE and FOLDER arguments (a folder: its .bas and
+// .cls files, in name order), each with a bound on its size.
 #pragma once
 
 #include <string>
