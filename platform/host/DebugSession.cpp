@@ -35,6 +35,8 @@ bool ShowsThePausedScript(TDebugVerb verb) {
     case TDebugVerb::Out:
     case TDebugVerb::List:
     case TDebugVerb::Help:
+    case TDebugVerb::Do:
+    case TDebugVerb::Set:
         return true;
     default:
         return false;
@@ -142,6 +144,7 @@ private:
     bool ServerBreakpoint(const TDebugCommand& command);
     void List();
     void PrintState(bool afterRun = false);
+    void PrintChangedWatches();
     void PrintWhere(bool afterRun);
     std::optional<int> ErrorLineSince(size_t request) const;
     void Pumped();
@@ -264,6 +267,12 @@ void TDebugSession::Execute(const TDebugCommand& command, bool delivered) {
         return;
     case TDebugVerb::Print:
         if (!delivered) views_.Print(command.text, frame_);
+        return;
+    case TDebugVerb::Do:
+        if (!delivered && views_.Do(command.text, frame_)) PrintChangedWatches();
+        return;
+    case TDebugVerb::Set:
+        if (!delivered && views_.Set(command.text, command.value, frame_)) PrintChangedWatches();
         return;
     case TDebugVerb::Help:
         if (!delivered) out_ << DebugCommandsHelp() << std::flush;
@@ -442,6 +451,14 @@ void TDebugSession::List() {
     for (int line = 0; line < text.LineCount(); ++line)
         out_ << (text.Highlight() == line ? '>' : ' ') << (text.HasBreakpoint(line) ? '*' : ' ') << std::setw(4)
              << line + 1 << "  " << text.Line(line) << "\n";
+    out_ << std::flush;
+}
+
+// The Watch List's items when a console statement changed them.
+void TDebugSession::PrintChangedWatches() {
+    const std::vector<std::string> watches = screen_.ItemsOf(WatchWindowCaption);
+    if (watches != shownWatches_) out_ << "watch: " << Joined(watches, " | ") << "\n";
+    shownWatches_ = watches;
     out_ << std::flush;
 }
 

@@ -24,6 +24,10 @@ public:
     // "total As Long = 0"; frame ModuleFrame: the module's variables.
     void Locals(int frame) const;
     void Print(const std::string& expression, int frame) const;
+    // The Immediate console (DebugSessionConsole.cpp): a statement run in the frame, and a
+    // place given a value there ("total = 12"); false (having said why) when it did not run.
+    bool Do(const std::string& statement, int frame) const;
+    bool Set(const std::string& place, const std::string& value, int frame) const;
     // "  in counting.inc at 3: Bump = x + 1" when the innermost call stands in an included
     // file (whose include line the editor highlights).
     void IncludedLine() const;

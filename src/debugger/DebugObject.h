@@ -134,6 +134,12 @@ public:
     void RemoveAllBreakpoints(const std::string& file);
     // The files the document includes (directly or not), as they were opened, in order.
     std::vector<std::string> IncludedFiles() const;
+    // The Immediate console (DebugConsole.cpp): text run in a frame (0 the innermost) of
+    // the paused script (mode enaConsoleStatement, Expression or Auto), and a place given a
+    // value. Refused during a Go run, inside another engine call, and unless the script is
+    // paused at a step or a stop. What ran changes the watches, which are read again.
+    enable::TConsoleAnswer Console(int frame, const std::string& text, int32_t mode);
+    enable::TConsoleAnswer SetValue(int frame, const std::string& place, const std::string& value);
     // Where an engine line comes from: an included file (empty: the document) and its line
     // there (-1 for none).
     struct TFileLine {
