@@ -14,6 +14,7 @@
 #include "platform/host/OutputDescriptors.h"
 #include "platform/host/ParameterText.h"
 #include "platform/host/dap/Breakpoints.h"
+#include "platform/host/dap/DapConsole.h"
 #include "platform/host/dap/Handles.h"
 #include "platform/host/dap/Json.h"
 #include "platform/host/dap/ModuleDebugger.h"
@@ -82,6 +83,12 @@ private:
     void ExceptionInfo(const TJson& request, const TJson& arguments);
     void Terminate(const TJson& request, const TJson& arguments);
     void Disconnect(const TJson& request, const TJson& arguments);
+    // The Immediate console (its block at the end): a repl line, values set, completions.
+    void Repl(const TJson& request, const TJson& arguments);
+    void SetVariable(const TJson& request, const TJson& arguments);
+    void SetExpression(const TJson& request, const TJson& arguments);
+    void Completions(const TJson& request, const TJson& arguments);
+    void SetValue(const TJson& request, const std::string& place, const std::string& value, int frame);
 
     // The run
     bool Resume(const TJson& request, const TJson& body = TJson());
@@ -172,6 +179,9 @@ const std::map<std::string, TDapSession::THandler>& TDapSession::Handlers() {
         {"exceptionInfo", &TDapSession::ExceptionInfo},
         {"terminate", &TDapSession::Terminate},
         {"disconnect", &TDapSession::Disconnect},
+        {"setVariable", &TDapSession::SetVariable},
+        {"setExpression", &TDapSession::SetExpression},
+        {"completions", &TDapSession::Completions},
     };
     return handlers;
 }
@@ -354,6 +364,8 @@ void TDapSession::Initialize(const TJson& request, const TJson& arguments) {
          {"supportsConfigurationDoneRequest", "supportsEvaluateForHovers", "supportsConditionalBreakpoints",
           "supportsHitConditionalBreakpoints", "supportsLogPoints", "supportsTerminateRequest",
           "supportsExceptionInfoRequest", "supportsLoadedSourcesRequest"})
+        capabilities.Set(capability, true);
+    for (const char* capability : {"supportsSetVariable", "supportsSetExpression", "supportsCompletionsRequest"})
         capabilities.Set(capability, true);
     Respond(request, std::move(capabilities));
 }
@@ -716,6 +728,7 @@ void TDapSession::Variables(const TJson& request, const TJson& arguments) {
 void TDapSession::Evaluate(const TJson& request, const TJson& arguments) {
     const std::string expression = TrimText(arguments.StringOr("expression"));
     if (!Stopped(request)) return;
+    if (arguments.StringOr("context") == "repl" && !errorStop_) return Repl(request, arguments);
     // At an error, only a module that keeps the error's frames can answer.
     if (errorStop_ && !lastStop_.breakMode) return Fail(request, "the script is not stopped");
     if (expression.empty()) return Fail(request, "an empty expression");
@@ -938,6 +951,88 @@ void TDapSession::End(int exitCode) {
     // The program's end, then the session's: a client may stop reading at terminated.
     Event("exited", TJson::Object().Set("exitCode", exitCode));
     Event("terminated");
+}
+
+// ---- The Immediate console -----------------------------------------------------------
+
+// evaluate in the repl: the line run in the frame as the console runs it; what it prints
+// comes first as output events, an expression's value is the result.
+void TDapSession::Repl(const TJson& request, const TJson& arguments) {
+    const std::string text = TrimText(arguments.StringOr("expression"));
+    if (text.empty()) return Fail(request, "nothing to run");
+    const int frame = arguments.Find("frameId") ? arguments.IntOr("frameId", 0) - 1 : 0;
+    if (!FrameExists(frame)) return Fail(request, "no such frame");
+    const debugwire::TConsoleReply ran = RunInConsole(module_, text, frame);
+    ForwardOutput(true);
+    if (!ran.done) return Fail(request, ran.message);
+    int reference = 0;
+    if (ran.hasValue && text.size() <= MaxExpression && text.find('|') == std::string::npos) {
+        // An array, a record or an object answered expands as in variables.
+        const auto listing = module_.Variable(frame, text, 0);
+        if (listing.available && listing.total > 0) {
+            TContainer container;
+            container.frame = frame;
+            container.expression = text;
+            reference = containers_.Create(std::move(container));
+        }
+    }
+    Respond(request, TJson::Object().Set("result", ran.hasValue ? ran.value : std::string()).Set("variablesReference", reference));
+}
+
+// A place given a value as the script's assignment would; the answer shows it afterwards.
+void TDapSession::SetValue(const TJson& request, const std::string& place, const std::string& value, int frame) {
+    if (errorStop_) return Fail(request, "the script stopped at a run-time error: no value can be set");
+    if (place.empty()) return Fail(request, "nothing to set");
+    if (!FrameExists(frame)) return Fail(request, "no such frame");
+    const debugwire::TConsoleReply set = SetInFrame(module_, place, value, frame);
+    ForwardOutput(true);
+    if (!set.done) return Fail(request, set.message);
+    int reference = 0;
+    const auto listing = module_.Variable(frame, place, 0);
+    if (listing.available && listing.total > 0 && place.size() <= MaxExpression) {
+        TContainer container;
+        container.frame = frame;
+        container.expression = place;
+        reference = containers_.Create(std::move(container));
+    }
+    Respond(request, TJson::Object().Set("value", set.value).Set("variablesReference", reference));
+}
+
+// setVariable: the item name of a container (a frame's Locals, the Module, an array, a
+// record, a collection); module variables are set from the innermost frame.
+void TDapSession::SetVariable(const TJson& request, const TJson& arguments) {
+    if (!Stopped(request)) return;
+    const TContainer* found = containers_.Get(arguments.IntOr("variablesReference", 0));
+    if (!found) return Fail(request, "no such variables reference");
+    const TContainer container = *found;
+    const std::string name = arguments.StringOr("name");
+    std::string place;
+    int frame = 0;
+    switch (container.kind) {
+    case TContainer::Engine:
+        place = debugwire::TVariableReply::Expression(container.expression, name);
+        frame = container.frame < 0 ? 0 : container.frame;
+        break;
+    case TContainer::TextLocals:
+    case TContainer::TextModule:
+        place = name;
+        break;
+    case TContainer::Parsed:
+        place = debugwire::TVariableReply::Expression(container.expression, name);
+        break;
+    }
+    SetValue(request, place, arguments.StringOr("value"), frame);
+}
+
+void TDapSession::SetExpression(const TJson& request, const TJson& arguments) {
+    if (!Stopped(request)) return;
+    const int frame = arguments.Find("frameId") ? arguments.IntOr("frameId", 0) - 1 : 0;
+    SetValue(request, TrimText(arguments.StringOr("expression")), arguments.StringOr("value"), frame);
+}
+
+void TDapSession::Completions(const TJson& request, const TJson&) {
+    if (!Stopped(request)) return;
+    Respond(request, TJson::Object().Set("targets", TJson::Array()));
 }
 
 }  // namespace
