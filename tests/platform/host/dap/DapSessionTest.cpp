@@ -463,9 +463,10 @@ TEST_F(DapSession, StepsEvaluatesAndStopsAtBreakpointsThroughTheEditor) {
         "stackTrace Main:10",
         "evaluate = 10",
         "evaluate failed: cannot evaluate Square(3): an unknown name, a syntax error, or a call that could have effects",
-        "evaluate failed: cannot evaluate count +: an unknown name, a syntax error, or a call that could have effects",
-        "evaluate failed: cannot evaluate MsgBox(\"shown?\"): an unknown name, a syntax error, or a call that could "
-        "have effects",
+        // The repl is the console: it reports the compiler's reason and runs what has effects.
+        "evaluate failed: Expected: expression",
+        "output stdout [Basic] shown?\n",
+        "evaluate = 1",
         "scopes",
         "variables total=0 count=1",
         "stepIn",
