@@ -157,6 +157,7 @@ private:
     int nextBreakpointId_ = 1;
     THandles<TContainer> containers_;
     std::unique_ptr<TBoxAnswerer> answerer_;
+    std::unique_ptr<TConsoleCompleter> completer_;  // made at the first completions request
 };
 
 const std::map<std::string, TDapSession::THandler>& TDapSession::Handlers() {
@@ -1030,9 +1031,33 @@ void TDapSession::SetExpression(const TJson& request, const TJson& arguments) {
     SetValue(request, TrimText(arguments.StringOr("expression")), arguments.StringOr("value"), frame);
 }
 
-void TDapSession::Completions(const TJson& request, const TJson&) {
+// completions: of the text typed so far (to column), in the frame that frameId names.
+void TDapSession::Completions(const TJson& request, const TJson& arguments) {
     if (!Stopped(request)) return;
-    Respond(request, TJson::Object().Set("targets", TJson::Array()));
+    const std::string text = arguments.StringOr("text");
+    const int column = std::clamp(arguments.IntOr("column", static_cast<int>(text.size()) + 1) - 1, 0,
+                                  static_cast<int>(text.size()));
+    const int frame = arguments.Find("frameId") ? arguments.IntOr("frameId", 0) - 1 : 0;
+    if (!FrameExists(frame)) return Fail(request, "no such frame");
+    int line = stopLine_, total = 0;
+    if (const auto calls = module_.Calls(frame, 1, total); calls && !calls->empty()) line = calls->front().line;
+    if (!completer_) {
+        std::vector<std::string> lines;
+        if (const THostDocument* document = module_.Document())
+            for (int k = 0; k < document->Text().LineCount(); ++k) lines.push_back(document->Text().Line(k));
+        const size_t slash = program_.find_last_of("/\\");
+        completer_ = std::make_unique<TConsoleCompleter>(std::move(lines),
+                                                         slash == std::string::npos ? std::string() : program_.substr(0, slash + 1));
+    }
+    // What the object before a "." holds, when its declaration does not say.
+    std::string valueClass;
+    if (const std::string object = TConsoleCompleter::ObjectBeforeDot(text, column); !object.empty())
+        if (const auto value = Value(object, frame); value && (*value == "Collection" || *value == "Dictionary"))
+            valueClass = *value;
+    TJson targets = TJson::Array();
+    for (const lsp::TCompletionItem& item : completer_->Complete(text, column, line, valueClass))
+        targets.Push(TJson::Object().Set("label", item.label).Set("type", CompletionType(item.kind)).Set("detail", item.detail));
+    Respond(request, TJson::Object().Set("targets", std::move(targets)));
 }
 
 }  // namespace

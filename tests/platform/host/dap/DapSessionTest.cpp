@@ -1026,6 +1026,12 @@ TEST_F(DapSession, TheReplRunsStatementsAndValuesAreSetInTheirFrame) {
     Ask("setExpression", "{\"expression\":\"base + 1\",\"value\":\"1\",\"frameId\":4}");
     Ask("variables", "{\"variablesReference\":2}");
     Ask("stackTrace", "{\"threadId\":1}");
+    Ask("completions", "{\"text\":\"? p.\",\"column\":5,\"frameId\":4}");
+    Ask("completions", "{\"text\":\"x = ba\",\"column\":7,\"frameId\":4}");
+    Ask("completions", "{\"text\":\"Dep\",\"column\":4}");
+    Ask("completions", "{\"text\":\"Err.R\",\"column\":6}");
+    Ask("completions", "{\"text\":\"? Msg\",\"column\":6}");
+    Ask("completions", "{\"text\":\"n\",\"column\":2,\"frameId\":40}");
     Ask("setBreakpoints", Breakpoints(program, ""));
     Ask("continue");
     Ask("disconnect");
@@ -1063,6 +1069,12 @@ TEST_F(DapSession, TheReplRunsStatementsAndValuesAreSetInTheirFrame) {
         "setExpression failed: Expected: =",
         "variables base=7 p={X: 40, Tag: \"new\"}+ v=Long(1 To 3)+",
         "stackTrace Depth:12 Depth:10 Depth:10 Fill:21 Main:28",
+        "completions X Tag",
+        "completions base",
+        "completions Depth",
+        "completions Raise",
+        "completions Msgbox",  // the library's functions as the language server spells them
+        "completions failed: no such frame",
         "setBreakpoints",
         "continue",
         "output stdout  40  12  2 \n",
