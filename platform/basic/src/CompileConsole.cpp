@@ -76,10 +76,20 @@ bool CompileConsole(Program& prog, int proc, int tempBase, const std::string& te
                     std::string& message) {
     out = ConsoleCode();
     message.clear();
-    std::string source = text;
-    // "? expr" is "Print expr", as in the Immediate window.
-    const size_t first = source.find_first_not_of(" \t");
-    if (!expression && first != std::string::npos && source[first] == '?') source.replace(first, 1, "Print ");
+    // "? expr" is "Print expr" where a statement starts, as in the Immediate window.
+    std::string source;
+    bool quoted = false, start = true;
+    for (char c : text) {
+        if (c == '"') quoted = !quoted;
+        if (!quoted && start && c == '?' && !expression) {
+            source += "Print ";
+            start = false;
+            continue;
+        }
+        if (!quoted && c == ':') start = true;
+        else if (c != ' ' && c != '\t') start = false;
+        source += c;
+    }
     try {
         std::vector<Diagnostic> diags;
         compiler::Compiler c(Scan(source), prog, diags);

@@ -94,7 +94,7 @@ struct ConsoleCase {
 
 const ConsoleCase kCases[] = {
     {"PrintsAndAnswers",
-     {{0, "? x * 10", " 10 |"}, {0, "Print x; \"x\"", " 1 x|"}, {0, "?Limit", " 10 |"}, {0, "x + 1", "= 2"},
+     {{0, "? x * 10", " 10 |"}, {0, "Print x; \"x\"", " 1 x|"}, {0, "?Limit", " 10 |"}, {0, "x = 2: ? x; \"?\": x = 1", " 2 ?|"}, {0, "x + 1", "= 2"},
       {1, "total", "= 0"}, {1, "Square(3)", "= 9"}, {0, "Debug.Print Square(4)", " 16 |"}},
      "total 5  0 "},
     // x is Square's ByRef parameter: setting it sets Main's i.
