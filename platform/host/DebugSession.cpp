@@ -101,6 +101,9 @@ public:
         }
     }
     bool Typed(std::string& line) override { return terminal_.TypedLine(line); }
+    void CompleteLinesWith(std::function<TCompletion(const std::string&)> completer) override {
+        terminal_.CompleteLinesWith(std::move(completer));
+    }
     void Later(const std::string& line) override { later_.push_back(line); }
     bool Interactive() const override { return true; }
 
@@ -127,6 +130,8 @@ public:
     TDebugSession& operator=(const TDebugSession&) = delete;
 
     int Run();
+    // Tab past the verb of do, print and set: the console's completion in the chosen frame.
+    TCompletion CompleteLine(const std::string& typed) const { return views_.CompleteLine(typed, frame_); }
 
 private:
     bool Open() const { return host_.documents.FromInterface(&document_) != nullptr; }
@@ -559,7 +564,10 @@ std::unique_ptr<IDebugCommandSource> TerminalCommands() { return std::make_uniqu
 int RunDebugSession(TDebugHost& host, THostDocument& document, IDebugCommandSource& source, std::ostream& out,
                     std::ostream& err) {
     TDebugSession session(host, document, source, out, err);
-    return session.Run();
+    source.CompleteLinesWith([&session](const std::string& typed) { return session.CompleteLine(typed); });
+    const int status = session.Run();
+    source.CompleteLinesWith({});
+    return status;
 }
 
 }  // namespace host

@@ -1,9 +1,12 @@
 // The terminal debugger's Immediate console: do STATEMENT and set NAME = VALUE, sent to the
 // server's DebugConsole and DebugSetValue processes in the chosen frame.
+#include <algorithm>
+#include <cctype>
 #include <ostream>
 
 #include "platform/host/DebugSessionInquiry.h"
 #include "platform/host/DebugSessionViews.h"
+#include "platform/host/lsp/ModuleModel.h"
 
 namespace host {
 
@@ -34,6 +37,48 @@ bool TPausedViews::Set(const std::string& place, const std::string& value, int f
     if (set.done) out_ << place << " = " << set.value << std::endl;
     else out_ << "cannot set " << place << ": " << set.message << std::endl;
     return set.done;
+}
+
+TCompletion TPausedViews::CompleteLine(const std::string& typed, int frame) const {
+    TCompletion completion;
+    // The console's text: after "do ", "print ", "? " or "set ".
+    const size_t verbStart = typed.find_first_not_of(" \t");
+    if (verbStart == std::string::npos) return completion;
+    size_t textStart = verbStart + 1;
+    if (typed[verbStart] != '?') {
+        const size_t verbEnd = typed.find_first_of(" \t", verbStart);
+        if (verbEnd == std::string::npos) return completion;
+        std::string verb = typed.substr(verbStart, verbEnd - verbStart);
+        for (char& c : verb) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (verb != "do" && verb != "print" && verb != "set") return completion;
+        textStart = verbEnd + 1;
+    }
+    const std::string text = typed.substr(std::min(textStart, typed.size()));
+    // The frame's line, where its names are in scope (from 0 for the model).
+    int line = document_.Text().Highlight();
+    if (const auto calls = inquiry_.Stack(&document_.View()); calls && frame >= 0 && frame < static_cast<int>(calls->size()))
+        line = (*calls)[static_cast<size_t>(frame)].line - 1;
+    std::string program;
+    for (int k = 0; k < document_.Text().LineCount(); ++k) program += document_.Text().Line(k) + "\n";
+    const lsp::TModuleModel model(program);
+    const std::vector<lsp::TCompletionItem> items = model.Complete(std::max(line, 0), static_cast<int>(text.size()), text);
+    size_t wordStart = text.size();
+    while (wordStart > 0 && (std::isalnum(static_cast<unsigned char>(text[wordStart - 1])) || text[wordStart - 1] == '_'))
+        --wordStart;
+    const size_t typedLength = text.size() - wordStart;
+    for (const lsp::TCompletionItem& item : items) completion.candidates.push_back(item.label);
+    if (completion.candidates.empty()) return completion;
+    // What every candidate has after the word typed, compared without regard to case.
+    std::string common = completion.candidates.front();
+    for (const std::string& candidate : completion.candidates) {
+        size_t k = 0;
+        while (k < common.size() && k < candidate.size() &&
+               std::tolower(static_cast<unsigned char>(common[k])) == std::tolower(static_cast<unsigned char>(candidate[k])))
+            ++k;
+        common.resize(k);
+    }
+    completion.added = common.size() > typedLength ? common.substr(typedLength) : std::string();
+    return completion;
 }
 
 }  // namespace host
