@@ -252,6 +252,10 @@ enable::TConsoleAnswer TEnable::Console(int32_t frame, const std::string& text, 
         answer.message = HasConsole() ? "the script is not paused" : "the interpreter library has no console";
         return answer;
     }
+    if (text.size() > enable::ConsoleTextCapacity) {
+        answer.message = "a console line holds at most " + std::to_string(enable::ConsoleTextCapacity) + " characters";
+        return answer;
+    }
     stateStamp_ = NextStateStamp();  // what the statement changed is read afresh
     std::vector<char> value(enable::VarValueBufferSize, '\0'), message(enable::VarValueBufferSize, '\0');
     int32_t hasValue = 0;
