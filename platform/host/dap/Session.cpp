@@ -158,6 +158,7 @@ private:
     THandles<TContainer> containers_;
     std::unique_ptr<TBoxAnswerer> answerer_;
     std::unique_ptr<TConsoleCompleter> completer_;  // made at the first completions request
+    bool invalidatedEvent_ = false;  // the client refreshes its views at an invalidated event
 };
 
 const std::map<std::string, TDapSession::THandler>& TDapSession::Handlers() {
@@ -360,6 +361,7 @@ void TDapSession::Initialize(const TJson& request, const TJson& arguments) {
     if (initialized_) return Fail(request, "initialize was already done");
     initialized_ = true;
     linesStartAt1_ = arguments.BoolOr("linesStartAt1", true);
+    invalidatedEvent_ = arguments.BoolOr("supportsInvalidatedEvent", false);
     TJson capabilities = TJson::Object();
     for (const char* capability :
          {"supportsConfigurationDoneRequest", "supportsEvaluateForHovers", "supportsConditionalBreakpoints",
@@ -966,6 +968,8 @@ void TDapSession::Repl(const TJson& request, const TJson& arguments) {
     const debugwire::TConsoleReply ran = RunInConsole(module_, text, frame);
     ForwardOutput(true);
     if (!ran.done) return Fail(request, ran.message);
+    // What the line changed shows in the client's variables once it reads them again.
+    if (invalidatedEvent_) Event("invalidated", TJson::Object().Set("areas", TJson::Array().Push("variables")));
     int reference = 0;
     if (ran.hasValue && text.size() <= MaxExpression && text.find('|') == std::string::npos) {
         // An array, a record or an object answered expands as in variables.

@@ -1000,7 +1000,9 @@ TEST_F(DapSession, BadRequestsAreAnsweredAndTheSessionGoesOn) {
 // setExpression as an assignment would set them; watches and hovers still only read.
 TEST_F(DapSession, TheReplRunsStatementsAndValuesAreSetInTheirFrame) {
     const std::string program = ScratchFile("console.bas", Nested);
-    Start(program);
+    // A client that refreshes its views at an invalidated event is told after a repl line.
+    Ask("initialize", "{\"linesStartAt1\":true,\"supportsInvalidatedEvent\":true}");
+    Ask("launch", "{\"program\":" + TJson(program).Text() + "}");
     Ask("setBreakpoints", Breakpoints(program, "{\"line\":12}"));
     Ask("configurationDone");
     Ask("evaluate", "{\"expression\":\"calls\",\"context\":\"repl\"}");
@@ -1042,15 +1044,20 @@ TEST_F(DapSession, TheReplRunsStatementsAndValuesAreSetInTheirFrame) {
         "setBreakpoints 12",
         "configurationDone",
         "stopped breakpoint",
+        "invalidated",
         "evaluate = 3",
+        "invalidated",
         "evaluate = 1",
         "evaluate failed: cannot evaluate Depth(1): an unknown name, a syntax error, or a call that could have "
         "effects",
         "evaluate = 5",
         "output stdout  80 \n",
+        "invalidated",
         "evaluate = ",
         "output stdout t12\n",
+        "invalidated",
         "evaluate = ",
+        "invalidated",
         "evaluate = {X: 40, Tag: \"t\"}",
         "evaluate failed: A declaration cannot run in the console: Dim (the paused procedure's variables are those it "
         "was compiled with)",
