@@ -174,6 +174,37 @@ TEST(Console, ExpressionAndStatementModes) {
     EXPECT_EQ(run.Watch(0, "x"), "3");
 }
 
+// An error in the console never reaches the script's handler, and leaves Err as the
+// script had it (its own trapped error, here 11); a statement that succeeds may clear it.
+TEST(Console, AnErrorLeavesErrAsTheScriptHadIt) {
+    basictest::Session s;
+    ASSERT_EQ(s.Append("Sub Main\n"
+                       "    Dim d As Long\n"
+                       "    On Error Resume Next\n"
+                       "    d = 1 / d\n"
+                       "    Print \"after\"; Err.Number\n"
+                       "End Sub\n"),
+              0);
+    ASSERT_EQ(s.Compile(), 0);
+    char message[256], value[256];
+    int32_t line = 0, hasValue = 0;
+    ASSERT_EQ(enaSetBreakpointA(s.handle(), 5, "", "", message, 256), 0);
+    ASSERT_EQ(enaDebugRun(s.handle(), 1000000, &line), 0);
+    ASSERT_EQ(line, 5);
+    EXPECT_EQ(enaDebugConsoleA(s.handle(), 0, "Err.Raise 9", enaConsoleAuto, value, 256, &hasValue, message, 256), 2);
+    EXPECT_STREQ(message, "Subscript out of range");
+    EXPECT_EQ(enaDebugConsoleA(s.handle(), 0, "d = 2 / 0", enaConsoleAuto, value, 256, &hasValue, message, 256), 2);
+    EXPECT_EQ(enaDebugConsoleA(s.handle(), 0, "Err.Number & \" \" & Err.Description", enaConsoleAuto, value, 256,
+                               &hasValue, message, 256),
+              0);
+    EXPECT_STREQ(value, "11 Division by zero");
+    s.prints.clear();
+    enaClearBreakpoints(s.handle());
+    EXPECT_EQ(enaDebugRun(s.handle(), 1000000, &line), 0);
+    EXPECT_EQ(s.prints, (std::vector<std::string>{"after 11 "}));
+    EXPECT_TRUE(s.errors.empty());
+}
+
 struct AssignCase {
     int frame;
     const char* place;
