@@ -12,7 +12,9 @@ namespace compiler {
 bool Compiler::ConsoleText(int proc, int tempBase, bool expression, std::vector<Value>& temps, int& maxStack) {
     console_ = true;
     Proc frame;
-    if (proc < 0 || tempBase < 0 || !EnterScope(prog_, proc, frame)) return false;
+    if (tempBase < 0 || !EnterScope(prog_, proc, frame)) return false;
+    // Module level: the module's names only, in a frame of no procedure's.
+    if (proc < 0) proc_ = &frame;
     // The frame's cells below tempBase are the procedure's and whatever its calls hold:
     // the statement's own temporaries come after them.
     frame.slotInit.assign(static_cast<size_t>(tempBase), Value());

@@ -23,7 +23,7 @@ struct ConsoleCode {
 };
 
 // Compiles text into prog after its code (the caller takes it off again) in the scope of
-// procedure proc, its temporaries from slot tempBase on. expression: one expression whose
+// procedure proc (-1: module level only), its temporaries from slot tempBase on. expression: one expression whose
 // value is answered; else statements, as the Immediate window runs them ("?" is Print).
 // False with the reason in message when it does not compile or cannot run there.
 bool CompileConsole(Program& prog, int proc, int tempBase, const std::string& text, bool expression, ConsoleCode& out,

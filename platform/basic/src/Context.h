@@ -52,7 +52,8 @@ class Context : public VmHost {
     bool VarAt(int frame, const std::string& parent, int64_t index, VarItem& out) const;
     bool FrameValueText(int frame, const std::string& text, std::string& out) const;
 
-    // The Immediate console (ContextConsole.cpp), in a frame of the paused script: text
+    // The Immediate console (ContextConsole.cpp), in a frame of the paused script (-1:
+    // module level, its names only, run in the innermost call): text
     // run as statements (Statement; "?" prints), as one expression whose value is answered
     // (Expression), or as either (Auto: an expression unless it reads as an assignment or
     // compiles only as a statement). 0 with hasValue and value for an expression; 2 with

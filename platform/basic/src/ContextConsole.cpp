@@ -90,6 +90,10 @@ bool Context::ConsoleFrame(int frame, int& proc, std::string& message) const {
         message = "the script is not paused in a procedure";
         return false;
     }
+    if (frame == -1) {  // module level: its names only, run in the innermost call
+        proc = -1;
+        return true;
+    }
     if (!vm_->FrameAt(frame, proc, line)) {
         message = "no such frame";
         return false;
@@ -122,9 +126,10 @@ int32_t Context::ConsoleNow(int frame, const std::string& text, ConsoleMode mode
         answer.message = "nothing to run";
         return 2;
     }
-    int line = 0;
-    vm_->FrameAt(frame, proc, line);
-    const int tempBase = vm_->ConsoleSlotBase(frame);
+    int line = 0, own = 0;
+    const int runIn = std::max(frame, 0);
+    vm_->FrameAt(runIn, own, line);
+    const int tempBase = vm_->ConsoleSlotBase(runIn);
     bool expression = mode == ConsoleMode::Expression ||
                       (mode == ConsoleMode::Auto && typed[0] != '?' && !ConsoleAssignment(typed));
     ProgramTail tail(*prog_);
@@ -145,7 +150,7 @@ int32_t Context::ConsoleNow(int frame, const std::string& text, ConsoleMode mode
     }
     tail.Place(line);
     Value result;
-    if (vm_->RunConsole(code, frame, budget_ > 0 ? budget_ : kConsoleBudget, result, why) != Err::None) {
+    if (vm_->RunConsole(code, runIn, budget_ > 0 ? budget_ : kConsoleBudget, result, why) != Err::None) {
         answer.message = why;
         return 2;
     }
@@ -203,7 +208,7 @@ int32_t Context::ConsoleAssignNow(int frame, const std::string& place, const std
         return 2;
     }
     if (read.code.size() == 1u + Operands(Op::Load) && static_cast<Op>(read.code[0]) == Op::Load &&
-        ActiveForCounter(frame, read.code[1], read.code[2])) {
+        ActiveForCounter(std::max(frame, 0), read.code[1], read.code[2])) {
         answer.message = target + " counts a For loop that is running: it cannot be set";
         return 2;
     }

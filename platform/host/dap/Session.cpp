@@ -988,7 +988,7 @@ void TDapSession::Repl(const TJson& request, const TJson& arguments) {
 void TDapSession::SetValue(const TJson& request, const std::string& place, const std::string& value, int frame) {
     if (errorStop_) return Fail(request, "the script stopped at a run-time error: no value can be set");
     if (place.empty()) return Fail(request, "nothing to set");
-    if (!FrameExists(frame)) return Fail(request, "no such frame");
+    if (frame != -1 && !FrameExists(frame)) return Fail(request, "no such frame");
     const debugwire::TConsoleReply set = SetInFrame(module_, place, value, frame);
     ForwardOutput(true);
     if (!set.done) return Fail(request, set.message);
@@ -1016,7 +1016,7 @@ void TDapSession::SetVariable(const TJson& request, const TJson& arguments) {
     switch (container.kind) {
     case TContainer::Engine:
         place = debugwire::TVariableReply::Expression(container.expression, name);
-        frame = container.frame < 0 ? 0 : container.frame;
+        frame = container.frame;  // -1: the module's variables, which no local hides
         break;
     case TContainer::TextLocals:
     case TContainer::TextModule:

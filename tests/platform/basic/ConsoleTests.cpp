@@ -222,6 +222,8 @@ TEST(Console, SetsValuesAsAnAssignmentWould) {
         {0, "x", "abc", "! Type mismatch"},
         {0, "x", "x * 2", "26"},
         {1, "total", "7", "7"},
+        {-1, "total", "total + 1", "8"},
+        {-1, "x", "1", "! x is no variable of this frame"},
         {1, "a(2)", "hello", "hello"},
         {1, "a(3)", "2.5", "2.5"},
         {1, "p.Name", "Ann", "Ann"},
