@@ -159,6 +159,7 @@ private:
     std::unique_ptr<TBoxAnswerer> answerer_;
     std::unique_ptr<TConsoleCompleter> completer_;  // made at the first completions request
     bool invalidatedEvent_ = false;  // the client refreshes its views at an invalidated event
+    bool columnsStartAt1_ = true;
 };
 
 const std::map<std::string, TDapSession::THandler>& TDapSession::Handlers() {
@@ -362,6 +363,7 @@ void TDapSession::Initialize(const TJson& request, const TJson& arguments) {
     initialized_ = true;
     linesStartAt1_ = arguments.BoolOr("linesStartAt1", true);
     invalidatedEvent_ = arguments.BoolOr("supportsInvalidatedEvent", false);
+    columnsStartAt1_ = arguments.BoolOr("columnsStartAt1", true);
     TJson capabilities = TJson::Object();
     for (const char* capability :
          {"supportsConfigurationDoneRequest", "supportsEvaluateForHovers", "supportsConditionalBreakpoints",
@@ -370,6 +372,7 @@ void TDapSession::Initialize(const TJson& request, const TJson& arguments) {
         capabilities.Set(capability, true);
     for (const char* capability : {"supportsSetVariable", "supportsSetExpression", "supportsCompletionsRequest"})
         capabilities.Set(capability, true);
+    capabilities.Set("completionTriggerCharacters", TJson::Array().Push("."));
     Respond(request, std::move(capabilities));
 }
 
@@ -1039,7 +1042,8 @@ void TDapSession::SetExpression(const TJson& request, const TJson& arguments) {
 void TDapSession::Completions(const TJson& request, const TJson& arguments) {
     if (!Stopped(request)) return;
     const std::string text = arguments.StringOr("text");
-    const int column = std::clamp(arguments.IntOr("column", static_cast<int>(text.size()) + 1) - 1, 0,
+    const int first = columnsStartAt1_ ? 1 : 0;
+    const int column = std::clamp(arguments.IntOr("column", static_cast<int>(text.size()) + first) - first, 0,
                                   static_cast<int>(text.size()));
     const int frame = arguments.Find("frameId") ? arguments.IntOr("frameId", 0) - 1 : 0;
     if (!FrameExists(frame)) return Fail(request, "no such frame");
