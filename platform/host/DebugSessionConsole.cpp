@@ -13,16 +13,16 @@ namespace host {
 debugwire::TConsoleReply TDebugInquiry::Console(const std::string& text, const std::string& mode, int frame,
                                                 IInterface* view) const {
     const std::string reply = Ask(debugwire::ConsoleProcess, debugwire::TConsoleRequest{frame, mode, text}.Text(), view);
-    if (reply.empty()) return {false, false, {}, "the server has no console"};
+    if (reply.empty()) return {false, false, false, {}, "the server has no console"};
     return debugwire::TConsoleReply::Read(reply);
 }
 
 debugwire::TConsoleReply TDebugInquiry::SetValue(const std::string& place, const std::string& value, int frame,
                                                  IInterface* view) const {
     // The place is an ordinary parameter: it cannot carry a "|".
-    if (place.find('|') != std::string::npos) return {false, false, {}, "a place cannot hold |"};
+    if (place.find('|') != std::string::npos) return {true, false, false, {}, "a place cannot hold |"};
     const std::string reply = Ask(debugwire::SetValueProcess, debugwire::TSetValueRequest{frame, place, value}.Text(), view);
-    if (reply.empty()) return {false, false, {}, "the server has no console"};
+    if (reply.empty()) return {false, false, false, {}, "the server has no console"};
     return debugwire::TConsoleReply::Read(reply);
 }
 

@@ -41,7 +41,7 @@ int32_t ConsoleMode(const std::string& name) {
 }
 
 debugwire::TConsoleReply Reply(const enable::TConsoleAnswer& answer) {
-    return {answer.done, answer.hasValue, answer.value, answer.message};
+    return {answer.available, answer.done, answer.hasValue, answer.value, answer.message};
 }
 
 // Why the console cannot run now, or empty.

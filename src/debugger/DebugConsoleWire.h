@@ -74,8 +74,10 @@ struct TSetValueRequest {
 };
 
 // The reply of both: "Done=True | HasValue=True|False | Value=..." (an expression's value,
-// or the place's value after it was set) or "Done=False | Message=..." (why not).
+// or the place's value after it was set) or "Done=False | Message=..." (why not), after
+// "Available=False" when the interpreter library has no console.
 struct TConsoleReply {
+    bool available = true;
     bool done = false;
     bool hasValue = false;
     std::string value;
@@ -83,6 +85,7 @@ struct TConsoleReply {
 
     std::string Text() const {
         std::string out;
+        if (!available) WriteParameter(out, "Available", "False");
         WriteParameter(out, "Done", detail::Truth(done));
         if (!done) return out + detail::MessageEntry + message;
         WriteParameter(out, "HasValue", detail::Truth(hasValue));
@@ -91,7 +94,11 @@ struct TConsoleReply {
     static TConsoleReply Read(const std::string& text) {
         TConsoleReply reply;
         std::string head;
-        reply.done = detail::IsTrue(text.substr(0, text.find(" | ")), "Done");
+        const size_t tail = text.find(detail::ValueEntry) != std::string::npos ? text.find(detail::ValueEntry)
+                                                                              : text.find(detail::MessageEntry);
+        head = text.substr(0, tail);
+        reply.available = !SameParameterName(detail::Text(head, "Available"), "False");
+        reply.done = detail::IsTrue(head, "Done");
         if (reply.done) {
             detail::SplitValue(text, head, reply.value);
             reply.hasValue = detail::IsTrue(head, "HasValue");

@@ -248,6 +248,7 @@ bool TEnable::HasConsole() const { return enable::HasConsole(); }
 
 enable::TConsoleAnswer TEnable::Console(int32_t frame, const std::string& text, int32_t mode) {
     enable::TConsoleAnswer answer;
+    answer.available = HasConsole();
     if (!HasConsole() || status_ != 0 || !contextHandle_) {
         answer.message = HasConsole() ? "the script is not paused" : "the interpreter library has no console";
         return answer;
@@ -272,6 +273,7 @@ enable::TConsoleAnswer TEnable::Console(int32_t frame, const std::string& text, 
 
 enable::TConsoleAnswer TEnable::Assign(int32_t frame, const std::string& place, const std::string& valueText) {
     enable::TConsoleAnswer answer;
+    answer.available = HasConsole();
     if (!HasConsole() || status_ != 0 || !contextHandle_) {
         answer.message = HasConsole() ? "the script is not paused" : "the interpreter library has no console";
         return answer;

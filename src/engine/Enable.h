@@ -31,6 +31,7 @@ struct TVarItem {
 // What the Immediate console answered (TEnable::Console, TEnable::Assign): whether it ran,
 // the value of an expression (or of the place set), or why it did not run.
 struct TConsoleAnswer {
+    bool available = true;  // false: the interpreter library has no console
     bool done = false;
     bool hasValue = false;
     std::string value;

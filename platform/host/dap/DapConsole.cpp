@@ -11,18 +11,18 @@ debugwire::TConsoleReply RunInConsole(TModuleDebugger& module, const std::string
     std::string reply;
     if (!module.Send(debugwire::ConsoleProcess, debugwire::TConsoleRequest{frame, "Auto", text}.Text(), &reply) ||
         reply.empty())
-        return {false, false, {}, "the module has no console"};
+        return {false, false, false, {}, "the module has no console"};
     return debugwire::TConsoleReply::Read(reply);
 }
 
 debugwire::TConsoleReply SetInFrame(TModuleDebugger& module, const std::string& place, const std::string& value,
                                     int frame) {
     // The place travels as an ordinary parameter: it cannot carry a "|".
-    if (place.find('|') != std::string::npos) return {false, false, {}, "a place cannot hold |"};
+    if (place.find('|') != std::string::npos) return {true, false, false, {}, "a place cannot hold |"};
     std::string reply;
     if (!module.Send(debugwire::SetValueProcess, debugwire::TSetValueRequest{frame, place, value}.Text(), &reply) ||
         reply.empty())
-        return {false, false, {}, "the module has no console"};
+        return {false, false, false, {}, "the module has no console"};
     return debugwire::TConsoleReply::Read(reply);
 }
 

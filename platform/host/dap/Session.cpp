@@ -84,7 +84,8 @@ private:
     void Terminate(const TJson& request, const TJson& arguments);
     void Disconnect(const TJson& request, const TJson& arguments);
     // The Immediate console (its block at the end): a repl line, values set, completions.
-    void Repl(const TJson& request, const TJson& arguments);
+    // False (nothing answered) when the interpreter library has no console.
+    bool Repl(const TJson& request, const TJson& arguments);
     void SetVariable(const TJson& request, const TJson& arguments);
     void SetExpression(const TJson& request, const TJson& arguments);
     void Completions(const TJson& request, const TJson& arguments);
@@ -734,7 +735,7 @@ void TDapSession::Variables(const TJson& request, const TJson& arguments) {
 void TDapSession::Evaluate(const TJson& request, const TJson& arguments) {
     const std::string expression = TrimText(arguments.StringOr("expression"));
     if (!Stopped(request)) return;
-    if (arguments.StringOr("context") == "repl" && !errorStop_) return Repl(request, arguments);
+    if (arguments.StringOr("context") == "repl" && !errorStop_ && Repl(request, arguments)) return;
     // At an error, only a module that keeps the error's frames can answer.
     if (errorStop_ && !lastStop_.breakMode) return Fail(request, "the script is not stopped");
     if (expression.empty()) return Fail(request, "an empty expression");
@@ -963,14 +964,18 @@ void TDapSession::End(int exitCode) {
 
 // evaluate in the repl: the line run in the frame as the console runs it; what it prints
 // comes first as output events, an expression's value is the result.
-void TDapSession::Repl(const TJson& request, const TJson& arguments) {
+bool TDapSession::Repl(const TJson& request, const TJson& arguments) {
     const std::string text = TrimText(arguments.StringOr("expression"));
-    if (text.empty()) return Fail(request, "nothing to run");
     const int frame = arguments.Find("frameId") ? arguments.IntOr("frameId", 0) - 1 : 0;
-    if (!FrameExists(frame)) return Fail(request, "no such frame");
+    if (text.empty() || !FrameExists(frame)) return false;  // answered as any evaluate
     const debugwire::TConsoleReply ran = RunInConsole(module_, text, frame);
     ForwardOutput(true);
-    if (!ran.done) return Fail(request, ran.message);
+    // Without the console the repl reads as a watch does.
+    if (!ran.available) return false;
+    if (!ran.done) {
+        Fail(request, ran.message);
+        return true;
+    }
     // What the line changed shows in the client's variables once it reads them again.
     if (invalidatedEvent_) Event("invalidated", TJson::Object().Set("areas", TJson::Array().Push("variables")));
     int reference = 0;
@@ -985,6 +990,7 @@ void TDapSession::Repl(const TJson& request, const TJson& arguments) {
         }
     }
     Respond(request, TJson::Object().Set("result", ran.hasValue ? ran.value : std::string()).Set("variablesReference", reference));
+    return true;
 }
 
 // A place given a value as the script's assignment would; the answer shows it afterwards.

@@ -617,6 +617,32 @@ TEST_F(DapSessionWithoutCallStack, TheFrontShowsWhatTheTextTells) {
     EXPECT_EQ(Run(), expected);
 }
 
+// Without the interpreter's console the repl reads as a watch does: what has effects is
+// refused, a name is read; setVariable says the library cannot.
+TEST_F(DapSessionWithoutCallStack, TheReplReadsAsAWatchWithoutTheConsole) {
+    const std::string program = ScratchFile("flat-console.bas", Nested);
+    Start(program);
+    Ask("setBreakpoints", Breakpoints(program, "{\"line\":12}"));
+    Ask("configurationDone");
+    Ask("evaluate", "{\"expression\":\"n + 1\",\"context\":\"repl\"}");
+    Ask("evaluate", "{\"expression\":\"Depth(1)\",\"context\":\"repl\"}");
+    Ask("setExpression", "{\"expression\":\"n\",\"value\":\"2\"}");
+    Ask("disconnect");
+    const std::vector<std::string> expected = {
+        "initialize",
+        "launch",
+        "initialized",
+        "setBreakpoints 12",
+        "configurationDone",
+        "stopped breakpoint",
+        "evaluate = 1",
+        "evaluate failed: cannot evaluate Depth(1): an unknown name, a syntax error, or a call that could have effects",
+        "setExpression failed: the interpreter library has no console",
+        "disconnect",
+    };
+    EXPECT_EQ(Run(), expected);
+}
+
 TEST_F(DapSession, ConditionsHitCountsAndLogpointsDecideAtTheStop) {
     const std::string program = ScratchFile("conditions.bas", Squares);
     Start(program);
