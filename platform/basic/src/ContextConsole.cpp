@@ -212,7 +212,8 @@ int32_t Context::ConsoleAssignNow(int frame, const std::string& place, const std
         answer.message = target + " counts a For loop that is running: it cannot be set";
         return 2;
     }
-    // A Collection's item, which no assignment of the language sets: replaced in place.
+    // An item of a Collection (which no assignment of the language sets: replaced in place)
+    // or of a Dictionary held anywhere (a(1)("k") is no place the compiler takes).
     if (const size_t open = LastIndexOpen(target); open != std::string::npos && open > 0) {
         Value holder, which, item;
         const std::string typed = Trimmed(valueText);
@@ -220,7 +221,13 @@ int32_t Context::ConsoleAssignNow(int frame, const std::string& place, const std
             EvaluateWatchValue(*prog_, *vm_, frame, target.substr(open + 1, target.size() - open - 2), which)) {
             if (typed.empty() || !EvaluateWatchValue(*prog_, *vm_, frame, typed, item)) item = Value::Str(valueText);
             Err e = Err::None;
-            if (ReplaceCollectionItem(holder, which, item, e)) {
+            bool replaced = ReplaceCollectionItem(holder, which, item, e);
+            if (!replaced && EntryCount(holder) >= 0) {  // a Dictionary: its Item set by key
+                Value args[2] = {which, item}, none;
+                e = CallMember(holder, "item", args, 2, true, none);
+                replaced = true;
+            }
+            if (replaced) {
                 if (e != Err::None) {
                     answer.message = ErrText(e);
                     return 2;

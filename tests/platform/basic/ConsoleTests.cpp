@@ -215,7 +215,8 @@ struct AssignCase {
 TEST(Console, SetsValuesAsAnAssignmentWould) {
     Paused run;
     ASSERT_TRUE(run.ok);
-    ASSERT_EQ(run.Type(1, "Set c = New Collection: c.Add 1: c.Add 2"), "");
+    ASSERT_EQ(run.Type(1, "Set c = New Collection: c.Add 1: c.Add 2, \"two\""), "");
+    ASSERT_EQ(run.Type(1, "Set a(1) = CreateObject(\"Scripting.Dictionary\"): a(1).Add \"k\", 1"), "");
     const AssignCase cases[] = {
         {0, "x", "12", "12"},
         {0, "x", "\"13\"", "13"},
@@ -229,6 +230,9 @@ TEST(Console, SetsValuesAsAnAssignmentWould) {
         {1, "p.Name", "Ann", "Ann"},
         {1, "p.X", "4", "4"},
         {1, "c(2)", "20", "20"},
+        {1, "c(\"two\")", "22", "22"},
+        {1, "c(3)", "1", "! Subscript out of range"},
+        {1, "a(1)(\"k\")", "k2", "k2"},
         {1, "Limit", "3", "! Assignment to constant not permitted: Limit"},
         {1, "i", "5", "! i counts a For loop that is running: it cannot be set"},
         {1, "total + 1", "5", "! Expected: ="},
@@ -241,6 +245,7 @@ TEST(Console, SetsValuesAsAnAssignmentWould) {
         EXPECT_EQ(r == 0 ? std::string(value) : std::string("! ") + message, c.answer) << c.place << " = " << c.value;
     }
     EXPECT_EQ(run.Watch(1, "a(2) & p.Name & p.X"), "helloAnn4");
+    EXPECT_EQ(run.Type(1, "? c.Count; c(2); a(1).Count"), " 2  22  1 |");  // the item replaced keeps its key
 }
 
 }  // namespace
