@@ -5,6 +5,7 @@
 // hold "|").
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -94,17 +95,16 @@ struct TConsoleReply {
     static TConsoleReply Read(const std::string& text) {
         TConsoleReply reply;
         std::string head;
-        const size_t tail = text.find(detail::ValueEntry) != std::string::npos ? text.find(detail::ValueEntry)
-                                                                              : text.find(detail::MessageEntry);
+        // The first of the two ends the ordinary entries (the text after it may hold either).
+        const size_t tail = std::min(text.find(detail::ValueEntry), text.find(detail::MessageEntry));
         head = text.substr(0, tail);
         reply.available = !SameParameterName(detail::Text(head, "Available"), "False");
         reply.done = detail::IsTrue(head, "Done");
-        if (reply.done) {
-            detail::SplitValue(text, head, reply.value);
-            reply.hasValue = detail::IsTrue(head, "HasValue");
-        } else {
-            detail::SplitAt(text, detail::MessageEntry, head, reply.message);
-        }
+        reply.hasValue = reply.done && detail::IsTrue(head, "HasValue");
+        if (tail == std::string::npos) return reply;
+        const std::string rest = text.substr(tail);
+        std::string none;
+        detail::SplitAt(rest, reply.done ? detail::ValueEntry : detail::MessageEntry, none, reply.done ? reply.value : reply.message);
         return reply;
     }
 };

@@ -66,4 +66,31 @@ TEST(ConsoleCompletion, TheObjectBeforeTheDot) {
     EXPECT_EQ(host::dap::TConsoleCompleter::ObjectBeforeDot("a.b", 99), "a");
 }
 
+// The console's parameter texts read back as written, whatever the typed text, the value
+// or the reason hold (they come last and run to the end).
+TEST(ConsoleWire, TextsReadBackWhateverTheyHold) {
+    const char* const texts[] = {"x = 1", "", "? \"a | Text=b\"", " | Value=v | Message=m", "| Frame=3 |"};
+    for (const char* text : texts) {
+        const auto request = debugwire::TConsoleRequest::Read(debugwire::TConsoleRequest{4, "Statement", text}.Text());
+        EXPECT_EQ(request.frame, 4) << text;
+        EXPECT_EQ(request.mode, "Statement") << text;
+        EXPECT_EQ(request.text, text);
+        const auto set = debugwire::TSetValueRequest::Read(debugwire::TSetValueRequest{-1, "a(1)", text}.Text());
+        EXPECT_EQ(set.frame, -1) << text;
+        EXPECT_EQ(set.place, "a(1)") << text;
+        EXPECT_EQ(set.value, text);
+        for (const bool done : {true, false}) {
+            const debugwire::TConsoleReply written{!done, done, done, done ? text : "", done ? "" : text};
+            const auto reply = debugwire::TConsoleReply::Read(written.Text());
+            EXPECT_EQ(reply.available, !done) << text;
+            EXPECT_EQ(reply.done, done) << text;
+            EXPECT_EQ(reply.hasValue, done) << text;
+            EXPECT_EQ(reply.value, written.value) << text;
+            EXPECT_EQ(reply.message, written.message) << text;
+        }
+    }
+    EXPECT_EQ(debugwire::TConsoleRequest::Read("Frame=2").mode, "Auto");
+    EXPECT_FALSE(debugwire::TConsoleReply::Read("").done);
+}
+
 }  // namespace
