@@ -273,7 +273,7 @@ ENA_EXPORT int32_t MS_STDCALL enaDebugConsoleA(TEnContext Context, int32_t Frame
                                               int32_t MessageSize);
 // Gives Place (a variable, an array element, a record field, a Collection's or Dictionary's
 // item of the frame) the value of ValueText as the script's assignment would: ValueText is
-// an expression of the frame when it reads as one without effects, else the text itself
+// an expression of the frame when it compiles as one (it may call the script's functions), else the text itself
 // (a Long takes "12" and refuses "abc" with Type mismatch). Refused besides: a constant, the
 // counter of a For loop the frame is in. Value: the place's value afterwards.
 ENA_EXPORT int32_t MS_STDCALL enaDebugAssignA(TEnContext Context, int32_t Frame, const char* Place,

@@ -17,7 +17,7 @@ void DebugConsole(char* buffer, int32_t capacity);
 
 // "Frame=N | Place=<variable, element, field or Collection/Dictionary item> | SetTo=..."
 // in; the reply of DebugConsole, its value the place's value afterwards. SetTo is an
-// expression of the frame when it reads as one without effects, else the text itself, and
+// expression of the frame when it compiles as one (it may call the script's functions), else the text itself, and
 // converts as the script's assignment would (a Long takes 12 or "12", refuses abc with
 // Type mismatch). Refused besides: a constant, the counter of a For loop the frame is in.
 void DebugSetValue(char* buffer, int32_t capacity);

@@ -61,6 +61,7 @@ class Context : public VmHost {
     // refused, or its run-time error (the paused run stands as it stood).
     enum class ConsoleMode { Statement = 0, Expression = 1, Auto = 2 };
     struct ConsoleAnswer {
+        bool compiled = false;  // it compiled (a failure after it is its run-time error)
         bool hasValue = false;
         std::string value;
         std::string message;

@@ -149,6 +149,7 @@ int32_t Context::ConsoleNow(int frame, const std::string& text, ConsoleMode mode
         return 2;
     }
     tail.Place(line);
+    answer.compiled = true;
     Value result;
     if (vm_->RunConsole(code, runIn, budget_ > 0 ? budget_ : kConsoleBudget, result, why) != Err::None) {
         answer.message = why;
@@ -240,13 +241,14 @@ int32_t Context::ConsoleAssignNow(int frame, const std::string& place, const std
     }
     Value now;
     const bool isObject = EvaluateWatchValue(*prog_, *vm_, frame, target, now) && Deref(now).t == VT::Object;
-    // The value as the user wrote it: an expression of the frame, else the text itself.
+    // The value as the user wrote it: an expression of the frame (one that calls the
+    // script's functions too), else the text itself.
     const std::string typed = Trimmed(valueText);
-    WatchCode value;
-    const std::string source = !typed.empty() && CompileWatch(*prog_, proc, typed, value) ? typed : Quoted(valueText);
-    const std::string statement = (isObject ? "Set " : "") + target + " = " + source;
+    const std::string assign = (isObject ? "Set " : "") + target + " = ";
     ConsoleAnswer ran;
-    if (ConsoleNow(frame, statement, ConsoleMode::Statement, ran) != 0) {
+    int32_t r = typed.empty() ? 2 : ConsoleNow(frame, assign + typed, ConsoleMode::Statement, ran);
+    if (r != 0 && !ran.compiled) r = ConsoleNow(frame, assign + Quoted(valueText), ConsoleMode::Statement, ran);
+    if (r != 0) {
         answer.message = ran.message;
         return 2;
     }

@@ -222,6 +222,8 @@ TEST(Console, SetsValuesAsAnAssignmentWould) {
         {0, "x", "\"13\"", "13"},
         {0, "x", "abc", "! Type mismatch"},
         {0, "x", "x * 2", "26"},
+        {0, "x", "Square(3) + 1", "10"},
+        {0, "x", "1 / 0", "! Division by zero"},
         {1, "total", "7", "7"},
         {-1, "total", "total + 1", "8"},
         {-1, "x", "1", "! x is no variable of this frame"},
