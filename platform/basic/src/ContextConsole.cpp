@@ -126,9 +126,10 @@ int32_t Context::ConsoleNow(int frame, const std::string& text, ConsoleMode mode
         answer.message = "nothing to run";
         return 2;
     }
-    int line = 0, own = 0;
+    // The frame it runs in (module level: the innermost) and the line its code stands on.
+    int line = 0, runProc = 0;
     const int runIn = std::max(frame, 0);
-    vm_->FrameAt(runIn, own, line);
+    vm_->FrameAt(runIn, runProc, line);
     const int tempBase = vm_->ConsoleSlotBase(runIn);
     bool expression = mode == ConsoleMode::Expression ||
                       (mode == ConsoleMode::Auto && typed[0] != '?' && !ConsoleAssignment(typed));
