@@ -6,7 +6,7 @@
 
 #include "platform/host/DebugSessionInquiry.h"
 #include "platform/host/DebugSessionViews.h"
-#include "platform/host/lsp/ModuleModel.h"
+#include "platform/host/dap/DapConsole.h"
 
 namespace host {
 
@@ -58,10 +58,15 @@ TCompletion TPausedViews::CompleteLine(const std::string& typed, int frame) cons
     int line = document_.Text().Highlight();
     if (const auto calls = inquiry_.Stack(&document_.View()); calls && frame >= 0 && frame < static_cast<int>(calls->size()))
         line = (*calls)[static_cast<size_t>(frame)].line - 1;
-    std::string program;
-    for (int k = 0; k < document_.Text().LineCount(); ++k) program += document_.Text().Line(k) + "\n";
-    const lsp::TModuleModel model(program);
-    const std::vector<lsp::TCompletionItem> items = model.Complete(std::max(line, 0), static_cast<int>(text.size()), text);
+    // The document as it is now (an edit may have changed it since the last Tab).
+    std::vector<std::string> lines;
+    for (int k = 0; k < document_.Text().LineCount(); ++k) lines.push_back(document_.Text().Line(k));
+    dap::TConsoleCompleter completer(std::move(lines), {});
+    const int column = static_cast<int>(text.size());
+    std::string valueClass;  // what the object before a "." holds when its declaration does not say
+    if (const std::string object = dap::TConsoleCompleter::ObjectBeforeDot(text, column); !object.empty())
+        valueClass = dap::TConsoleCompleter::ClassOf(inquiry_.Evaluate(object, frame, &document_.View()));
+    const std::vector<lsp::TCompletionItem> items = completer.Complete(text, column, std::max(line, 0), valueClass);
     size_t wordStart = text.size();
     while (wordStart > 0 && (std::isalnum(static_cast<unsigned char>(text[wordStart - 1])) || text[wordStart - 1] == '_'))
         --wordStart;

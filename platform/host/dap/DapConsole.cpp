@@ -46,6 +46,11 @@ std::string TConsoleCompleter::ObjectBeforeDot(const std::string& text, int colu
     return text.substr(from, start - 1 - from);
 }
 
+std::string TConsoleCompleter::ClassOf(const std::optional<std::string>& watchValue) {
+    if (!watchValue || !(*watchValue == "Collection" || *watchValue == "Dictionary")) return {};
+    return *watchValue;
+}
+
 std::vector<lsp::TCompletionItem> TConsoleCompleter::Complete(const std::string& text, int column, int line,
                                                               const std::string& valueClass) {
     if (!model_) {

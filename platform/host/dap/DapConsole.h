@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ public:
                                                const std::string& valueClass = {});
     // The name before the "." that ends at the word being typed, or empty.
     static std::string ObjectBeforeDot(const std::string& text, int column);
+    // The class a watch's value text names when it is an object with members to offer
+    // (Collection, Dictionary), or empty.
+    static std::string ClassOf(const std::optional<std::string>& watchValue);
 
 private:
     std::vector<std::string> lines_;

@@ -1066,8 +1066,7 @@ void TDapSession::Completions(const TJson& request, const TJson& arguments) {
     // What the object before a "." holds, when its declaration does not say.
     std::string valueClass;
     if (const std::string object = TConsoleCompleter::ObjectBeforeDot(text, column); !object.empty())
-        if (const auto value = Value(object, frame); value && (*value == "Collection" || *value == "Dictionary"))
-            valueClass = *value;
+        valueClass = TConsoleCompleter::ClassOf(Value(object, frame));
     TJson targets = TJson::Array();
     for (const lsp::TCompletionItem& item : completer_->Complete(text, column, line, valueClass))
         targets.Push(TJson::Object().Set("label", item.label).Set("type", CompletionType(item.kind)).Set("detail", item.detail));
