@@ -86,7 +86,8 @@ void DebugConsole(char* buffer, int32_t capacity) {
     const int32_t mode = ConsoleMode(request.mode);
     if (!DebugObject) answer.message = "no script is being debugged";
     else if (mode < 0) answer.message = "Mode is Statement, Expression or Auto";
-    else answer = DebugObject->Console(request.frame, request.text, mode);
+    else if (!RunAsDebugCommand([&] { answer = DebugObject->Console(request.frame, request.text, mode); }))
+        answer.message = "the document is being closed";
     Answer(Reply(answer).Text(), buffer, capacity);
 }
 
@@ -94,6 +95,7 @@ void DebugSetValue(char* buffer, int32_t capacity) {
     const auto request = debugwire::TSetValueRequest::Read(RequestText(buffer, capacity));
     enable::TConsoleAnswer answer;
     if (!DebugObject) answer.message = "no script is being debugged";
-    else answer = DebugObject->SetValue(request.frame, request.place, request.value);
+    else if (!RunAsDebugCommand([&] { answer = DebugObject->SetValue(request.frame, request.place, request.value); }))
+        answer.message = "the document is being closed";
     Answer(Reply(answer).Text(), buffer, capacity);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -192,6 +193,10 @@ extern TDebugObject* DebugObject;
 
 // The one entry point of the command handlers; never lets an error escape.
 void ExecuteDebugCommand(DebugCommand command, const std::string& parameters);
+// Runs work as a command runs (the console's processes, which run script code): a ShutDown
+// arriving from a box the script shows frees the controller only once work has returned.
+// False, nothing run, once a ShutDown has arrived.
+bool RunAsDebugCommand(const std::function<void()>& work);
 // Frees the controller (the editor's "ShutDown", the library's unloading). During a Go run
 // the controller is freed once its loop has returned.
 void FreeDebugObject();

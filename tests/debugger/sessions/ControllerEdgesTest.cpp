@@ -264,6 +264,24 @@ TEST_F(ControllerEdges, ShutDownFreesTheControllerOnceAndBreakPointAloneCreatesN
     EXPECT_EQ(EditorRequestsHolding("Action=Link "), 2);
 }
 
+// A box that a console line shows runs a message loop: the editor's ShutDown arriving there
+// frees the controller once the line has run, and a Step meanwhile is dropped.
+TEST_F(ControllerEdges, ShutDownFromABoxOfTheConsoleFreesTheControllerAfterIt) {
+    Open("console.bas", Stops);
+    host.Send("Macro:StepInto");
+    int boxes = 0;
+    host.screen.onMessageBox = [&](const std::string&, const std::string&) {
+        if (++boxes != 1) return;
+        host.Send("Macro:StepInto");
+        host.Send("Macro:ExecuteSystemCommand", "Command=ShutDown");
+    };
+    EXPECT_NE(Reply("Macro:DebugConsole", "Frame=0 | Text=MsgBox \"shown\": x = 7").find("Done=True"), std::string::npos);
+    host.screen.onMessageBox = nullptr;
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(EditorRequestsHolding("Action=UnLink"), 1);
+    EXPECT_NE(Reply("Macro:DebugConsole", "Frame=0 | Text=x").find("no script is being debugged"), std::string::npos);
+}
+
 TEST_F(ControllerEdges, CommandsForAnotherDocumentOrWithoutOneDoNothing) {
     EXPECT_TRUE(host.Send("Macro:StepInto"));  // no document at all: no controller stays
     EXPECT_EQ(EditorRequestsHolding("LinkWithDebugger"), 0);
