@@ -205,6 +205,28 @@ TEST(Console, AnErrorLeavesErrAsTheScriptHadIt) {
     EXPECT_TRUE(s.errors.empty());
 }
 
+// The counter of a For Each loop the frame is in cannot be set; another variable can.
+TEST(Console, TheCounterOfARunningForEachIsNotSet) {
+    basictest::Session s;
+    ASSERT_EQ(s.Append("Sub Main\n"
+                       "    Dim v As Variant, w As Variant, c As New Collection\n"
+                       "    c.Add 1: c.Add 2\n"
+                       "    For Each v In c\n"
+                       "        w = v\n"
+                       "    Next v\n"
+                       "End Sub\n"),
+              0);
+    ASSERT_EQ(s.Compile(), 0);
+    char message[256], value[256];
+    int32_t line = 0;
+    ASSERT_EQ(enaSetBreakpointA(s.handle(), 5, "", "", message, 256), 0);
+    ASSERT_EQ(enaDebugRun(s.handle(), 1000000, &line), 0);
+    EXPECT_EQ(enaDebugAssignA(s.handle(), 0, "v", "5", value, 256, message, 256), 2);
+    EXPECT_STREQ(message, "v counts a For loop that is running: it cannot be set");
+    EXPECT_EQ(enaDebugAssignA(s.handle(), 0, "w", "5", value, 256, message, 256), 0);
+    EXPECT_STREQ(value, "5");
+}
+
 struct AssignCase {
     int frame;
     const char* place;
