@@ -429,6 +429,16 @@ int64_t EntryCount(const Value& self) {
     return -1;
 }
 
+bool ReplaceCollectionItem(const Value& self, const Value& which, const Value& item, Err& e) {
+    CollectionObj* c = AsCollection(self);
+    if (!c) return false;
+    size_t at = 0;
+    e = c->Find(which, at);
+    if (e == Err::None) e = Assign(c->items[at].item, item);
+    if (e == Err::None) c->items[at].item.fixed = false;
+    return true;
+}
+
 bool EntryAt(const Value& self, size_t k, Value& key, Value& item) {
     key = Value();
     if (DictionaryObj* d = AsDictionary(self)) {

@@ -70,6 +70,10 @@ int64_t EntryCount(const Value& self);
 bool EntryAt(const Value& self, size_t k, Value& key, Value& item);
 // The object's own text for watches and TypeName: "Collection", "Nothing".
 std::string ObjectTypeName(const Value& v);
+// A debugger setting a collection's item, which the language itself cannot assign: the
+// item at `which` (a position from 1, or a key) replaced, its key kept. False when self
+// is no Collection; e the error of an index that is not there.
+bool ReplaceCollectionItem(const Value& self, const Value& which, const Value& item, Err& e);
 
 
 }  // namespace basic

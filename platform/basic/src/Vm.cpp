@@ -883,6 +883,7 @@ bool Vm::TrapError(Err e, int at, const std::string& detail) {
     int k = static_cast<int>(frames_.size()) - 1;
     while (k >= 0 && (frames_[k].onError == 0 || frames_[k].inHandler)) --k;
     if (k < 0) return false;
+    if (k < consoleFloor_) return false;  // a console statement's error never reaches the script's handlers
     int failPc = at;
     while (static_cast<int>(frames_.size()) - 1 > k) {  // the error counts as the caller's call
         Frame f = frames_.back();
@@ -2232,6 +2233,7 @@ resume:  // after an error was trapped by On Error
                 }
                 case Op::End: case Op::Halt: {
                 end_program:
+                    if (consoleFloor_ > 0) FAIL(Err::EndInConsole);  // End or Stop called from the console
                     frames_.clear();
                     gosubs_.clear();
                     curFile_ = nullptr;
@@ -2448,6 +2450,10 @@ resume:  // after an error was trapped by On Error
                     op = static_cast<Op>(patch->op);
                     goto dispatch;
                 }
+                case Op::ConsoleEnd:  // a console statement has run (VmConsole.cpp): back to the debugger
+                    pc_ = static_cast<int>(o - 1 - code);
+                    sp_ = static_cast<int>(top - st);
+                    return RunStatus::Paused;
                 case Op::NewObject: {
                     Obj* made = objects_.Make(static_cast<ObjClass>(o[0]));
                     if (!made) FAIL(Err::InvalidCall);

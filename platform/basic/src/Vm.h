@@ -15,6 +15,7 @@ namespace basic {
 
 struct WatchCode;  // Watch.h
 class TestState;  // TestObjects.h
+struct ConsoleCode;  // Console.h
 
 // Where the element at the n indices idx stands in the array held by cell (its offset in
 // the data), with the errors of the machine's element instructions.
@@ -136,6 +137,17 @@ class Vm {
     // Evaluates a compiled watch expression over the cells of a frame (-1: module level)
     // without changing anything of the machine (VmWatch.cpp); a run-time error is answered.
     Err RunWatch(const WatchCode& watch, int frame, Value& out) const;
+
+    // The Immediate console (VmConsole.cpp): a statement compiled after the program's code
+    // runs in a frame of the paused run, on its cells; afterwards the run stands as it
+    // stood (its calls, pc, stack and, after an error, Err). Where the statement's
+    // temporaries start in that frame (above every cell in use), and the instruction the
+    // frame stands at (a caller's: where its call returns); -1 for a frame not there.
+    int ConsoleSlotBase(int frame) const;
+    int FramePc(int frame) const;
+    // Runs the console code; Err::None with an expression's value in result, else the
+    // error, its text in message.
+    Err RunConsole(const ConsoleCode& console, int frame, int64_t budget, Value& result, std::string& message);
 
    private:
     static constexpr int kMaxCallDepth = 20000;
@@ -271,6 +283,9 @@ class Vm {
     RunError error_;
     Value lastResult_;
     std::string printLine_;
+    // While a console statement runs: the index of its frame plus one. No handler below it
+    // takes its errors, and End refuses to end the paused run (0: no console statement).
+    int consoleFloor_ = 0;
 
     // Room for `cells` values in the operand stack (within its limit); false beyond it.
     bool GrowStack(size_t cells);
