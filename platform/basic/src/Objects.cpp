@@ -352,11 +352,36 @@ int PositionIn(const MemberParams (&table)[N], const std::string& member, const 
 
 }  // namespace
 
+const std::vector<std::string>* TestObjectParams(const std::string& member) {
+    static const std::vector<std::pair<std::string, std::vector<std::string>>> members = {
+        // Assert
+        {"areequal", {"expected", "actual", "message"}}, {"arenotequal", {"expected", "actual", "message"}},
+        {"sequenceequals", {"expected", "actual", "message"}}, {"istrue", {"condition", "message"}},
+        {"isfalse", {"condition", "message"}}, {"isnothing", {"value", "message"}},
+        {"isnotnothing", {"value", "message"}}, {"fail", {"message"}}, {"inconclusive", {"message"}},
+        // Fakes
+        {"msgbox", {}}, {"inputbox", {}}, {"now", {}}, {"date", {}}, {"timer", {}}, {"rnd", {}}, {"host", {"name"}},
+        // a fake
+        {"returns", {"value", "invocation"}}, {"verify", {"times", "message"}}, {"count", {}},
+        {"argument", {"index", "call"}}, {"text", {"call"}}};
+    for (const auto& [name, params] : members)
+        if (name == member) return &params;
+    return nullptr;
+}
+
 bool KnownParam(const std::string& member, const std::string& param) {
+    if (const std::vector<std::string>* test = TestObjectParams(member))
+        if (std::find(test->begin(), test->end(), param) != test->end()) return true;
     return PositionIn(kCollectionParams, member, param) >= 0 || PositionIn(kDictionaryParams, member, param) >= 0;
 }
 
 int ParamPosition(const Value& self, const std::string& member, const std::string& param) {
+    if (const Value& d = Deref(self); d.t == VT::Object && dynamic_cast<const HostObj*>(d.o)) {
+        const std::vector<std::string>* params = TestObjectParams(member);
+        if (!params) return -1;
+        const auto at = std::find(params->begin(), params->end(), param);
+        return at == params->end() ? -1 : static_cast<int>(at - params->begin());
+    }
     if (AsDictionary(self)) return PositionIn(kDictionaryParams, member, param);
     return PositionIn(kCollectionParams, member, param);
 }
@@ -366,6 +391,10 @@ Err CallMember(const Value& self, const std::string& name, Value* args, int argc
     const Value& d = Deref(self);
     if (d.t != VT::Object) return Err::ObjectRequired;
     if (!d.o) return Err::WithNotSet;
+    if (auto* h = dynamic_cast<HostObj*>(d.o)) {
+        out = Value();
+        return h->CallHost(member, args, argc, let, out);
+    }
     if (DictionaryObj* dict = AsDictionary(d)) {
         out = Value();
         return dict->Call(member, args, argc, let, out);
@@ -422,6 +451,16 @@ int64_t EntryCount(const Value& self) {
     const Value& o = Deref(self);
     if (o.t == VT::Object && o.o) return o.o->FieldCount();
     return -1;
+}
+
+bool ReplaceCollectionItem(const Value& self, const Value& which, const Value& item, Err& e) {
+    CollectionObj* c = AsCollection(self);
+    if (!c) return false;
+    size_t at = 0;
+    e = c->Find(which, at);
+    if (e == Err::None) e = Assign(c->items[at].item, item);
+    if (e == Err::None) c->items[at].item.fixed = false;
+    return true;
 }
 
 bool EntryAt(const Value& self, size_t k, Value& key, Value& item) {
