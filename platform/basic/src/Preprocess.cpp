@@ -242,10 +242,6 @@ class Preprocessor {
         return IsName(toks_[at], "version") && toks_[at + 1].kind == Tok::Number && IsName(toks_[at + 2], "class");
     }
 
-    bool IsVbName(size_t at) const {
-        return IsName(toks_[at], "attribute") && IsName(toks_[at + 1], "vb_name") && TokenCursor::IsOp(toks_[at + 2], "=");
-    }
-
     // Attribute Name = value | Attribute Member.Name = value: what the editor keeps of a
     // module or a member; VB_Name names the module.
     bool AttributeLine(size_t at) {
