@@ -194,9 +194,10 @@ void Compiler::RaiseEventStatement() {
     if (event < 0) Fail(Err::EventNotDeclared, Cur().spelling);
     Advance();
     int argc = 0;
+    Param byRef;  // a variable goes by reference: a handler's ByRef parameter changes it (Cancel = True)
     if (AcceptOp("(") && !AcceptOp(")")) {
         for (;;) {
-            Expression();
+            Argument(byRef, false);
             if (++argc > kMaxArgs) Fail(Err::ArgCount, events[event].spelling);
             if (AcceptOp(")")) break;
             ExpectOp(",");
@@ -208,7 +209,7 @@ void Compiler::RaiseEventStatement() {
     const int back = Here();
     Emit(Op::Pop);
     Patch(over, Here());
-    Emit(Op::EventNext, {back});
+    Emit(Op::EventNext, {back, argc});
     ++depth_;  // the Pop is only reached from a handler's return
     EndStatement();
 }

@@ -117,8 +117,8 @@ namespace basic {
     X(BindFields, 4, (0), Tidy, Hot, -1, -1)             /* slot n class field: n slots refer to Me's fields */                         \
     X(Terminate, 1, (0), Work, Cold, 0, -1)              /* back: an object released waits: call its Class_Terminate, back there */    \
     X(ReleaseLocals, 0, (0), Tidy, Cold, -1, -1)         /* the frame's cells but its result released (before a Return) */           \
-    X(RaiseEvent, 2, (0, -1, 1), Work, Cold, -1, -1)     /* event argc: pop the arguments; EventNext calls each handler with them */  \
-    X(EventNext, 1, (0), Work, Cold, 0, -1)              /* back: the next handler of the event raised, called to return back */      \
+    X(RaiseEvent, 2, (0), Work, Cold, -1, -1)            /* event argc: the handlers of the arguments on the stack (left there) */    \
+    X(EventNext, 2, (0, -1, 1), Work, Cold, 0, -1)       /* back argc: call the next handler to return back; none: pop the arguments */ \
     X(AssertStop, 1, (0), Work, Cold, -1, -1)            /* end: false Debug.Assert / Stop: a step stops here */                      \
     X(Break, 0, (0), Tidy, Cold, -1, -1)                 /* in the machine's code only: a breakpoint over a statement's first word */ \
     X(ConsoleEnd, 0, (0), Tidy, Cold, -1, -1)            /* in the machine's code only: a console statement has run */                \

@@ -2595,7 +2595,7 @@ resume:  // after an error was trapped by On Error
                     pc_ = static_cast<int>(ip - code);
                     sp_ = static_cast<int>(top - st);
                     bool called = false;
-                    const Err e2 = NextEventHandler(o[0], called);
+                    const Err e2 = NextEventHandler(o[0], o[1], called);
                     st = stack_.data();
                     stCells = stack_.size();
                     top = st + sp_;

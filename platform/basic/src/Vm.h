@@ -351,11 +351,12 @@ class Vm {
     // RaiseEvent: the handlers of the objects that hold Me in a WithEvents field, with the
     // argc arguments on the stack; EventNext calls the next one, to return to back.
     Err RaiseEvent(int event, int argc);
-    Err NextEventHandler(int back, bool& called);
+    Err NextEventHandler(int back, int argc, bool& called);
     void ReleaseLocals(Value* frame);
     struct RaisedEvent {
         std::vector<std::pair<Value, int>> handlers;  // the listening object and its handler
-        std::vector<Value> args;
+        int args = 0;   // where its arguments stand on the stack (they stay there, so that
+        int argc = 0;   // a growth of the stack moves their references along)
         size_t next = 0;
     };
     std::vector<RaisedEvent> events_;

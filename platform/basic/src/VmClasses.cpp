@@ -164,11 +164,8 @@ Err Vm::CallTermination(int back) {
 
 Err Vm::RaiseEvent(int event, int argc) {
     RaisedEvent raised;
-    raised.args.resize(static_cast<size_t>(argc));
-    for (int k = argc - 1; k >= 0; --k) {
-        raised.args[k] = std::move(stack_[--sp_]);
-        raised.args[k] = Value(Deref(raised.args[k]));
-    }
+    raised.args = sp_ - argc;
+    raised.argc = argc;
     const Frame& f = frames_.back();
     const ClassObject* source = AsInstance(stack_[f.base]);
     if (!source || event < 0 || static_cast<size_t>(event) >= source->def->events.size()) return Err::InvalidCall;
@@ -191,20 +188,24 @@ Err Vm::RaiseEvent(int event, int argc) {
     return Err::None;
 }
 
-Err Vm::NextEventHandler(int back, bool& called) {
+Err Vm::NextEventHandler(int back, int argc, bool& called) {
     called = false;
-    if (events_.empty()) return Err::None;
-    RaisedEvent& raised = events_.back();
-    if (raised.next >= raised.handlers.size()) {
-        events_.pop_back();
+    RaisedEvent* raised = events_.empty() ? nullptr : &events_.back();
+    if (!raised || raised->next >= raised->handlers.size()) {  // the last handler ran: its arguments go
+        if (raised) events_.pop_back();
+        for (int k = 0; k < argc && sp_ > 0; ++k) stack_[--sp_] = Value();
         return Err::None;
     }
-    const auto& [listener, proc] = raised.handlers[raised.next++];
+    const auto& [listener, proc] = raised->handlers[raised->next++];
     const Proc& P = prog_.procs[proc];
-    if (P.params.size() != raised.args.size() + 1) return Err::WrongArgCount;
+    if (P.params.size() != static_cast<size_t>(raised->argc) + 1) return Err::WrongArgCount;
     if (!GrowStack(static_cast<size_t>(sp_) + P.params.size())) return Err::OutOfStack;
+    const int args = raised->args;
     stack_[sp_++] = listener;
-    for (const Value& a : raised.args) stack_[sp_++] = a;
+    for (int k = 0; k < raised->argc; ++k) {  // by reference to a ByRef parameter, else its value
+        const Value& a = stack_[args + k];
+        stack_[sp_++] = P.params[k + 1].byRef ? a : Value(Deref(a));
+    }
     called = true;
     return CallProc(proc, static_cast<int>(P.params.size()), back);
 }

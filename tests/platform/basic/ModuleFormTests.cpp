@@ -246,6 +246,13 @@ const FormCase kProjects[] = {
     // Class_Terminate runs where the last reference ends: each Set in a loop, Main's end.
     {MODULE("A") "Sub Main\n  Dim c As C1, i As Long\n  For i = 1 To 2\n    Set c = New C1\n    c.N = i\n  Next\n  Print \"after\"\nEnd Sub\n"
      CLASS("C1") "Public N As Long\nPrivate Sub Class_Terminate()\n  Print \"end\"; N\nEnd Sub\n", 0, 0, "end 1 afterend 2 "},
+    // An event's variable argument goes by reference: a handler's ByRef parameter changes it.
+    {MODULE("A") "Sub Main\n  Dim s As New Src, g As New Guard\n  g.Watch s\n  s.Save \"a\"\n  s.Save \"keep\"\nEnd Sub\n"
+     CLASS("Src") "Event BeforeSave(ByVal Name As String, Cancel As Boolean)\nSub Save(ByVal Name As String)\n"
+     "  Dim Cancel As Boolean\n  RaiseEvent BeforeSave(Name, Cancel)\n  Print Name; Cancel;\nEnd Sub\n"
+     CLASS("Guard") "Private WithEvents mS As Src\nSub Watch(ByVal s As Src)\n  Set mS = s\nEnd Sub\n"
+     "Private Sub mS_BeforeSave(ByVal Name As String, Cancel As Boolean)\n  Cancel = Name = \"keep\"\n  Name = \"x\"\nEnd Sub\n",
+     0, 0, "aFalsekeepTrue"},
     // Objects that hold each other end with the run.
     {MODULE("A") "Sub Main\n  Dim a As New Node, b As New Node\n  Set a.Other = b\n  Set b.Other = a\n  Print \"ok\"\nEnd Sub\n"
      CLASS("Node") "Public Other As Node\nPrivate Sub Class_Terminate()\n  Print \"never\"\nEnd Sub\n", 0, 0, "ok"},
