@@ -158,6 +158,34 @@ void Compiler::SetStatement() {
         MemberStatement(*obj);
         return;
     }
+    if (Sym* obj = FindVar(Cur().text); obj && obj->kind == SymKind::Var && obj->record < 0 && obj->type == VT::Object &&
+                                        !obj->isArray && IsOp(Ahead(1), "(")) {
+        const size_t close = MatchingParen(p_ + 1);
+        if (close && IsOp(toks_[close + 1], "=")) {  // Set obj(k) = x: the default member's Set
+            const Token& t = Cur();
+            Advance();
+            setMember_ = true;
+            if (DefaultMember(*obj, t, true)) return EndStatement();
+            setMember_ = false;
+            if (obj->cls < 0) {
+                LoadVar(*obj);
+                Advance();
+                int argc = 0;
+                for (; !AtOp(")"); ++argc) {
+                    if (argc) ExpectOp(",");
+                    Expression();
+                }
+                ExpectOp(")");
+                ExpectOp("=");
+                Expression();
+                Emit(Op::SetCheck);
+                Emit(Op::CallMember, {Constant(Value::Str("")), argc + 1, -1, 2});
+                Emit(Op::Pop);
+                return EndStatement();
+            }
+            --p_;
+        }
+    }
     if (proc_ && proc_->isFunction && Cur().text == proc_->name && !FindLocal(Cur().text) && proc_->retType == VT::Object &&
         IsOp(Ahead(1), ".")) {  // Set F.Item(k) = x inside F
         Sym answer;

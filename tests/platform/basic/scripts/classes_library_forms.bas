@@ -50,6 +50,9 @@ Sub Main()
     Print late("n") + 1; held(1)("n")                    ' expect:  2  1
     late("n") = 9
     Print t("n")                                         ' expect:  9
+    Set late("o") = held
+    Set t("p") = held
+    Print t("o") Is held; late("p") Is held              ' expect: TrueTrue
     On Error Resume Next
     Err.Raise vbObjectError + 7, Description:="own error"
     Print Err.Number - vbObjectError; Err.Description    ' expect:  7 own error
