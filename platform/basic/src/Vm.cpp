@@ -2535,6 +2535,18 @@ resume:  // after an error was trapped by On Error
                         FAIL(target.t == VT::Object && !target.o ? Err::WithNotSet : Err::WrongArgCount);
                     }
                     const Value& v = Deref(top[-1]);
+                    if (v.t == VT::Object && v.o && v.o->instance) {  // x = obj of a class: its default member's value
+                        sp_ = static_cast<int>(top - st);
+                        pc_ = static_cast<int>(ip - code);
+                        const Err called = CallDefaultMember(top[-1], 0, true);
+                        st = stack_.data();
+                        stCells = stack_.size();
+                        top = st + sp_;
+                        ip = code + pc_;
+                        fp = st + frames_.back().base;
+                        CHECK(called == Err::NoSuchMember ? Err::WrongArgCount : called);
+                        NEXT;
+                    }
                     if (v.t == VT::Object) FAIL(v.o ? Err::WrongArgCount : Err::WithNotSet);
                     break;
                 }
