@@ -218,6 +218,8 @@ void Compiler::StoreTarget(const Target& target, int letFrom) {
                               letFrom + 1 + Info(first).operands == Here() &&
                               !(first == Op::PushConst && prog_.consts[prog_.code[letFrom + 1]].t == VT::Object);
         if (!constant) Emit(Op::LetCheck, {0, 0, 0});
+    } else if (letFrom >= 0 && valueClass_ >= 0 && lastLoadAt_ >= letFrom && lastLoadAt_ + 1 + Operands(Op::Load) == Here()) {
+        Emit(Op::LetCheck, {0, 0, 0});  // n = obj of a class into a typed cell: its default member's value
     }
     if (target.isMember) {
         if (target.chain.pendingIndices >= 0) Emit(Op::StoreElemInd, {target.chain.pendingIndices});

@@ -253,11 +253,11 @@ const FormCase kProjects[] = {
      CLASS("Guard") "Private WithEvents mS As Src\nSub Watch(ByVal s As Src)\n  Set mS = s\nEnd Sub\n"
      "Private Sub mS_BeforeSave(ByVal Name As String, Cancel As Boolean)\n  Cancel = Name = \"keep\"\n  Name = \"x\"\nEnd Sub\n",
      0, 0, "aFalsekeepTrue"},
-    // x = obj of a class into a Variant: its default member's value; a class without one is 450.
-    {MODULE("A") "Sub Main\n  Dim c As New Cnt, x, p As New Plain\n  c.Bump\n  x = c\n  Print x;\n  On Error Resume Next\n"
+    // x = obj of a class: its default member's value; a class without one is 450.
+    {MODULE("A") "Sub Main\n  Dim c As New Cnt, x, n As Long, p As New Plain\n  c.Bump\n  x = c\n  n = c\n  Print x; n;\n  On Error Resume Next\n"
      "  x = p\n  Print Err.Number\nEnd Sub\n" CLASS("Cnt") "Private m As Long\nSub Bump()\n  m = 5\nEnd Sub\n"
      "Property Get Value() As Long\nAttribute Value.VB_UserMemId = 0\n  Value = m\nEnd Property\n" CLASS("Plain") "Public N\n",
-     0, 0, " 5  450 "},
+     0, 0, " 5  5  450 "},
     // Objects that hold each other end with the run.
     {MODULE("A") "Sub Main\n  Dim a As New Node, b As New Node\n  Set a.Other = b\n  Set b.Other = a\n  Print \"ok\"\nEnd Sub\n"
      CLASS("Node") "Public Other As Node\nPrivate Sub Class_Terminate()\n  Print \"never\"\nEnd Sub\n", 0, 0, "ok"},
