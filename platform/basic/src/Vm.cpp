@@ -1,6 +1,9 @@
 #include "Vm.h"
 
 #include "Quicken.h"
+#include "VmArith.h"
+#include "VmCells.h"
+#include "VmForms.h"
 #include "platform/os/OsDisplay.h"
 
 #include <algorithm>
@@ -17,147 +20,12 @@
 
 namespace basic {
 
+using namespace ops;
+
 namespace {
 
 constexpr size_t kStackSize = 1 << 18;  // values (4 MB): the most the operand stack grows to
 constexpr size_t kFirstStack = 256;      // values (4 KB): what a first run starts with
-
-// Cells above the stack top never hold a string, array, record or element reference, so a
-// scalar can be written into one without releasing what was there.
-constexpr uint32_t kHeapKinds = 1u << static_cast<int>(VT::String) | 1u << static_cast<int>(VT::Array) |
-                                1u << static_cast<int>(VT::Record) | 1u << static_cast<int>(VT::ElemRef) |
-                                1u << static_cast<int>(VT::Object) | 1u << static_cast<int>(VT::Decimal);
-static_assert(static_cast<int>(VT::Decimal) < 32, "the kinds of value fit one mask");
-inline bool IsHeap(VT t) { return (kHeapKinds >> static_cast<int>(t)) & 1u; }
-inline bool IsPlainNumber(VT t) { return t >= VT::Integer && t <= VT::Double; }
-// The Long fast path of the arithmetic: both Integer/Long cells.
-inline bool BothInt(const Value& a, const Value& b) { return IsIntLike(a.t) && IsIntLike(b.t); }
-
-inline Value& Push(Value*& top) {
-    Value& c = *top++;
-    c.fixed = false;
-    c.variant = false;
-    return c;
-}
-
-
-
-// A copy of a variable's value on the stack: Load's rule (a Variant's value is marked so).
-[[gnu::always_inline]] inline void PushCopy(Value*& top, const Value& cell) {
-    Value& c = *top++;
-    if (!IsHeap(cell.t)) {
-        c.t = cell.t;
-        c.bits = cell.bits;
-    } else {
-        c = cell;
-    }
-    c.fixed = false;
-    c.variant = !cell.fixed;
-}
-
-// A number on its way into a cell: the fields of a Value that a number uses, without a
-// destructor (the dispatch loop's handlers jump to each other and must not leave a live
-// Value behind).
-struct Number {
-    VT t = VT::Empty;
-    bool fixed = false;
-    bool variant = false;
-    union {
-        uint64_t bits = 0;
-        int32_t i;
-        double d;
-    };
-};
-static_assert(offsetof(Number, t) == 0 && offsetof(Number, fixed) == 1 && offsetof(Number, variant) == 2 && offsetof(Number, bits) == 8,
-              "a Number's header and payload sit where a Value's do");
-static_assert(offsetof(Value, t) == 0 && offsetof(Value, fixed) == 1 && offsetof(Value, variant) == 2 && offsetof(Value, bits) == 8,
-              "a cell's header is its first word, the payload its second");
-
-// Stores a number into a cell without the general conversion when that is plain: the same
-// type, an Integer into a Long or Double cell, or anything into a Variant holding no
-// reference. False: the general Assign decides.
-template <class Cell, class V>
-[[gnu::always_inline]] inline bool StoreNumber(Cell& cell, const V& v) {
-    if (!IsPlainNumber(v.t)) return false;
-    if (!cell.fixed) {
-        if (IsHeap(cell.t) || cell.t == VT::Ref) return false;
-        cell.t = v.t;
-        cell.bits = v.bits;
-        return true;
-    }
-    if (cell.t == v.t) {
-        cell.bits = v.bits;
-        return true;
-    }
-    if (!IsIntLike(v.t)) return false;
-    if (cell.t == VT::Long) {
-        cell.bits = 0;
-        cell.i = v.i;
-        return true;
-    }
-    if (cell.t == VT::Double) {
-        cell.d = v.i;
-        return true;
-    }
-    return false;
-}
-
-// The one-dimensional array holding a whole-number index, with the element's position, or
-// null when the general path must decide (another kind of array or index, out of range: its
-// error, or an unboxed element that a reference stands in for).
-[[gnu::always_inline]] inline ArrObj* OneDim(const Value& arr, int64_t index, size_t& at) {
-    if (arr.t != VT::Array || !arr.a || arr.a->dims != 1) return nullptr;
-    const int64_t rel = index - arr.a->lb[0];
-    if (rel < 0 || rel >= arr.a->count[0] || !arr.a->shadows.empty()) return nullptr;
-    at = static_cast<size_t>(rel);
-    return arr.a;
-}
-
-// Pushes element `index` of a one-dimensional array (Load's rule); false: the general path.
-[[gnu::always_inline]] inline bool PushElement(Value*& top, const Value& arr, int64_t index) {
-    size_t at;
-    ArrObj* a = OneDim(arr, index, at);
-    if (!a) return false;
-    if (!a->width) {
-        PushCopy(top, a->data[at]);
-        return true;
-    }
-    Value& c = *top++;
-    LoadUnboxed(*a, at, c);
-    c.fixed = false;
-    c.variant = false;
-    return true;
-}
-
-// Stores a number into element `at` of an array when that is plain (as StoreNumber); false:
-// the general path.
-template <class V>
-[[gnu::always_inline]] inline bool StoreElementAt(ArrObj* a, size_t at, const V& v) {
-    if (!a->width) return StoreNumber(a->data[at], v);
-    Number c;
-    c.t = a->elem;
-    c.fixed = true;
-    if (!StoreNumber(c, v)) return false;
-    StoreUnboxed(*a, at, c);
-    return true;
-}
-// The same into element `index` of a one-dimensional array.
-template <class V>
-[[gnu::always_inline]] inline bool StoreElement(const Value& arr, int64_t index, const V& v) {
-    size_t at;
-    ArrObj* a = OneDim(arr, index, at);
-    return a && StoreElementAt(a, at, v);
-}
-
-// The two-dimensional array of unboxed elements holding element (i, j), with its position,
-// or null when the general path must decide (as OneDim).
-[[gnu::always_inline]] inline ArrObj* TwoDim(const Value& arr, int64_t i, int64_t j, size_t& at) {
-    if (arr.t != VT::Array || !arr.a || arr.a->dims != 2 || !arr.a->width) return nullptr;
-    const int64_t r0 = i - arr.a->lb[0], r1 = j - arr.a->lb[1];
-    if (r0 < 0 || r0 >= arr.a->count[0] || r1 < 0 || r1 >= arr.a->count[1] || !arr.a->shadows.empty()) return nullptr;
-    at = static_cast<size_t>(r0 + r1 * arr.a->count[0]);  // the first index fastest
-    return arr.a;
-}
 
 // A number argument for a numeric parameter, converted in place when that is plain (the
 // callee's cell is then typed). False: the general conversion decides.
@@ -212,319 +80,8 @@ template <class V>
     return true;
 }
 
-// Pops a cell: only what holds a reference needs clearing.
-inline void Drop(Value& c) {
-    if (IsHeap(c.t)) c = Value();
-}
-
-constexpr bool IsCompare(Op op) { return op >= Op::Eq && op <= Op::Ge; }
-
-// Whether the comparison OP holds between two numbers of one type.
-template <Op OP, class T>
-[[gnu::always_inline]] inline bool Compares(T x, T y) {
-    return OP == Op::Eq ? x == y : OP == Op::Ne ? x != y : OP == Op::Lt ? x < y
-         : OP == Op::Le ? x <= y : OP == Op::Gt ? x > y : x >= y;
-}
-
-// A plain scalar into a cell (a Value or a Number): the tag with both flags clear as one
-// store, then the payload.
-template <class Cell>
-[[gnu::always_inline]] inline void SetScalar(Cell& c, VT t, uint64_t bits) {
-    static_assert(std::endian::native == std::endian::little, "the tag is the header's low byte");
-    const uint64_t head = static_cast<uint8_t>(t);
-    std::memcpy(static_cast<void*>(&c), &head, sizeof head);
-    c.bits = bits;
-}
-
-inline void PushInt32(Value*& top, VT t, int32_t v) { SetScalar(*top++, t, static_cast<uint32_t>(v)); }
-
-// The Integer/Long fast path of an operator, the result written into out (which may be one
-// of the operands' cells). False when the general path must decide: overflow, which a
-// Variant widens, and division by zero.
-template <Op OP, class Out>
-[[gnu::always_inline]] inline bool IntOp(VT ta, int32_t x, bool va, VT tb, int32_t y, bool vb, Out& out) {
-    if constexpr (IsCompare(OP)) {
-        const bool r = Compares<OP>(x, y);
-        out.t = VT::Boolean;
-        out.bits = 0;
-        out.i = r ? -1 : 0;
-        out.fixed = false;
-        out.variant = false;
-        return true;
-    } else {
-        int64_t r;
-        if constexpr (OP == Op::Add) r = static_cast<int64_t>(x) + y;
-        else if constexpr (OP == Op::Sub) r = static_cast<int64_t>(x) - y;
-        else if constexpr (OP == Op::Mul) r = static_cast<int64_t>(x) * y;
-        else {
-            if (y == 0) return false;
-            // 32-bit division is much cheaper than 64-bit; only MIN / -1 does not fit it.
-            if (y == -1) r = OP == Op::Mod ? 0 : -static_cast<int64_t>(x);
-            else r = OP == Op::Mod ? x % y : x / y;
-        }
-        const bool isLong = ta == VT::Long || tb == VT::Long;
-        if (isLong ? (r < INT32_MIN || r > INT32_MAX) : (r < -32768 || r > 32767)) return false;
-        out.t = isLong ? VT::Long : VT::Integer;
-        out.bits = 0;
-        out.i = static_cast<int32_t>(r);
-        out.fixed = false;
-        out.variant = (OP == Op::Mod || OP == Op::IntDiv) ? va : (va || vb);
-        return true;
-    }
-}
-
-// The cell of a variable declared with the scalar type W: the cell itself or the one
-// its reference points at; null when it holds anything else (the untyped path decides).
-template <VT W, class C>
-[[gnu::always_inline]] inline C* TypedCell(C& c) {
-    if (c.t == W) return &c;
-    C& d = Deref(c);
-    return d.t == W ? &d : nullptr;
-}
-
-// An operator on two whole numbers whose type VBA's rules fix to W (Integer or Long): the
-// result into out, a W or for a comparison a Boolean. False on overflow and division by
-// zero: the untyped path reports them.
-template <Op OP, VT W, class Out>
-[[gnu::always_inline]] inline bool TypedIntOp(int32_t x, int32_t y, Out& out) {
-    if constexpr (IsCompare(OP)) {
-        SetScalar(out, VT::Boolean, Compares<OP>(x, y) ? 0xffffffffu : 0u);
-        return true;
-    } else {
-        int64_t r;
-        if constexpr (OP == Op::Add) r = static_cast<int64_t>(x) + y;
-        else if constexpr (OP == Op::Sub) r = static_cast<int64_t>(x) - y;
-        else if constexpr (OP == Op::Mul) r = static_cast<int64_t>(x) * y;
-        else {
-            if (y == 0) return false;
-            if (y == -1) r = OP == Op::Mod ? 0 : -static_cast<int64_t>(x);
-            else r = OP == Op::Mod ? x % y : x / y;
-        }
-        if (W == VT::Long ? (r < INT32_MIN || r > INT32_MAX) : (r < -32768 || r > 32767)) return false;
-        SetScalar(out, W, static_cast<uint32_t>(static_cast<int32_t>(r)));
-        return true;
-    }
-}
-
-// An operator on two Doubles: the Double result, or for a comparison a Boolean, into out.
-// False when the result leaves the finite range (Overflow, which the untyped path reports).
-template <Op OP, class Out>
-[[gnu::always_inline]] inline bool TypedDoubleOp(double x, double y, Out& out) {
-    if constexpr (IsCompare(OP)) {
-        SetScalar(out, VT::Boolean, Compares<OP>(x, y) ? 0xffffffffu : 0u);
-        return true;
-    } else {
-        const double r = OP == Op::Add ? x + y : OP == Op::Sub ? x - y : x * y;
-        if (!std::isfinite(r)) return false;
-        uint64_t bits;
-        std::memcpy(&bits, &r, sizeof bits);
-        SetScalar(out, VT::Double, bits);
-        return true;
-    }
-}
-
-// The payload of a typed form's width W: a whole number (Integer, Long) or a Double.
-template <VT W>
-using PayloadType = std::conditional_t<W == VT::Double, double, int32_t>;
-template <VT W>
-[[gnu::always_inline]] inline PayloadType<W> Payload(const Value& c) {
-    if constexpr (W == VT::Double) return c.d;
-    else return c.i;
-}
-// A whole-number constant of a run at width W.
-template <VT W>
-[[gnu::always_inline]] inline PayloadType<W> Constant(int32_t k) {
-    return static_cast<PayloadType<W>>(k);
-}
-// The operator of a typed form at width W.
-template <Op OP, VT W, class Out>
-[[gnu::always_inline]] inline bool TypedOp(PayloadType<W> x, PayloadType<W> y, Out& out) {
-    if constexpr (W == VT::Double) return TypedDoubleOp<OP>(x, y, out);
-    else return TypedIntOp<OP, W>(x, y, out);
-}
-
-// The general operators' fast path for the values scripts hold most, whatever the compiler
-// knew of them (Variants included), with one test of both tags. Integer, Long, Single and
-// Double under + - * / and the comparisons where one is a Single or a Double, and / of two
-// whole numbers: VBA's rules give a Single where Singles meet Integers, else a Double (a
-// Boolean for a comparison). A Currency with a Currency or a whole number under + - and the
-// comparisons, and times a whole number: exact in its scaled integer; plus or minus a Single
-// or a Double, that one rounded to Currency first. And, Or, Xor of two
-// Booleans: a Boolean. The answer replaces a, which keeps its flags as the general path
-// leaves them. False: the general operator decides, and reports overflow and division by
-// zero.
-[[gnu::always_inline]] inline int FloatRank(VT t) {
-    return t == VT::Integer ? 0 : t == VT::Long ? 1 : t == VT::Single ? 2 : t == VT::Double ? 3 : -1;
-}
-template <class T>
-[[gnu::always_inline]] inline bool Comparison(Op op, T x, T y) {
-    return op == Op::Eq ? x == y : op == Op::Ne ? x != y : op == Op::Lt ? x < y : op == Op::Le ? x <= y : op == Op::Gt ? x > y : x >= y;
-}
-[[gnu::always_inline]] inline bool FastBinary(Op op, Value& a, const Value& b) {
-    const int ra = FloatRank(a.t), rb = FloatRank(b.t);
-    const bool variant = a.variant;
-    if (ra >= 0 && rb >= 0 && (ra >= 2 || rb >= 2 || op == Op::Div)) {
-        const double x = ra == 3 ? a.d : ra == 2 ? static_cast<double>(a.f) : static_cast<double>(a.i);
-        const double y = rb == 3 ? b.d : rb == 2 ? static_cast<double>(b.f) : static_cast<double>(b.i);
-        if (op >= Op::Eq && op <= Op::Ge) {
-            SetScalar(a, VT::Boolean, Comparison(op, x, y) ? 0xffffffffu : 0u);
-            a.variant = variant;
-            return true;
-        }
-        // Single with Long widens to Double; / answers a Single only for a Single with a Single
-        // or an Integer.
-        int rank = std::max(ra, rb);
-        if (rank == 2 && (ra == 1 || rb == 1)) rank = 3;
-        double r;
-        switch (op) {
-            case Op::Add: r = x + y; break;
-            case Op::Sub: r = x - y; break;
-            case Op::Mul: r = x * y; break;
-            case Op::Div:
-                if (y == 0) return false;
-                r = x / y;
-                rank = (ra == 2 && rb != 3 && rb != 1) || (rb == 2 && ra != 3 && ra != 1) ? 2 : 3;
-                break;
-            default: return false;
-        }
-        if (!std::isfinite(r)) return false;
-        if (rank == 2) {
-            if (std::fabs(r) > std::numeric_limits<float>::max()) return false;
-            const float f = static_cast<float>(r);
-            uint32_t bits;
-            std::memcpy(&bits, &f, sizeof bits);
-            SetScalar(a, VT::Single, bits);
-        } else {
-            uint64_t bits;
-            std::memcpy(&bits, &r, sizeof bits);
-            SetScalar(a, VT::Double, bits);
-        }
-        a.variant = variant;
-        return true;
-    }
-    const bool ac = a.t == VT::Currency, bc = b.t == VT::Currency;
-    if ((ac || bc) && (op == Op::Add || op == Op::Sub) && (ac || FloatRank(a.t) >= 2) && (bc || FloatRank(b.t) >= 2)) {
-        // with a Single or a Double: that one converted to Currency first, as the general rule does
-        int64_t x, y, r;
-        if (ToCurrency(a, x) != Err::None || ToCurrency(b, y) != Err::None) return false;
-        if (op == Op::Add ? __builtin_add_overflow(x, y, &r) : __builtin_sub_overflow(x, y, &r)) return false;
-        SetScalar(a, VT::Currency, static_cast<uint64_t>(r));
-        a.variant = variant;
-        return true;
-    }
-    if ((ac || bc) && (ac || IsIntLike(a.t)) && (bc || IsIntLike(b.t))) {
-        const int64_t x = ac ? a.cy : static_cast<int64_t>(a.i) * 10000, y = bc ? b.cy : static_cast<int64_t>(b.i) * 10000;
-        int64_t r;
-        if (op >= Op::Eq && op <= Op::Ge) {
-            SetScalar(a, VT::Boolean, Comparison(op, x, y) ? 0xffffffffu : 0u);
-        } else if (op == Op::Add || op == Op::Sub) {
-            if (op == Op::Add ? __builtin_add_overflow(x, y, &r) : __builtin_sub_overflow(x, y, &r)) return false;
-            SetScalar(a, VT::Currency, static_cast<uint64_t>(r));
-        } else if (op == Op::Mul && !(ac && bc)) {  // times a whole number: no rounding
-            if (__builtin_mul_overflow(ac ? a.cy : b.cy, static_cast<int64_t>(ac ? b.i : a.i), &r)) return false;
-            SetScalar(a, VT::Currency, static_cast<uint64_t>(r));
-        } else {
-            return false;
-        }
-        a.variant = variant;
-        return true;
-    }
-    if (a.t == VT::Boolean && b.t == VT::Boolean && (op == Op::And || op == Op::Or || op == Op::Xor)) {
-        const int32_t r = op == Op::And ? a.i & b.i : op == Op::Or ? a.i | b.i : a.i ^ b.i;
-        a.i = r;  // -1 or 0, as a Boolean holds them
-        return true;
-    }
-    return false;
-}
-
-// Empties a stack cell holding a String, its reference released.
-[[gnu::always_inline]] inline void DropText(Value& c) {
-    if (--c.s->refs == 0) delete c.s;
-    c.t = VT::Empty;
-}
-
-// Whether the comparison op (Eq .. Ge) holds between two texts compared byte by byte.
-[[gnu::always_inline]] inline bool TextCompares(Op op, const std::string& x, const std::string& y) {
-    // = and <> of texts of different lengths need no look at the bytes, short ones no call
-    if (op == Op::Eq || op == Op::Ne) {
-        bool same = x.size() == y.size();
-        if (same && x.size() <= 8) {
-            for (size_t k = 0; k < x.size() && same; ++k) same = x[k] == y[k];
-        } else if (same) {
-            same = std::memcmp(x.data(), y.data(), x.size()) == 0;
-        }
-        return same == (op == Op::Eq);
-    }
-    const int c = x.compare(y);
-    return op == Op::Lt ? c < 0 : op == Op::Le ? c <= 0 : op == Op::Gt ? c > 0 : c >= 0;
-}
-
-// The general operators' fast path for text: & of a String with a String or a whole number
-// (appended in place when the left one is a temporary no variable shares), and the
-// comparisons of two Strings byte by byte (Option Compare Text has an instruction of its
-// own). The answer replaces a, keeping its flags; false: the general operator decides.
-inline bool FastText(Op op, Value& a, const Value& b) {
-    if (a.t != VT::String) return false;
-    if (op == Op::Concat) {
-        const bool whole = IsIntLike(b.t);
-        if (b.t != VT::String && !whole) return false;
-        const std::string number = whole ? std::to_string(b.i) : std::string();
-        const std::string& tail = whole ? number : b.s->s;
-        if (static_cast<int64_t>(a.s->s.size() + tail.size()) > GetLimits().maxString) return false;
-        if (a.s->refs == 1) {
-            a.s->s += tail;
-            return true;
-        }
-        std::string joined;
-        joined.reserve(a.s->s.size() + tail.size());
-        joined.append(a.s->s).append(tail);
-        const bool variant = a.variant;
-        a = Value::Str(std::move(joined));
-        a.variant = variant;
-        return true;
-    }
-    if (op < Op::Eq || op > Op::Ge || b.t != VT::String) return false;
-    StrObj* text = a.s;
-    const bool variant = a.variant;
-    SetScalar(a, VT::Boolean, TextCompares(op, text->s, b.s->s) ? 0xffffffffu : 0u);
-    a.variant = variant;
-    if (--text->refs == 0) delete text;  // the reference a held
-    return true;
-}
-
-// A one-dimensional array of unboxed Longs holding element `index` (as OneDim), or null.
-[[gnu::always_inline]] inline ArrObj* LongElement(const Value& arr, int64_t index, size_t& at) {
-    ArrObj* a = OneDim(arr, index, at);
-    return a && a->elem == VT::Long && a->width == 4 ? a : nullptr;
-}
-
-// Unboxed Long element `at` of a into a stack cell, as Load pushes it (not from a Variant).
-[[gnu::always_inline]] inline void PutLongElement(Value& c, const ArrObj& a, size_t at) {
-    uint32_t v;
-    std::memcpy(&v, a.raw.data() + at * 4, 4);
-    SetScalar(c, VT::Long, v);
-}
-
 // The stack cells a call whose frame starts at base needs below it and for itself.
 inline size_t FrameEnd(const Proc& P, int base) { return static_cast<size_t>(base) + P.nslots + P.maxStack + 8; }
-
-// Copies a slot's initial value into a frame cell; fixed arrays are allocated anew.
-[[gnu::always_inline]] inline void InitCell(Value& cell, const Value& tmpl) {
-    if (!IsHeap(tmpl.t) && !IsHeap(cell.t)) {
-        cell.t = tmpl.t;
-        cell.bits = tmpl.bits;
-        cell.fixed = tmpl.fixed;
-        cell.variant = false;
-        return;
-    }
-    if ((tmpl.t == VT::Array || tmpl.t == VT::Record) && tmpl.a) {
-        cell = CloneArray(tmpl.a);
-        cell.t = tmpl.t;
-    } else {
-        cell = tmpl;
-    }
-    cell.fixed = tmpl.fixed;
-}
 
 }  // namespace
 
@@ -927,6 +484,7 @@ template <bool kHooks>
 RunStatus Vm::RunLoop(const StepRequest* step, int64_t budget, bool skipFirst) {
     const int32_t* code = code_.data();
     const int32_t* orig = prog_.code.data();  // without fused instructions
+    const Value* consts = prog_.consts.data();
     Value* st = stack_.data();
     size_t stCells = stack_.size();  // with st: refreshed where a call may grow the stack
     Value* gl = globals_.data();
@@ -984,377 +542,26 @@ resume:  // after an error was trapped by On Error
     } while (0)
 #define KTYPE(w) (static_cast<Op>(w) == Op::PushLng ? VT::Long : VT::Integer)
 // The fused instructions (Opcodes.h): the fast path, else `unfuse` runs the first instruction.
-#define VM_FUSED_ARITH_CASES(X, b)                                                                    \
-    case Op::VK_##b: { ENTRY(VK_##b)                                                                                \
-        const Value& x = VAR(o[0], o[1]);                                                             \
-        if (IsIntLike(x.t) && IntOp<Op::b>(x.t, x.i, !x.fixed, KTYPE(o[2]), o[3], false, top[0])) {   \
-            ++top;                                                                                     \
-            NEXT;                                                                                    \
-        }                                                                                             \
-        goto unfuse;                                                                                  \
-    }                                                                                                 \
-    case Op::VV_##b: { ENTRY(VV_##b)                                                                                \
-        const Value& x = VAR(o[0], o[1]);                                                             \
-        const Value& y = VAR(o[3], o[4]);                                                             \
-        if (IsIntLike(x.t) && IsIntLike(y.t) && IntOp<Op::b>(x.t, x.i, !x.fixed, y.t, y.i, !y.fixed, top[0])) { \
-            ++top;                                                                                     \
-            NEXT;                                                                                    \
-        }                                                                                             \
-        goto unfuse;                                                                                  \
-    }                                                                                                 \
-    case Op::SK_##b: { ENTRY(SK_##b)                                                                                \
-        Value& x = top[-1];                                                                        \
-        if (IsIntLike(x.t) && IntOp<Op::b>(x.t, x.i, x.variant, KTYPE(orig[o - 1 - code]), o[0], false, x)) NEXT; \
-        goto unfuse;                                                                                  \
-    }                                                                                                 \
-    case Op::SV_##b: { ENTRY(SV_##b)                                                                                \
-        Value& x = top[-1];                                                                        \
-        const Value& y = VAR(o[0], o[1]);                                                             \
-        if (IsIntLike(x.t) && IsIntLike(y.t) && IntOp<Op::b>(x.t, x.i, x.variant, y.t, y.i, !y.fixed, x)) NEXT; \
-        goto unfuse;                                                                                  \
-    }
-#define VM_FUSED_JUMP_CASES(X, b)                                                                              \
-    case Op::VKJ_##b: { ENTRY(VKJ_##b)                                                                             \
-        const Value& x = VAR(o[0], o[1]);                                                                      \
-        if (!IsIntLike(x.t)) goto unfuse;                                                                      \
-        if (Compares<Op::b>(x.i, o[3]) == (o[5] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[6]; POLL_BREAK(); } \
-        NEXT;                                                                                                  \
-    }                                                                                                          \
-    case Op::VVJ_##b: { ENTRY(VVJ_##b)                                                                             \
-        const Value& x = VAR(o[0], o[1]);                                                                      \
-        const Value& y = VAR(o[3], o[4]);                                                                      \
-        if (!IsIntLike(x.t) || !IsIntLike(y.t)) goto unfuse;                                                   \
-        if (Compares<Op::b>(x.i, y.i) == (o[6] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[7]; POLL_BREAK(); } \
-        NEXT;                                                                                                  \
-    }                                                                                                          \
-    case Op::SKJ_##b: { ENTRY(SKJ_##b)                                                                             \
-        const Value& x = top[-1];                                                                              \
-        if (!IsIntLike(x.t)) goto unfuse;                                                                      \
-        --top;                                                                                                 \
-        if (Compares<Op::b>(x.i, o[0]) == (o[2] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[3]; POLL_BREAK(); } \
-        NEXT;                                                                                                  \
-    }                                                                                                          \
-    case Op::SVJ_##b: { ENTRY(SVJ_##b)                                                                             \
-        const Value& x = top[-1];                                                                              \
-        const Value& y = VAR(o[0], o[1]);                                                                      \
-        if (!IsIntLike(x.t) || !IsIntLike(y.t)) goto unfuse;                                                   \
-        --top;                                                                                                 \
-        if (Compares<Op::b>(x.i, y.i) == (o[3] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[4]; POLL_BREAK(); } \
-        NEXT;                                                                                                  \
-    }                                                                                                          \
-    case Op::SSJ_##b: { ENTRY(SSJ_##b)                                                                             \
-        const Value& x = top[-2];                                                                              \
-        const Value& y = top[-1];                                                                              \
-        if (!IsIntLike(x.t) || !IsIntLike(y.t)) goto unfuse;                                                   \
-        top -= 2;                                                                                              \
-        if (Compares<Op::b>(x.i, y.i) == (o[0] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[1]; POLL_BREAK(); } \
-        NEXT;                                                                                                  \
-    }
-#define VM_FUSED_STORE_CASES(X, b)                                                                             \
-    case Op::VKS_##b: { ENTRY(VKS_##b)                                                                             \
-        const Value& x = VAR(o[0], o[1]);                                                                      \
-        Number r;                                                                                                \
-        if (IsIntLike(x.t) && IntOp<Op::b>(x.t, x.i, !x.fixed, KTYPE(o[2]), o[3], false, r) &&                 \
-            StoreNumber(VAR(o[6], o[7]), r))                                                                   \
-            NEXT;                                                                                              \
-        goto unfuse;                                                                                           \
-    }                                                                                                          \
-    case Op::VVS_##b: { ENTRY(VVS_##b)                                                                             \
-        const Value& x = VAR(o[0], o[1]);                                                                      \
-        const Value& y = VAR(o[3], o[4]);                                                                      \
-        Number r;                                                                                                \
-        if (IsIntLike(x.t) && IsIntLike(y.t) && IntOp<Op::b>(x.t, x.i, !x.fixed, y.t, y.i, !y.fixed, r) &&     \
-            StoreNumber(VAR(o[7], o[8]), r))                                                                   \
-            NEXT;                                                                                              \
-        goto unfuse;                                                                                           \
-    }                                                                                                          \
-    case Op::SKS_##b: { ENTRY(SKS_##b)                                                                             \
-        const Value& x = top[-1];                                                                              \
-        Number r;                                                                                                \
-        if (IsIntLike(x.t) && IntOp<Op::b>(x.t, x.i, x.variant, KTYPE(orig[o - 1 - code]), o[0], false, r) &&  \
-            StoreNumber(VAR(o[3], o[4]), r)) {                                                                 \
-            --top;                                                                                             \
-            NEXT;                                                                                              \
-        }                                                                                                      \
-        goto unfuse;                                                                                           \
-    }                                                                                                          \
-    case Op::SVS_##b: { ENTRY(SVS_##b)                                                                             \
-        const Value& x = top[-1];                                                                              \
-        const Value& y = VAR(o[0], o[1]);                                                                      \
-        Number r;                                                                                                \
-        if (IsIntLike(x.t) && IsIntLike(y.t) && IntOp<Op::b>(x.t, x.i, x.variant, y.t, y.i, !y.fixed, r) &&    \
-            StoreNumber(VAR(o[4], o[5]), r)) {                                                                 \
-            --top;                                                                                             \
-            NEXT;                                                                                              \
-        }                                                                                                      \
-        goto unfuse;                                                                                           \
-    }                                                                                                          \
-    case Op::SSS_##b: { ENTRY(SSS_##b)                                                                             \
-        const Value& x = top[-2];                                                                              \
-        const Value& y = top[-1];                                                                              \
-        Number r;                                                                                                \
-        if (IsIntLike(x.t) && IsIntLike(y.t) && IntOp<Op::b>(x.t, x.i, x.variant, y.t, y.i, y.variant, r) &&   \
-            StoreNumber(VAR(o[1], o[2]), r)) {                                                                 \
-            top -= 2;                                                                                          \
-            NEXT;                                                                                              \
-        }                                                                                                      \
-        goto unfuse;                                                                                           \
-    }
-
-// The typed forms (Opcodes.h): the variables' payloads read directly; w names the width
-// (L Long, I Integer, D Double), WIDTH_##w its type.
 #define CELL(s, k) ((s) == 0 ? fp[(k)] : gl[k])
-#define WIDTH_L VT::Long
-#define WIDTH_I VT::Integer
-#define WIDTH_D VT::Double
-#define VM_TYPED_ARITH_CASES(X, w, b)                                                                   \
-    case Op::w##VK_##b: { ENTRY(w##VK_##b)                                                              \
-        const Value* x = TypedCell<WIDTH_##w>(CELL(o[0], o[1]));                                         \
-        if (x && TypedOp<Op::b, WIDTH_##w>(Payload<WIDTH_##w>(*x), Constant<WIDTH_##w>(o[3]), top[0])) { \
-            ++top;                                                                                      \
-            NEXT;                                                                                       \
-        }                                                                                               \
-        goto unfuse;                                                                                    \
-    }                                                                                                   \
-    case Op::w##VV_##b: { ENTRY(w##VV_##b)                                                              \
-        const Value* x = TypedCell<WIDTH_##w>(CELL(o[0], o[1]));                                         \
-        const Value* y = TypedCell<WIDTH_##w>(CELL(o[3], o[4]));                                         \
-        if (x && y && TypedOp<Op::b, WIDTH_##w>(Payload<WIDTH_##w>(*x), Payload<WIDTH_##w>(*y), top[0])) { \
-            ++top;                                                                                      \
-            NEXT;                                                                                       \
-        }                                                                                               \
-        goto unfuse;                                                                                    \
-    }
-#define VM_TYPED_JUMP_CASES(X, w, b)                                                                           \
-    case Op::w##VKJ_##b: { ENTRY(w##VKJ_##b)                                                                   \
-        const Value* x = TypedCell<WIDTH_##w>(CELL(o[0], o[1]));                                                \
-        if (!x) goto unfuse;                                                                                   \
-        if (Compares<Op::b>(Payload<WIDTH_##w>(*x), Constant<WIDTH_##w>(o[3])) == (o[5] == static_cast<int32_t>(Op::JumpIfTrue))) { \
-            ip = code + o[6];                                                                                  \
-            POLL_BREAK();                                                                                      \
-        }                                                                                                      \
-        NEXT;                                                                                                  \
-    }                                                                                                          \
-    case Op::w##VVJ_##b: { ENTRY(w##VVJ_##b)                                                                   \
-        const Value* x = TypedCell<WIDTH_##w>(CELL(o[0], o[1]));                                                \
-        const Value* y = TypedCell<WIDTH_##w>(CELL(o[3], o[4]));                                                \
-        if (!x || !y) goto unfuse;                                                                             \
-        if (Compares<Op::b>(Payload<WIDTH_##w>(*x), Payload<WIDTH_##w>(*y)) == (o[6] == static_cast<int32_t>(Op::JumpIfTrue))) { \
-            ip = code + o[7];                                                                                  \
-            POLL_BREAK();                                                                                      \
-        }                                                                                                      \
-        NEXT;                                                                                                  \
-    }
-#define VM_TYPED_STORE_CASES(X, w, b)                                                                   \
-    case Op::w##VKS_##b: { ENTRY(w##VKS_##b)                                                            \
-        const Value* x = TypedCell<WIDTH_##w>(CELL(o[0], o[1]));                                         \
-        Value* to = TypedCell<WIDTH_##w>(CELL(o[6], o[7]));                                              \
-        Number r;                                                                                       \
-        if (x && to && TypedOp<Op::b, WIDTH_##w>(Payload<WIDTH_##w>(*x), Constant<WIDTH_##w>(o[3]), r)) { \
-            to->bits = r.bits;                                                                          \
-            NEXT;                                                                                       \
-        }                                                                                               \
-        goto unfuse;                                                                                    \
-    }                                                                                                   \
-    case Op::w##VVS_##b: { ENTRY(w##VVS_##b)                                                            \
-        const Value* x = TypedCell<WIDTH_##w>(CELL(o[0], o[1]));                                         \
-        const Value* y = TypedCell<WIDTH_##w>(CELL(o[3], o[4]));                                         \
-        Value* to = TypedCell<WIDTH_##w>(CELL(o[7], o[8]));                                              \
-        Number r;                                                                                       \
-        if (x && y && to && TypedOp<Op::b, WIDTH_##w>(Payload<WIDTH_##w>(*x), Payload<WIDTH_##w>(*y), r)) { \
-            to->bits = r.bits;                                                                          \
-            NEXT;                                                                                       \
-        }                                                                                               \
-        goto unfuse;                                                                                    \
-    }
 // A stack operand of a Long form: a Long that did not come from a Variant.
 #define LONG_TOP(c) ((c).t == VT::Long && !(c).variant)
-#define VM_TYPED_STACK_ARITH_CASES(X, b)                                                   \
-    case Op::LSK_##b: { ENTRY(LSK_##b)                                                     \
-        Value& x = top[-1];                                                                \
-        if (LONG_TOP(x) && TypedIntOp<Op::b, VT::Long>(x.i, o[0], x)) NEXT;                \
-        goto unfuse;                                                                       \
-    }                                                                                      \
-    case Op::LSV_##b: { ENTRY(LSV_##b)                                                     \
-        Value& x = top[-1];                                                                \
-        const Value* y = TypedCell<VT::Long>(CELL(o[0], o[1]));                            \
-        if (y && LONG_TOP(x) && TypedIntOp<Op::b, VT::Long>(x.i, y->i, x)) NEXT;           \
-        goto unfuse;                                                                       \
-    }                                                                                      \
-    case Op::LSS_##b: { ENTRY(LSS_##b)                                                     \
-        Value& x = top[-2];                                                                \
-        const Value& y = top[-1];                                                          \
-        if (LONG_TOP(x) && LONG_TOP(y) && TypedIntOp<Op::b, VT::Long>(x.i, y.i, x)) {      \
-            --top;                                                                         \
-            NEXT;                                                                          \
-        }                                                                                  \
-        goto unfuse;                                                                       \
+// The forms (Opcodes.h, BASIC_FORM): each row's case runs the one body of VmForms.h.
+#define VM_FORM(name, operands, effect, kind, hot, jump, row, form) \
+    case Op::name: {                                                \
+        ENTRY(name)                                                 \
+        VM_RUN_FORM form                                            \
     }
-#define VM_TYPED_STACK_JUMP_CASES(X, b)                                                                        \
-    case Op::LSKJ_##b: { ENTRY(LSKJ_##b)                                                                       \
-        const Value& x = top[-1];                                                                              \
-        if (!LONG_TOP(x)) goto unfuse;                                                                         \
-        --top;                                                                                                 \
-        if (Compares<Op::b>(x.i, o[0]) == (o[2] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[3]; POLL_BREAK(); } \
-        NEXT;                                                                                                  \
-    }                                                                                                          \
-    case Op::LSVJ_##b: { ENTRY(LSVJ_##b)                                                                       \
-        const Value& x = top[-1];                                                                              \
-        const Value* y = TypedCell<VT::Long>(CELL(o[0], o[1]));                                                \
-        if (!y || !LONG_TOP(x)) goto unfuse;                                                                   \
-        --top;                                                                                                 \
-        if (Compares<Op::b>(x.i, y->i) == (o[3] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[4]; POLL_BREAK(); } \
-        NEXT;                                                                                                  \
-    }                                                                                                          \
-    case Op::LSSJ_##b: { ENTRY(LSSJ_##b)                                                                       \
-        const Value& x = top[-2];                                                                              \
-        const Value& y = top[-1];                                                                              \
-        if (!LONG_TOP(x) || !LONG_TOP(y)) goto unfuse;                                                         \
-        top -= 2;                                                                                              \
-        if (Compares<Op::b>(x.i, y.i) == (o[0] == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + o[1]; POLL_BREAK(); } \
-        NEXT;                                                                                                  \
+#define VM_RUN_FORM(w, a, b, operator_, t)                                                                          \
+    {                                                                                                               \
+        const ops::FormContext fc{fp, gl, consts, orig + (o - 1 - code)};                                           \
+        int32_t target;                                                                                             \
+        switch (ops::RunForm<ops::Width::w, ops::Src::a, ops::Src::b, Op::operator_, ops::Tail::t>(o, top, fc, target)) { \
+            case ops::Flow::Next: NEXT;                                                                             \
+            case ops::Flow::Jump: ip = code + target; POLL_BREAK(); NEXT;                                           \
+            case ops::Flow::Unfuse: goto unfuse;                                                                    \
+        }                                                                                                           \
+        goto unfuse;                                                                                                \
     }
-#define VM_TYPED_STACK_STORE_CASES(X, b)                                                   \
-    case Op::LSKS_##b: { ENTRY(LSKS_##b)                                                   \
-        const Value& x = top[-1];                                                          \
-        Value* to = TypedCell<VT::Long>(CELL(o[3], o[4]));                                 \
-        Number r;                                                                          \
-        if (to && LONG_TOP(x) && TypedIntOp<Op::b, VT::Long>(x.i, o[0], r)) {              \
-            to->bits = r.bits;                                                             \
-            --top;                                                                         \
-            NEXT;                                                                          \
-        }                                                                                  \
-        goto unfuse;                                                                       \
-    }                                                                                      \
-    case Op::LSVS_##b: { ENTRY(LSVS_##b)                                                   \
-        const Value& x = top[-1];                                                          \
-        const Value* y = TypedCell<VT::Long>(CELL(o[0], o[1]));                            \
-        Value* to = TypedCell<VT::Long>(CELL(o[4], o[5]));                                 \
-        Number r;                                                                          \
-        if (y && to && LONG_TOP(x) && TypedIntOp<Op::b, VT::Long>(x.i, y->i, r)) {         \
-            to->bits = r.bits;                                                             \
-            --top;                                                                         \
-            NEXT;                                                                          \
-        }                                                                                  \
-        goto unfuse;                                                                       \
-    }                                                                                      \
-    case Op::LSSS_##b: { ENTRY(LSSS_##b)                                                   \
-        const Value& x = top[-2];                                                          \
-        const Value& y = top[-1];                                                          \
-        Value* to = TypedCell<VT::Long>(CELL(o[1], o[2]));                                 \
-        Number r;                                                                          \
-        if (to && LONG_TOP(x) && LONG_TOP(y) && TypedIntOp<Op::b, VT::Long>(x.i, y.i, r)) { \
-            to->bits = r.bits;                                                             \
-            top -= 2;                                                                      \
-            NEXT;                                                                          \
-        }                                                                                  \
-        goto unfuse;                                                                       \
-    }
-// Two texts compared and the jump taken on the answer: both tags are the guard.
-#define VM_TEXT_STACK_JUMP_CASES(X, b)                                                \
-    case Op::TSSJ_##b: { ENTRY(TSSJ_##b)                                              \
-        if (top[-2].t != VT::String || top[-1].t != VT::String) goto unfuse;           \
-        const bool holds = TextCompares(Op::b, top[-2].s->s, top[-1].s->s);           \
-        DropText(*--top);                                                             \
-        DropText(*--top);                                                             \
-        if (holds == (o[0] == static_cast<int32_t>(Op::JumpIfTrue))) {               \
-            ip = code + o[1];                                                         \
-            POLL_BREAK();                                                             \
-        }                                                                             \
-        NEXT;                                                                         \
-    }
-// The Double forms with the stack's top: each operand's tag is the guard.
-#define DOUBLE_TOP(c) ((c).t == VT::Double)
-#define VM_DOUBLE_STACK_ARITH_CASES(X, b)                                                   \
-    case Op::DSK_##b: { ENTRY(DSK_##b)                                                      \
-        Value& x = top[-1];                                                                 \
-        if (DOUBLE_TOP(x) && TypedDoubleOp<Op::b>(x.d, static_cast<double>(o[0]), x)) NEXT; \
-        goto unfuse;                                                                        \
-    }                                                                                       \
-    case Op::DSC_##b: { ENTRY(DSC_##b)                                                      \
-        Value& x = top[-1];                                                                 \
-        if (DOUBLE_TOP(x) && TypedDoubleOp<Op::b>(x.d, prog_.consts[o[0]].d, x)) NEXT;      \
-        goto unfuse;                                                                        \
-    }                                                                                       \
-    case Op::DSV_##b: { ENTRY(DSV_##b)                                                      \
-        Value& x = top[-1];                                                                 \
-        const Value* y = TypedCell<VT::Double>(CELL(o[0], o[1]));                           \
-        if (y && DOUBLE_TOP(x) && TypedDoubleOp<Op::b>(x.d, y->d, x)) NEXT;                 \
-        goto unfuse;                                                                        \
-    }                                                                                       \
-    case Op::DSS_##b: { ENTRY(DSS_##b)                                                      \
-        Value& x = top[-2];                                                                 \
-        const Value& y = top[-1];                                                           \
-        if (DOUBLE_TOP(x) && DOUBLE_TOP(y) && TypedDoubleOp<Op::b>(x.d, y.d, x)) {          \
-            --top;                                                                          \
-            NEXT;                                                                           \
-        }                                                                                   \
-        goto unfuse;                                                                        \
-    }
-#define VM_DOUBLE_STACK_JUMP(name, x, y, pops, jumpOp, target)                                           \
-    case Op::name: { ENTRY(name)                                                                         \
-        if (!(x)) goto unfuse;                                                                           \
-        top -= pops;                                                                                     \
-        if ((y) == (jumpOp == static_cast<int32_t>(Op::JumpIfTrue))) { ip = code + target; POLL_BREAK(); } \
-        NEXT;                                                                                            \
-    }
-#define VM_DOUBLE_STACK_JUMP_CASES(X, b)                                                                           \
-    VM_DOUBLE_STACK_JUMP(DSKJ_##b, DOUBLE_TOP(top[-1]), Compares<Op::b>(top[0].d, static_cast<double>(o[0])), 1, o[2], o[3]) \
-    VM_DOUBLE_STACK_JUMP(DSCJ_##b, DOUBLE_TOP(top[-1]), Compares<Op::b>(top[0].d, prog_.consts[o[0]].d), 1, o[2], o[3])      \
-    VM_DOUBLE_STACK_JUMP(DSVJ_##b, DOUBLE_TOP(top[-1]) && TypedCell<VT::Double>(CELL(o[0], o[1])),                          \
-                         Compares<Op::b>(top[0].d, TypedCell<VT::Double>(CELL(o[0], o[1]))->d), 1, o[3], o[4])             \
-    VM_DOUBLE_STACK_JUMP(DSSJ_##b, DOUBLE_TOP(top[-2]) && DOUBLE_TOP(top[-1]), Compares<Op::b>(top[0].d, top[1].d), 2, o[0], o[1])
-#define VM_DOUBLE_STACK_STORE_CASES(X, b)                                                                                    \
-    case Op::DSKS_##b: { ENTRY(DSKS_##b)                                                                                      \
-        Value* into = TypedCell<VT::Double>(CELL(o[3], o[4]));                                                                 \
-        Number r;                                                                                                              \
-        if (into && DOUBLE_TOP(top[-1]) && TypedDoubleOp<Op::b>(top[-1].d, static_cast<double>(o[0]), r)) {                   \
-            into->bits = r.bits;                                                                                               \
-            --top;                                                                                                             \
-            NEXT;                                                                                                              \
-        }                                                                                                                      \
-        goto unfuse;                                                                                                           \
-    }                                                                                                                          \
-    case Op::DSCS_##b: { ENTRY(DSCS_##b)                                                                                      \
-        Value* into = TypedCell<VT::Double>(CELL(o[3], o[4]));                                                                 \
-        Number r;                                                                                                              \
-        if (into && DOUBLE_TOP(top[-1]) && TypedDoubleOp<Op::b>(top[-1].d, prog_.consts[o[0]].d, r)) {                        \
-            into->bits = r.bits;                                                                                               \
-            --top;                                                                                                             \
-            NEXT;                                                                                                              \
-        }                                                                                                                      \
-        goto unfuse;                                                                                                           \
-    }                                                                                                                          \
-    case Op::DSVS_##b: { ENTRY(DSVS_##b)                                                                                      \
-        Value* into = TypedCell<VT::Double>(CELL(o[4], o[5]));                                                                 \
-        const Value* y = TypedCell<VT::Double>(CELL(o[0], o[1]));                                                              \
-        Number r;                                                                                                              \
-        if (into && y && DOUBLE_TOP(top[-1]) && TypedDoubleOp<Op::b>(top[-1].d, y->d, r)) {                                    \
-            into->bits = r.bits;                                                                                               \
-            --top;                                                                                                             \
-            NEXT;                                                                                                              \
-        }                                                                                                                      \
-        goto unfuse;                                                                                                           \
-    }                                                                                                                          \
-    case Op::DSSS_##b: { ENTRY(DSSS_##b)                                                                                      \
-        Value* into = TypedCell<VT::Double>(CELL(o[1], o[2]));                                                                 \
-        Number r;                                                                                                              \
-        if (into && DOUBLE_TOP(top[-2]) && DOUBLE_TOP(top[-1]) && TypedDoubleOp<Op::b>(top[-2].d, top[-1].d, r)) {             \
-            into->bits = r.bits;                                                                                               \
-            top -= 2;                                                                                                          \
-            NEXT;                                                                                                              \
-        }                                                                                                                      \
-        goto unfuse;                                                                                                           \
-    }
-#define VM_TYPED_ARITH_L(X, b) VM_TYPED_ARITH_CASES(X, L, b)
-#define VM_TYPED_ARITH_I(X, b) VM_TYPED_ARITH_CASES(X, I, b)
-#define VM_TYPED_ARITH_D(X, b) VM_TYPED_ARITH_CASES(X, D, b)
-#define VM_TYPED_JUMP_L(X, b) VM_TYPED_JUMP_CASES(X, L, b)
-#define VM_TYPED_JUMP_I(X, b) VM_TYPED_JUMP_CASES(X, I, b)
-#define VM_TYPED_JUMP_D(X, b) VM_TYPED_JUMP_CASES(X, D, b)
-#define VM_TYPED_STORE_L(X, b) VM_TYPED_STORE_CASES(X, L, b)
-#define VM_TYPED_STORE_I(X, b) VM_TYPED_STORE_CASES(X, I, b)
-#define VM_TYPED_STORE_D(X, b) VM_TYPED_STORE_CASES(X, D, b)
 
     // Threaded dispatch: each common instruction ends by jumping straight to the next one's
     // code (one indirect jump per handler predicts far better than one shared switch).
@@ -1443,25 +650,8 @@ resume:  // after an error was trapped by On Error
                     Drop(*--top);
                     NEXT;
                 }
-                BASIC_FUSED_OPS(VM_FUSED_ARITH_CASES, _)
-                BASIC_FUSED_COMPARES(VM_FUSED_JUMP_CASES, _)
-                BASIC_FUSED_ARITHMETIC(VM_FUSED_STORE_CASES, _)
-                BASIC_FUSED_COMPARES(VM_TEXT_STACK_JUMP_CASES, _)
-                BASIC_DOUBLE_OPS(VM_DOUBLE_STACK_ARITH_CASES, _)
-                BASIC_FUSED_COMPARES(VM_DOUBLE_STACK_JUMP_CASES, _)
-                BASIC_DOUBLE_ARITHMETIC(VM_DOUBLE_STACK_STORE_CASES, _)
-                BASIC_FUSED_OPS(VM_TYPED_STACK_ARITH_CASES, _)
-                BASIC_FUSED_COMPARES(VM_TYPED_STACK_JUMP_CASES, _)
-                BASIC_FUSED_ARITHMETIC(VM_TYPED_STACK_STORE_CASES, _)
-                BASIC_FUSED_OPS(VM_TYPED_ARITH_L, _)
-                BASIC_FUSED_OPS(VM_TYPED_ARITH_I, _)
-                BASIC_FUSED_COMPARES(VM_TYPED_JUMP_L, _)
-                BASIC_FUSED_COMPARES(VM_TYPED_JUMP_I, _)
-                BASIC_FUSED_ARITHMETIC(VM_TYPED_STORE_L, _)
-                BASIC_FUSED_ARITHMETIC(VM_TYPED_STORE_I, _)
-                BASIC_DOUBLE_OPS(VM_TYPED_ARITH_D, _)
-                BASIC_FUSED_COMPARES(VM_TYPED_JUMP_D, _)
-                BASIC_DOUBLE_ARITHMETIC(VM_TYPED_STORE_D, _)
+                BASIC_FUSED_FORMS(VM_FORM)
+                BASIC_TYPED_FORMS(VM_FORM)
                 case Op::LLoad: { ENTRY(LLoad)
                     const Value* x = TypedCell<VT::Long>(CELL(o[0], o[1]));
                     if (!x) goto unfuse;
@@ -1782,62 +972,20 @@ resume:  // after an error was trapped by On Error
                     Drop(*--top);
                     NEXT;
                 }
-                case Op::Add: case Op::Sub: case Op::Mul: { ENTRY(Add) ENTRY(Sub) ENTRY(Mul)
+                case Op::Add: case Op::Sub: case Op::Mul: case Op::Div: case Op::IntDiv: case Op::Mod: case Op::Pow:
+                case Op::Concat: case Op::Eq: case Op::Ne: case Op::Lt: case Op::Le: case Op::Gt: case Op::Ge:
+                case Op::And: case Op::Or: case Op::Xor: case Op::Eqv: case Op::Imp: {
+                    ENTRY(Add) ENTRY(Sub) ENTRY(Mul) ENTRY(Mod) ENTRY(IntDiv) ENTRY(Eq) ENTRY(Ne) ENTRY(Lt) ENTRY(Le) ENTRY(Gt)
+                    ENTRY(Ge) ENTRY(Concat) ENTRY(And) ENTRY(Or) ENTRY(Xor)
                     Value& a = top[-2];
                     Value& b = top[-1];
-                    if (BothInt(a, b)) {
-                        int64_t r = op == Op::Add ? static_cast<int64_t>(a.i) + b.i
-                                  : op == Op::Sub ? static_cast<int64_t>(a.i) - b.i : static_cast<int64_t>(a.i) * b.i;
-                        bool isLong = a.t == VT::Long || b.t == VT::Long;
-                        if (isLong ? (r < INT32_MIN || r > INT32_MAX) : (r < -32768 || r > 32767)) {
-                            if (!a.variant && !b.variant) FAIL(Err::Overflow);
-                            // A Variant widens: Integer to Long, Long to Double.
-                            if (!isLong && r >= INT32_MIN && r <= INT32_MAX) {
-                                a.t = VT::Long;
-                                a.i = static_cast<int32_t>(r);
-                            } else {
-                                a.t = VT::Double;
-                                a.d = static_cast<double>(r);
-                            }
-                            a.variant = true;
-                            Drop(*--top);
+                    if (BothInt(a, b) && HasWholeForm(op)) {
+                        const Whole w = WholeBinary(op, a, b);
+                        if (w == Whole::Overflow) FAIL(Err::Overflow);
+                        if (w == Whole::Done) {
+                            --top;
                             NEXT;
                         }
-                        a.t = isLong ? VT::Long : VT::Integer;
-                        a.i = static_cast<int32_t>(r);
-                        a.variant = a.variant || b.variant;
-                        --top;
-                        NEXT;
-                    }
-                    if (FastBinary(op, a, b)) {
-                        --top;
-                        NEXT;
-                    }
-                    [[fallthrough]];
-                }
-                case Op::Div: case Op::IntDiv: case Op::Mod: case Op::Pow: case Op::Concat:
-                case Op::Eq: case Op::Ne: case Op::Lt: case Op::Le: case Op::Gt: case Op::Ge:
-                case Op::And: case Op::Or: case Op::Xor: case Op::Eqv: case Op::Imp: { ENTRY(Mod) ENTRY(IntDiv) ENTRY(Eq) ENTRY(Ne) ENTRY(Lt) ENTRY(Le) ENTRY(Gt) ENTRY(Ge) ENTRY(Concat)
-                    ENTRY(And) ENTRY(Or) ENTRY(Xor)
-                    Value& a = top[-2];
-                    Value& b = top[-1];
-                    if (op >= Op::Eq && op <= Op::Ge && BothInt(a, b)) {
-                        int32_t x = a.i, y = b.i;
-                        bool r = op == Op::Eq ? x == y : op == Op::Ne ? x != y : op == Op::Lt ? x < y
-                               : op == Op::Le ? x <= y : op == Op::Gt ? x > y : x >= y;
-                        a = Value::Bool(r);
-                        --top;
-                        NEXT;
-                    }
-                    if ((op == Op::Mod || op == Op::IntDiv) && BothInt(a, b) && b.i != 0) {
-                        int64_t r = b.i == -1 ? (op == Op::Mod ? 0 : -static_cast<int64_t>(a.i))
-                                  : op == Op::Mod ? a.i % b.i : a.i / b.i;
-                        bool isLong = a.t == VT::Long || b.t == VT::Long;
-                        if (isLong ? (r < INT32_MIN || r > INT32_MAX) : (r < -32768 || r > 32767)) FAIL(Err::Overflow);
-                        a.t = isLong ? VT::Long : VT::Integer;
-                        a.i = static_cast<int32_t>(r);
-                        --top;
-                        NEXT;
                     }
                     if (FastBinary(op, a, b)) {
                         --top;
@@ -2552,35 +1700,10 @@ fail:
 #undef NEXT
 #undef ENTRY
 #undef KTYPE
-#undef VM_FUSED_ARITH_CASES
-#undef VM_FUSED_JUMP_CASES
-#undef VM_FUSED_STORE_CASES
+#undef VM_FORM
+#undef VM_RUN_FORM
 #undef CELL
-#undef WIDTH_L
-#undef WIDTH_I
-#undef VM_TYPED_ARITH_CASES
 #undef LONG_TOP
-#undef VM_TYPED_STACK_ARITH_CASES
-#undef VM_DOUBLE_STACK_ARITH_CASES
-#undef VM_TEXT_STACK_JUMP_CASES
-#undef VM_DOUBLE_STACK_JUMP
-#undef VM_DOUBLE_STACK_JUMP_CASES
-#undef VM_DOUBLE_STACK_STORE_CASES
-#undef DOUBLE_TOP
-#undef VM_TYPED_STACK_JUMP_CASES
-#undef VM_TYPED_STACK_STORE_CASES
-#undef VM_TYPED_JUMP_CASES
-#undef VM_TYPED_STORE_CASES
-#undef VM_TYPED_ARITH_L
-#undef VM_TYPED_ARITH_I
-#undef VM_TYPED_JUMP_L
-#undef VM_TYPED_JUMP_I
-#undef VM_TYPED_STORE_L
-#undef VM_TYPED_STORE_I
-#undef WIDTH_D
-#undef VM_TYPED_ARITH_D
-#undef VM_TYPED_JUMP_D
-#undef VM_TYPED_STORE_D
 }
 #pragma GCC diagnostic pop
 
