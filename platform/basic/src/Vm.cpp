@@ -1,5 +1,6 @@
 #include "Vm.h"
 
+#include "Operators.h"
 #include "Quicken.h"
 #include "VmArith.h"
 #include "VmCells.h"
@@ -161,38 +162,6 @@ RunStatus Vm::Fail(Err e, int pc, const std::string& detail) {
     return RunStatus::Failed;
 }
 
-void Vm::FlushPrint() {
-    if (!printLine_.empty()) {
-        std::string line;
-        line.swap(printLine_);
-        host_.PrintLine(line);
-    }
-}
-
-void Vm::PrintText(const std::string& s) {
-    if (curFile_) {
-        std::fwrite(s.data(), 1, s.size(), curFile_->f);
-        curFile_->column += static_cast<int>(s.size());
-        return;
-    }
-    if (printLine_.size() + s.size() > static_cast<size_t>(GetLimits().maxString)) return;
-    printLine_ += s;
-}
-
-int Vm::PrintColumn() const { return curFile_ ? curFile_->column : static_cast<int>(printLine_.size()); }
-
-void Vm::PrintNewline() {
-    if (curFile_) {
-        std::fwrite("\r\n", 1, 2, curFile_->f);
-        curFile_->column = 0;
-        return;
-    }
-    std::string line;
-    line.swap(printLine_);
-    host_.PrintLine(line);
-}
-
-
 bool Vm::GrowStack(size_t cells) {
     if (cells <= stack_.size()) return true;
     if (cells > kStackSize) return false;
@@ -286,173 +255,10 @@ Err Vm::CallProc(int procNo, int argc, int returnPc) {
     return Err::None;
 }
 
-Err ElementPosition(const Value& cell, const Value* idx, int n, size_t& at) {
-    if (cell.t != VT::Array) return Err::TypeMismatch;
-    const ArrObj* a = cell.a;
-    if (!a || a->dims == 0) return Err::SubscriptRange;
-    if (a->dims != n) return Err::WrongDimensions;
-    int64_t offset = 0, stride = 1;
-    for (int k = 0; k < n; ++k) {
-        int32_t i;
-        const Value& v = idx[k];
-        if (v.t == VT::Long || v.t == VT::Integer) i = v.i;
-        else if (Err e = ToLong(v, i); e != Err::None) return e;
-        int64_t rel = static_cast<int64_t>(i) - a->lb[k];
-        if (rel < 0 || rel >= a->count[k]) return Err::SubscriptRange;
-        offset += rel * stride;
-        stride *= a->count[k];
-    }
-    at = static_cast<size_t>(offset);
-    return Err::None;
-}
-
-Err Vm::Element(Value& cellIn, int n, ArrObj*& arr, size_t& at) {
-    Value& cell = Deref(cellIn);
-    if (Err e = ElementPosition(cell, &stack_[sp_ - n], n, at); e != Err::None) return e;
-    arr = cell.a;
-    return Err::None;
-}
-
-// Every element of the array set to its type's initial value.
-void Vm::FillDefault(ArrObj& arr) {
-    if (arr.elem == VT::Record && arr.record >= 0 && arr.record < static_cast<int>(prog_.records.size())) {
-        for (auto& c : arr.data) InitCell(c, prog_.records[arr.record].init);
-        return;
-    }
-    if (arr.width) {  // unboxed: every type's initial value is all zero bytes
-        std::fill(arr.raw.begin(), arr.raw.end(), uint8_t{0});
-        return;
-    }
-    Value elem = Value::Default(arr.elem == VT::Record ? VT::Empty : arr.elem);
-    for (auto& c : arr.data) {
-        c = elem;
-        c.fixed = elem.fixed;
-    }
-}
-
-Err Vm::ReDim(Value& cellIn, int n, bool preserve, VT type) {
-    Value& cell = Deref(cellIn);
-    if (cell.t == VT::Array && cell.a && (cell.a->locks || cell.a->fixedSize)) return Err::ArrayLocked;
-    if (cell.fixed && cell.t != VT::Array) return Err::TypeMismatch;
-    const Value* b = &stack_[sp_ - 2 * n];
-    auto arr = std::make_unique<ArrObj>();
-    int record = -1;
-    if (static_cast<int>(type) >= 100) {  // elements of a user-defined Type
-        record = static_cast<int>(type) - 100;
-        type = VT::Record;
-    }
-    arr->record = (cell.t == VT::Array && cell.a) ? cell.a->record : record;
-    arr->elem = (cell.t == VT::Array && cell.a) ? cell.a->elem : type;
-    if (cell.t == VT::Array && cell.a && type != VT::Empty && type != cell.a->elem && cell.a->elem != VT::Empty)
-        return Err::TypeMismatch;
-    if (cell.t == VT::Array && !cell.a) arr->elem = type, arr->record = record;
-    arr->dims = n;
-    int64_t total = 1;
-    for (int k = 0; k < n; ++k) {
-        int32_t lo, hi;
-        if (b[2 * k + 1].t == VT::Missing) {
-            lo = prog_.optionBase;
-            if (Err e = ToLong(b[2 * k], hi); e != Err::None) return e;
-        } else {
-            if (Err e = ToLong(b[2 * k], lo); e != Err::None) return e;
-            if (Err e = ToLong(b[2 * k + 1], hi); e != Err::None) return e;
-        }
-        int64_t count = static_cast<int64_t>(hi) - lo + 1;
-        if (count < 0) return Err::SubscriptRange;
-        arr->lb[k] = lo;
-        arr->count[k] = static_cast<int32_t>(count);
-        total *= count;
-        if (total > GetLimits().maxArrayElements) return Err::OutOfMemory;
-    }
-    arr->Allocate(static_cast<size_t>(total));
-    FillDefault(*arr);
-    if (preserve && cell.t == VT::Array && cell.a && cell.a->dims) {
-        ArrObj* old = cell.a;
-        if (old->dims != n) return Err::SubscriptRange;
-        for (int k = 0; k + 1 < n; ++k)
-            if (old->lb[k] != arr->lb[k] || old->count[k] != arr->count[k]) return Err::SubscriptRange;
-        size_t keep = std::min(old->Size(), arr->Size());
-        if (arr->width && old->width == arr->width) {  // not locked: no stand-ins
-            std::copy(old->raw.begin(), old->raw.begin() + keep * arr->width, arr->raw.begin());
-            keep = 0;
-        }
-        for (size_t k = 0; k < keep && !arr->width; ++k) {
-            bool f = arr->data[k].fixed;
-            arr->data[k] = old->data[k];
-            arr->data[k].fixed = f;
-        }
-    }
-    Value nv;
-    nv.t = VT::Array;
-    nv.a = arr.release();
-    cell.Swap(nv);
-    return Err::None;
-}
-
-Err Vm::Erase(Value& cellIn) {
-    Value& cell = Deref(cellIn);
-    if (cell.t != VT::Array) return Err::TypeMismatch;
-    if (!cell.a) return Err::None;
-    if (cell.a->locks) return Err::ArrayLocked;
-    if (cell.a->fixedSize) {
-        FillDefault(*cell.a);
-        return Err::None;
-    }
-    Value nv;
-    nv.t = VT::Array;
-    nv.a = nullptr;
-    cell.Swap(nv);
-    return Err::None;
-}
-
 Value* Vm::Global(const std::string& name) {
     for (const ScopeName& n : prog_.globalNames)
         if (n.name == name && n.slot < static_cast<int>(globals_.size())) return &globals_[n.slot];
     return nullptr;
-}
-
-// On Error: finds the innermost procedure with an active handler (unwinding the calls
-// above it), records the error in Err and continues there. False: nobody traps it.
-bool Vm::TrapError(Err e, int at, const std::string& detail) {
-    if (e == Err::StepBudget || e == Err::Stopped || e == Err::Interrupted || e == Err::None) return false;
-    int k = static_cast<int>(frames_.size()) - 1;
-    while (k >= 0 && (frames_[k].onError == 0 || frames_[k].inHandler)) --k;
-    if (k < 0) return false;
-    int failPc = at;
-    while (static_cast<int>(frames_.size()) - 1 > k) {  // the error counts as the caller's call
-        Frame f = frames_.back();
-        for (int s = f.base; s < sp_; ++s) stack_[s] = Value();
-        sp_ = f.base;
-        if (f.gosubBase >= 0) gosubs_.resize(f.gosubBase);
-        frames_.pop_back();
-        failPc = f.returnPc - 1 - Operands(Op::Call);  // the Call instruction
-    }
-    curFile_ = nullptr;
-    Frame& f = frames_.back();
-    const Proc& P = prog_.procs[f.proc];
-    for (int s = f.base + P.nslots; s < sp_; ++s) stack_[s] = Value();
-    sp_ = f.base + P.nslots;
-    env_.errNumber = e == Err::UserError ? env_.raiseNumber : ErrNumber(e);
-    env_.errDescription = e == Err::UserError ? env_.raiseText : ErrText(e, detail);
-    env_.errSource = e == Err::UserError ? env_.raiseSource : std::string();
-    env_.errHelpFile = e == Err::UserError ? env_.raiseHelpFile : std::string();
-    env_.errHelpContext = e == Err::UserError ? env_.raiseHelpContext : 0;
-    // Resume retries the line's first statement (a one-line If is one statement there).
-    int start = failPc;
-    while (start > P.entry && !prog_.stmt[start]) --start;
-    for (int k = start - 1; k >= P.entry && prog_.lines[k] == prog_.lines[failPc]; --k)
-        if (prog_.stmt[k]) start = k;
-    int next = failPc + 1;
-    while (next < static_cast<int>(prog_.stmt.size()) && !prog_.stmt[next]) ++next;
-    f.resumePc = start;
-    f.resumeNextPc = next;
-    if (f.onError == 1) {
-        pc_ = next;
-    } else {
-        f.inHandler = true;
-        pc_ = f.handlerPc;
-    }
-    return true;
 }
 
 RunStatus Vm::Run(const StepRequest* step, int64_t budget, bool skipFirst) {
@@ -931,14 +737,7 @@ resume:  // after an error was trapped by On Error
                     CHECK(Element(cell, n, arr, at));
                     Value& dst = top[-n - held];
                     if (op == Op::LoadElem || op == Op::LoadElemInd) {
-                        if (arr->width) {
-                            dst = arr->At(at);
-                            dst.variant = false;
-                        } else {
-                            const bool fromVariant = !arr->data[at].fixed;  // dst may hold the last reference to arr
-                            dst = arr->data[at];
-                            dst.variant = fromVariant;
-                        }
+                        ElementValue(*arr, at, dst);
                     } else {
                         ElemRefObj* ref = arr->RefTo(at);
                         Value v;
@@ -979,55 +778,11 @@ resume:  // after an error was trapped by On Error
                     ENTRY(Ge) ENTRY(Concat) ENTRY(And) ENTRY(Or) ENTRY(Xor)
                     Value& a = top[-2];
                     Value& b = top[-1];
-                    if (BothInt(a, b) && HasWholeForm(op)) {
-                        const Whole w = WholeBinary(op, a, b);
-                        if (w == Whole::Overflow) FAIL(Err::Overflow);
-                        if (w == Whole::Done) {
-                            --top;
-                            NEXT;
-                        }
-                    }
-                    if (FastBinary(op, a, b)) {
-                        --top;
-                        NEXT;
-                    }
-                    if (FastText(op, a, b)) {
-                        Drop(*--top);
-                        NEXT;
-                    }
-                    {
-                        Value r;
-                        CHECK(Binary(static_cast<BinOp>(static_cast<int>(op) - static_cast<int>(Op::Add)), a, b, r));
-                        a = std::move(r);
-                    }
+                    CHECK(UntypedBinary(op, a, b));
                     Drop(*--top);
                     NEXT;
                 }
-                case Op::GetField: { ENTRY(GetField)
-                    Value& tv = top[-1];
-                    const Value& rec = Deref(tv);
-                    if (rec.t != VT::Record || !rec.a || o[0] >= static_cast<int>(rec.a->data.size())) FAIL(Err::TypeMismatch);
-                    if (tv.t == VT::Record && tv.a->refs > 1) {  // a variable's record: it outlives the field's copy
-                        ArrObj* shared = tv.a;
-                        const Value& field = shared->data[o[0]];
-                        if (IsHeap(field.t)) {
-                            tv.t = VT::Empty;
-                            tv = field;
-                        } else {
-                            tv.t = field.t;
-                            tv.bits = field.bits;
-                        }
-                        --shared->refs;
-                        tv.fixed = false;
-                        NEXT;
-                    }
-                    {
-                        Value field = rec.a->data[o[0]];  // before tv, which may hold the record
-                        tv = std::move(field);
-                    }
-                    tv.fixed = false;
-                    NEXT;
-                }
+                case Op::GetField: ENTRY(GetField) CHECK(FieldValue(top[-1], o[0])); NEXT;
                 case Op::FieldRef: {
                     Value& tv = top[-1];
                     Value& rec = Deref(tv);
@@ -1062,29 +817,11 @@ resume:  // after an error was trapped by On Error
                     Drop(*--top);
                     break;
                 }
-                case Op::OnError: {
-                    Frame& f = frames_.back();
-                    f.onError = o[0];
-                    f.handlerPc = o[1];
-                    if (o[0] == 0) f.inHandler = false;
-                    env_.errNumber = 0;
-                    env_.errDescription.clear();
-                    env_.errSource.clear();
-                    env_.errHelpFile.clear();
-                    env_.errHelpContext = 0;
-                    break;
-                }
+                case Op::OnError: OnErrorOp(o); break;
                 case Op::Resume: {
-                    Frame& f = frames_.back();
-                    if (f.resumePc < 0) FAIL(Err::ResumeWithoutError);
-                    ip = code + (o[0] == 0 ? f.resumePc : o[0] == 1 ? f.resumeNextPc : o[1]);
-                    f.inHandler = false;
-                    f.resumePc = f.resumeNextPc = -1;
-                    env_.errNumber = 0;
-                    env_.errDescription.clear();
-                    env_.errSource.clear();
-                    env_.errHelpFile.clear();
-                    env_.errHelpContext = 0;
+                    int to;
+                    CHECK(ResumeOp(o, to));
+                    ip = code + to;
                     POLL_BREAK();  // Resume retrying a line that fails again is a loop too
                     break;
                 }
@@ -1094,16 +831,7 @@ resume:  // after an error was trapped by On Error
                     top[-1] = std::move(r);
                     break;
                 }
-                case Op::Not: { ENTRY(Not)
-                    if (top[-1].t == VT::Boolean) {  // the common case: Not of a condition
-                        top[-1].i = ~top[-1].i;
-                        NEXT;
-                    }
-                    Value r;
-                    CHECK(LogicalNot(top[-1], r));
-                    top[-1] = std::move(r);
-                    break;
-                }
+                case Op::Not: ENTRY(Not) CHECK(UntypedNot(top[-1])); NEXT;
                 case Op::Jump: ENTRY(Jump) ip = code + o[0]; POLL_BREAK(); NEXT;
                 case Op::JumpIfFalse: case Op::JumpIfTrue: { ENTRY(JumpIfFalse) ENTRY(JumpIfTrue)
                     Value& c = top[-1];
@@ -1373,53 +1101,12 @@ resume:  // after an error was trapped by On Error
                     if (closed != Err::None) return Fail(closed, endPc_);
                     return RunStatus::Finished;
                 }
-                case Op::ReDim: {
-                    int n = o[2];
-                    sp_ = static_cast<int>(top - st);
-                    CHECK(ReDim(o[0] == 0 ? fp[o[1]] : gl[o[1]], n, o[3] != 0, static_cast<VT>(o[4])));
-                    for (int k = 0; k < 2 * n; ++k) Drop(*--top);
+                case Op::ReDim: case Op::ReDimInd: case Op::Erase: case Op::EraseInd: case Op::MakeArray:
+                    CHECK(ArrayOp(op, o, top));
                     break;
-                }
-                case Op::Erase: CHECK(Erase(o[0] == 0 ? fp[o[1]] : gl[o[1]])); break;
-                case Op::ReDimInd: {  // the reference to the array sits below the bounds
-                    int n = o[0];
-                    sp_ = static_cast<int>(top - st);
-                    CHECK(ReDim(top[-2 * n - 1], n, o[1] != 0, static_cast<VT>(o[2])));
-                    for (int k = 0; k <= 2 * n; ++k) Drop(*--top);
+                case Op::PrintItem: case Op::PrintZone: case Op::PrintTab: case Op::PrintSpc: case Op::PrintEnd:
+                    CHECK(PrintOp(op, top));
                     break;
-                }
-                case Op::EraseInd:
-                    CHECK(Erase(top[-1]));
-                    Drop(*--top);
-                    break;
-                case Op::PrintItem: {
-                    const Value& v = Deref(top[-1]);
-                    std::string text = "Null";
-                    if (v.t != VT::Null) CHECK(ToStr(v, text));
-                    if (v.IsNumeric() && v.t != VT::Boolean) {
-                        if (text[0] != '-') text.insert(text.begin(), ' ');
-                        text += ' ';
-                    }
-                    PrintText(text);
-                    Drop(*--top);
-                    break;
-                }
-                case Op::PrintZone: PrintText(std::string(14 - PrintColumn() % 14, ' ')); break;
-                case Op::PrintTab: case Op::PrintSpc: {
-                    int32_t n;
-                    CHECK(ToLong(top[-1], n));
-                    Drop(*--top);
-                    if (n < 0) n = 0;
-                    if (n > 65535) n = 65535;
-                    if (op == Op::PrintSpc) PrintText(std::string(n, ' '));
-                    else {
-                        if (n < 1) n = 1;
-                        if (PrintColumn() > n - 1) PrintNewline();  // past the column: next line
-                        PrintText(std::string(n - 1 - PrintColumn(), ' '));
-                    }
-                    break;
-                }
-                case Op::PrintEnd: PrintNewline(); break;
                 case Op::CaseRange: {
                     if (BothInt(top[-3], top[-2]) && IsIntLike(top[-1].t)) {  // whole numbers: no general comparison
                         const bool in = top[-3].i >= top[-2].i && top[-3].i <= top[-1].i;
@@ -1436,104 +1123,21 @@ resume:  // after an error was trapped by On Error
                     break;
                 }
                 case Op::GoSub:
-                    if (gosubs_.size() >= static_cast<size_t>(kMaxCallDepth) * 4) FAIL(Err::OutOfStack);
-                    if (frames_.back().gosubBase < 0) frames_.back().gosubBase = static_cast<int>(gosubs_.size());
-                    gosubs_.push_back(static_cast<int>(ip - code));
-                    frames_.back().plain = false;
-                    frames_.back().numbers = false;
+                    CHECK(GoSubOp(static_cast<int>(ip - code)));
                     ip = code + o[0];
                     break;
-                case Op::GoSubReturn:
-                    if (frames_.back().gosubBase < 0 || static_cast<int>(gosubs_.size()) <= frames_.back().gosubBase) FAIL(Err::ReturnWithoutGoSub);
-                    ip = code + gosubs_.back();
-                    gosubs_.pop_back();
-                    break;
-                case Op::OnIndex: {
-                    int32_t n;
-                    CHECK(ToLong(top[-1], n));
-                    if (n < 0 || n > 255) FAIL(Err::InvalidCall);
-                    top[-1] = Value::Lng(n);
+                case Op::GoSubReturn: {
+                    int to;
+                    CHECK(GoSubReturnOp(to));
+                    ip = code + to;
                     break;
                 }
-                case Op::Like: case Op::CmpText: {
-                    Value r;
-                    CHECK(op == Op::Like ? LikeOp(top[-2], top[-1], o[0] != 0, r)
-                                         : CompareTextOp(static_cast<BinOp>(o[0] - static_cast<int>(Op::Add)), top[-2], top[-1], r));
-                    top[-2] = std::move(r);
-                    Drop(*--top);
+                case Op::OnIndex: CHECK(OnIndexOp(top)); break;
+                case Op::Like: case Op::CmpText: case Op::MidStmt: case Op::LRSet: CHECK(TextOp(op, o, top)); break;
+                case Op::FileOpen: case Op::FileClose: case Op::FileSelect: case Op::FileDeselect: case Op::WriteItem:
+                case Op::InputItem: case Op::FileGet: case Op::FilePut: case Op::FileSeek: case Op::FileRename: case Op::FileFunc:
+                    CHECK(FileOp(op, o, top));
                     break;
-                }
-                case Op::MidStmt: {
-                    CHECK(MidAssign(Deref(top[-4]), top[-3], top[-2], top[-1]));
-                    for (int k = 0; k < 4; ++k) Drop(*--top);
-                    break;
-                }
-                case Op::LRSet: {
-                    CHECK(AlignAssign(Deref(top[-2]), top[-1], o[0] != 0));
-                    Drop(*--top);
-                    Drop(*--top);
-                    break;
-                }
-                case Op::MakeArray: {
-                    int n = o[0];
-                    std::vector<Value> items;
-                    items.reserve(static_cast<size_t>(n));
-                    for (int k = 0; k < n; ++k) items.push_back(Deref(top[-n + k]));
-                    Value arr = MakeArray(std::move(items), 0, VT::Empty);
-                    for (int k = 0; k < n; ++k) Drop(*--top);
-                    Push(top) = std::move(arr);
-                    break;
-                }
-                case Op::FileOpen:
-                    CHECK(OpenFileOp(top[-3], top[-2], top[-1], o[0]));
-                    for (int k = 0; k < 3; ++k) Drop(*--top);
-                    break;
-                case Op::FileClose:
-                    if (o[0]) {
-                        CHECK(env_.files.CloseAll());
-                        break;
-                    } else {
-                        int32_t n;
-                        CHECK(ToLong(top[-1], n));
-                        Drop(*--top);
-                        CHECK(env_.files.Close(n));
-                        break;
-                    }
-                case Op::FileSelect:
-                    CHECK(SelectFile(top[-1], o[0]));
-                    Drop(*--top);
-                    break;
-                case Op::FileDeselect: curFile_ = nullptr; break;
-                case Op::WriteItem:
-                    CHECK(WriteValue(Deref(top[-1]), o[0]));
-                    Drop(*--top);
-                    break;
-                case Op::InputItem:
-                    CHECK(InputValue(Deref(top[-1]), o[0] != 0));
-                    Drop(*--top);
-                    break;
-                case Op::FileGet: case Op::FilePut:
-                    CHECK(GetPut(op == Op::FilePut, top[-2], Deref(top[-1])));
-                    Drop(*--top);
-                    Drop(*--top);
-                    break;
-                case Op::FileSeek:
-                    CHECK(SeekFile(top[-1]));
-                    Drop(*--top);
-                    break;
-                case Op::FileRename:
-                    CHECK(Rename(top[-2], top[-1]));
-                    Drop(*--top);
-                    Drop(*--top);
-                    break;
-                case Op::FileFunc: {
-                    int n = o[1];
-                    Value r;
-                    CHECK(FileFunction(o[0], top - n, n, r));
-                    for (int k = 0; k < n; ++k) Drop(*--top);
-                    Push(top) = std::move(r);
-                    break;
-                }
                 case Op::AssertStop: {
                     // A step or a Go run stops here once (with this pc remembered, the
                     // resumed one goes on).
@@ -1574,70 +1178,9 @@ resume:  // after an error was trapped by On Error
                     op = static_cast<Op>(patch->op);
                     goto dispatch;
                 }
-                case Op::NewObject: {
-                    Obj* made = objects_.Make(static_cast<ObjClass>(o[0]));
-                    if (!made) FAIL(Err::InvalidCall);
-                    Push(top) = Value::Object(made);
+                case Op::NewObject: case Op::CallMember: case Op::SetCheck: case Op::LetCheck: case Op::AutoNew: case Op::Is:
+                    CHECK(ObjectOp(op, o, top));
                     break;
-                }
-                case Op::CallMember: {
-                    // o: the member's name (a constant), the values pushed, the names of the
-                    // named ones (a constant, a line each, "" for one by position; -1: none),
-                    // and whether it is assigned.
-                    const int n = o[1];
-                    if (top - n - 1 < fp) FAIL(Err::InvalidCall);
-                    sp_ = static_cast<int>(top - st);
-                    const std::string& member = prog_.consts[o[0]].AsStr();
-                    Value* args = top - n;
-                    std::vector<Value> placed;
-                    int argc = n;
-                    if (o[2] >= 0) {  // the object's class says where a named argument goes
-                        const std::string& names = prog_.consts[o[2]].AsStr();
-                        std::vector<int> at(static_cast<size_t>(n));
-                        size_t from = 0;
-                        argc = 0;
-                        for (int k = 0; k < n; ++k) {
-                            const size_t end = names.find('\n', from);
-                            const std::string name = names.substr(from, end - from);
-                            from = end + 1;
-                            at[k] = name.empty() ? k : ParamPosition(top[-n - 1], member, name);
-                            if (at[k] < 0) FAIL(Deref(top[-n - 1]).t != VT::Object ? Err::ObjectRequired : Err::NamedArgMissing);
-                            argc = std::max(argc, at[k] + 1);
-                        }
-                        placed.assign(static_cast<size_t>(argc), Value::MissingArg());
-                        for (int k = 0; k < n; ++k) placed[at[k]] = std::move(args[k]);
-                        args = placed.data();
-                    }
-                    Value r;
-                    CHECK(CallMember(top[-n - 1], member, args, argc, o[3] != 0, r));
-                    for (int k = 0; k < n; ++k) Drop(*--top);
-                    top[-1] = std::move(r);
-                    break;
-                }
-                case Op::SetCheck:
-                    if (Deref(top[-1]).t != VT::Object) FAIL(Err::ObjectRequired);
-                    break;
-                case Op::LetCheck: {
-                    if (o[0]) {  // = into an object variable: its default member would take the value
-                        const Value& target = VAR(o[1], o[2]);
-                        FAIL(target.t == VT::Object && !target.o ? Err::WithNotSet : Err::WrongArgCount);
-                    }
-                    const Value& v = Deref(top[-1]);
-                    if (v.t == VT::Object) FAIL(v.o ? Err::WrongArgCount : Err::WithNotSet);
-                    break;
-                }
-                case Op::AutoNew: {
-                    Value& cell = VAR(o[0], o[1]);
-                    if (cell.t == VT::Object && !cell.o) cell.o = objects_.Make(static_cast<ObjClass>(o[2]));
-                    break;
-                }
-                case Op::Is: {
-                    Value r;
-                    CHECK(Binary(BinOp::Is, top[-2], top[-1], r));
-                    top[-2] = std::move(r);
-                    Drop(*--top);
-                    break;
-                }
                 case Op::ShowDialog: {
                     Value r;
                     CHECK(ShowDialog(Deref(top[-1]), r));

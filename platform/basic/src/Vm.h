@@ -281,6 +281,21 @@ class Vm {
     Err Erase(Value& cell);
     void FillDefault(ArrObj& arr);
     bool TrapError(Err e, int at, const std::string& detail);
+    // The cold instructions, each family in a file of its own, called by the loop with the
+    // instruction's operands o and the stack's top as the loop holds it (moved past what
+    // they pop and push).
+    Err PrintOp(Op op, Value*& top);                   // VmPrint.cpp
+    Err ArrayOp(Op op, const int32_t* o, Value*& top);  // VmArrays.cpp: ReDim, Erase, ParamArray
+    Err TextOp(Op op, const int32_t* o, Value*& top);   // VmText.cpp: Mid =, LSet, RSet, Like, Compare Text
+    Err FileOp(Op op, const int32_t* o, Value*& top);   // VmFiles.cpp
+    Err ObjectOp(Op op, const int32_t* o, Value*& top); // VmObjects.cpp
+    Err CallMemberOp(const int32_t* o, Value*& top);
+    void OnErrorOp(const int32_t* o);                  // VmErrors.cpp
+    Err ResumeOp(const int32_t* o, int& pc);           // pc: where the run goes on
+    void ClearErr();
+    Err GoSubOp(int returnPc);                         // VmGoSub.cpp
+    Err GoSubReturnOp(int& pc);
+    Err OnIndexOp(Value* top);
     void PrintText(const std::string& s);
     int PrintColumn() const;
     void PrintNewline();

@@ -13,6 +13,7 @@
 #include <type_traits>
 
 #include "Opcodes.h"
+#include "Operators.h"
 #include "Value.h"
 #include "VmCells.h"
 
@@ -298,5 +299,33 @@ inline bool FastText(Op op, Value& a, const Value& b) {
     return true;
 }
 
+
+// The untyped binary operator (Add .. Imp) as the machine runs it, Variants and all: the
+// fast paths above, else the general operator. The answer replaces a; b stays for the
+// caller to drop.
+[[gnu::always_inline]] inline Err UntypedBinary(Op op, Value& a, const Value& b) {
+    if (BothInt(a, b) && HasWholeForm(op)) {
+        const Whole w = WholeBinary(op, a, b);
+        if (w == Whole::Overflow) return Err::Overflow;
+        if (w == Whole::Done) return Err::None;
+    }
+    if (FastBinary(op, a, b) || FastText(op, a, b)) return Err::None;
+    Value r;
+    if (Err e = Binary(BinaryOf(op), a, b, r); e != Err::None) return e;
+    a = std::move(r);
+    return Err::None;
+}
+
+// Not: of a condition (a Boolean) its complement, else the general rule.
+[[gnu::always_inline]] inline Err UntypedNot(Value& v) {
+    if (v.t == VT::Boolean) {
+        v.i = ~v.i;
+        return Err::None;
+    }
+    Value r;
+    if (Err e = LogicalNot(v, r); e != Err::None) return e;
+    v = std::move(r);
+    return Err::None;
+}
 
 }  // namespace basic::ops

@@ -212,4 +212,43 @@ template <VT W, class C>
 }
 
 
+// Element at of arr into dst as Load pushes it: marked when it came from a Variant element.
+inline void ElementValue(const ArrObj& arr, size_t at, Value& dst) {
+    if (arr.width) {
+        dst = arr.At(at);
+        dst.variant = false;
+    } else {
+        const bool fromVariant = !arr.data[at].fixed;  // dst may hold the last reference to arr
+        dst = arr.data[at];
+        dst.variant = fromVariant;
+    }
+    dst.fixed = false;
+}
+
+// Replaces the record (or the reference to one) in tv by a copy of its field k.
+[[gnu::always_inline]] inline Err FieldValue(Value& tv, int32_t k) {
+    const Value& rec = Deref(tv);
+    if (rec.t != VT::Record || !rec.a || k < 0 || k >= static_cast<int32_t>(rec.a->data.size())) return Err::TypeMismatch;
+    if (tv.t == VT::Record && tv.a->refs > 1) {  // a variable's record: it outlives the field's copy
+        ArrObj* shared = tv.a;
+        const Value& field = shared->data[k];
+        if (IsHeap(field.t)) {
+            tv.t = VT::Empty;
+            tv = field;
+        } else {
+            tv.t = field.t;
+            tv.bits = field.bits;
+        }
+        --shared->refs;
+        tv.fixed = false;
+        return Err::None;
+    }
+    {
+        Value field = rec.a->data[k];  // before tv, which may hold the record
+        tv = std::move(field);
+    }
+    tv.fixed = false;
+    return Err::None;
+}
+
 }  // namespace basic::ops
