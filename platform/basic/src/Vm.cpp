@@ -86,7 +86,8 @@ inline size_t FrameEnd(const Proc& P, int base) { return static_cast<size_t>(bas
 
 }  // namespace
 
-Vm::Vm(const Program& prog, VmHost& host, void* ownerWindow) : prog_(prog), host_(host), code_(Quicken(prog)) {
+Vm::Vm(const Program& prog, VmHost& host, void* ownerWindow)
+    : prog_(prog), host_(host), code_(Quicken(prog)), dispatch_(MachineDispatch()) {
     env_.ownerWindow = ownerWindow;
     env_.objects = &objects_;
     env_.compareText = prog.compareText;
@@ -266,8 +267,21 @@ RunStatus Vm::Run(const StepRequest* step, int64_t budget, bool skipFirst) {
     skipBreakAt_ = skipFirst && !std::exchange(slicedAt_, false) ? pc_ : -1;
     lastStop_ = StopKind::Step;
     // Without a step or a budget the loop has no per-instruction checks at all.
-    if (step != nullptr || budget > 0) return RunLoop<true>(step, budget, skipFirst);
-    return RunLoop<false>(step, budget, skipFirst);
+    if (step != nullptr || budget > 0) return Loop<true>(step, budget, skipFirst);
+    return Loop<false>(step, budget, skipFirst);
+}
+
+template <bool kHooks>
+RunStatus Vm::Loop(const StepRequest* step, int64_t budget, bool skipFirst) {
+#if BASIC_THREADED
+    if (dispatch_ == Dispatch::Threaded) return RunLoop<kHooks, true>(step, budget, skipFirst);
+#endif
+    return RunLoop<kHooks, false>(step, budget, skipFirst);
+}
+
+Dispatch& MachineDispatch() {
+    static Dispatch chosen = BASIC_THREADED ? Dispatch::Threaded : Dispatch::Switch;
+    return chosen;
 }
 
 RunStatus Vm::Step(StepMode mode, int64_t budget) {
@@ -278,7 +292,7 @@ RunStatus Vm::Step(StepMode mode, int64_t budget) {
     if (stack_.empty()) [[unlikely]] return Run(&step_, budget, true);
     skipBreakAt_ = std::exchange(slicedAt_, false) ? -1 : pc_;
     lastStop_ = StopKind::Step;
-    return RunLoop<true>(&step_, budget, true);
+    return Loop<true>(&step_, budget, true);
 }
 
 
@@ -286,8 +300,9 @@ RunStatus Vm::Step(StepMode mode, int64_t budget) {
 // The stepping copy of the loop makes the pause test where a step may stop (NEXT, `top`).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-label"
-template <bool kHooks>
+template <bool kHooks, bool kThreaded>
 RunStatus Vm::RunLoop(const StepRequest* step, int64_t budget, bool skipFirst) {
+    static_assert(BASIC_THREADED || !kThreaded, "threaded dispatch needs computed goto");
     const int32_t* code = code_.data();
     const int32_t* orig = prog_.code.data();  // without fused instructions
     const Value* consts = prog_.consts.data();
@@ -310,20 +325,26 @@ resume:  // after an error was trapped by On Error
 // Threaded: the next handler steps past its own instruction (ENTRY), the others go
 // through `dispatch`.
 // A step or budget run threads too, through its own table, and goes to `top` only where a
-// step may stop.
-#define NEXT                                                                   \
-    do {                                                                       \
-        if constexpr (kHooks) {                                                \
-            if (stmt[ip - code] || static_cast<int>(frames_.size()) < checkDepth) goto top; \
-            op = static_cast<Op>(*ip);                                         \
-            o = ip + 1;                                                        \
-            goto*(static_cast<const char*>(&&dispatch) + stepHandler[static_cast<int>(op)]); \
-        } else {                                                               \
-            op = static_cast<Op>(*ip);                                         \
-            o = ip + 1;                                                        \
-            goto* handler[static_cast<int>(op)];                               \
-        }                                                                      \
+// step may stop. The switch build goes back to `top` after every instruction.
+#if BASIC_THREADED
+#define NEXT                                                                                     \
+    do {                                                                                         \
+        if constexpr (!kThreaded) {                                                              \
+            goto top;                                                                            \
+        } else if constexpr (kHooks) {                                                           \
+            if (stmt[ip - code] || static_cast<int>(frames_.size()) < checkDepth) goto top;      \
+            op = static_cast<Op>(*ip);                                                           \
+            o = ip + 1;                                                                          \
+            goto*(static_cast<const char*>(&&dispatch) + stepHandler[static_cast<int>(op)]);     \
+        } else {                                                                                 \
+            op = static_cast<Op>(*ip);                                                           \
+            o = ip + 1;                                                                          \
+            goto* handler[static_cast<int>(op)];                                                 \
+        }                                                                                        \
     } while (0)
+#else
+#define NEXT goto top
+#endif
 // Where the threaded dispatch enters the handler of `name`: ip past the instruction by its
 // constant length. The switch comes in above it with ip already set.
 #define ENTRY(name) if (false) { L_##name: ip = o + Operands(Op::name); }
@@ -369,13 +390,14 @@ resume:  // after an error was trapped by On Error
         goto unfuse;                                                                                                \
     }
 
+#if BASIC_THREADED
     // Threaded dispatch: each common instruction ends by jumping straight to the next one's
     // code (one indirect jump per handler predicts far better than one shared switch).
     // A step or budget run checks every instruction at the loop's top and needs no table.
-    const void* handler[static_cast<int>(Op::Count_)];
-    if constexpr (!kHooks) for (auto& h : handler) h = &&dispatch;
+    [[maybe_unused]] const void* handler[static_cast<int>(Op::Count_)];
+    if constexpr (kThreaded && !kHooks) for (auto& h : handler) h = &&dispatch;
     // The table's Hot column: those instructions' handlers have an ENTRY label.
-#define VM_HOT_Hot(name) if constexpr (!kHooks) handler[static_cast<int>(Op::name)] = &&L_##name;
+#define VM_HOT_Hot(name) if constexpr (kThreaded && !kHooks) handler[static_cast<int>(Op::name)] = &&L_##name;
 #define VM_HOT_Cold(name)
 #define VM_HOT(name, operands, effect, kind, hot, ...) VM_HOT_##hot(name)
     BASIC_OPCODES(VM_HOT)
@@ -391,13 +413,14 @@ resume:  // after an error was trapped by On Error
 #define VM_HOT_Cold(name) 0,
 #define VM_HOT(name, operands, effect, kind, hot, ...) VM_HOT_##hot(name)
     [[maybe_unused]] const int32_t* stepHandler = nullptr;
-    if constexpr (kHooks) {  // only here: the plain loop's code is better without it
+    if constexpr (kThreaded && kHooks) {  // only here: the plain loop's code is better without it
         static const int32_t table[] = {BASIC_OPCODES(VM_HOT) BASIC_FUSED_OPCODES(VM_HOT) BASIC_TYPED_OPCODES(VM_HOT)};
         stepHandler = table;
     }
 #undef VM_HOT
 #undef VM_HOT_Hot
 #undef VM_HOT_Cold
+#endif
     // Where a step may stop: an instruction that begins a statement, or any instruction
     // while the call depth is below checkDepth (a step that has returned out of its
     // procedure stops at the next one that does work; a budget counts them all). Elsewhere
@@ -427,8 +450,12 @@ resume:  // after an error was trapped by On Error
                     }
                 }
                 if (budget > 0 && --budget == 0) FAIL(Err::StepBudget);
-                op = static_cast<Op>(*ip);  // threaded as NEXT is, not through the switch
-                goto*(static_cast<const char*>(&&dispatch) + stepHandler[static_cast<int>(op)]);
+#if BASIC_THREADED
+                if constexpr (kThreaded) {
+                    op = static_cast<Op>(*ip);  // threaded as NEXT is, not through the switch
+                    goto*(static_cast<const char*>(&&dispatch) + stepHandler[static_cast<int>(op)]);
+                }
+#endif
             }
             op = static_cast<Op>(*ip);
         dispatch:  // a fused instruction whose operands are not for it runs its first one here

@@ -30,6 +30,21 @@ class VmHost {
 
 enum class RunStatus { Finished, Paused, Failed };
 
+// How the machine's loop goes from one instruction to the next. Threaded: each handler jumps
+// straight to the next one's (where the compiler has computed goto: BASIC_THREADED);
+// Switch: every instruction through the loop's switch. Both run the same cases: the switch
+// is the build for other compilers and the reference the tests run every script through.
+#ifndef BASIC_THREADED
+#if defined(__GNUC__)
+#define BASIC_THREADED 1
+#else
+#define BASIC_THREADED 0
+#endif
+#endif
+enum class Dispatch : uint8_t { Threaded, Switch };
+// What machines made from now on use (a process-wide choice, for tests).
+Dispatch& MachineDispatch();
+
 // Why the machine paused.
 enum class StopKind : uint8_t {
     Step,        // where the step's request stops
@@ -157,6 +172,7 @@ class Vm {
     // First, so that it ends last: every value holding an object has ended before it.
     ObjectHeap objects_;
     std::vector<int32_t> code_;  // the program's code with fused instructions (Quicken.h)
+    Dispatch dispatch_;
     BuiltinEnv env_;
     std::vector<Value> stack_;
     std::vector<Value> globals_;
@@ -267,6 +283,8 @@ class Vm {
     // Every pollEvery_ taken jumps: 0 go on, 1 Ctrl+Break, 2 a Go run's slice is over.
     int Poll();
     template <bool kHooks>
+    RunStatus Loop(const StepRequest* step, int64_t budget, bool skipFirst);
+    template <bool kHooks, bool kThreaded>
     RunStatus RunLoop(const StepRequest* step, int64_t budget, bool skipFirst);
     RunStatus Fail(Err e, int pc, const std::string& detail = {});
     Err CallProc(int proc, int argc, int returnPc);
