@@ -287,6 +287,11 @@ namespace basic {
     X(CallFixed, 2, (1, -1, 1), Work, Hot, -1, -1) /* Call of a procedure whose frame holds only numbers */ \
     X(ReturnFixed, 0, (0), Work, Hot, -1, -1)   /* Return of such a procedure */                          \
     X(V_ElemField, 8, (0), Work, Hot, -1, -1)   /* Load var, LoadElem array 1, GetField k: a(i).f of records */ \
+    /* Load var, RefElem array 1, FieldRef k (, FieldRef k2): a(i).f = ... (a(i).f.g = ...) where only the */ \
+    /* statement's StoreRef takes the reference, after nothing that could move the cell: the field's cell */ \
+    /* itself, no reference object made */                                                               \
+    X(V_ElemFieldRef, 8, (0), Work, Hot, -1, -1)                                                          \
+    X(V_ElemFieldRef2, 10, (0), Work, Hot, -1, -1)                                                        \
     X(AndJ, 2, (0), Work, Hot, -1, -1)          /* And of two Booleans only tested: And, JumpIfFalse/True */ \
     X(OrJ, 2, (0), Work, Hot, -1, -1)           /* Or likewise (both operands were computed before it) */
 

@@ -435,6 +435,29 @@ class Quickener {
         return target_[pc] ? -1 : load;
     }
 
+    // Whether the reference the run begun at `first` leaves on the stack, just before `from`,
+    // is taken by the StoreRef of the same statement, after only instructions that push
+    // values (constants, variables, elements, fields, operators, pure built-ins): no call,
+    // no jump, nothing that could move or free the cell it points at, nothing that reads the
+    // reference itself.
+    bool StoredAtOnce(size_t from, size_t first) const {
+        int depth = 1;  // the reference and the cells above it
+        for (size_t k = from; Inside(k, first); k += Length(k)) {
+            const Op op = At(k);
+            const int32_t* o = &code_[k + 1];
+            int pops = 0;
+            if (op == Op::StoreRef) return depth == 2;
+            if ((op >= Op::Add && op <= Op::Imp) || op == Op::CmpText || op == Op::Like) pops = 2;
+            else if (op == Op::GetField || op == Op::Neg || op == Op::Not) pops = 1;
+            else if (op == Op::LoadElem) pops = o[2];
+            else if (op == Op::CallBuiltin && PureBuiltin(o[0])) pops = o[1];
+            else if (op != Op::PushConst && op != Op::PushInt && op != Op::PushLng && op != Op::Load) return false;
+            if (depth - pops < 1) return false;
+            depth += 1 - pops;
+        }
+        return false;
+    }
+
     Op At(size_t pc) const { return static_cast<Op>(code_[pc]); }
     int Length(size_t pc) const { return 1 + Info(At(pc)).operands; }
 
@@ -576,6 +599,12 @@ class Quickener {
             if (elementAt(k1, Op::LoadElem) && ElementRecord(code_[k1 + 1], code_[k1 + 2]) >= 0 && Inside(k1 + 4, pc) &&
                 At(k1 + 4) == Op::GetField)
                 return fuseAs(Op::V_ElemField, 9);  // a field of an element of an array of records
+            if (elementAt(k1, Op::RefElem) && ElementRecord(code_[k1 + 1], code_[k1 + 2]) >= 0 && Inside(k1 + 4, pc) &&
+                At(k1 + 4) == Op::FieldRef) {  // a field of an element of an array of records, stored into
+                const size_t k2 = k1 + 6;
+                if (Inside(k2, pc) && At(k2) == Op::FieldRef && StoredAtOnce(k2 + 2, pc)) return fuseAs(Op::V_ElemFieldRef2, 11);
+                if (StoredAtOnce(k2, pc)) return fuseAs(Op::V_ElemFieldRef, 9);
+            }
             if (elementAt(k1, Op::LoadElem)) return fuseAs(intVar && longArray(k1) ? Op::LV_LoadElem1 : Op::V_LoadElem1, 7);
             if (elementAt(k1, Op::StoreElem)) return fuseAs(longVar && longArray(k1) ? Op::LV_StoreElem1 : Op::V_StoreElem1, 7);
             int row = OperatorRow(op1);

@@ -674,6 +674,23 @@ resume:  // after an error was trapped by On Error
                     c.variant = !rec.fixed;  // as the element's Load marks it
                     NEXT;
                 }
+                // a(i).f = ... (a(i).f.g = ...): the field's own cell, held by a plain reference
+                // until the statement's StoreRef (Quicken.cpp makes sure nothing between can
+                // move it); anything but a record element of a plain array goes as compiled.
+                case Op::V_ElemFieldRef: case Op::V_ElemFieldRef2: { ENTRY(V_ElemFieldRef) ENTRY(V_ElemFieldRef2)
+                    const Value& ix = VAR(o[0], o[1]);
+                    size_t at;
+                    ArrObj* a = IsIntLike(ix.t) ? OneDim(VAR(o[3], o[4]), ix.i, at) : nullptr;
+                    if (!a || a->width) goto unfuse;
+                    Value* field = RecordField(a->data[at], o[7]);
+                    if (field && op == Op::V_ElemFieldRef2) field = RecordField(*field, o[9]);
+                    if (!field) goto unfuse;
+                    Value& c = Push(top);
+                    c.t = VT::Ref;
+                    c.bits = 0;
+                    c.r = field;
+                    NEXT;
+                }
                 case Op::Ref: { ENTRY(Ref)
                     Value& cell = o[0] == 0 ? fp[o[1]] : gl[o[1]];
                     Value& c = Push(top);

@@ -225,6 +225,13 @@ inline void ElementValue(const ArrObj& arr, size_t at, Value& dst) {
     dst.fixed = false;
 }
 
+// The cell of field k of the record cell rec holds, or null when it holds no record with
+// that field.
+[[gnu::always_inline]] inline Value* RecordField(Value& rec, int32_t k) {
+    if (rec.t != VT::Record || !rec.a || k < 0 || static_cast<size_t>(k) >= rec.a->data.size()) return nullptr;
+    return &rec.a->data[static_cast<size_t>(k)];
+}
+
 // Replaces the record (or the reference to one) in tv by a copy of its field k.
 [[gnu::always_inline]] inline Err FieldValue(Value& tv, int32_t k) {
     const Value& rec = Deref(tv);
