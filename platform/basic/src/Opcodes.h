@@ -251,8 +251,12 @@ namespace basic {
 // are Strings (String variables, elements, fields and constants, & of them); the guard is both
 // cells' tags. (Option Compare Text compiles comparisons to CmpText, never to these.)
 #define BASIC_TEXT_STACK_JUMP(X, b) BASIC_FORM(X, TSSJ_##b, Text, Stack, Stack, b, Jump)
+// The same of a variable and a String of the constant table (If s = "R", Case "R"): no copy
+// of either pushed; the guard is the variable's tag.
+#define BASIC_TEXT_VAR_JUMP(X, b) BASIC_FORM(X, TVCJ_##b, Text, Var, Table, b, Jump)
 #define BASIC_TYPED_FORMS(X)                                \
     BASIC_FUSED_COMPARES(BASIC_TEXT_STACK_JUMP, X)          \
+    BASIC_FUSED_COMPARES(BASIC_TEXT_VAR_JUMP, X)            \
     BASIC_DOUBLE_OPS(BASIC_DOUBLE_STACK_ARITH, X)           \
     BASIC_FUSED_COMPARES(BASIC_DOUBLE_STACK_JUMP, X)        \
     BASIC_DOUBLE_ARITHMETIC(BASIC_DOUBLE_STACK_STORE, X)    \

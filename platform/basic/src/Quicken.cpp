@@ -78,6 +78,9 @@ const Op kDoubleStackJump[][4] = {BASIC_FUSED_COMPARES(BASIC_DOUBLE_STACK_JUMP_R
 const Op kDoubleStackStore[][4] = {BASIC_DOUBLE_ARITHMETIC(BASIC_DOUBLE_STACK_STORE_ROW, _)};
 #define BASIC_TEXT_STACK_JUMP_ROW(X, b) Op::TSSJ_##b,
 const Op kTextStackJump[] = {BASIC_FUSED_COMPARES(BASIC_TEXT_STACK_JUMP_ROW, _)};
+#define BASIC_TEXT_VAR_JUMP_ROW(X, b) Op::TVCJ_##b,
+const Op kTextVarJump[] = {BASIC_FUSED_COMPARES(BASIC_TEXT_VAR_JUMP_ROW, _)};
+#undef BASIC_TEXT_VAR_JUMP_ROW
 #undef BASIC_TEXT_STACK_JUMP_ROW
 #undef BASIC_DOUBLE_STACK_ARITH_ROW
 #undef BASIC_DOUBLE_STACK_JUMP_ROW
@@ -592,6 +595,12 @@ class Quickener {
                 return row >= 0 ? write(row, kVK, k2) : 0;
             }
             if (op1 == Op::Store && longVar && VarType(k1 + 1) == VT::Long) return fuseAs(Op::LVS, 6);
+            // a variable compared with a String constant, the answer only tested
+            if (op1 == Op::PushConst && code_[k1 + 1] >= 0 && static_cast<size_t>(code_[k1 + 1]) < prog_.consts.size() &&
+                prog_.consts[code_[k1 + 1]].t == VT::String) {
+                const int row = operatorAt(k1 + 2);
+                if (row >= 5 && Inside(k1 + 3, pc) && IsCondJump(At(k1 + 3))) return fuseAs(kTextVarJump[row - 5], 8);
+            }
             if (op1 == Op::Load) {
                 int row = operatorAt(k1 + 3);
                 return row >= 0 ? write(row, kVV, k1 + 3) : 0;

@@ -49,7 +49,7 @@ constexpr size_t kFirstStack = 256;      // values (4 KB): what a first run star
     for (int k = 0; k < argc; ++k) {
         Value& a = args[k];
         const VT want = params[k];
-        if (a.t == want && IsPlainNumber(want)) {  // a number of the parameter's type: as it is
+        if (a.t == want && (IsPlainScalar(want) || want == VT::String)) {  // of the parameter's type: as it is
             a.fixed = true;
             continue;
         }
@@ -463,7 +463,7 @@ resume:  // after an error was trapped by On Error
             ip += 1 + Info(op).operands;
             switch (op) {
                 case Op::Nop: break;
-                case Op::PushConst: ENTRY(PushConst) Push(top) = prog_.consts[o[0]]; NEXT;
+                case Op::PushConst: ENTRY(PushConst) CopyInto(Push(top), consts[o[0]]); NEXT;
                 case Op::PushInt: ENTRY(PushInt) PushInt32(top, VT::Integer, o[0]); NEXT;
                 case Op::PushLng: ENTRY(PushLng) PushInt32(top, VT::Long, o[0]); NEXT;
                 case Op::PushEmpty: Push(top) = Value(); break;
@@ -723,9 +723,8 @@ resume:  // after an error was trapped by On Error
                                     NEXT;
                                 }
                                 const Value& el = a->data[at];
-                                if (!IsHeap(el.t)) {
-                                    ix.t = el.t;
-                                    ix.bits = el.bits;
+                                if (!IsHeap(el.t) || el.t == VT::String) {
+                                    CopyInto(ix, el);
                                     ix.fixed = false;
                                     ix.variant = !el.fixed;
                                     NEXT;

@@ -309,6 +309,10 @@ inline bool FastText(Op op, Value& a, const Value& b) {
         if (w == Whole::Overflow) return Err::Overflow;
         if (w == Whole::Done) return Err::None;
     }
+    if (a.t == VT::Boolean && b.t == VT::Boolean && op >= Op::And && op <= Op::Xor) {  // conditions combined
+        a.i = op == Op::And ? a.i & b.i : op == Op::Or ? a.i | b.i : a.i ^ b.i;
+        return Err::None;
+    }
     if (FastBinary(op, a, b) || FastText(op, a, b)) return Err::None;
     Value r;
     if (Err e = Binary(BinaryOf(op), a, b, r); e != Err::None) return e;

@@ -20,6 +20,8 @@ constexpr uint32_t kHeapKinds = 1u << static_cast<int>(VT::String) | 1u << stati
 static_assert(static_cast<int>(VT::Decimal) < 32, "the kinds of value fit one mask");
 inline bool IsHeap(VT t) { return (kHeapKinds >> static_cast<int>(t)) & 1u; }
 inline bool IsPlainNumber(VT t) { return t >= VT::Integer && t <= VT::Double; }
+// A number or a Boolean: a payload that a cell of its own type (or a Variant) takes as it is.
+inline bool IsPlainScalar(VT t) { return IsPlainNumber(t) || t == VT::Boolean; }
 // The Long fast path of the arithmetic: both Integer/Long cells.
 inline bool BothInt(const Value& a, const Value& b) { return IsIntLike(a.t) && IsIntLike(b.t); }
 
@@ -32,15 +34,26 @@ inline Value& Push(Value*& top) {
 
 
 
+// A copy of v into a cell that holds nothing to release (one above the stack's top, or a
+// number's): a scalar's payload, a String's text shared (one reference more), anything else
+// by the general copy. The cell's flags stay as they were.
+[[gnu::always_inline]] inline void CopyInto(Value& c, const Value& v) {
+    if (!IsHeap(v.t)) {
+        c.t = v.t;
+        c.bits = v.bits;
+    } else if (v.t == VT::String) {
+        ++v.s->refs;
+        c.t = VT::String;
+        c.bits = v.bits;
+    } else {
+        c = v;
+    }
+}
+
 // A copy of a variable's value on the stack: Load's rule (a Variant's value is marked so).
 [[gnu::always_inline]] inline void PushCopy(Value*& top, const Value& cell) {
     Value& c = *top++;
-    if (!IsHeap(cell.t)) {
-        c.t = cell.t;
-        c.bits = cell.bits;
-    } else {
-        c = cell;
-    }
+    CopyInto(c, cell);
     c.fixed = false;
     c.variant = !cell.fixed;
 }
@@ -63,12 +76,12 @@ static_assert(offsetof(Number, t) == 0 && offsetof(Number, fixed) == 1 && offset
 static_assert(offsetof(Value, t) == 0 && offsetof(Value, fixed) == 1 && offsetof(Value, variant) == 2 && offsetof(Value, bits) == 8,
               "a cell's header is its first word, the payload its second");
 
-// Stores a number into a cell without the general conversion when that is plain: the same
-// type, an Integer into a Long or Double cell, or anything into a Variant holding no
-// reference. False: the general Assign decides.
+// Stores a number (or a Boolean) into a cell without the general conversion when that is
+// plain: the same type, an Integer into a Long or Double cell, or anything into a Variant
+// holding no reference. False: the general Assign decides.
 template <class Cell, class V>
 [[gnu::always_inline]] inline bool StoreNumber(Cell& cell, const V& v) {
-    if (!IsPlainNumber(v.t)) return false;
+    if (!IsPlainScalar(v.t)) return false;
     if (!cell.fixed) {
         if (IsHeap(cell.t) || cell.t == VT::Ref) return false;
         cell.t = v.t;

@@ -37,7 +37,8 @@ struct FormContext {
 // One operand as the form's width sees it. Whole: an Integer/Long of any cell, its type and
 // Variant mark beside; Long, Integer, Double: a typed cell's payload (a variable declared
 // so, or a reference to one; on the stack a value of that type that did not come from a
-// Variant, for Double any Double); Text: a String on the stack.
+// Variant, for Double any Double); Text: a String (on the stack, in a variable or in the
+// constant table).
 template <Width W>
 struct Operand {
     using Payload = std::conditional_t<W == Width::Double, double, int32_t>;
@@ -57,6 +58,10 @@ template <Width W, Src S>
             out.x = v.i;
             out.t = v.t;
             out.variant = !v.fixed;
+        } else if constexpr (W == Width::Text) {
+            const Value& v = Deref(cell);
+            if (v.t != VT::String) return false;
+            out.cell = &v;
         } else {
             const Value* v = TypedCell<TypeOf(W)>(cell);
             if (!v) return false;
@@ -69,7 +74,13 @@ template <Width W, Src S>
         out.x = Constant<W == Width::Whole ? VT::Long : TypeOf(W)>(o[at]);
         return true;
     } else if constexpr (S == Src::Table) {
-        out.x = c.consts[o[at]].d;
+        const Value& k = c.consts[o[at]];
+        if constexpr (W == Width::Text) {
+            if (k.t != VT::String) return false;
+            out.cell = &k;
+        } else {
+            out.x = k.d;
+        }
         return true;
     } else {
         const Value& v = top[-depth];
@@ -120,8 +131,7 @@ template <Width W, Src A, Src B, Op OP, Tail T>
     } else if constexpr (T == Tail::Jump) {
         const bool holds = Holds<W, OP>(a, b);
         if constexpr (W == Width::Text) {
-            DropText(*--top);
-            DropText(*--top);
+            for (int k = 0; k < kPops; ++k) DropText(*--top);
         } else {
             top -= kPops;
         }

@@ -88,13 +88,13 @@ TEST(Codegen, TypedFormsWhereTheVariablesAreTyped) {
          "Load 0 0\nLVK_Gt\n  Load 0 1\n  PushInt 1\n  Gt\nAndJ\n  And\n  JumpIfFalse 17\nPushInt 0\nLStore\n  Store 0 1\n"
          "Load 0 0\nNot\nLLoad\n  Load 0 1\nOr\nJumpIfFalse 32\nPushInt 0\nLStore\n  Store 0 1\n"
          "Load 0 0\nLVK_Gt\n  Load 0 1\n  PushInt 1\n  Gt\nOr\nStore 0 2\nReturn\n"},
-        {"Select Case over a Long and a String variable: the temporary of the selector's type, typed tests and a text "
-         "comparison's jump; over a Variant untyped",
+        {"Select Case over a Long and a String variable: the temporary of the selector's type, typed tests and the "
+         "String temporary compared with each constant in one instruction; over a Variant untyped",
          "Sub Main\n  Dim n As Long, s As String, v\n  Select Case n\n    Case 1: n = 2\n  End Select\n  Select Case s\n"
          "    Case \"a\": n = 3\n  End Select\n  Select Case v\n    Case 1: n = 4\n  End Select\nEnd Sub\n",
          "main",
          "LVS\n  Load 0 0\n  Store 0 3\nLVKJ_Eq\n  Load 0 3\n  PushInt 1\n  Eq\n  JumpIfTrue 16\nJump 21\nPushInt 2\nLStore\n  Store 0 0\n"
-         "Load 0 1\nStore 0 4\nLoad 0 4\nPushConst 0\nTSSJ_Eq\n  Eq\n  JumpIfTrue 37\nJump 42\nPushInt 3\nLStore\n  Store 0 0\n"
+         "Load 0 1\nStore 0 4\nTVCJ_Eq\n  Load 0 4\n  PushConst 0\n  Eq\n  JumpIfTrue 37\nJump 42\nPushInt 3\nLStore\n  Store 0 0\n"
          "Load 0 2\nStore 0 5\nVKJ_Eq\n  Load 0 5\n  PushInt 1\n  Eq\n  JumpIfTrue 58\nJump 63\nPushInt 4\nLStore\n  Store 0 0\nReturn\n"},
         {"an Optional parameter may be Missing: untyped",
          "Function F(Optional n As Long) As Long\n  F = n + 1\nEnd Function\n", "f",

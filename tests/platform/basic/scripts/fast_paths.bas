@@ -86,4 +86,17 @@ Sub Main
         w = v
     Next
     Print w; TypeName(v)                     ' expect:  32768 Long
+    ' a String variable against a String constant, each comparison; a Variant holding a String,
+    ' and an Empty one (the general comparison: Empty is "")
+    Dim t As String, u, e, z As Integer
+    t = "Help": u = "Help"
+    If t = "Help" Then z = z + 1
+    If t <> "help" Then z = z + 2
+    If t < "Hz" Then z = z + 4
+    If t <= "Help" Then z = z + 8
+    If t > "" Then z = z + 16
+    If t >= "Helq" Then z = z + 1000
+    If u = "Help" Then z = z + 64
+    If e = "" Then z = z + 128
+    Print z                                  ' expect:  223
 End Sub
