@@ -85,10 +85,14 @@ template <Op OP, class Out>
 
 // The untyped operator on two Integer/Long cells a and b, the answer into a: + - * \ Mod by
 // IntOp's rules, except that an overflow of + - * widens a Variant's answer (Integer to Long,
-// Long to Double) and is Overflow otherwise; \ and Mod overflow only at -32768 \ -1. The
-// comparisons a Boolean. General: division by zero, which the general operator reports.
+// Long to Double) and is Overflow otherwise; \ and Mod overflow only at -32768 \ -1. And, Or,
+// Xor bit by bit. The comparisons a Boolean. General: division by zero, which the general
+// operator reports.
 enum class Whole { Done, Overflow, General };
-constexpr bool HasWholeForm(Op op) { return (op >= Op::Add && op <= Op::Mul) || op == Op::IntDiv || op == Op::Mod || IsCompare(op); }
+constexpr bool IsBitwise(Op op) { return op >= Op::And && op <= Op::Xor; }
+constexpr bool HasWholeForm(Op op) {
+    return (op >= Op::Add && op <= Op::Mul) || op == Op::IntDiv || op == Op::Mod || IsCompare(op) || IsBitwise(op);
+}
 [[gnu::always_inline]] inline Whole WholeBinary(Op op, Value& a, const Value& b) {
     if (IsCompare(op)) {
         const bool variant = a.variant;
@@ -96,9 +100,16 @@ constexpr bool HasWholeForm(Op op) { return (op >= Op::Add && op <= Op::Mul) || 
         a.variant = variant;
         return Whole::Done;
     }
+    const bool isLong = a.t == VT::Long || b.t == VT::Long;
+    if (IsBitwise(op)) {  // bit by bit, never out of range
+        const int32_t r = op == Op::And ? a.i & b.i : op == Op::Or ? a.i | b.i : a.i ^ b.i;
+        const bool variant = a.variant || b.variant;
+        SetScalar(a, isLong ? VT::Long : VT::Integer, static_cast<uint32_t>(r));
+        a.variant = variant;
+        return Whole::Done;
+    }
     int64_t r;
     if (!WholeResult(op, a.i, b.i, r)) return Whole::General;
-    const bool isLong = a.t == VT::Long || b.t == VT::Long;
     if (!FitsWhole(r, isLong)) {
         if ((op != Op::Add && op != Op::Sub && op != Op::Mul) || (!a.variant && !b.variant)) return Whole::Overflow;
         if (!isLong && r >= INT32_MIN && r <= INT32_MAX) SetScalar(a, VT::Long, static_cast<uint32_t>(static_cast<int32_t>(r)));

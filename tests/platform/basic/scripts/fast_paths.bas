@@ -99,4 +99,9 @@ Sub Main
     If u = "Help" Then z = z + 64
     If e = "" Then z = z + 128
     Print z                                  ' expect:  223
+    ' And, Or, Xor of whole numbers bit by bit: Long where either is, else Integer
+    Dim bi As Integer, bl As Long, bv, bw
+    bi = -3: bl = 70000: bv = 5: bw = CLng(6)
+    Print TypeName(bi And bl); bi And bl; TypeName(bi Or bi); bi Or 12; TypeName(bv Xor 3); bv Xor 3; TypeName(bv And bw); bv And bw ' expect: Long 70000 Integer-3 Integer 6 Long 4
+    Print (-32768 And -1); TypeName(bl Xor bl); bl Xor -1; (bi Or 0) = -3 ' expect: -32768 Long-70001 True
 End Sub
