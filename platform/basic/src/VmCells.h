@@ -68,7 +68,9 @@ struct Number {
     union {
         uint64_t bits = 0;
         int32_t i;
+        float f;
         double d;
+        int64_t cy;
     };
 };
 static_assert(offsetof(Number, t) == 0 && offsetof(Number, fixed) == 1 && offsetof(Number, variant) == 2 && offsetof(Number, bits) == 8,
@@ -77,8 +79,9 @@ static_assert(offsetof(Value, t) == 0 && offsetof(Value, fixed) == 1 && offsetof
               "a cell's header is its first word, the payload its second");
 
 // Stores a number (or a Boolean) into a cell without the general conversion when that is
-// plain: the same type, an Integer into a Long or Double cell, or anything into a Variant
-// holding no reference. False: the general Assign decides.
+// plain: the same type, a whole number into any number cell it fits (Integer, Long,
+// Single, Double, Currency), a Single into a Double, or anything into a Variant holding no
+// reference. False: the general Assign decides.
 template <class Cell, class V>
 [[gnu::always_inline]] inline bool StoreNumber(Cell& cell, const V& v) {
     if (!IsPlainScalar(v.t)) return false;
@@ -92,17 +95,23 @@ template <class Cell, class V>
         cell.bits = v.bits;
         return true;
     }
+    if (cell.t == VT::Double && v.t == VT::Single) {  // widened exactly
+        cell.d = v.f;
+        return true;
+    }
     if (!IsIntLike(v.t)) return false;
-    if (cell.t == VT::Long) {
-        cell.bits = 0;
-        cell.i = v.i;
-        return true;
+    switch (cell.t) {  // a whole number into a cell of another number type
+        case VT::Long: cell.bits = 0; cell.i = v.i; return true;
+        case VT::Double: cell.d = v.i; return true;
+        case VT::Integer:  // within its range; beyond it the general rule reports Overflow
+            if (v.i < -32768 || v.i > 32767) return false;
+            cell.bits = 0;
+            cell.i = v.i;
+            return true;
+        case VT::Single: cell.bits = 0; cell.f = static_cast<float>(v.i); return true;
+        case VT::Currency: cell.cy = static_cast<int64_t>(v.i) * 10000; return true;
+        default: return false;
     }
-    if (cell.t == VT::Double) {
-        cell.d = v.i;
-        return true;
-    }
-    return false;
 }
 
 // The one-dimensional array holding a whole-number index, with the element's position, or

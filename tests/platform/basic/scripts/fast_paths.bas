@@ -104,4 +104,18 @@ Sub Main
     bi = -3: bl = 70000: bv = 5: bw = CLng(6)
     Print TypeName(bi And bl); bi And bl; TypeName(bi Or bi); bi Or 12; TypeName(bv Xor 3); bv Xor 3; TypeName(bv And bw); bv And bw ' expect: Long 70000 Integer-3 Integer 6 Long 4
     Print (-32768 And -1); TypeName(bl Xor bl); bl Xor -1; (bi Or 0) = -3 ' expect: -32768 Long-70001 True
+    ' whole numbers stored into cells and elements of every number type, a Single into a Double
+    Dim sn As Integer, sl As Long, sg As Single, sd As Double, sc As Currency
+    Dim ni(1 To 2) As Integer, gi(1 To 2) As Single, ci(1 To 2) As Currency, di(1 To 2) As Double, sk As Long
+    sl = 32767: sk = 2
+    sn = sl: sg = sl: sc = sl: sg = 0.75: sd = sg
+    Print sn; sg; sc; sd; TypeName(sn) & TypeName(sg) & TypeName(sc) & TypeName(sd) ' expect:  32767  0.75  32767  0.75 IntegerSingleCurrencyDouble
+    sl = 16777217: sg = sl: sc = -sl: ni(sk) = 12345: gi(sk) = sl: ci(sk) = sl \ 3: di(sk) = gi(sk)
+    Print sg; sc; ni(sk); gi(sk); ci(sk); di(sk) ' expect:  1.677722E+07 -16777217  12345  1.677722E+07  5592405  16777216
+    On Error Resume Next
+    sl = 32768: sn = sl                      ' a Long beyond an Integer's range: the general rule
+    Print Err.Number; sn                     ' expect:  6  32767
+    Err.Clear
+    sl = -32769: ni(sk) = sl
+    Print Err.Number; ni(sk)                 ' expect:  6  12345
 End Sub
