@@ -291,6 +291,7 @@ namespace basic {
     X(CallFixed, 2, (1, -1, 1), Work, Hot, -1, -1) /* Call of a procedure whose frame holds only numbers */ \
     X(ReturnFixed, 0, (0), Work, Hot, -1, -1)   /* Return of such a procedure */                          \
     X(V_ElemField, 8, (0), Work, Hot, -1, -1)   /* Load var, LoadElem array 1, GetField k: a(i).f of records */ \
+    X(V_ElemField2, 10, (0), Work, Hot, -1, -1) /* V_ElemField, GetField k2: a(i).f.g, no copy of a(i).f */   \
     /* Load var, RefElem array 1, FieldRef k (, FieldRef k2): a(i).f = ... (a(i).f.g = ...) where only the */ \
     /* statement's StoreRef takes the reference, after nothing that could move the cell: the field's cell */ \
     /* itself, no reference object made */                                                               \

@@ -606,8 +606,10 @@ class Quickener {
                 return row >= 0 ? write(row, kVV, k1 + 3) : 0;
             }
             if (elementAt(k1, Op::LoadElem) && ElementRecord(code_[k1 + 1], code_[k1 + 2]) >= 0 && Inside(k1 + 4, pc) &&
-                At(k1 + 4) == Op::GetField)
-                return fuseAs(Op::V_ElemField, 9);  // a field of an element of an array of records
+                At(k1 + 4) == Op::GetField) {  // a field of an element of an array of records (a field of that)
+                if (Inside(k1 + 6, pc) && At(k1 + 6) == Op::GetField) return fuseAs(Op::V_ElemField2, 11);
+                return fuseAs(Op::V_ElemField, 9);
+            }
             if (elementAt(k1, Op::RefElem) && ElementRecord(code_[k1 + 1], code_[k1 + 2]) >= 0 && Inside(k1 + 4, pc) &&
                 At(k1 + 4) == Op::FieldRef) {  // a field of an element of an array of records, stored into
                 const size_t k2 = k1 + 6;

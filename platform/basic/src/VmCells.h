@@ -249,9 +249,9 @@ inline void ElementValue(const ArrObj& arr, size_t at, Value& dst) {
 
 // The cell of field k of the record cell rec holds, or null when it holds no record with
 // that field.
-[[gnu::always_inline]] inline Value* RecordField(Value& rec, int32_t k) {
+[[gnu::always_inline]] inline Value* RecordField(const Value& rec, int32_t k) {
     if (rec.t != VT::Record || !rec.a || k < 0 || static_cast<size_t>(k) >= rec.a->data.size()) return nullptr;
-    return &rec.a->data[static_cast<size_t>(k)];
+    return &rec.a->data[static_cast<size_t>(k)];  // the record's cells are its own, not rec's
 }
 
 // Replaces the record (or the reference to one) in tv by a copy of its field k.

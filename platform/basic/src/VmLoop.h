@@ -451,20 +451,17 @@ resume:  // after an error was trapped by On Error
                 }
                 // a(i).f: the field of the element pushed as GetField pushes it, without a copy of the
                 // record between.
-                case Op::V_ElemField: { ENTRY(V_ElemField)
+                case Op::V_ElemField: case Op::V_ElemField2: { ENTRY(V_ElemField) ENTRY(V_ElemField2)
                     const Value& ix = VAR(o[0], o[1]);
                     size_t at;
                     ArrObj* a = IsIntLike(ix.t) ? OneDim(VAR(o[3], o[4]), ix.i, at) : nullptr;
                     if (!a || a->width) goto unfuse;
-                    const Value& rec = a->data[at];
-                    if (rec.t != VT::Record || !rec.a || o[7] < 0 || static_cast<size_t>(o[7]) >= rec.a->data.size()) goto unfuse;
-                    const Value& field = rec.a->data[o[7]];
+                    Value& rec = a->data[at];
+                    const Value* field = RecordField(rec, o[7]);
+                    if (field && op == Op::V_ElemField2) field = RecordField(*field, o[9]);
+                    if (!field) goto unfuse;
                     Value& c = *top++;
-                    if (IsHeap(field.t)) c = field;
-                    else {
-                        c.t = field.t;
-                        c.bits = field.bits;
-                    }
+                    CopyInto(c, *field);
                     c.fixed = false;
                     c.variant = !rec.fixed;  // as the element's Load marks it
                     NEXT;

@@ -72,14 +72,15 @@ TEST(Codegen, TypedFormsWhereTheVariablesAreTyped) {
          "Load 0 2\n" + sqr + "V_ElemField\n  Load 0 3\n  LoadElem 0 0 1\n  GetField 1\nSSS_Mul\n  Mul\n  Store 0 2\n"
          "Load 0 4\nPushConst 1\nMul\nSVS_Add\n  Load 0 2\n  Add\n  Store 0 2\nReturn\n"},
         {"a field of an element stored into, nested or not, with only values computed before the store: the field's own cell; "
-         "with a call before it, the reference object",
+         "with a call before it, the reference object; a field of an element's field read in one instruction",
          "Type Inner\n  N As Long\nEnd Type\nType P\n  X As Double\n  Pos As Inner\nEnd Type\n"
          "Function F(n As Long) As Double\n  F = n\nEnd Function\nSub Main\n  Dim ps(1 To 2) As P, i As Long\n"
-         "  ps(i).X = ps(i).X * 2 + Len(\"ab\")\n  ps(i).Pos.N = 3\n  ps(i).X = F(i)\nEnd Sub\n",
+         "  ps(i).X = ps(i).X * 2 + Len(\"ab\")\n  ps(i).Pos.N = ps(i).Pos.N + 3\n  ps(i).X = F(i)\nEnd Sub\n",
          "main",
          "V_ElemFieldRef\n  Load 0 1\n  RefElem 0 0 1\n  FieldRef 0\nV_ElemField\n  Load 0 1\n  LoadElem 0 0 1\n  GetField 0\n"
          "DSK_Mul\n  PushInt 2\n  Mul\nPushConst 0\nCallBuiltin 0 1\nAdd\nStoreRef\n"
-         "V_ElemFieldRef2\n  Load 0 1\n  RefElem 0 0 1\n  FieldRef 1\n  FieldRef 0\nPushInt 3\nStoreRef\n"
+         "V_ElemFieldRef2\n  Load 0 1\n  RefElem 0 0 1\n  FieldRef 1\n  FieldRef 0\n"
+         "V_ElemField2\n  Load 0 1\n  LoadElem 0 0 1\n  GetField 1\n  GetField 0\nSK_Add\n  PushInt 3\n  Add\nStoreRef\n"
          "LLoad\n  Load 0 1\nRefElem 0 0 1\nFieldRef 0\nRef 0 1\nCallFixed\n  Call 0 1\nStoreRef\nReturn\n"},
         {"the library's named constants are literals: a whole number's push (typed, fused), a String of the constant table",
          "Sub Main\n  Dim v, n As Long, s As String\n  If VarType(v) = vbString Then n = vbTextCompare\n  s = \"a\" & vbCrLf\nEnd Sub\n",
