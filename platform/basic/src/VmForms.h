@@ -49,7 +49,7 @@ struct Operand {
 };
 
 template <Width W, Src S>
-[[gnu::always_inline]] inline bool Read(const int32_t* o, int at, Value* top, int depth, const FormContext& c, Operand<W>& out) {
+[[gnu::always_inline]] inline bool Read(const int32_t* o, int at, Value* top, int depth, FormContext c, Operand<W>& out) {
     if constexpr (S == Src::Var) {
         Value& cell = o[at] == 0 ? c.fp[o[at + 1]] : c.gl[o[at + 1]];
         if constexpr (W == Width::Whole) {
@@ -115,19 +115,25 @@ template <Width W, Op OP>
     else return Compares<OP>(a.x, b.x);
 }
 
-// Runs the form at o (its operands; the form's word is o[-1]). Next: done, go on at the
-// next instruction; Jump: go on at target; Unfuse: nothing changed, run the run as compiled.
+// What a form did. Next: go on at the next instruction; Jump: go on at target; Unfuse:
+// nothing changed, run the run as compiled.
+struct FormResult {
+    Flow flow;
+    int32_t target = 0;
+};
+
+// Runs the form at o (its operands; the form's word is o[-1]).
 template <Width W, Src A, Src B, Op OP, Tail T>
-[[gnu::always_inline]] inline Flow RunForm(const int32_t* o, Value*& top, const FormContext& c, int32_t& target) {
+[[gnu::always_inline]] inline FormResult RunForm(const int32_t* o, Value*& top, FormContext c) {
     constexpr int kPops = (A == Src::Stack) + (B == Src::Stack);
     constexpr int kB = Words(A);                // b's first operand word
     constexpr int kTail = Words(A) + Words(B);  // the tail's word (JumpIfFalse/True, Store)
     Operand<W> a, b;
-    if (!Read<W, A>(o, 0, top, kPops, c, a) || !Read<W, B>(o, kB, top, 1, c, b)) return Flow::Unfuse;
+    if (!Read<W, A>(o, 0, top, kPops, c, a) || !Read<W, B>(o, kB, top, 1, c, b)) return {Flow::Unfuse};
     if constexpr (T == Tail::Push) {
-        if (!Apply<W, OP>(a, b, top[-kPops])) return Flow::Unfuse;
+        if (!Apply<W, OP>(a, b, top[-kPops])) return {Flow::Unfuse};
         top += 1 - kPops;
-        return Flow::Next;
+        return {Flow::Next};
     } else if constexpr (T == Tail::Jump) {
         const bool holds = Holds<W, OP>(a, b);
         if constexpr (W == Width::Text) {
@@ -135,21 +141,20 @@ template <Width W, Src A, Src B, Op OP, Tail T>
         } else {
             top -= kPops;
         }
-        if (holds != (o[kTail] == static_cast<int32_t>(Op::JumpIfTrue))) return Flow::Next;
-        target = o[kTail + 1];
-        return Flow::Jump;
+        if (holds != (o[kTail] == static_cast<int32_t>(Op::JumpIfTrue))) return {Flow::Next};
+        return {Flow::Jump, o[kTail + 1]};
     } else {
         Value& cell = o[kTail + 1] == 0 ? c.fp[o[kTail + 2]] : c.gl[o[kTail + 2]];
         Number r;
         if constexpr (W == Width::Whole) {
-            if (!Apply<W, OP>(a, b, r) || !StoreNumber(Deref(cell), r)) return Flow::Unfuse;
+            if (!Apply<W, OP>(a, b, r) || !StoreNumber(Deref(cell), r)) return {Flow::Unfuse};
         } else {
             Value* into = TypedCell<TypeOf(W)>(cell);
-            if (!into || !Apply<W, OP>(a, b, r)) return Flow::Unfuse;
+            if (!into || !Apply<W, OP>(a, b, r)) return {Flow::Unfuse};
             into->bits = r.bits;
         }
         top -= kPops;
-        return Flow::Next;
+        return {Flow::Next};
     }
 }
 

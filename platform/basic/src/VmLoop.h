@@ -173,16 +173,15 @@ resume:  // after an error was trapped by On Error
         ENTRY(name)                                                 \
         VM_RUN_FORM form                                            \
     }
-#define VM_RUN_FORM(w, a, b, operator_, t)                                                                          \
-    {                                                                                                               \
-        const ops::FormContext fc{fp, gl, consts, orig + (o - 1 - code)};                                           \
-        int32_t target;                                                                                             \
-        switch (ops::RunForm<ops::Width::w, ops::Src::a, ops::Src::b, Op::operator_, ops::Tail::t>(o, top, fc, target)) { \
-            case ops::Flow::Next: NEXT;                                                                             \
-            case ops::Flow::Jump: ip = code + target; POLL_BREAK(); NEXT;                                           \
-            case ops::Flow::Unfuse: goto unfuse;                                                                    \
-        }                                                                                                           \
-        goto unfuse;                                                                                                \
+#define VM_RUN_FORM(w, a, b, operator_, t)                                                                     \
+    {                                                                                                          \
+        const ops::FormResult r = ops::RunForm<ops::Width::w, ops::Src::a, ops::Src::b, Op::operator_, ops::Tail::t>( \
+            o, top, ops::FormContext{fp, gl, consts, orig + (o - 1 - code)});                                  \
+        if (r.flow == ops::Flow::Next) NEXT;                                                                   \
+        if (r.flow == ops::Flow::Unfuse) goto unfuse;                                                          \
+        ip = code + r.target;                                                                                  \
+        POLL_BREAK();                                                                                          \
+        NEXT;                                                                                                  \
     }
 
 #if BASIC_THREADED
