@@ -83,10 +83,10 @@ TEST(Codegen, TypedFormsWhereTheVariablesAreTyped) {
          "V_ElemField2\n  Load 0 1\n  LoadElem 0 0 1\n  GetField 1\n  GetField 0\nSK_Add\n  PushInt 3\n  Add\nStoreRef\n"
          "LLoad\n  Load 0 1\nRefElem 0 0 1\nFieldRef 0\nRef 0 1\nCallFixed\n  Call 0 1\nStoreRef\nReturn\n"},
         {"the library's named constants are literals: a whole number's push (typed, fused), a String of the constant table",
-         "Sub Main\n  Dim v, n As Long, s As String\n  If VarType(v) = vbString Then n = vbTextCompare\n  s = \"a\" & vbCrLf\nEnd Sub\n",
+         "Sub Main\n  Dim n As Long, s As String\n  If n = vbString Then n = vbTextCompare\n  s = \"a\" & vbCrLf\nEnd Sub\n",
          "main",
-         "Load 0 0\nCallBuiltin 47 1\nSKJ_Eq\n  PushInt 8\n  Eq\n  JumpIfFalse 16\nPushInt 1\nLStore\n  Store 0 1\n"
-         "PushConst 0\nPushConst 1\nConcat\nStore 0 2\nReturn\n"},
+         "LVKJ_Eq\n  Load 0 0\n  PushInt 8\n  Eq\n  JumpIfFalse 13\nPushInt 1\nLStore\n  Store 0 0\n"
+         "PushConst 0\nPushConst 1\nConcat\nStore 0 1\nReturn\n"},
         {"And / Or of conditions a jump tests: one jump on both; of a number, or not tested, the operator",
          "Sub Main\n  Dim a As Boolean, x As Long, y As Boolean\n  If a And x > 1 Then x = 0\n  If Not a Or x Then x = 0\n"
          "  y = a Or x > 1\nEnd Sub\n",
