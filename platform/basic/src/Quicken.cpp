@@ -360,21 +360,67 @@ class Quickener {
         if (known < 0) known = FixedFrameOf(prog_.procs[proc]) ? 1 : 0;
         return known == 1;
     }
+    // An untyped slot (a For loop's end and step, a Variant local) counts as a number's where
+    // every store into it stores what the code shows to be a number (a whole-number or
+    // Double constant, a variable declared as a number) and nothing else writes it or takes
+    // a reference to it.
     bool FixedFrameOf(const Proc& P) const {
         auto number = [](VT t) { return t == VT::Integer || t == VT::Long || t == VT::Single || t == VT::Double; };
         if (P.isApp || !P.defined || P.entry < 0 || P.retIsArray) return false;
         for (const Param& prm : P.params)
             if (prm.optional || prm.isArray || prm.paramArray || !number(prm.type)) return false;
-        for (const Value& init : P.slotInit)
-            if (!init.fixed || !number(init.t)) return false;
         if (P.nslots != static_cast<int>(P.params.size() + P.slotInit.size())) return false;
+        std::vector<uint8_t> loose(static_cast<size_t>(P.nslots), 0);  // the untyped slots
+        for (size_t k = 0; k < P.slotInit.size(); ++k) {
+            const Value& init = P.slotInit[k];
+            if (init.fixed && number(init.t)) continue;
+            if (init.fixed || init.t != VT::Empty) return false;
+            loose[P.params.size() + k] = 1;
+        }
+        auto isLoose = [&](int32_t scope, int32_t slot) {
+            return scope == 0 && slot >= 0 && static_cast<size_t>(slot) < loose.size() && loose[static_cast<size_t>(slot)];
+        };
+        // Whether the instruction at k pushes a number of a type the code fixes.
+        auto pushesNumber = [&](size_t k) {
+            const Op op = static_cast<Op>(prog_.code[k]);
+            const int32_t* o = &prog_.code[k + 1];
+            if (op == Op::PushInt || op == Op::PushLng) return true;
+            if (op == Op::PushConst)
+                return o[0] >= 0 && static_cast<size_t>(o[0]) < prog_.consts.size() && number(prog_.consts[o[0]].t);
+            if (op != Op::Load) return false;
+            if (o[0] == 1)
+                return o[1] >= 0 && static_cast<size_t>(o[1]) < prog_.globalInit.size() && prog_.globalInit[o[1]].fixed &&
+                       number(prog_.globalInit[o[1]].t);
+            if (o[0] != 0 || o[1] < 0 || o[1] >= P.nslots || loose[static_cast<size_t>(o[1])]) return false;
+            return true;  // a parameter or a typed local: a number (checked above)
+        };
         // Its code: from its entry to the next procedure's.
         size_t end = code_.size();
         for (const auto& [entry, proc] : entries_)
             if (entry > P.entry && static_cast<size_t>(entry) < end) end = static_cast<size_t>(entry);
-        for (size_t k = static_cast<size_t>(P.entry); k < end; k += 1 + Info(static_cast<Op>(prog_.code[k])).operands) {
+        size_t before = 0;  // the instruction before k
+        for (size_t k = static_cast<size_t>(P.entry); k < end; before = k, k += 1 + Info(static_cast<Op>(prog_.code[k])).operands) {
             const Op op = static_cast<Op>(prog_.code[k]);
+            const int32_t* o = &prog_.code[k + 1];
             if (op == Op::OnError || op == Op::Resume || op == Op::GoSub || op == Op::GoSubReturn) return false;
+            if (op == Op::ForEachInit || op == Op::ForEachNext) return false;
+            switch (op) {
+                case Op::Load: case Op::LoadElem: break;  // reads
+                case Op::Store:
+                    if (isLoose(o[0], o[1]) && (target_[k] || k == static_cast<size_t>(P.entry) || !pushesNumber(before))) return false;
+                    break;
+                case Op::ForInit: case Op::ForNext:  // the counter (its end and step are read)
+                    if (isLoose(o[0], o[1])) return false;
+                    break;
+                case Op::Ref: case Op::StoreElem: case Op::RefElem: case Op::Append: case Op::ReDim: case Op::Erase:
+                case Op::AutoNew:
+                    if (isLoose(o[0], o[1])) return false;
+                    break;
+                case Op::LetCheck:
+                    if (isLoose(o[1], o[2])) return false;
+                    break;
+                default: break;
+            }
         }
         return true;
     }

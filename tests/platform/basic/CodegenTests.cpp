@@ -29,11 +29,13 @@ TEST(Codegen, TypedFormsWhereTheVariablesAreTyped) {
     };
     const std::string sqr = "CallBuiltin " + std::to_string(basic::FindBuiltin("sqr")) + " 1\n";
     const Case cases[] = {
-        {"Long variables: the typed store form, Store and ForNext typed (a loop without Step: by one)",
+        {"Long variables: the typed store form, Store and ForNext typed (a loop without Step: by one); the loop's end "
+         "and step stored from constants: a frame of numbers, its return",
          "Sub Main\n  Dim i As Long, s As Long\n  For i = 1 To 10\n    s = s + i\n  Next i\nEnd Sub\n", "main",
          "PushInt 1\nLStore\n  Store 0 0\nPushInt 10\nStore 0 2\nPushInt 1\nStore 0 3\nForInit 0 0 2 35\n"
-         "LVVS_Add\n  Load 0 1\n  Load 0 0\n  Add\n  Store 0 1\nLForNext1\n  ForNext 0 0 2 20\nReturn\n"},
-        {"a Long counter with another Step, or with a Variant one: the general typed ForNext",
+         "LVVS_Add\n  Load 0 1\n  Load 0 0\n  Add\n  Store 0 1\nLForNext1\n  ForNext 0 0 2 20\nReturnFixed\n  Return\n"},
+        {"a Long counter with another Step, or with a Variant one: the general typed ForNext (the Variant step: the usual "
+         "frame)",
          "Sub Main\n  Dim i As Long, v\n  For i = 1 To 10 Step 2\n  Next i\n  For i = 1 To 10 Step v\n  Next i\nEnd Sub\n", "main",
          "PushInt 1\nLStore\n  Store 0 0\nPushInt 10\nStore 0 2\nPushInt 2\nStore 0 3\nForInit 0 0 2 25\nLForNext\n  ForNext 0 0 2 20\n"
          "PushInt 1\nLStore\n  Store 0 0\nPushInt 10\nStore 0 4\nLoad 0 1\nStore 0 5\nForInit 0 0 4 51\nLForNext\n  ForNext 0 0 4 46\nReturn\n"},

@@ -12,8 +12,27 @@ Function Code(a As Long, b As Long, c As Long) As Long
     Code = (a * 3 + b * 5 + c) Mod 10007
 End Function
 
+' Frames of numbers with a For loop (its end and step untyped slots) and a Variant local
+' holding numbers only; with a String limit, the usual frame.
+Function Count(ByVal n As Long) As Long
+    Dim k As Long, v
+    v = 2
+    For k = 1 To n Step 1
+        Count = Count + v
+    Next k
+End Function
+
+Function CountText(ByVal n As Long) As Long
+    Dim k As Long, t As String
+    t = CStr(n)
+    For k = 1 To t
+        CountText = CountText + Count(1)
+    Next k
+End Function
+
 Sub Main
     Dim i As Integer, l As Long, d As Double, v, w, s As String
+    Print Count(3); CountText(4); Count(0); Count(Count(2))  ' expect:  6  8  0  8
     i = 200
     On Error Resume Next
     l = i * i                                ' Integer * Integer overflows before the store
