@@ -1,3 +1,4 @@
+#include "TestObjects.h"
 #include "Vm.h"
 
 #include "Operators.h"
@@ -34,9 +35,12 @@ inline size_t FrameEnd(const Proc& P, int base) { return static_cast<size_t>(bas
 
 }  // namespace
 
-Vm::Vm(const Program& prog, VmHost& host, void* ownerWindow)
-    : prog_(prog), host_(host), code_(Quicken(prog)), dispatch_(MachineDispatch()) {
+Vm::Vm(const Program& prog, VmHost& host, void* ownerWindow) : Vm(prog, Quicken(prog), host, ownerWindow) {}
+
+Vm::Vm(const Program& prog, std::vector<int32_t> quickened, VmHost& host, void* ownerWindow)
+    : prog_(prog), host_(host), code_(std::move(quickened)), dispatch_(MachineDispatch()) {
     env_.ownerWindow = ownerWindow;
+    env_.program = &prog;
     env_.objects = &objects_;
     env_.compareText = prog.compareText;
     env_.optionBase = prog.optionBase;
@@ -77,6 +81,23 @@ void Vm::Reset() {
     lastResult_ = Value();
     assertPc_ = -1;
     objects_.Sweep();  // objects of the last run that held each other
+}
+
+TestState& Vm::Tests() { return TestsOf(env_); }
+Obj* Vm::NewTestObject(const std::string& progId) { return basic::NewTestObject(env_, progId); }
+
+void Vm::AbandonCalls() {
+    FlushPrint();
+    frames_.clear();
+    gosubs_.clear();
+    for (int k = 0; k < sp_; ++k) stack_[k] = Value();
+    sp_ = 0;
+    curFile_ = nullptr;
+    error_ = RunError();
+    lastResult_ = Value();
+    assertPc_ = -1;
+    skipBreakAt_ = -1;
+    slicedAt_ = false;
 }
 
 Err Vm::Enter(int proc) {

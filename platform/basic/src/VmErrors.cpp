@@ -37,6 +37,7 @@ bool Vm::TrapError(Err e, int at, const std::string& detail) {
     int k = static_cast<int>(frames_.size()) - 1;
     while (k >= 0 && (frames_[k].onError == 0 || frames_[k].inHandler)) --k;
     if (k < 0) return false;
+    if (k < consoleFloor_) return false;  // a console statement's error never reaches the script's handlers
     int failPc = at;
     while (static_cast<int>(frames_.size()) - 1 > k) {  // the error counts as the caller's call
         Frame f = frames_.back();

@@ -920,6 +920,7 @@ resume:  // after an error was trapped by On Error
                 }
                 case Op::End: case Op::Halt: {
                 end_program:
+                    if (consoleFloor_ > 0) FAIL(Err::EndInConsole);  // End or Stop called from the console
                     frames_.clear();
                     gosubs_.clear();
                     curFile_ = nullptr;
@@ -1012,6 +1013,10 @@ resume:  // after an error was trapped by On Error
                     op = static_cast<Op>(patch->op);
                     goto dispatch;
                 }
+                case Op::ConsoleEnd:  // a console statement has run (VmConsole.cpp): back to the debugger
+                    pc_ = static_cast<int>(o - 1 - code);
+                    sp_ = static_cast<int>(top - st);
+                    return RunStatus::Paused;
                 case Op::NewObject: case Op::CallMember: case Op::SetCheck: case Op::LetCheck: case Op::AutoNew: case Op::Is:
                     CHECK(ObjectOp(op, o, top));
                     break;
