@@ -94,7 +94,7 @@ void Compiler::ResumeStatement() {
         if (!AtStmtEnd()) Advance();
         Emit(Op::Resume, {0, 0});
     } else {
-        std::string label = Cur().kind == Tok::Number ? Cur().spelling : Cur().text;
+        std::string label = Cur().kind == Tok::Number ? Cur().spelling.str() : Cur().text.str();
         if (Cur().kind != Tok::Number && Cur().kind != Tok::Name) Fail(Err::Expected, "label");
         int line = Cur().line;
         Advance();

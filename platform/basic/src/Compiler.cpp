@@ -165,13 +165,15 @@ void Compiler::OptionStatement() {
             Advance();
             explicit_ = true;
             break;
-        case Kw::Base:
+        case Kw::Base: {
             Advance();
-            if (Cur().kind != Tok::Number || (Cur().value.i != 0 && Cur().value.i != 1) || Cur().value.t != VT::Integer)
+            const Value& number = Cur().value;
+            if (Cur().kind != Tok::Number || (number.i != 0 && number.i != 1) || number.t != VT::Integer)
                 Fail(Err::BadOptionBase);
-            base_ = Cur().value.i;
+            base_ = number.i;
             Advance();
             break;
+        }
         case Kw::Compare:
             Advance();
             if (Accept(Kw::Text)) compareText_ = prog_.compareText = true;

@@ -3,7 +3,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <new>
+#include <unordered_map>
 
 #include "Enable32.h"
 #include "lib/Lib.h"
@@ -23,11 +25,45 @@ bool IsNameChar(unsigned char c) { return IsLetter(c) || IsDigit(c) || c == '_' 
 
 bool IsKeyword(const std::string& w) { return IsReserved(KeywordOf(w)); }
 
+TokenEntry* TokenEntry::Empty() {
+    static TokenEntry* const empty = [] {
+        auto* e = new TokenEntry;  // made once, never freed
+        e->refs = -1;
+        return e;
+    }();
+    return empty;
+}
+
+TokenEntry* TokenEntry::Own(TokenEntry* e) {
+    if (e->refs == 1) return e;
+    auto copy = std::make_unique<TokenEntry>(*e);
+    copy->refs = 1;
+    Release(e);
+    return copy.release();
+}
+
+// A token is its entry's pointer, its line and its column: the scan of a long script holds
+// millions of them.
+static_assert(sizeof(Token) == sizeof(void*) + 2 * sizeof(int32_t));
+
 namespace {
+
+// The kind and the source text of a token: what its entry follows from.
+struct EntryKey {
+    Tok kind;
+    std::string_view bytes;
+    bool operator==(const EntryKey& o) const { return kind == o.kind && bytes == o.bytes; }
+};
+struct EntryKeyHash {
+    size_t operator()(const EntryKey& k) const { return std::hash<std::string_view>()(k.bytes) ^ static_cast<size_t>(k.kind); }
+};
 
 class Scanner {
    public:
     explicit Scanner(const std::string& src) : src_(src) {}
+    ~Scanner() { delete spare_; }
+    Scanner(const Scanner&) = delete;
+    Scanner& operator=(const Scanner&) = delete;
 
     std::vector<Token> Run() {
         // Every token but the last two takes at least one byte of the source, so this many
@@ -57,15 +93,49 @@ class Scanner {
     size_t lineStart_ = 0;
     bool space_ = false;
     std::vector<Token> out_;
+    // One entry for each distinct token text scanned so far; the tokens own them.
+    std::unordered_map<EntryKey, TokenEntry*, EntryKeyHash> entries_;
+    TokenEntry* spare_ = nullptr;  // an entry a token built and found the same as one before
+    bool shared_ = false;          // the last token was given an entry of entries_
+
+    std::string_view Bytes(size_t start) const { return std::string_view(src_).substr(start, pos_ - start); }
 
     char Peek(size_t k = 0) const { return pos_ + k < src_.size() ? src_[pos_ + k] : '\0'; }
 
-    Token& Add(Tok kind) {
-        Token& t = out_.emplace_back();
-        t.kind = kind;
-        t.line = line_;
+    // A token with a new entry of its own, for the caller to fill in.
+    TokenEntry& Add(Tok kind) {
+        std::unique_ptr<TokenEntry> e(spare_ ? spare_ : new TokenEntry);
+        spare_ = nullptr;
+        out_.emplace_back(kind, line_, e.get());
         space_ = false;
-        return t;
+        shared_ = false;
+        return *e.release();
+    }
+    // The token that covers the source from `start` to here, when one before covered the
+    // same text: it shares that one's entry.
+    bool AddShared(Tok kind, size_t start) {
+        auto found = entries_.find({kind, Bytes(start)});
+        if (found == entries_.end()) return false;
+        TokenEntry::Retain(found->second);
+        out_.emplace_back(kind, line_, found->second);
+        space_ = false;
+        shared_ = true;
+        return true;
+    }
+    // The last token, new, covers the source from `start` to here: its entry is kept for
+    // the next token of the same text, or it takes the entry kept before. An error's
+    // message is its own.
+    void Share(size_t start) {
+        Token& t = out_.back();
+        TokenEntry* e = t.ref_.entry_;
+        e->length = static_cast<int>(pos_ - start);
+        if (shared_ || t.kind == Tok::Error) return;
+        auto [at, added] = entries_.try_emplace({t.kind, Bytes(start)}, e);
+        if (added) return;
+        TokenEntry::Retain(at->second);
+        t.ref_.entry_ = at->second;
+        *e = TokenEntry();
+        spare_ = e;
     }
     // One Newline per run of line ends; it keeps the line of the statement it ends.
     void AddNewline() {
@@ -85,8 +155,7 @@ class Scanner {
     // Every front hands over lines up to this length whole; a longer one is an error on its line.
     void CheckLineLength() {
         if (pos_ - lineStart_ <= ENA_MAX_LINE_LENGTH) return;
-        Token& t = Add(Tok::Error);
-        t.text = ErrText(Err::LineTooLong, std::to_string(ENA_MAX_LINE_LENGTH));
+        Add(Tok::Error).text = ErrText(Err::LineTooLong, std::to_string(ENA_MAX_LINE_LENGTH));
     }
 
     // Where each token starts and how long it is (the language server's ranges).
@@ -94,8 +163,9 @@ class Scanner {
         const size_t before = out_.size(), start = pos_, lineStart = lineStart_;
         NextToken();
         if (out_.size() > before) {
-            out_.back().column = static_cast<int>(start - lineStart);
-            out_.back().length = static_cast<int>(pos_ - start);
+            // Past the longest line a token's column is the line's limit (the line is an error).
+            out_.back().column = static_cast<int>(std::min<size_t>(start - lineStart, ENA_MAX_LINE_LENGTH + 1));
+            Share(start);
         }
     }
 
@@ -133,20 +203,15 @@ class Scanner {
         if (c == '#' && ScanDate()) return;
         static const std::string kOps = "+-*/\\^&=<>(),;:.#";
         if (c != 0 && kOps.find(static_cast<char>(c)) != std::string::npos) {
-            Token& t = Add(Tok::Op);
-            t.text = std::string(1, static_cast<char>(c));
-            ++pos_;
-            if ((c == '<' && (Peek() == '=' || Peek() == '>')) || (c == '>' && Peek() == '=')) {
-                t.text += Peek();
-                ++pos_;
-            }
+            const size_t start = pos_++;
+            if ((c == '<' && (Peek() == '=' || Peek() == '>')) || (c == '>' && Peek() == '=')) ++pos_;
+            if (!AddShared(Tok::Op, start)) Add(Tok::Op).text.assign(src_, start, pos_ - start);
             return;
         }
-        Token& t = Add(Tok::Error);
         char buf[32];
         if (c >= 0x20 && c < 0x7F) std::snprintf(buf, sizeof buf, "'%c'", c);
         else std::snprintf(buf, sizeof buf, "byte 0x%02X", c);
-        t.text = ErrText(Err::BadCharacter, buf);
+        Add(Tok::Error).text = ErrText(Err::BadCharacter, buf);
         ++pos_;
     }
 
@@ -158,21 +223,22 @@ class Scanner {
             SkipToLineEnd();
             return;
         }
-        Token& t = Add(Tok::Name);
-        t.spelling.assign(src_, start, n);
-        t.text.resize(n);
-        for (size_t k = 0; k < n; ++k) t.text[k] = os::LowerAscii(src_[start + k]);
-        t.kw = KeywordOf(t.text);
-        char s = Peek();
+        char s = Peek(), suffix = 0;
         // A suffix, unless it starts something else ("a&b" is a & b, "x!y" is unusual).
         if (s == '%' || s == '$' || s == '!' || s == '#' || s == '@' ||
             (s == '&' && !IsNameStart(static_cast<unsigned char>(Peek(1))))) {
             if (!(s == '!' && IsNameStart(static_cast<unsigned char>(Peek(1))))) {
-                t.suffix = s;
-                t.spelling += s;
+                suffix = s;
                 ++pos_;
             }
         }
+        if (AddShared(Tok::Name, start)) return;
+        TokenEntry& e = Add(Tok::Name);
+        e.spelling.assign(src_, start, pos_ - start);
+        e.text.resize(n);
+        for (size_t k = 0; k < n; ++k) e.text[k] = os::LowerAscii(src_[start + k]);
+        e.kw = KeywordOf(e.text);
+        e.suffix = suffix;
     }
 
     void ScanNumber() {
@@ -200,18 +266,19 @@ class Scanner {
             suffix = s;
             ++pos_;
         }
+        if (AddShared(Tok::Number, start)) return;
         double d = std::strtod(text.c_str(), nullptr);
-        Token& t = Add(Tok::Number);
+        TokenEntry& t = Add(Tok::Number);
         t.spelling = text;
         if (!std::isfinite(d)) {
-            t.kind = Tok::Error;
+            out_.back().kind = Tok::Error;
             t.text = ErrText(Err::NumberOverflow, text.substr(0, 40));
             return;
         }
         MakeNumber(t, d, real, suffix);
     }
 
-    void MakeNumber(Token& t, double d, bool real, char suffix) {
+    void MakeNumber(TokenEntry& t, double d, bool real, char suffix) {
         switch (suffix) {
             case '%':
                 if (d != std::floor(d) || d > 32767 || d < -32768) return Fail(t, Err::NumberOverflow);
@@ -237,8 +304,9 @@ class Scanner {
         else t.value = Value::Dbl(d);
     }
 
-    void Fail(Token& t, Err e) {
-        t.kind = Tok::Error;
+    // The last token, as an error.
+    void Fail(TokenEntry& t, Err e) {
+        out_.back().kind = Tok::Error;
         t.text = ErrText(e, t.spelling.substr(0, 40));
     }
 
@@ -272,15 +340,16 @@ class Scanner {
         if (!lib::ParseDate(text, serial)) {
             // Digits and separators alone are meant as a date: say it is none (#2/30/2026#).
             if (letter || comma) return false;
-            Token& t = Add(Tok::Error);
-            t.text = ErrText(Err::BadDate, "#" + text + "#");
+            Add(Tok::Error).text = ErrText(Err::BadDate, "#" + text + "#");
             pos_ = end + 1;
             return true;
         }
-        Token& t = Add(Tok::Number);
+        const size_t start = pos_;
+        pos_ = end + 1;
+        if (AddShared(Tok::Number, start)) return true;
+        TokenEntry& t = Add(Tok::Number);
         t.spelling = "#" + text + "#";
         t.value = Value::Date(serial);
-        pos_ = end + 1;
         return true;
     }
 
@@ -302,7 +371,8 @@ class Scanner {
         }
         char suffix = 0;
         if (Peek() == '&' || Peek() == '%') suffix = Peek(), ++pos_;
-        Token& t = Add(Tok::Number);
+        if (AddShared(Tok::Number, start)) return;
+        TokenEntry& t = Add(Tok::Number);
         t.spelling = src_.substr(start, pos_ - start);
         if (digits == 0 || overflow) return Fail(t, digits == 0 ? Err::BadNumber : Err::NumberOverflow);
         // Up to 16 bits make an Integer (&HFFFF is -1), more a Long, as Basic reads them.
@@ -312,12 +382,11 @@ class Scanner {
     }
 
     void ScanString() {
-        ++pos_;
+        const size_t start = pos_++;
         std::string text;
         for (;;) {
             if (pos_ >= src_.size() || Peek() == '\r' || Peek() == '\n') {
-                Token& t = Add(Tok::Error);
-                t.text = ErrText(Err::UnterminatedString);
+                Add(Tok::Error).text = ErrText(Err::UnterminatedString);
                 return;
             }
             char c = src_[pos_++];
@@ -331,8 +400,7 @@ class Scanner {
             }
             text += c;
         }
-        Token& t = Add(Tok::String);
-        t.text = std::move(text);
+        if (!AddShared(Tok::String, start)) Add(Tok::String).text = std::move(text);
     }
 };
 
