@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <memory>
 #include <new>
-#include <unordered_map>
+#include <algorithm>
+#include <bit>
 
 #include "Enable32.h"
 #include "lib/Lib.h"
@@ -35,11 +36,33 @@ TokenEntry* TokenEntry::Empty() {
 }
 
 TokenEntry* TokenEntry::Own(TokenEntry* e) {
-    if (e->refs == 1) return e;
+    if (!e->table && e->refs == 1) return e;
     auto copy = std::make_unique<TokenEntry>(*e);
+    copy->table = nullptr;
     copy->refs = 1;
     Release(e);
     return copy.release();
+}
+
+TokenEntry* TokenTable::Keep(TokenEntry&& e) {
+    if (blocks_.empty() || blocks_.back().used == blocks_.back().capacity) {
+        // Blocks grow with the script: one for a short one, few allocations for a long one.
+        const size_t capacity = blocks_.empty() ? 64 : std::min<size_t>(blocks_.back().capacity * 2, 4096);
+        blocks_.reserve(blocks_.size() + 1);
+        blocks_.push_back({std::allocator<TokenEntry>().allocate(capacity), 0, capacity});
+    }
+    Block& b = blocks_.back();
+    TokenEntry* kept = std::construct_at(b.entries + b.used, std::move(e));
+    ++b.used;
+    kept->table = this;
+    return kept;
+}
+
+TokenTable::~TokenTable() {
+    for (const Block& b : blocks_) {
+        std::destroy_n(b.entries, b.used);
+        std::allocator<TokenEntry>().deallocate(b.entries, b.capacity);
+    }
 }
 
 // A token is its entry's pointer, its line and its column: the scan of a long script holds
@@ -48,22 +71,95 @@ static_assert(sizeof(Token) == sizeof(void*) + 2 * sizeof(int32_t));
 
 namespace {
 
-// The kind and the source text of a token: what its entry follows from.
-struct EntryKey {
-    Tok kind;
-    std::string_view bytes;
-    bool operator==(const EntryKey& o) const { return kind == o.kind && bytes == o.bytes; }
+// The entries of the operators and the line ends, the same in every script: made once for
+// the process, shared by every scan and never counted.
+struct FixedEntries {
+    TokenEntry* ops[128] = {};  // one-character operators, by their character
+    TokenEntry *lessEqual, *greaterEqual, *notEqual;
+    TokenEntry *lf, *crlf, *cr;
+
+    static const FixedEntries& Get() {
+        static const FixedEntries* const fixed = new FixedEntries;
+        return *fixed;
+    }
+
+   private:
+    FixedEntries() {
+        for (char c : std::string_view("+-*/\\^&=<>(),;:.#")) ops[static_cast<unsigned char>(c)] = Make(Tok::Op, std::string(1, c));
+        lessEqual = Make(Tok::Op, "<=");
+        greaterEqual = Make(Tok::Op, ">=");
+        notEqual = Make(Tok::Op, "<>");
+        lf = Make(Tok::Newline, "\n");
+        crlf = Make(Tok::Newline, "\r\n");
+        cr = Make(Tok::Newline, "\r");
+    }
+    static TokenEntry* Make(Tok kind, const std::string& source) {
+        auto* e = new TokenEntry;
+        e->refs = -1;
+        e->kind = kind;
+        e->length = static_cast<int>(source.size());
+        if (kind == Tok::Op) e->text = source;
+        return e;
+    }
 };
-struct EntryKeyHash {
-    size_t operator()(const EntryKey& k) const { return std::hash<std::string_view>()(k.bytes) ^ static_cast<size_t>(k.kind); }
+
+// The entries of the scan by the kind and the source text of their tokens, open addressing.
+class EntryIndex {
+   public:
+    // Room for about as many texts as a source of this size has: most scripts never regrow.
+    explicit EntryIndex(size_t sourceSize) : slots_(std::bit_ceil(std::clamp<size_t>(sourceSize / 8, 64, 1024))) {}
+
+    TokenEntry* Find(Tok kind, std::string_view bytes, uint32_t hash) const {
+        for (size_t k = hash & (slots_.size() - 1);; k = (k + 1) & (slots_.size() - 1)) {
+            const Slot& s = slots_[k];
+            if (!s.entry) return nullptr;
+            if (s.hash == hash && s.entry->kind == kind && Same(s, bytes)) return s.entry;
+        }
+    }
+    // The entry of a token whose text is `bytes`, found by none before.
+    void Add(const char* bytes, uint32_t hash, TokenEntry* e) {
+        if (2 * (count_ + 1) > slots_.size()) Grow();
+        Put({bytes, e, hash});
+        ++count_;
+    }
+    static uint32_t Hash(Tok kind, std::string_view bytes) {
+        uint32_t h = 2166136261u ^ static_cast<uint32_t>(kind);
+        for (char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        return h;
+    }
+
+   private:
+    struct Slot {
+        const char* bytes;  // in the source, which outlives the scan; as long as the entry's length
+        TokenEntry* entry;
+        uint32_t hash;
+    };
+    std::vector<Slot> slots_;
+    size_t count_ = 0;
+
+    // Most texts are a few bytes: compared here rather than by a call.
+    static bool Same(const Slot& s, std::string_view bytes) {
+        if (static_cast<size_t>(s.entry->length) != bytes.size()) return false;
+        for (size_t k = 0; k < bytes.size(); ++k)
+            if (s.bytes[k] != bytes[k]) return false;
+        return true;
+    }
+    void Put(const Slot& s) {
+        size_t k = s.hash & (slots_.size() - 1);
+        while (slots_[k].entry) k = (k + 1) & (slots_.size() - 1);
+        slots_[k] = s;
+    }
+    void Grow() {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        for (const Slot& s : old)
+            if (s.entry) Put(s);
+    }
 };
 
 class Scanner {
    public:
-    explicit Scanner(const std::string& src) : src_(src) {}
-    ~Scanner() { delete spare_; }
-    Scanner(const Scanner&) = delete;
-    Scanner& operator=(const Scanner&) = delete;
+    explicit Scanner(const std::string& src) : src_(src), index_(src.size()) { scratch_.refs = -1; }
 
     std::vector<Token> Run() {
         // Every token but the last two takes at least one byte of the source, so this many
@@ -79,6 +175,7 @@ class Scanner {
         while (pos_ < src_.size()) Next();
         CheckLineLength();
         AddNewline();
+        if (pending_) Keep();
         Token end;
         end.kind = Tok::End;
         end.line = line_;
@@ -91,51 +188,94 @@ class Scanner {
     size_t pos_ = 0;
     int line_ = 1;
     size_t lineStart_ = 0;
+    int column_ = 0;  // of the token being read
     bool space_ = false;
-    std::vector<Token> out_;
-    // One entry for each distinct token text scanned so far; the tokens own them.
-    std::unordered_map<EntryKey, TokenEntry*, EntryKeyHash> entries_;
-    TokenEntry* spare_ = nullptr;  // an entry a token built and found the same as one before
-    bool shared_ = false;          // the last token was given an entry of entries_
+    // The scan's own hold on its table, until the scan is over.
+    struct Hold {
+        TokenTable* table = new TokenTable;
+        Hold() { table->Retain(); }
+        ~Hold() { table->Release(); }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    } hold_;
+    TokenTable* const table_ = hold_.table;
+    EntryIndex index_;
+    // The entry of the last token while it is being read; the token then shares an entry
+    // of the table for the same text or keeps this one there.
+    TokenEntry scratch_;
+    bool pending_ = false;
+    std::vector<Token> out_;  // after scratch_: goes first
 
     std::string_view Bytes(size_t start) const { return std::string_view(src_).substr(start, pos_ - start); }
 
     char Peek(size_t k = 0) const { return pos_ + k < src_.size() ? src_[pos_ + k] : '\0'; }
 
-    // A token with a new entry of its own, for the caller to fill in.
+    // A token whose entry the caller fills in.
     TokenEntry& Add(Tok kind) {
-        std::unique_ptr<TokenEntry> e(spare_ ? spare_ : new TokenEntry);
-        spare_ = nullptr;
-        out_.emplace_back(kind, line_, e.get());
+        if (pending_) Keep();  // a Newline before its line's error: an entry of its own
+        scratch_.suffix = 0;
+        scratch_.kw = Kw::None;
+        scratch_.length = 0;
+        scratch_.text.clear();
+        scratch_.spelling.clear();
+        scratch_.value = Value();
+        out_.emplace_back(kind, line_, column_, &scratch_);
+        pending_ = true;
         space_ = false;
-        shared_ = false;
-        return *e.release();
+        return scratch_;
     }
     // The token that covers the source from `start` to here, when one before covered the
     // same text: it shares that one's entry.
     bool AddShared(Tok kind, size_t start) {
-        auto found = entries_.find({kind, Bytes(start)});
-        if (found == entries_.end()) return false;
-        TokenEntry::Retain(found->second);
-        out_.emplace_back(kind, line_, found->second);
+        TokenEntry* found = index_.Find(kind, Bytes(start), EntryIndex::Hash(kind, Bytes(start)));
+        if (!found) return false;
+        if (pending_) Keep();
+        table_->Retain();
+        out_.emplace_back(kind, line_, column_, found);
         space_ = false;
-        shared_ = true;
         return true;
     }
-    // The last token, new, covers the source from `start` to here: its entry is kept for
-    // the next token of the same text, or it takes the entry kept before. An error's
-    // message is its own.
-    void Share(size_t start) {
+    void AddFixed(TokenEntry* e) {
+        if (pending_) Keep();
+        out_.emplace_back(e->kind, line_, column_, e);
+        space_ = false;
+    }
+    // The last token gets its entry into the table.
+    TokenEntry* Keep() {
         Token& t = out_.back();
-        TokenEntry* e = t.ref_.entry_;
-        e->length = static_cast<int>(pos_ - start);
-        if (shared_ || t.kind == Tok::Error) return;
-        auto [at, added] = entries_.try_emplace({t.kind, Bytes(start)}, e);
-        if (added) return;
-        TokenEntry::Retain(at->second);
-        t.ref_.entry_ = at->second;
-        *e = TokenEntry();
-        spare_ = e;
+        scratch_.kind = t.kind;
+        TokenEntry* kept = table_->Keep(std::move(scratch_));
+        scratch_.refs = -1;
+        table_->Retain();
+        t.ref_.entry_ = kept;
+        pending_ = false;
+        return kept;
+    }
+    // The last token, new, covers the source from `start` to here: it shares the entry of
+    // one before of the same text, or its entry is kept for those after. An error's message
+    // is its own.
+    void Share(size_t start) {
+        if (!pending_) return;
+        scratch_.length = static_cast<int>(pos_ - start);
+        const Tok kind = out_.back().kind;
+        if (kind == Tok::Error) {
+            Keep();
+            return;
+        }
+        if (kind == Tok::Newline && pos_ - start <= 2) {
+            const FixedEntries& fixed = FixedEntries::Get();
+            out_.back().ref_.entry_ = src_[start] == '\n' ? fixed.lf : pos_ - start == 2 ? fixed.crlf : fixed.cr;
+            pending_ = false;
+            return;
+        }
+        const uint32_t hash = EntryIndex::Hash(kind, Bytes(start));
+        if (TokenEntry* found = index_.Find(kind, Bytes(start), hash)) {
+            table_->Retain();
+            out_.back().ref_.entry_ = found;
+            pending_ = false;
+            return;
+        }
+        index_.Add(src_.data() + start, hash, Keep());
     }
     // One Newline per run of line ends; it keeps the line of the statement it ends.
     void AddNewline() {
@@ -160,16 +300,14 @@ class Scanner {
 
     // Where each token starts and how long it is (the language server's ranges).
     void Next() {
-        const size_t before = out_.size(), start = pos_, lineStart = lineStart_;
+        const size_t before = out_.size(), start = pos_;
+        // Past the longest line a token's column is the line's limit (the line is an error).
+        column_ = static_cast<int>(std::min<size_t>(start - lineStart_, ENA_MAX_LINE_LENGTH + 1));
         NextToken();
-        if (out_.size() > before) {
-            // Past the longest line a token's column is the line's limit (the line is an error).
-            out_.back().column = static_cast<int>(std::min<size_t>(start - lineStart, ENA_MAX_LINE_LENGTH + 1));
-            Share(start);
-        }
+        if (out_.size() > before) Share(start);
     }
 
-    void NextToken() {
+    [[gnu::always_inline]] void NextToken() {
         unsigned char c = static_cast<unsigned char>(Peek());
         if (c == '\r' || c == '\n') {
             EndOfLine();
@@ -203,9 +341,14 @@ class Scanner {
         if (c == '#' && ScanDate()) return;
         static const std::string kOps = "+-*/\\^&=<>(),;:.#";
         if (c != 0 && kOps.find(static_cast<char>(c)) != std::string::npos) {
-            const size_t start = pos_++;
-            if ((c == '<' && (Peek() == '=' || Peek() == '>')) || (c == '>' && Peek() == '=')) ++pos_;
-            if (!AddShared(Tok::Op, start)) Add(Tok::Op).text.assign(src_, start, pos_ - start);
+            const FixedEntries& fixed = FixedEntries::Get();
+            ++pos_;
+            TokenEntry* e = fixed.ops[c];
+            if (c == '<' && Peek() == '=') e = fixed.lessEqual;
+            else if (c == '<' && Peek() == '>') e = fixed.notEqual;
+            else if (c == '>' && Peek() == '=') e = fixed.greaterEqual;
+            if (e != fixed.ops[c]) ++pos_;
+            AddFixed(e);
             return;
         }
         char buf[32];

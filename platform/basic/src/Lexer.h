@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -25,11 +26,15 @@ enum class Tok : uint8_t {
     End,
 };
 
+class TokenTable;
+
 // What a token says besides its place. It follows from the source text the token covers,
 // so a scan makes one for each distinct text and its tokens share it: a script's thousand
-// "x" are one entry. Tokens count their holders; changing a shared one copies it first.
+// "x" are one entry. Changing a token's field gives it an entry of its own first.
 struct TokenEntry {
-    int32_t refs = 1;  // the tokens holding it; the shared empty entry is never counted (-1)
+    TokenTable* table = nullptr;  // the scan's table that holds it, or none (an entry of its own)
+    int32_t refs = 1;  // of an entry of its own: the tokens holding it (-1: never counted)
+    Tok kind = Tok::End;  // of the tokens that share it
     char suffix = 0;
     Kw kw = Kw::None;
     int length = 0;    // bytes of source it covers
@@ -39,15 +44,45 @@ struct TokenEntry {
 
     // The entry of a default token (kind End, no text), shared by every thread.
     static TokenEntry* Empty();
-    static void Retain(TokenEntry* e) {
-        if (e->refs > 0) ++e->refs;
-    }
-    static void Release(TokenEntry* e) {
-        if (e->refs > 0 && --e->refs == 0) delete e;
-    }
+    inline static void Retain(TokenEntry* e);
+    inline static void Release(TokenEntry* e);
     // An entry of its own for a token about to change one of its fields.
     static TokenEntry* Own(TokenEntry* e);
 };
+
+// The entries of one scan, in blocks: freed when the last token holding one of them goes.
+// A count for all of them, not one for each, keeps making and dropping tokens cheap.
+class TokenTable {
+   public:
+    void Retain() { ++refs_; }
+    void Release() {
+        if (--refs_ == 0) delete this;
+    }
+    // A place for the entry, which stays put while the table lives.
+    TokenEntry* Keep(TokenEntry&& e);
+
+    TokenTable() = default;
+    TokenTable(const TokenTable&) = delete;
+    TokenTable& operator=(const TokenTable&) = delete;
+    ~TokenTable();
+
+   private:
+    struct Block {
+        TokenEntry* entries;  // room for `capacity`, the first `used` made
+        size_t used, capacity;
+    };
+    int64_t refs_ = 0;
+    std::vector<Block> blocks_;
+};
+
+void TokenEntry::Retain(TokenEntry* e) {
+    if (e->table) e->table->Retain();
+    else if (e->refs > 0) ++e->refs;
+}
+void TokenEntry::Release(TokenEntry* e) {
+    if (e->table) e->table->Release();
+    else if (e->refs > 0 && --e->refs == 0) delete e;
+}
 
 // The fields of a token that live in its entry, each read (and written) like the member it
 // stands for: t.text == "x", t.kw == Kw::Dim, PushValue(t.value). They all are the one
@@ -146,7 +181,7 @@ struct Token {
 
     Token() : ref_{TokenEntry::Empty()} {}
     // A token holding `entry` (one reference handed over).
-    Token(Tok k, int ln, TokenEntry* entry) : ref_{entry}, line(ln), kind(k) {}
+    Token(Tok k, int ln, int col, TokenEntry* entry) : ref_{entry}, line(ln), column(col), kind(k) {}
     Token(const Token& o) : ref_{o.ref_.entry_}, line(o.line), column(o.column), kind(o.kind) { TokenEntry::Retain(ref_.entry_); }
     Token(Token&& o) noexcept : ref_{o.ref_.entry_}, line(o.line), column(o.column), kind(o.kind) {
         o.ref_.entry_ = TokenEntry::Empty();
