@@ -38,6 +38,10 @@ bool ReadTextFile(const std::string& path, std::string& text, std::string* why) 
     }
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(NativePath(path).c_str(), "rb"), &std::fclose);
     if (!in) return fail("it cannot be opened");
+    // Room for the whole file at once: a long one then is not copied as it grows.
+    std::error_code sizeError;
+    const auto size = std::filesystem::file_size(std::filesystem::path(NativePath(path)), sizeError);
+    if (!sizeError && size <= MaxTextFileBytes) text.reserve(static_cast<size_t>(size));
     char chunk[65536];
     for (;;) {
         const size_t got = std::fread(chunk, 1, sizeof chunk, in.get());

@@ -44,6 +44,20 @@ TEST(ExpandDirectives, RecordsWhereEveryLineCameFrom) {
     for (const Case& c : cases) EXPECT_EQ(Origins(c.text), c.origins) << c.text;
 }
 
+// A text without directives goes out line by line, each line ended by CR LF, as a text
+// with one does.
+TEST(ExpandDirectives, APlainTextKeepsItsLinesEndedByCrLf) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"a\r\n\rb\nc", "a\r\n\r\nb\r\nc\r\n"},
+        {"a\n\n", "a\r\n\r\n"},
+        {"\xEF\xBB\xBF" "a\nb", "a\r\nb\r\n"},
+        {"\xEF\xBB\xBF", "\r\n"},
+        {std::string("a\0b\nc", 5), "a\r\n"},
+        {"\n", "\r\n"},
+    };
+    for (const auto& [text, expanded] : cases) EXPECT_EQ(enable::ExpandDirectives(text, "").text, expanded) << text;
+}
+
 TEST(ExpandDirectives, NamesEachIncludedFileOnceAsItWasOpened) {
     const auto expanded = enable::ExpandDirectives("'$INCLUDE fixtures/outer.bas\n'$i fixtures/util.bas\n'$i a\\x.bas",
                                                    "fixtures/include/");

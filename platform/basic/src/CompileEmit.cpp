@@ -3,6 +3,21 @@
 
 namespace basic::compiler {
 
+// Room for the code of the tokens, about two words each: a long script's code arrays then
+// never regrow, which would hold each old array beside its new one (and leave the old one's
+// memory with the process). Room never written costs no memory; a 32-bit build cannot spare
+// the address space, nor can a system that refuses it: they grow as they go.
+void Compiler::ReserveCode() {
+    if (sizeof(void*) < 8) return;
+    const size_t words = std::min(2 * toks_.size(), kMaxCode + 64);
+    try {
+        prog_.code.reserve(words);
+        prog_.lines.reserve(words);
+        prog_.stmt.reserve(words);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
 void Compiler::BeginStatement() {
     line_ = Cur().line;
     pendingStmt_ = !constMode_;

@@ -11,6 +11,7 @@ namespace compiler {
 
 bool Compiler::Run() {
     ExpandWith();
+    ReserveCode();
     CollectHeaders();
     headerIndex_ = 0;
     p_ = 0;

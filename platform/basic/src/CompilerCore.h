@@ -262,6 +262,7 @@ class Compiler : private TokenCursor {
     // ---- emitting ----------------------------------------------------------------------
 
     int Here() const { return static_cast<int>(prog_.code.size()); }
+    void ReserveCode();
     void BeginStatement();
     void Word(int32_t w);
     void Emit(Op op, std::initializer_list<int32_t> operands = {});
