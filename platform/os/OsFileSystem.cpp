@@ -8,6 +8,10 @@ namespace os {
 
 std::vector<std::string> SplitTextLines(const std::string& text) {
     std::vector<std::string> lines;
+    // As many as the line ends and one: a long text's list is made once, not regrown.
+    size_t ends = 0;
+    for (size_t i = 0; i < text.size(); ++i) ends += text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
+    lines.reserve(ends + 1);
     std::string line;
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
