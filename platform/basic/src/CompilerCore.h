@@ -194,6 +194,7 @@ class Compiler : private TokenCursor {
     bool pendingStmt_ = false;
     int calls_ = 0;
     bool singleLineIf_ = false;
+    bool nextPending_ = false;  // "Next j, i" closed j's For: the enclosing one's Next stands at "i"
     // The options of each module of a linked project (ModuleLinker.h), kept while another's
     // part is read.
     struct ModuleOptions {
