@@ -161,7 +161,15 @@ struct EntryRef {
 
 }  // namespace token_field
 
-struct Token {
+// Windows compilers give each run of bit-fields of one type its own unit; a token's column
+// and kind share one, as elsewhere.
+#if defined(_WIN32) && defined(__GNUC__) && !defined(__clang__)
+#define BASIC_TOKEN_LAYOUT __attribute__((gcc_struct))
+#else
+#define BASIC_TOKEN_LAYOUT
+#endif
+
+struct BASIC_TOKEN_LAYOUT Token {
     // The entry's fields: text (a Name's lower case, a String's contents, an Op, an Error's
     // message), spelling (the name or number as written, for messages), value (a Number's),
     // kw (a Name's word of the language, or Kw::None), suffix (a Name's % & ! # $ @, or 0)
