@@ -27,6 +27,7 @@ bool Compiler::Run() {
         prog_.mainProc = main->second;
     prog_.optionBase = base_;
     KeepScope();
+    FinishLines();
     return diags_.empty();
 }
 
