@@ -26,9 +26,21 @@ bool IsNameChar(unsigned char c) { return IsLetter(c) || IsDigit(c) || c == '_' 
 
 bool IsKeyword(const std::string& w) { return IsReserved(KeywordOf(w)); }
 
+// Entries that live as long as the library: made in static storage and never destroyed (a
+// token may outlive the other statics), never counted, so never freed either.
+namespace {
+
+template <class T>
+T* MadeOnce() {
+    alignas(T) static unsigned char storage[sizeof(T)];
+    return new (storage) T;
+}
+
+}  // namespace
+
 TokenEntry* TokenEntry::Empty() {
     static TokenEntry* const empty = [] {
-        auto* e = new TokenEntry;  // made once, never freed
+        TokenEntry* e = MadeOnce<TokenEntry>();
         e->refs = -1;
         return e;
     }();
@@ -73,17 +85,17 @@ namespace {
 
 // The entries of the operators and the line ends, the same in every script: made once for
 // the process, shared by every scan and never counted.
-struct FixedEntries {
+class FixedEntries {
+   public:
     TokenEntry* ops[128] = {};  // one-character operators, by their character
     TokenEntry *lessEqual, *greaterEqual, *notEqual;
     TokenEntry *lf, *crlf, *cr;
 
     static const FixedEntries& Get() {
-        static const FixedEntries* const fixed = new FixedEntries;
+        static const FixedEntries* const fixed = MadeOnce<FixedEntries>();
         return *fixed;
     }
 
-   private:
     FixedEntries() {
         for (char c : std::string_view("+-*/\\^&=<>(),;:.#")) ops[static_cast<unsigned char>(c)] = Make(Tok::Op, std::string(1, c));
         lessEqual = Make(Tok::Op, "<=");
@@ -93,8 +105,13 @@ struct FixedEntries {
         crlf = Make(Tok::Newline, "\r\n");
         cr = Make(Tok::Newline, "\r");
     }
-    static TokenEntry* Make(Tok kind, const std::string& source) {
-        auto* e = new TokenEntry;
+
+   private:
+    TokenEntry entries_[23];
+    size_t made_ = 0;
+
+    TokenEntry* Make(Tok kind, const std::string& source) {
+        TokenEntry* e = &entries_[made_++];
         e->refs = -1;
         e->kind = kind;
         e->length = static_cast<int>(source.size());
