@@ -190,6 +190,7 @@ class Scanner {
             out_.reserve(src_.size() / 3 + 16);
         }
         while (pos_ < src_.size()) Next();
+        column_ = 0;  // what the end of the text adds has no place of its own
         CheckLineLength();
         AddNewline();
         if (pending_) Keep();
@@ -229,7 +230,7 @@ class Scanner {
 
     // A token whose entry the caller fills in.
     TokenEntry& Add(Tok kind) {
-        if (pending_) Keep();  // a Newline before its line's error: an entry of its own
+        if (pending_) KeepEarlier();
         scratch_.suffix = 0;
         scratch_.kw = Kw::None;
         scratch_.length = 0;
@@ -246,16 +247,22 @@ class Scanner {
     bool AddShared(Tok kind, size_t start) {
         TokenEntry* found = index_.Find(kind, Bytes(start), EntryIndex::Hash(kind, Bytes(start)));
         if (!found) return false;
-        if (pending_) Keep();
+        if (pending_) KeepEarlier();
         table_->Retain();
         out_.emplace_back(kind, line_, column_, found);
         space_ = false;
         return true;
     }
     void AddFixed(TokenEntry* e) {
-        if (pending_) Keep();
+        if (pending_) KeepEarlier();
         out_.emplace_back(e->kind, line_, column_, e);
         space_ = false;
+    }
+    // A token read before another in one step (a Newline before its line's error): an entry
+    // of its own, and only the last one of the step has its place.
+    void KeepEarlier() {
+        Keep();
+        out_.back().column = 0;
     }
     // The last token gets its entry into the table.
     TokenEntry* Keep() {
