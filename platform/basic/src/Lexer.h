@@ -161,8 +161,8 @@ struct EntryRef {
 
 }  // namespace token_field
 
-// Windows compilers give each run of bit-fields of one type its own unit; a token's column
-// and kind share one, as elsewhere.
+// Windows' layout of bit-fields starts a new unit where the field's type changes: with the
+// other layout a token's column and kind share one, as on every other system.
 #if defined(_WIN32) && defined(__GNUC__) && !defined(__clang__)
 #define BASIC_TOKEN_LAYOUT __attribute__((gcc_struct))
 #else
@@ -184,7 +184,7 @@ struct BASIC_TOKEN_LAYOUT Token {
         token_field::Scalar<int, &TokenEntry::length> length;
     };
     int line = 0;         // 1-based line in the whole source
-    int column : 24 = 0;  // 0-based byte offset in its line (at most ENA_MAX_LINE_LENGTH)
+    int column : 24 = 0;  // 0-based byte offset in its line (past the longest line, that limit)
     Tok kind : 8 = Tok::End;
 
     Token() : ref_{TokenEntry::Empty()} {}
