@@ -13,6 +13,10 @@ void Compiler::Statement() {
     if (stmtNesting_ > kMaxBlockDepth) Fail(Err::NestingTooDeep);
     EmitTerminations();  // what the statement before released
     depth_ = 0;
+    if (nextPending_) {  // "Next j, i" where no For is open around j's
+        nextPending_ = false;
+        Fail(Err::NoBlock, "Next");
+    }
     if (Cur().kind == Tok::Newline || AtOp(":")) {
         Advance();
         return;

@@ -275,7 +275,8 @@ class Preprocessor {
         const bool negative = TokenCursor::IsOp(toks_[v], "-");
         if (negative) ++v;
         if (toks_[v].kind != Tok::Number) return;
-        const int id = (negative ? -1 : 1) * toks_[v].value.i;
+        const Value number = toks_[v].value;
+        const int id = (negative ? -1 : 1) * number.i;
         ClassModule& c = header_.classes[currentClass_];
         if (id == 0) c.defaultMember = toks_[at + 1].text;
         else if (id == -4) c.enumMember = toks_[at + 1].text;

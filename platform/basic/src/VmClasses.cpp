@@ -19,6 +19,40 @@ Value LeftOut(const Param& prm) {
 
 }  // namespace
 
+bool Vm::ClassCall(Op op, const int32_t* o, const Value* top) const {
+    if (op == Op::CallMember) return top - o[1] - 1 >= stack_.data() + frames_.back().base && AsInstance(top[-o[1] - 1]);
+    return op == Op::LetCheck && !o[0] && AsInstance(top[-1]);
+}
+
+Err Vm::ClassOp(Op op, const int32_t* o, Value* frame) {
+    switch (op) {
+        case Op::CallMember: return CallInstanceMember(o);
+        case Op::LetCheck: {  // x = obj: its default member's value
+            const Err e = CallDefaultMember(stack_[sp_ - 1], 0, true);
+            return e == Err::NoSuchMember ? Err::WrongArgCount : e;
+        }
+        case Op::Terminate: return objects_.HasRetired() ? CallTermination(o[0]) : Err::None;
+        case Op::RaiseEvent: return RaiseEvent(o[0], o[1]);
+        case Op::EventNext: {
+            bool called = false;
+            return NextEventHandler(o[0], o[1], called);
+        }
+        case Op::ReleaseLocals: ReleaseLocals(frame); return Err::None;
+        case Op::Dup: {  // (the frame's room counts the copy)
+            Value copy(stack_[sp_ - 1]);
+            stack_[sp_++] = std::move(copy);
+            return Err::None;
+        }
+        case Op::IfObject: {
+            const Value& v = Deref(o[0] == 0 ? frame[o[1]] : globals_[o[1]]);
+            if (v.t == VT::Object && v.o) pc_ = o[2];
+            return Err::None;
+        }
+        case Op::CheckClass: return CheckClass(stack_[sp_ - 1], o[0]);
+        default: return Err::InvalidCall;
+    }
+}
+
 Obj* Vm::MakeInstance(int classValue) {
     const int k = classValue - kFirstClassId;
     if (k < 0 || k >= static_cast<int>(prog_.classes.size())) return nullptr;
