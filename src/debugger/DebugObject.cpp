@@ -262,6 +262,7 @@ void TDebugObject::CompileScript() {
     if (Compiled) {
         PlaceBreakpoints();
         ArmBreakpoints();
+        ArmFunctionBreakpoints();
     }
 }
 
@@ -334,6 +335,8 @@ TDebugStop TDebugObject::Outcome(bool failedBefore, int previousLine, bool& atSt
     case enable::TStopReason::Stop: return TDebugStop::Stop;
     case enable::TStopReason::Assert: return TDebugStop::Assert;
     case enable::TStopReason::End: return TDebugStop::End;
+    case enable::TStopReason::Function: return TDebugStop::FunctionBreakpoint;
+    case enable::TStopReason::Cursor: return TDebugStop::Cursor;
     default: return TDebugStop::Step;
     }
 }
@@ -348,6 +351,8 @@ void TDebugObject::Go() {
     StopReason = TDebugStop::None;
     bool atStatementStart = true;
     TDebugStop stop = TDebugStop::None;
+    // A run to a line: the interpreter stops there itself.
+    if (runTarget_ > 0) Engine->SetRunTarget(runTarget_);
     while (stop == TDebugStop::None) {
         // A pause waits for a statement's start, where a step can go on from.
         if (StopRequested && atStatementStart) {
@@ -390,9 +395,12 @@ void TDebugObject::Go() {
 }
 
 void TDebugObject::StopGo(TDebugStop stop) {
+    if (runTarget_ > 0) Engine->SetRunTarget(0);
+    runTarget_ = 0;
     if (stop != TDebugStop::End) {
         const int line = Engine->CurrentLine();
-        if (stop != TDebugStop::Error && stop != TDebugStop::Pause) os::MessageBeep(DefaultBeep);
+        if (stop != TDebugStop::Error && stop != TDebugStop::Pause && stop != TDebugStop::Cursor)
+            os::MessageBeep(DefaultBeep);
         // The line it stopped at is shown whatever Animate says.
         if (IsLinked() && DocumentLine(line) > 0) editorlink::HiLight(EditorView.Get(), DocumentLine(line) - 1);
         const int breakpoint = BreakpointIndex(BreakpointLine(line));
@@ -424,6 +432,10 @@ const char* DebugStopName(TDebugStop stop) {
     case TDebugStop::Assert: return "Assert";
     case TDebugStop::Pause: return "Pause";
     case TDebugStop::End: return "End";
+    case TDebugStop::Goto: return "Goto";
+    case TDebugStop::Restart: return "Restart";
+    case TDebugStop::FunctionBreakpoint: return "FunctionBreakpoint";
+    case TDebugStop::Cursor: return "Cursor";
     }
     return "None";
 }

@@ -47,11 +47,21 @@ namespace {
     X(enaClearBreakpoints)                \
     X(enaGetLineInfo)
 
+// Set next statement, run to cursor, function breakpoints and restart frame: bound
+// together when the library has them all.
+#define ENABLE_EXECUTION_ENTRY_POINTS(X) \
+    X(enaSetNextLineA)                   \
+    X(enaSetRunTarget)                   \
+    X(enaSetFunctionBreakpointA)         \
+    X(enaClearFunctionBreakpoints)       \
+    X(enaRestartFrameA)
+
 struct TEntryPoints {
 #define DECLARE_ENTRY(name) decltype(&::name) name = nullptr;
     ENABLE_ENTRY_POINTS(DECLARE_ENTRY)
     ENABLE_DEBUG_VIEW_ENTRY_POINTS(DECLARE_ENTRY)
     ENABLE_BREAK_MODE_ENTRY_POINTS(DECLARE_ENTRY)
+    ENABLE_EXECUTION_ENTRY_POINTS(DECLARE_ENTRY)
 #undef DECLARE_ENTRY
 };
 
@@ -88,6 +98,7 @@ void LoadEngineLibrary(const std::string& path) {
     ENABLE_ENTRY_POINTS(LOOK_UP_ENTRY)
     ENABLE_DEBUG_VIEW_ENTRY_POINTS(LOOK_UP_ENTRY)
     ENABLE_BREAK_MODE_ENTRY_POINTS(LOOK_UP_ENTRY)
+    ENABLE_EXECUTION_ENTRY_POINTS(LOOK_UP_ENTRY)
 #undef LOOK_UP_ENTRY
 }
 
@@ -105,6 +116,15 @@ bool HasBreakMode() {
     bool all = true;
 #define PRESENT(name) all = all && e.name != nullptr;
     ENABLE_BREAK_MODE_ENTRY_POINTS(PRESENT)
+#undef PRESENT
+    return all;
+}
+
+bool HasExecution() {
+    const TEntryPoints& e = Entries();
+    bool all = true;
+#define PRESENT(name) all = all && e.name != nullptr;
+    ENABLE_EXECUTION_ENTRY_POINTS(PRESENT)
 #undef PRESENT
     return all;
 }
@@ -167,6 +187,21 @@ int32_t SetBreakpoint(TEnContext context, int32_t line, const char* condition, c
 int32_t ClearBreakpoints(TEnContext context) { return CallEntry(Entries().enaClearBreakpoints, context); }
 int32_t GetLineInfo(TEnContext context, int32_t line, int32_t* canStop, int32_t* next) {
     return CallEntry(Entries().enaGetLineInfo, context, line, canStop, next);
+}
+
+int32_t SetNextLine(TEnContext context, int32_t line, int32_t testOnly, char* message, int32_t size) {
+    return CallEntry(Entries().enaSetNextLineA, context, line, testOnly, message, size);
+}
+int32_t SetRunTarget(TEnContext context, int32_t line) { return CallEntry(Entries().enaSetRunTarget, context, line); }
+int32_t SetFunctionBreakpoint(TEnContext context, const char* name, const char* condition, const char* hitCondition,
+                              int32_t* line, char* message, int32_t size) {
+    return CallEntry(Entries().enaSetFunctionBreakpointA, context, name, condition, hitCondition, line, message, size);
+}
+int32_t ClearFunctionBreakpoints(TEnContext context) {
+    return CallEntry(Entries().enaClearFunctionBreakpoints, context);
+}
+int32_t RestartFrame(TEnContext context, int32_t frame, char* message, int32_t size) {
+    return CallEntry(Entries().enaRestartFrameA, context, frame, message, size);
 }
 
 }  // namespace enable

@@ -50,4 +50,13 @@ int32_t SetBreakpoint(TEnContext context, int32_t line, const char* condition, c
 int32_t ClearBreakpoints(TEnContext context);
 int32_t GetLineInfo(TEnContext context, int32_t line, int32_t* canStop, int32_t* next);
 
+// Set next statement, run to cursor, function breakpoints, restart frame (include/Enable32.h).
+bool HasExecution();
+int32_t SetNextLine(TEnContext context, int32_t line, int32_t testOnly, char* message, int32_t size);
+int32_t SetRunTarget(TEnContext context, int32_t line);
+int32_t SetFunctionBreakpoint(TEnContext context, const char* name, const char* condition, const char* hitCondition,
+                              int32_t* line, char* message, int32_t size);
+int32_t ClearFunctionBreakpoints(TEnContext context);
+int32_t RestartFrame(TEnContext context, int32_t frame, char* message, int32_t size);
+
 }  // namespace enable

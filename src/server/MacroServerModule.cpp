@@ -1,5 +1,6 @@
 #include "src/server/MacroServerModule.h"
 
+#include "src/debugger/DebugExecution.h"
 #include "src/debugger/DebugInquiry.h"
 #include "src/debugger/DebugObject.h"
 #include "src/runtime/RunMacro.h"
@@ -56,6 +57,19 @@ TMacroServerModule::TMacroServerModule(IClient* client) : TServerModule(client, 
     });
     launcher.RegisterReplyCommand("DebugBreakpoint", [](IInterface*, char* buffer, int32_t capacity) {
         DebugBreakpoint(buffer, capacity);
+    });
+    // Moving the paused run and stopping it where a front asks.
+    launcher.RegisterReplyCommand("DebugJump", [](IInterface*, char* buffer, int32_t capacity) {
+        DebugJump(buffer, capacity);
+    });
+    launcher.RegisterReplyCommand("DebugRunTo", [](IInterface*, char* buffer, int32_t capacity) {
+        DebugRunTo(buffer, capacity);
+    });
+    launcher.RegisterReplyCommand("DebugRestartFrame", [](IInterface*, char* buffer, int32_t capacity) {
+        DebugRestartFrame(buffer, capacity);
+    });
+    launcher.RegisterReplyCommand("DebugFunctionBreakpoint", [](IInterface*, char* buffer, int32_t capacity) {
+        DebugFunctionBreakpoint(buffer, capacity);
     });
 
     if (TestProcessRegistration) TestProcessRegistration(launcher);

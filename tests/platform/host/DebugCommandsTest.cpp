@@ -100,7 +100,7 @@ TEST(DebugCommands, BreakpointsNameTheirFileConditionAndPassCount) {
 }
 
 TEST(DebugCommands, WhatIsNotUnderstoodSaysWhy) {
-    for (const char* line : {"stepp", "step 2", "break", "break 0", "break x", "break 1 2", "clear", "edit",
+    for (const char* line : {"stepp", "step 2", "break", "break 0", "break 1x", "break x.y", "break 1 2", "clear Twice if x", "jump", "jump x", "until 0", "restart x", "restart -1", "clear", "edit",
                              "edit x text", "window", "window list", "list all", "quit now", "print", "?", "frame",
                              "frame -1", "frame x", "stack 1", "out now", "help me", "break 5 if", "break 5 hits",
                              "break 5 hits if x", "break 5 when x", "break a.inc:0", "break a.inc:", "clear 5 if x"}) {
