@@ -314,6 +314,10 @@ class Vm {
     BreakPatch* PatchAt(int pc);
     // The patch of pc, made (Op::Break over the instruction) when there is none.
     BreakPatch& PatchFor(int pc);
+    // The statement starts of a whole-source line, from an index of them by line made at
+    // the first need (setting a breakpoint looks a line up, never the whole code).
+    std::vector<int> StatementStartsOn(int line);
+    std::vector<std::pair<int, int>> lineStarts_;  // (line, pc), in order
     // The patches nothing wants any more undone.
     void DropIdlePatches();
     // A pass of a line breakpoint's patch: counted, its condition and hit count tested.

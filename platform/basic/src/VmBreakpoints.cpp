@@ -84,13 +84,9 @@ bool Vm::SetBreakpoint(int line, std::shared_ptr<const WatchCode> condition, con
         return true;
     }
     const int index = static_cast<int>(breakpoints_.size());
-    bool placed = false;
-    for (size_t pc = 0; pc < prog_.stmt.size() && pc < code_.size(); ++pc) {
-        if (!prog_.stmt[pc] || prog_.lines[pc] != line) continue;
-        PatchFor(static_cast<int>(pc)).breakpoint = index;
-        placed = true;
-    }
-    if (!placed) return false;
+    const std::vector<int> starts = StatementStartsOn(line);
+    if (starts.empty()) return false;
+    for (int pc : starts) PatchFor(pc).breakpoint = index;
     Breakpoint b;
     for (const Breakpoint& before : cleared_)
         if (before.line == line && before.Same(conditionText, hit)) b = before;
@@ -126,6 +122,19 @@ Vm::BreakPatch& Vm::PatchFor(int pc) {
     patch.op = code_[static_cast<size_t>(pc)];
     code_[static_cast<size_t>(pc)] = static_cast<int32_t>(Op::Break);
     return *patches_.insert(at, patch);
+}
+
+std::vector<int> Vm::StatementStartsOn(int line) {
+    if (lineStarts_.empty()) {
+        for (size_t pc = 0; pc < prog_.stmt.size() && pc < code_.size(); ++pc)
+            if (prog_.stmt[pc]) lineStarts_.push_back({prog_.lines[pc], static_cast<int>(pc)});
+        std::sort(lineStarts_.begin(), lineStarts_.end());
+    }
+    std::vector<int> starts;
+    for (auto at = std::lower_bound(lineStarts_.begin(), lineStarts_.end(), std::make_pair(line, -1));
+         at != lineStarts_.end() && at->first == line; ++at)
+        starts.push_back(at->second);
+    return starts;
 }
 
 void Vm::DropIdlePatches() {

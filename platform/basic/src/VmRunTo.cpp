@@ -6,13 +6,9 @@ namespace basic {
 
 bool Vm::SetRunTarget(int line) {
     ClearRunTarget();
-    bool placed = false;
-    for (size_t pc = 0; pc < prog_.stmt.size() && pc < code_.size(); ++pc) {
-        if (!prog_.stmt[pc] || prog_.lines[pc] != line) continue;
-        PatchFor(static_cast<int>(pc)).target = true;
-        placed = true;
-    }
-    return placed;
+    const std::vector<int> starts = StatementStartsOn(line);
+    for (int pc : starts) PatchFor(pc).target = true;
+    return !starts.empty();
 }
 
 void Vm::ClearRunTarget() {
