@@ -1081,4 +1081,57 @@ TEST_F(DapSession, FunctionBreakpointsStopOnEntry) {
     EXPECT_EQ(Run(), expected);
 }
 
+// While the script runs, the requests that move it or set function breakpoints are
+// answered at once with the reason, and the run goes on; at an error they are refused.
+TEST_F(DapSession, MovingRequestsDuringARunAndAtAnError) {
+    const std::string program = ScratchFile("endless-moving.bas", Endless);
+    Start(program);
+    Ask("configurationDone");
+    Ask("gotoTargets", "{\"source\":{\"path\":" + TJson(program).Text() + "},\"line\":4}", true);
+    Ask("goto", "{\"threadId\":1,\"targetId\":1}", true);
+    Ask("restartFrame", "{\"frameId\":1}", true);
+    Ask("setFunctionBreakpoints", "{\"breakpoints\":[{\"name\":\"Main\"}]}", true);
+    Ask("pause", "{\"threadId\":1}", true);
+    Ask("terminate");
+    Ask("disconnect");
+    const std::vector<std::string> expected = {
+        "initialize",
+        "launch",
+        "initialized",
+        "configurationDone",
+        "gotoTargets failed: the script is running",
+        "goto failed: the script is running",
+        "restartFrame failed: the script is running",
+        "setFunctionBreakpoints (the script is running)",
+        "pause",
+        "stopped pause",
+        "terminate",
+        "exited 0",
+        "terminated",
+        "disconnect",
+    };
+    EXPECT_EQ(Run(), expected);
+
+    const std::string faulty = ScratchFile("faulty-moving.bas", Faulty);
+    seq = 0;
+    Start(faulty, ",\"answer\":\"ok\"");
+    Ask("configurationDone");
+    Ask("gotoTargets", "{\"source\":{\"path\":" + TJson(faulty).Text() + "},\"line\":3}");
+    Ask("restartFrame", "{\"frameId\":1}");
+    Ask("disconnect");
+    const std::vector<std::string> error = {
+        "initialize",
+        "launch",
+        "initialized",
+        "configurationDone",
+        "output stdout before\n",
+        "output stdout [ZUZ/Iziziz] Division by zero\n",
+        "stopped exception: Division by zero",
+        "gotoTargets failed: the run stopped at an error and cannot go on",
+        "restartFrame failed: the run stopped at an error and cannot go on",
+        "disconnect",
+    };
+    EXPECT_EQ(Run(), error);
+}
+
 }  // namespace
