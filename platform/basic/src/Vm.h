@@ -286,10 +286,12 @@ class Vm {
     struct EntryBreakpoint {
         int proc = -1;
         std::shared_ptr<const WatchCode> condition;
+        std::string conditionText;
         HitCondition hit;
         int64_t hits = 0;
     };
     std::vector<EntryBreakpoint> entryBreakpoints_;
+    std::vector<EntryBreakpoint> entryCleared_;  // the last ones cleared, whose passes a re-set keeps
     // By call depth: the arguments of the call at that depth as they came in (kept for the
     // procedures that assign their parameters, once a debug run is prepared).
     std::vector<std::vector<Value>> entryArgs_;

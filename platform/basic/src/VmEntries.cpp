@@ -54,19 +54,26 @@ void Vm::PrepareDebugRun() {
     }
 }
 
-void Vm::SetEntryBreakpoint(int proc, std::shared_ptr<const WatchCode> condition, const std::string&,
+void Vm::SetEntryBreakpoint(int proc, std::shared_ptr<const WatchCode> condition, const std::string& conditionText,
                             HitCondition hit) {
     const Proc& P = prog_.procs[static_cast<size_t>(proc)];
     if (P.isApp || P.entry < 0 || static_cast<size_t>(P.entry) >= code_.size()) return;
     EntryBreakpoint b;
+    // Set again with the same condition and hit count (after a clear too): its passes stay.
+    for (const EntryBreakpoint& before : entryCleared_)
+        if (before.proc == proc && before.conditionText == conditionText && before.hit.test == hit.test &&
+            before.hit.n == hit.n)
+            b.hits = before.hits;
     b.proc = proc;
     b.condition = std::move(condition);
+    b.conditionText = conditionText;
     b.hit = hit;
     entryBreakpoints_.push_back(std::move(b));
     PatchFor(P.entry).entry = true;
 }
 
 void Vm::ClearEntryBreakpoints() {
+    entryCleared_ = std::move(entryBreakpoints_);
     entryBreakpoints_.clear();
     for (BreakPatch& patch : patches_) {
         if (!patch.entry) continue;

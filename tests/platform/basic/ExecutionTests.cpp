@@ -72,6 +72,7 @@ std::string Reason(int32_t reason) {
 }
 
 // Actions: "b N" (a breakpoint), "f NAME[ | CONDITION[ | HITS]]" (a function breakpoint),
+// "clear functions",
 // "go", "step", "jump N", "test N" (a jump only asked), "restart K", "until N" (a run to
 // line N, the target cleared after).
 std::vector<std::string> Drive(const Case& c) {
@@ -113,6 +114,8 @@ std::vector<std::string> Drive(const Case& c) {
                 log.push_back(std::string("refused: ") + message);
             else
                 log.push_back("function at " + std::to_string(line));
+        } else if (verb == "clear") {
+            enaClearFunctionBreakpoints(s.handle());
         } else if (verb == "go" || verb == "until") {
             if (verb == "until" && enaSetRunTarget(s.handle(), number) != 0) log.push_back("no target");
             int32_t r = 0;
@@ -202,6 +205,10 @@ const Case kCases[] = {
      {"refused: Nothing is not a procedure of the script",
       "refused: the condition count + does not compile as an expression that only reads",
       "refused: the hit count >> 2 is not understood (5, = 5, >= 5, > 5, < 5, <= 5 or % 5)", "function at 10"}},
+    // set again (after a clear too) with the same hit count, it keeps counting: the second call stops
+    {"function_breakpoint_set_again_keeps_its_passes", kRestart,
+     {"f sum | | % 2", "b 15", "go", "clear functions", "f sum | | % 2", "restart 1", "go"},
+     {"function at 10", "15 breakpoint", "function at 10", "restarted", "10 function"}},
     {"function_breakpoint_not_at_a_jump_to_the_start", kBlocks, {"f twice", "go", "jump 21", "go"},
      {"function at 21", "print: s 1 ", "print: 21", "print: count 1 ", "21 function", "jump 21", "print: end 42 ",
       "end"}},
