@@ -30,6 +30,16 @@ bool AssignsParameter(const Program& prog, int proc) {
     return false;
 }
 
+// A value that holds nothing it must count or free: a number, a date, Empty, Null.
+bool Unowned(VT t) {
+    switch (t) {
+    case VT::Empty: case VT::Null: case VT::Integer: case VT::Long: case VT::Single: case VT::Double:
+    case VT::Boolean: case VT::Date: case VT::Byte: case VT::Currency: case VT::Missing:
+        return true;
+    default: return false;
+    }
+}
+
 // A cell's own copy of a value: an array or a record is copied whole.
 Value OwnCopy(const Value& v) {
     if ((v.t == VT::Array || v.t == VT::Record) && v.a) {
@@ -93,11 +103,20 @@ bool Vm::EntryPassed(int pc, bool testing) {
         const size_t depth = frames_.size() - 1;
         if (entryArgs_.size() <= depth) entryArgs_.resize(depth + 1);
         std::vector<Value>& kept = entryArgs_[depth];
-        kept.clear();
-        for (size_t k = 0; k < prog_.procs[proc].params.size(); ++k) {
-            const Value& arg = stack_[static_cast<size_t>(f.base) + k];
+        const size_t params = prog_.procs[proc].params.size();
+        kept.resize(params);  // the cells of the last call at this depth are reused
+        const Value* arg = stack_.data() + f.base;
+        for (size_t k = 0; k < params; ++k, ++arg) {
+            Value& keep = kept[k];
+            // The usual argument, a number, is copied word for word (this runs at every call).
+            if (Unowned(arg->t) && Unowned(keep.t)) {
+                keep.t = arg->t;
+                keep.bits = arg->bits;
+                continue;
+            }
             // A reference keeps pointing at the caller's variable: nothing to keep.
-            kept.push_back(arg.t == VT::Ref || arg.t == VT::ElemRef ? Value() : OwnCopy(arg));
+            if (arg->t == VT::Ref || arg->t == VT::ElemRef) keep = Value();
+            else keep = OwnCopy(*arg);
         }
     }
     if (!testing) return false;
