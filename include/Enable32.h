@@ -211,8 +211,9 @@ enum {
     enaStopAssert = 5,      // a Debug.Assert whose condition was false
     enaStopSlice = 6,       // enaDebugRun's time slice is over; nothing else stopped it
     enaStopEnd = 7,         // Main has returned
-    enaStopFunction = 8,    // a function breakpoint, on entry to its procedure
-    enaStopCursor = 9       // the line of enaSetRunTarget (run to cursor)
+    // 8 to 10: the stops at errors and data breakpoints
+    enaStopFunction = 11,   // a function breakpoint, on entry to its procedure
+    enaStopCursor = 12      // the line of enaSetRunTarget (run to cursor)
 };
 
 typedef struct TEnStopInfo {
