@@ -10,12 +10,14 @@
 #include "src/debugger/DebugObject.h"
 #include "src/host/MessageHelpers.h"
 
-bool TDebugObject::Movable(std::string& why) const {
+bool TDebugObject::Movable(std::string& why) {
     why.clear();
     if (Running || InEngineCall()) why = "the script is running";
     else if (StopReason == TDebugStop::Error) why = "the run stopped at an error and cannot go on";
     else if (!Paused()) why = "the script is not paused";
     else if (!Engine->HasExecution()) why = "the interpreter library cannot move a run";
+    // The lines asked for are the edited text's; the run is the compiled one's.
+    else if (IsDocumentDirty()) why = "the document has changed since it was compiled (a step or Go compiles it again)";
     return why.empty();
 }
 

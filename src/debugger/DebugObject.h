@@ -217,7 +217,7 @@ private:
     std::vector<TFunctionBreakpoint> functionBreakpoints_;
     void ArmFunctionBreakpoints();
     // Whether the script stands where it can be moved; else why not.
-    bool Movable(std::string& why) const;
+    bool Movable(std::string& why);
     // The engine's refusal about engine lines, told in the front's lines.
     std::string FrontText(std::string message, int engineLine, const std::string& asked) const;
     int runTarget_ = 0;  // the engine line the next Go runs to, 0 none
