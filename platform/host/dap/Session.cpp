@@ -31,6 +31,7 @@ constexpr int MaxFrames = 1000;
 // More breakpoints in one file are answered unverified: the editor sets each as a user does.
 constexpr size_t MaxBreakpoints = 250;
 constexpr const char* RunningText = "the script is running";
+constexpr size_t MaxGotoTargets = 256;  // answered goto targets kept for goto
 
 enum class TRunState { NotStarted, Stopped, Running, Ended };
 
@@ -158,9 +159,10 @@ private:
     int nextBreakpointId_ = 1;
     THandles<TContainer> containers_;
     std::unique_ptr<TBoxAnswerer> answerer_;
-    // The goto targets answered since the session began (id: the position from 1): the
-    // file (empty: the program) and the line from 0.
-    std::vector<std::pair<std::string, int>> gotoTargets_;
+    // The last goto targets answered, by id: the file (empty: the program) and the line
+    // from 0. A client asking for ever more keeps only the newest.
+    std::map<int, std::pair<std::string, int>> gotoTargets_;
+    int nextGotoTarget_ = 1;
     // The client's function breakpoints, as set: the procedure's name, its id, and for the
     // entry of Main (which the launch's first step has passed) what the front decides.
     struct TFunctionBreakpoint {
@@ -799,9 +801,11 @@ void TDapSession::GotoTargets(const TJson& request, const TJson& arguments) {
     if (line < 0) return Fail(request, "line " + std::to_string(asked) + " is no line");
     const auto reply = module_.Jump(*file, line, true);
     if (!reply.done) return Fail(request, ClientLines(reply.message, line));
-    gotoTargets_.push_back({*file, line});
+    if (gotoTargets_.size() >= MaxGotoTargets) gotoTargets_.erase(gotoTargets_.begin());
+    const int id = nextGotoTarget_++;
+    gotoTargets_[id] = {*file, line};
     TJson target = TJson::Object()
-                       .Set("id", static_cast<int>(gotoTargets_.size()))
+                       .Set("id", id)
                        .Set("label", "line " + std::to_string(asked))
                        .Set("line", asked);
     Respond(request, TJson::Object().Set("targets", TJson::Array().Push(std::move(target))));
@@ -810,9 +814,9 @@ void TDapSession::GotoTargets(const TJson& request, const TJson& arguments) {
 void TDapSession::Goto(const TJson& request, const TJson& arguments) {
     if (!Stopped(request)) return;
     const int id = arguments.IntOr("targetId", 0);
-    if (id < 1 || id > static_cast<int>(gotoTargets_.size()))
-        return Fail(request, "no goto target " + std::to_string(id));
-    const auto& [file, line] = gotoTargets_[static_cast<size_t>(id - 1)];
+    const auto found = gotoTargets_.find(id);
+    if (found == gotoTargets_.end()) return Fail(request, "no goto target " + std::to_string(id));
+    const auto [file, line] = found->second;
     const auto reply = module_.Jump(file, line, false);
     if (!reply.done) return Fail(request, ClientLines(reply.message, line));
     Respond(request);
