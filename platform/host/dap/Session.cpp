@@ -854,6 +854,14 @@ void TDapSession::SetFunctionBreakpoints(const TJson& request, const TJson& argu
             unverified(refusal);
             continue;
         }
+        // The excess of a flood: unverified, the first one saying why.
+        if (answered.Items().size() >= MaxBreakpoints) {
+            TJson item = TJson::Object().Set("verified", false);
+            if (answered.Items().size() == MaxBreakpoints)
+                item.Set("message", "only the first " + std::to_string(MaxBreakpoints) + " function breakpoints are set");
+            answered.Push(std::move(item));
+            continue;
+        }
         if (name.empty() || name.size() > MaxExpression || (name + condition + hits).find('|') != std::string::npos) {
             unverified(name.empty() ? "a function breakpoint needs a name" : "no procedure is named so");
             continue;

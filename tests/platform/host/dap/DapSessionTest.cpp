@@ -208,7 +208,8 @@ protected:
             text += " " + body.StringOr("exceptionId") + ": " + body.StringOr("description");
             const TJson* details = body.Find("details");
             if (details && !details->StringOr("stackTrace").empty()) text += " (" + details->StringOr("stackTrace") + ")";
-        } else if (command == "setBreakpoints" && body.Find("breakpoints")->Items().size() > 20) {
+        } else if ((command == "setBreakpoints" || command == "setFunctionBreakpoints") &&
+                   body.Find("breakpoints")->Items().size() > 20) {
             // Many: how many were answered, how many verified, the first refusal.
             const auto& items = body.Find("breakpoints")->Items();
             const auto verified =
@@ -283,6 +284,12 @@ std::string ManyLines() {
     std::string text = "Sub Main\n";
     for (int i = 0; i < 1500; ++i) text += "    x = 1\n";
     return text + "End Sub\n";
+}
+
+std::string ManyFunctionBreakpoints() {
+    std::string items;
+    for (int k = 0; k < 10000; ++k) items += (k ? "," : "") + std::string("{\"name\":\"Main\"}");
+    return "{\"breakpoints\":[" + items + "]}";
 }
 
 std::string ManyBreakpoints() {
@@ -386,6 +393,10 @@ TEST_F(DapSession, HostileInputIsAnsweredAndNothingHangs) {
              {"setBreakpoints", Breakpoints("PROGRAM", ManyBreakpoints())}, {"disconnect"}},
          {"launch", "initialized", "setBreakpoints 100000: 250 verified (only the first 250 breakpoints of a file are set)",
           "disconnect"}},
+        {"10,000 function breakpoints in one request", ManyLines(), "", "", {
+             {"setFunctionBreakpoints", ManyFunctionBreakpoints()}, {"disconnect"}},
+         {"launch", "initialized",
+          "setFunctionBreakpoints 10000: 250 verified (only the first 250 function breakpoints are set)", "disconnect"}},
         {"a folder as the program", "", directory, "", {{"disconnect"}},
          {"launch failed: cannot open " + directory + ": it is a folder", "disconnect"}},
         {"a program over 64 MB", "", huge, "", {{"disconnect"}},
