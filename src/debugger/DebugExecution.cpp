@@ -4,6 +4,7 @@
 #include "src/debugger/DebugExecution.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "src/debugger/DebugExecutionWire.h"
