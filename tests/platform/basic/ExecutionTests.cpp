@@ -52,6 +52,22 @@ const char* kRestart =
     "    Sum = start\n"                                                // 15
     "End Function\n";                                                  // 16
 
+const char* kCopies =
+    "Type Pt\n"                                                       // 1
+    "    X As Long\n"                                                 // 2
+    "End Type\n"                                                      // 3
+    "Sub Main\n"                                                      // 4
+    "    Dim a(1 To 2) As Long, p As Pt\n"                            // 5
+    "    a(1) = 1: p.X = 5\n"                                         // 6
+    "    Change a, p, \"s\", 7, 8\n"                                 // 7
+    "    Print a(1); p.X\n"                                           // 8
+    "End Sub\n"                                                       // 9
+    "Sub Change(ByVal v As Variant, q As Pt, ByVal t As String, ParamArray rest())\n"  // 10
+    "    Print v(1); q.X; t; rest(0) + rest(1)\n"                     // 11
+    "    v(1) = 100: q.X = 500: t = t & \"!\": rest(0) = 70\n"       // 12
+    "    Print v(1); q.X; t; rest(0) + rest(1)\n"                     // 13
+    "End Sub\n";                                                      // 14
+
 struct Case {
     const char* name;
     const char* source;
@@ -189,6 +205,11 @@ const Case kCases[] = {
       "refused: no frame -1: the calls in progress are 0 to 1", "print: total 16 n 0 calls 1 ", "end"}},
     {"restart_then_step", kRestart, {"b 12", "go", "restart 0", "step", "step"},
      {"12 breakpoint", "restarted", "11 step", "12 breakpoint"}},
+    // an array, a string and a ParamArray by value come back as they came in, whatever the call
+    // did to them; the record by reference is the caller's as it is now
+    {"restart_with_copies_as_they_came_in", kCopies, {"b 13", "go", "restart 0", "go", "go"},
+     {"print:  1  5 s 15 ", "13 breakpoint", "restarted", "print:  1  500 s 15 ", "13 breakpoint",
+      "print:  100  500 s! 78 ", "print:  1  500 ", "end"}},
     {"run_to_a_line", kRestart, {"until 14", "until 6"},
      {"14 cursor", "6 cursor"}},
     {"run_to_stops_earlier_at_a_breakpoint", kRestart, {"b 10", "until 14", "go"},
