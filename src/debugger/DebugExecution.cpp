@@ -76,9 +76,14 @@ TDebugObject::TMoveAnswer TDebugObject::RestartFrame(int frame) {
     return answer;
 }
 
+void TDebugObject::ArmRunTo() {
+    if (runToLine_ <= 0 || !Engine) return;
+    if (const auto engineLine = EngineLineOf(IncludedFile(runToFile_), runToLine_)) Engine->SetRunTarget(*engineLine);
+}
+
 TDebugObject::TMoveAnswer TDebugObject::AimRunTo(const std::string& file, int line) {
     TMoveAnswer answer;
-    runTarget_ = 0;
+    runToLine_ = 0;
     if (Running || InEngineCall()) {
         answer.message = "the script is running";
         return answer;
@@ -94,12 +99,12 @@ TDebugObject::TMoveAnswer TDebugObject::AimRunTo(const std::string& file, int li
         return answer;
     }
     const int placed = info.canStop ? line : info.next;
-    const auto engineLine = placed > 0 ? EngineLineOf(IncludedFile(file), placed) : std::nullopt;
-    if (!engineLine) {
+    if (placed < 1 || !EngineLineOf(IncludedFile(file), placed)) {
         answer.message = info.reason;
         return answer;
     }
-    runTarget_ = *engineLine;
+    runToFile_ = file;
+    runToLine_ = placed;
     answer.done = true;
     answer.line = placed;
     if (!info.canStop) answer.message = info.reason;

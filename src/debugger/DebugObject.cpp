@@ -352,7 +352,7 @@ void TDebugObject::Go() {
     bool atStatementStart = true;
     TDebugStop stop = TDebugStop::None;
     // A run to a line: the interpreter stops there itself.
-    if (runTarget_ > 0) Engine->SetRunTarget(runTarget_);
+    ArmRunTo();
     while (stop == TDebugStop::None) {
         // A pause waits for a statement's start, where a step can go on from.
         if (StopRequested && atStatementStart) {
@@ -395,8 +395,8 @@ void TDebugObject::Go() {
 }
 
 void TDebugObject::StopGo(TDebugStop stop) {
-    if (runTarget_ > 0) Engine->SetRunTarget(0);
-    runTarget_ = 0;
+    if (runToLine_ > 0 && Engine) Engine->SetRunTarget(0);
+    runToLine_ = 0;
     if (stop != TDebugStop::End) {
         const int line = Engine->CurrentLine();
         if (stop != TDebugStop::Error && stop != TDebugStop::Pause && stop != TDebugStop::Cursor)

@@ -159,7 +159,7 @@ public:
     // Where a run to the line would stop (moved to the next line that can); the Go that
     // follows (ExecuteDebugCommand Go) stops there or earlier.
     TMoveAnswer AimRunTo(const std::string& file, int line);
-    void ForgetRunTo() { runTarget_ = 0; }
+    void ForgetRunTo() { runToLine_ = 0; }
     struct TFunctionAnswer {
         bool verified = false;
         TFileLine at;      // the procedure's first statement: the document's line or an included file's
@@ -220,7 +220,11 @@ private:
     bool Movable(std::string& why);
     // The engine's refusal about engine lines, told in the front's lines.
     std::string FrontText(std::string message, int engineLine, const std::string& asked) const;
-    int runTarget_ = 0;  // the engine line the next Go runs to, 0 none
+    // The line the next Go runs to (of runToFile_, empty: the document; 0 none), found in
+    // the engine when the Go starts (after the re-compile an edit asks for).
+    std::string runToFile_;
+    int runToLine_ = 0;
+    void ArmRunTo();
 };
 
 // The single controller, null while no script is being debugged.
