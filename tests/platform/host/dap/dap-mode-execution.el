@@ -5,7 +5,7 @@
 ;; Through the real client: a function breakpoint on Square (dap-mode has no command of
 ;; its own for one: its request is sent as the client sends any), the stop on entry, a
 ;; goto target and the goto to Square's End Function, the caller restarted with the
-;; client's dap-restart-frame, and the end. Each thing seen is printed as a line; the
+;; client's dap-restart-frame, a run to cursor (a breakpoint for the run), and the end. Each thing seen is printed as a line; the
 ;; caller compares them. Exit status 1 when a step does not happen in time.
 
 (dolist (dir (file-expand-wildcards "/usr/share/emacs/site-lisp/elpa/*"))
@@ -100,6 +100,12 @@
   (session-say "stopped %s" (gethash "reason" (session-await "stopped")))
   (session-say "stack %s" (session-stack session))
   (dap-request session "setFunctionBreakpoints" :breakpoints [])
+  ;; Run to cursor as clients do it: a breakpoint set for the run and taken away after it.
+  (dap-request session "setBreakpoints" :source (list :path session-program) :breakpoints (vector (list :line 11)))
+  (dap-continue session 1)
+  (session-say "stopped %s" (gethash "reason" (session-await "stopped")))
+  (session-say "stack %s" (session-stack session))
+  (dap-request session "setBreakpoints" :source (list :path session-program) :breakpoints [])
   (dap-continue session 1)
   (session-say "exited %s" (gethash "exitCode" (session-await "exited")))
   (when (dap--session-running session) (dap-disconnect session))

@@ -2,7 +2,7 @@
 // (@vscode/debugadapter-testsupport, from npm; not part of the test command: it needs the
 // package installed), as dap-mode-execution.el drives it: a function breakpoint with a
 // condition, the stop on entry, a goto target and the goto, a refused one, the caller
-// restarted, the end.
+// restarted, a run to cursor (a breakpoint for the run), the end.
 //   NODE_PATH=<folder of node_modules> node testsupport-execution.js MACROHOST SCRATCH-FOLDER
 'use strict';
 const fs = require('fs');
@@ -50,6 +50,11 @@ const stop = async (dc, request) => {
         say(`stopped ${await stop(dc, () => dc.restartFrameRequest({ frameId: 2 }))}`);
         say(`stack ${await stack(dc)}`);
         await dc.setFunctionBreakpointsRequest({ breakpoints: [] });
+        // Run to cursor as clients do it: a breakpoint for the run, taken away after it.
+        await dc.setBreakpointsRequest({ source: { path: program }, breakpoints: [{ line: 11 }] });
+        say(`stopped ${await stop(dc, () => dc.continueRequest({ threadId: 1 }))}`);
+        say(`stack ${await stack(dc)}`);
+        await dc.setBreakpointsRequest({ source: { path: program }, breakpoints: [] });
         const exited = dc.waitForEvent('exited');
         await dc.continueRequest({ threadId: 1 });
         say(`exited ${(await exited).body.exitCode}`);
