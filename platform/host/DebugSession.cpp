@@ -242,6 +242,7 @@ void TDebugSession::Execute(const TDebugCommand& command, bool delivered) {
     case TDebugVerb::ClearAll:
         host_.actions.RemoveAllBreakpoints(document_);
         inquiry_.RemoveIncludedBreakpoints(&document_.View());
+        execution_.ClearAllFunctions(&document_.View());
         unplaced_.clear();
         return;
     case TDebugVerb::Edit:

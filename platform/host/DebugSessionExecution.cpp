@@ -83,4 +83,8 @@ void TExecutionCommands::ClearFunction(const std::string& name, IInterface* view
     Ask(debugwire::FunctionBreakpointProcess, debugwire::TFunctionBreakpointRequest{"Remove", name, {}, {}}.Text(), view);
 }
 
+void TExecutionCommands::ClearAllFunctions(IInterface* view) const {
+    Ask(debugwire::FunctionBreakpointProcess, debugwire::TFunctionBreakpointRequest{"RemoveAll", {}, {}, {}}.Text(), view);
+}
+
 }  // namespace host

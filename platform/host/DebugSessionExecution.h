@@ -29,6 +29,7 @@ public:
     void BreakFunction(const TDebugCommand& command, IInterface* view, std::ostream& out,
                        const std::function<void()>& makeDebugger) const;
     void ClearFunction(const std::string& name, IInterface* view) const;
+    void ClearAllFunctions(IInterface* view) const;
 
 private:
     std::string Ask(const std::string& process, const std::string& parameters, IInterface* view) const;
