@@ -194,7 +194,7 @@ int TDebugSession::Run() {
             continue;
         }
         due_ = std::move(deferred);
-        if (!due_.empty() && command.verb != TDebugVerb::Process) {
+        if (!due_.empty() && command.verb != TDebugVerb::Process && command.verb != TDebugVerb::Until) {
             Problem("& lines follow a command that starts no run");
             due_.clear();
         }
