@@ -1,5 +1,6 @@
 #include "src/server/MacroServerModule.h"
 
+#include "src/debugger/DebugConsole.h"
 #include "src/debugger/DebugExecution.h"
 #include "src/debugger/DebugInquiry.h"
 #include "src/debugger/DebugObject.h"
@@ -58,6 +59,14 @@ TMacroServerModule::TMacroServerModule(IClient* client) : TServerModule(client, 
     launcher.RegisterReplyCommand("DebugBreakpoint", [](IInterface*, char* buffer, int32_t capacity) {
         DebugBreakpoint(buffer, capacity);
     });
+    // The Immediate console: runs script code in the paused frame (DebugConsole.h).
+    launcher.RegisterReplyCommand("DebugConsole", [](IInterface*, char* buffer, int32_t capacity) {
+        DebugConsole(buffer, capacity);
+    });
+    launcher.RegisterReplyCommand("DebugSetValue", [](IInterface*, char* buffer, int32_t capacity) {
+        DebugSetValue(buffer, capacity);
+    });
+
     // Moving the paused run and stopping it where a front asks.
     launcher.RegisterReplyCommand("DebugJump", [](IInterface*, char* buffer, int32_t capacity) {
         DebugJump(buffer, capacity);
