@@ -210,7 +210,10 @@ enum {
     enaStopStop = 4,        // a Stop statement
     enaStopAssert = 5,      // a Debug.Assert whose condition was false
     enaStopSlice = 6,       // enaDebugRun's time slice is over; nothing else stopped it
-    enaStopEnd = 7          // Main has returned
+    enaStopEnd = 7,         // Main has returned
+    enaStopHandledError = 8,  // a raised error that an On Error handler takes when the run goes on
+    enaStopErrorEnd = 9,      // a run-time error no error breakpoint takes: the context has failed
+    enaStopDataBreakpoint = 10  // a data breakpoint's place changed or its expression became true
 };
 
 typedef struct TEnStopInfo {
@@ -250,6 +253,19 @@ ENA_EXPORT int32_t MS_STDCALL enaClearBreakpoints(TEnContext Context);
 // starts on Line, *Next the next line after it in the same procedure where one does (-1:
 // none). Answers 2 (with 0 and -1) for a line outside every procedure or before a compile.
 ENA_EXPORT int32_t MS_STDCALL enaGetLineInfo(TEnContext Context, int32_t Line, int32_t* CanStop, int32_t* Next);
+
+// Error breakpoints, beside break mode (a host looks them up when present). All nonzero:
+// steps and runs stop (enaStopHandledError) at a raised error that an On Error handler
+// takes; the handler runs when the script goes on, as if nothing had stopped. An error no
+// handler takes breaks (enaStopError, its calls kept) while Unhandled or All is nonzero;
+// otherwise it ends the run (enaStopErrorEnd). Each only while its condition (null or
+// empty: none), a watch expression of module-level names read with Err as raised
+// ("Err.Number = 9"), holds; one that cannot be read stops. Until called: Unhandled only.
+// Answers 2 with the reason in Message when a condition does not compile or would change
+// anything (nothing is changed then); Message is empty otherwise.
+ENA_EXPORT int32_t MS_STDCALL enaSetErrorBreaksA(TEnContext Context, int32_t All, const char* AllCondition,
+                                                int32_t Unhandled, const char* UnhandledCondition, char* Message,
+                                                int32_t Size);
 
 #ifdef __cplusplus
 }

@@ -130,6 +130,17 @@ TDebugCommand ParseDebugCommand(const std::string& text) {
         if (!BreakpointTerms(rest, command)) return Invalid(command.error);
         return command;
     }
+    if (verb == "catch") {
+        command.text = VerbName(NextWord(rest));
+        if (command.text != "all" && command.text != "unhandled" && command.text != "none")
+            return Invalid("catch takes all, unhandled or none");
+        command.verb = TDebugVerb::Catch;
+        if (rest.empty()) return command;
+        if (!SameText(NextWord(rest), "if") || rest.empty() || command.text == "none")
+            return Invalid("catch all and catch unhandled take if CONDITION after them");
+        command.condition = rest;
+        return command;
+    }
     if (verb == "frame") {
         const auto number = ParseInteger(rest);
         if (!number || *number < 0) return Invalid("frame needs a frame number from 0");
@@ -173,7 +184,7 @@ TDebugCommand ParseDebugCommand(const std::string& text) {
 
 const std::vector<std::string>& DebugVerbs() {
     static const std::vector<std::string> verbs = {
-        "animate", "break", "clear",  "continue", "edit",  "frame", "globals", "go",    "help",   "list",
+        "animate", "break", "catch", "clear",  "continue", "edit",  "frame", "globals", "go",    "help",   "list",
         "locals",  "next",  "out",    "pause",    "print", "quit",  "reset",   "stack", "step",   "unwatch",
         "watch",   "window"};
     return verbs;
@@ -190,6 +201,8 @@ const char* DebugCommandsHelp() {
            "break N (b N)        a breakpoint on line N (FILE:N: of an included file)\n"
            "break N hits C if E  one that stops at the pass count C (5, >= 5, % 5 ...) while E holds\n"
            "clear N, clear all   the breakpoint of line N (FILE:N), every breakpoint removed\n"
+           "catch all|unhandled  stop at every raised error, or where no handler takes it (the default)\n"
+           "catch ... if COND    only at errors COND takes (Err.Number = 9); catch none: errors end the run\n"
            "watch EXPR           watch EXPR (watch alone: the Add Watch dialog)\n"
            "unwatch EXPR         the watch of EXPR removed (unwatch all: every watch)\n"
            "window watch         show or hide the Watch List (window breakpoint: the Breakpoint List)\n"

@@ -26,6 +26,7 @@ enum class TDebugVerb {
     Globals,   // the variables of the module (declared outside every procedure)
     Frame,     // the frame line chosen for locals, print and the watches
     Out,       // step over until the procedure of the paused line has returned
+    Catch,     // which raised errors stop the run: text all, unhandled or none, with a condition
     Help,      // what the commands are
     Quit,      // the document closed
     Invalid,   // not understood: error says why
@@ -38,7 +39,7 @@ struct TDebugCommand {
     int line = 0;
     std::string text;
     std::string file;       // Break, Clear: an included file ("counting.inc:3"); empty: the document
-    std::string condition;  // Break: "if EXPR"
+    std::string condition;  // Break, Catch: "if EXPR"
     std::string hits;       // Break: "hits COUNT" (5, = 5, >= 5, > 5, < 5, <= 5, % 5)
     std::string error;
 };

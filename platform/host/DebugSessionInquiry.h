@@ -25,6 +25,7 @@ struct TPausedState {
     // Pause, End; empty when the server does not say) and, at an error, its text.
     std::string reason;
     std::string description;
+    int errorNumber = 0;  // at an error, Err.Number
 };
 
 struct TCallFrame {
@@ -82,6 +83,9 @@ public:
     void RemoveIncludedBreakpoints(IInterface* view) const;
     // The value of an expression in a frame; nothing when it cannot be evaluated there.
     std::optional<std::string> Evaluate(const std::string& expression, int frame, IInterface* view) const;
+    // Which raised errors stop the run (DebugErrorBreaks): mode all, unhandled or none, with a
+    // condition; the reason when it is refused (DebugSessionBreaks.cpp).
+    TBreakpointPlaced ErrorBreaks(const std::string& mode, const std::string& condition, IInterface* view) const;
 
 private:
     std::string Ask(const std::string& process, const std::string& parameters, IInterface* view) const;

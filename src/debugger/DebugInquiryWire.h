@@ -22,6 +22,7 @@ inline constexpr const char* VariableProcess = "DebugVariable";
 inline constexpr const char* LinesProcess = "DebugLines";
 inline constexpr const char* SourcesProcess = "DebugSources";
 inline constexpr const char* BreakpointProcess = "DebugBreakpoint";
+inline constexpr const char* ErrorBreaksProcess = "DebugErrorBreaks";
 
 // At most this many frames answer one stack inquiry.
 inline constexpr int32_t MaxFramesAnswered = 40;
@@ -390,6 +391,49 @@ struct TBreakpointReply {
         const size_t at = text.find(detail::MessageEntry);
         const std::string head = text.substr(0, at);
         TBreakpointReply reply{detail::IsTrue(head, "Verified"), detail::Number(head, "Line", -1), {}};
+        if (at != std::string::npos)
+            reply.message = text.substr(at + std::char_traits<char>::length(detail::MessageEntry));
+        return reply;
+    }
+};
+
+// DebugErrorBreaks: which raised errors stop a step or a Go run. "All=True|False |
+// AllCondition=<expression> | Unhandled=True|False | UnhandledCondition=<expression>" in:
+// All stops at every raised error, also where an On Error handler takes it (going on runs
+// the handler); Unhandled keeps a run at an error no handler takes (break mode; without
+// either that error ends the run); each only while its condition (module-level names and
+// Err, read with Err as raised) holds. Out: "Verified=True|False", then " | Message=" and,
+// to the end of the buffer, why a condition was refused (nothing was changed then).
+struct TErrorBreaksRequest {
+    bool all = false;
+    std::string allCondition;
+    bool unhandled = true;
+    std::string unhandledCondition;
+
+    std::string Text() const {
+        std::string text;
+        WriteParameter(text, "All", detail::Truth(all));
+        if (!allCondition.empty()) WriteParameter(text, "AllCondition", allCondition);
+        WriteParameter(text, "Unhandled", detail::Truth(unhandled));
+        if (!unhandledCondition.empty()) WriteParameter(text, "UnhandledCondition", unhandledCondition);
+        return text;
+    }
+    static TErrorBreaksRequest Read(const std::string& text) {
+        return {detail::IsTrue(text, "All"), detail::Text(text, "AllCondition"), detail::IsTrue(text, "Unhandled"),
+                detail::Text(text, "UnhandledCondition")};
+    }
+};
+
+struct TErrorBreaksReply {
+    bool verified = false;
+    std::string message;
+
+    std::string Text() const {
+        return std::string("Verified=") + detail::Truth(verified) + detail::MessageEntry + message;
+    }
+    static TErrorBreaksReply Read(const std::string& text) {
+        const size_t at = text.find(detail::MessageEntry);
+        TErrorBreaksReply reply{detail::IsTrue(text.substr(0, at), "Verified"), {}};
         if (at != std::string::npos)
             reply.message = text.substr(at + std::char_traits<char>::length(detail::MessageEntry));
         return reply;

@@ -262,6 +262,7 @@ void TDebugObject::CompileScript() {
     if (Compiled) {
         PlaceBreakpoints();
         ArmBreakpoints();
+        ArmErrorBreaks();
     }
 }
 
@@ -326,6 +327,7 @@ TDebugStop TDebugObject::Outcome(bool failedBefore, int previousLine, bool& atSt
     }
     if (failedBefore) return TDebugStop::End;
     if (Engine->BrokenAtError()) return TDebugStop::Error;
+    if (Engine->Status() != 0 && Engine->StopInfo().reason == enable::TStopReason::ErrorEnd) return TDebugStop::ErrorEnd;
     if (Engine->Status() != 0 || line == -1) return TDebugStop::End;
     const enable::TStopInfo info = Engine->StopInfo();
     atStatementStart = info.statementStart;
@@ -334,6 +336,8 @@ TDebugStop TDebugObject::Outcome(bool failedBefore, int previousLine, bool& atSt
     case enable::TStopReason::Stop: return TDebugStop::Stop;
     case enable::TStopReason::Assert: return TDebugStop::Assert;
     case enable::TStopReason::End: return TDebugStop::End;
+    case enable::TStopReason::HandledError: return TDebugStop::HandledError;
+    case enable::TStopReason::DataBreakpoint: return TDebugStop::DataBreakpoint;
     default: return TDebugStop::Step;
     }
 }
@@ -368,9 +372,9 @@ void TDebugObject::Go() {
         // A re-compile answered during a pump replaced the engine: the loop goes on with it.
         const int line = Engine->CurrentLine();
         TDebugStop outcome = Outcome(failedBefore, previousLine, atStatementStart);
-        if (outcome == TDebugStop::End) {
+        if (outcome == TDebugStop::End || outcome == TDebugStop::ErrorEnd) {
             RefreshWatches();
-            os::MessageBeep(DefaultBeep);
+            if (outcome == TDebugStop::End) os::MessageBeep(DefaultBeep);
             Reset();
             stop = outcome;
             break;
@@ -390,9 +394,10 @@ void TDebugObject::Go() {
 }
 
 void TDebugObject::StopGo(TDebugStop stop) {
-    if (stop != TDebugStop::End) {
+    if (stop != TDebugStop::End && stop != TDebugStop::ErrorEnd) {
         const int line = Engine->CurrentLine();
-        if (stop != TDebugStop::Error && stop != TDebugStop::Pause) os::MessageBeep(DefaultBeep);
+        if (stop != TDebugStop::Error && stop != TDebugStop::Pause && stop != TDebugStop::HandledError)
+            os::MessageBeep(DefaultBeep);
         // The line it stopped at is shown whatever Animate says.
         if (IsLinked() && DocumentLine(line) > 0) editorlink::HiLight(EditorView.Get(), DocumentLine(line) - 1);
         const int breakpoint = BreakpointIndex(BreakpointLine(line));
@@ -409,7 +414,8 @@ bool TDebugObject::Paused() const {
     if (Running || !Engine) return false;
     switch (StopReason) {
     case TDebugStop::None:
-    case TDebugStop::End: return false;
+    case TDebugStop::End:
+    case TDebugStop::ErrorEnd: return false;
     default: return true;
     }
 }
@@ -424,6 +430,9 @@ const char* DebugStopName(TDebugStop stop) {
     case TDebugStop::Assert: return "Assert";
     case TDebugStop::Pause: return "Pause";
     case TDebugStop::End: return "End";
+    case TDebugStop::HandledError: return "HandledError";
+    case TDebugStop::ErrorEnd: return "ErrorEnd";
+    case TDebugStop::DataBreakpoint: return "DataBreakpoint";
     }
     return "None";
 }

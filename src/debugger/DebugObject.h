@@ -37,7 +37,10 @@ enum class DebugCommand : uint8_t {
 };
 
 // Why the script stands where it does, as the debugger last stopped it.
-enum class TDebugStop : uint8_t { None, Step, Breakpoint, Error, Stop, Assert, Pause, End };
+// HandledError: a raised error an On Error handler takes when the run goes on; ErrorEnd: a
+// run-time error that no error breakpoint takes ended the run; DataBreakpoint: a watched
+// place changed or a watched expression became true.
+enum class TDebugStop : uint8_t { None, Step, Breakpoint, Error, Stop, Assert, Pause, End, HandledError, ErrorEnd, DataBreakpoint };
 const char* DebugStopName(TDebugStop stop);
 
 class TDebugObject : public TServerDialog, public TEnableOwner {
@@ -142,7 +145,27 @@ public:
     };
     TFileLine FileLineOf(int engineLine) const;
 
+    // Error breakpoints as a front sets them (DebugErrorBreaks.cpp): stop at raised errors
+    // that an On Error handler takes (all), break at those none takes (unhandled, or all;
+    // else they end the run), each while its condition holds. Kept across compiles and
+    // handed to the interpreter after each one; a condition is checked when the script is
+    // compiled (at once when it is).
+    struct TErrorBreaks {
+        bool all = false;
+        std::string allCondition;
+        bool unhandled = true;
+        std::string unhandledCondition;
+    };
+    struct TErrorBreaksAnswer {
+        bool verified = false;
+        std::string message;  // why a condition was refused
+    };
+    TErrorBreaksAnswer SetErrorBreaks(const TErrorBreaks& wanted);
+
 private:
+    void ArmErrorBreaks();
+    TErrorBreaks errorBreaks_;
+
     struct TDocumentLine {
         int document;  // the document's line, or the directive's for included code
         int own;       // the document's line, -1 for included code

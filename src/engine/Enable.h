@@ -29,7 +29,7 @@ struct TVarItem {
 };
 
 // Why the last step or run stopped where the script stands (TEnable::StopInfo).
-enum class TStopReason { None, Step, Breakpoint, Error, Stop, Assert, Slice, End };
+enum class TStopReason { None, Step, Breakpoint, Error, Stop, Assert, Slice, End, HandledError, ErrorEnd, DataBreakpoint };
 struct TStopInfo {
     TStopReason reason = TStopReason::None;
     int32_t line = -1;  // engine line, -1 for none
@@ -148,6 +148,14 @@ public:
     // Whether a step can stop on the line, and the next line of its procedure where one can
     // (-1: none); false for a line outside every procedure.
     bool LineInfo(int32_t line, bool& canStop, int32_t& next) const;
+
+    // Error breakpoints (include/Enable32.h, enaSetErrorBreaksA), when the library has them:
+    // stop at raised errors an On Error handler takes (all), break at those none takes
+    // (unhandled or all; else they end the run), each while its condition holds. False, with
+    // the reason in message, when a condition is refused or the library cannot.
+    bool HasErrorBreaks() const;
+    bool SetErrorBreaks(bool all, const std::string& allCondition, bool unhandled, const std::string& unhandledCondition,
+                        std::string& message);
 
     // Feed source. Each answers the number of the text in the line map (the first text of
     // the context is 0), or -1 when nothing reached the interpreter. AddFile raises

@@ -47,11 +47,16 @@ namespace {
     X(enaClearBreakpoints)                \
     X(enaGetLineInfo)
 
+// Error and data breakpoints: each bound when the library has it.
+#define ENABLE_DEBUG_BREAKS_ENTRY_POINTS(X) \
+    X(enaSetErrorBreaksA)
+
 struct TEntryPoints {
 #define DECLARE_ENTRY(name) decltype(&::name) name = nullptr;
     ENABLE_ENTRY_POINTS(DECLARE_ENTRY)
     ENABLE_DEBUG_VIEW_ENTRY_POINTS(DECLARE_ENTRY)
     ENABLE_BREAK_MODE_ENTRY_POINTS(DECLARE_ENTRY)
+    ENABLE_DEBUG_BREAKS_ENTRY_POINTS(DECLARE_ENTRY)
 #undef DECLARE_ENTRY
 };
 
@@ -88,6 +93,7 @@ void LoadEngineLibrary(const std::string& path) {
     ENABLE_ENTRY_POINTS(LOOK_UP_ENTRY)
     ENABLE_DEBUG_VIEW_ENTRY_POINTS(LOOK_UP_ENTRY)
     ENABLE_BREAK_MODE_ENTRY_POINTS(LOOK_UP_ENTRY)
+    ENABLE_DEBUG_BREAKS_ENTRY_POINTS(LOOK_UP_ENTRY)
 #undef LOOK_UP_ENTRY
 }
 
@@ -167,6 +173,14 @@ int32_t SetBreakpoint(TEnContext context, int32_t line, const char* condition, c
 int32_t ClearBreakpoints(TEnContext context) { return CallEntry(Entries().enaClearBreakpoints, context); }
 int32_t GetLineInfo(TEnContext context, int32_t line, int32_t* canStop, int32_t* next) {
     return CallEntry(Entries().enaGetLineInfo, context, line, canStop, next);
+}
+
+bool HasErrorBreaks() { return Entries().enaSetErrorBreaksA != nullptr; }
+
+int32_t SetErrorBreaks(TEnContext context, int32_t all, const char* allCondition, int32_t unhandled,
+                       const char* unhandledCondition, char* message, int32_t size) {
+    return CallEntry(Entries().enaSetErrorBreaksA, context, all, allCondition, unhandled, unhandledCondition, message,
+                     size);
 }
 
 }  // namespace enable

@@ -50,4 +50,9 @@ int32_t SetBreakpoint(TEnContext context, int32_t line, const char* condition, c
 int32_t ClearBreakpoints(TEnContext context);
 int32_t GetLineInfo(TEnContext context, int32_t line, int32_t* canStop, int32_t* next);
 
+// Error and data breakpoints (include/Enable32.h), each looked up on its own.
+bool HasErrorBreaks();
+int32_t SetErrorBreaks(TEnContext context, int32_t all, const char* allCondition, int32_t unhandled,
+                       const char* unhandledCondition, char* message, int32_t size);
+
 }  // namespace enable

@@ -1,5 +1,6 @@
 #include "src/server/MacroServerModule.h"
 
+#include "src/debugger/DebugBreaks.h"
 #include "src/debugger/DebugInquiry.h"
 #include "src/debugger/DebugObject.h"
 #include "src/runtime/RunMacro.h"
@@ -56,6 +57,9 @@ TMacroServerModule::TMacroServerModule(IClient* client) : TServerModule(client, 
     });
     launcher.RegisterReplyCommand("DebugBreakpoint", [](IInterface*, char* buffer, int32_t capacity) {
         DebugBreakpoint(buffer, capacity);
+    });
+    launcher.RegisterReplyCommand("DebugErrorBreaks", [](IInterface*, char* buffer, int32_t capacity) {
+        DebugErrorBreaks(buffer, capacity);
     });
 
     if (TestProcessRegistration) TestProcessRegistration(launcher);

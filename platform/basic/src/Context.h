@@ -38,6 +38,9 @@ class Context : public VmHost {
     int32_t SetBreakpoint(int32_t line, const std::string& condition, const std::string& hit, std::string& message);
     int32_t ClearBreakpoints();
     int32_t LineInfo(int32_t line, int32_t& canStop, int32_t& next) const;
+    // Error breakpoints (enaSetErrorBreaksA; ContextDebugBreaks.cpp).
+    int32_t SetErrorBreaks(bool all, const std::string& allCondition, bool unhandled,
+                           const std::string& unhandledCondition, std::string& message);
     int32_t CallFunction(const std::string& name, int32_t* result);
     // Value of a visible name in CStr form; false when unknown.
     bool ValueText(const std::string& name, std::string& out) const;

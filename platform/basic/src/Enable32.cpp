@@ -302,4 +302,16 @@ int32_t MS_STDCALL enaGetLineInfo(TEnContext Context, int32_t Line, int32_t* Can
     });
 }
 
+int32_t MS_STDCALL enaSetErrorBreaksA(TEnContext Context, int32_t All, const char* AllCondition, int32_t Unhandled,
+                                      const char* UnhandledCondition, char* Message, int32_t Size) {
+    CopyText("", Message, Size);
+    return With(Context, [&](basic::Context& c) -> int32_t {
+        auto text = [](const char* s) { return s ? std::string(s, strnlen(s, 255)) : std::string(); };
+        std::string message;
+        const int32_t r = c.SetErrorBreaks(All != 0, text(AllCondition), Unhandled != 0, text(UnhandledCondition), message);
+        CopyText(message, Message, Size);
+        return r;
+    });
+}
+
 }  // extern "C"

@@ -569,6 +569,7 @@ void Vm::Reset() {
     env_.rndState = 0x2545F491u;
     lastResult_ = Value();
     assertPc_ = -1;
+    caught_.reset();
     objects_.Sweep();  // objects of the last run that held each other
 }
 
@@ -875,11 +876,7 @@ bool Vm::TrapError(Err e, int at, const std::string& detail) {
     const Proc& P = prog_.procs[f.proc];
     for (int s = f.base + P.nslots; s < sp_; ++s) stack_[s] = Value();
     sp_ = f.base + P.nslots;
-    env_.errNumber = e == Err::UserError ? env_.raiseNumber : ErrNumber(e);
-    env_.errDescription = e == Err::UserError ? env_.raiseText : ErrText(e, detail);
-    env_.errSource = e == Err::UserError ? env_.raiseSource : std::string();
-    env_.errHelpFile = e == Err::UserError ? env_.raiseHelpFile : std::string();
-    env_.errHelpContext = e == Err::UserError ? env_.raiseHelpContext : 0;
+    RecordErr(e, detail);
     // Resume retries the line's first statement (a one-line If is one statement there).
     int start = failPc;
     while (start > P.entry && !prog_.stmt[start]) --start;
@@ -899,6 +896,10 @@ bool Vm::TrapError(Err e, int at, const std::string& detail) {
 }
 
 RunStatus Vm::Run(const StepRequest* step, int64_t budget, bool skipFirst) {
+    if (caught_) [[unlikely]] {  // stopped at a handled error: its handler runs, tested from its first instruction
+        if (!ResumeCaught()) return RunStatus::Failed;
+        skipFirst = false;
+    }
     if (stack_.empty()) GrowStack(kFirstStack);  // the loop's pointers need a stack even before anything was entered
     skipBreakAt_ = skipFirst && !std::exchange(slicedAt_, false) ? pc_ : -1;
     lastStop_ = StopKind::Step;
@@ -912,7 +913,7 @@ RunStatus Vm::Step(StepMode mode, int64_t budget) {
     step_.startDepth = Depth();
     step_.startLine = CurrentLine();
     step_.startPc = pc_;
-    if (stack_.empty()) [[unlikely]] return Run(&step_, budget, true);
+    if (stack_.empty() || caught_) [[unlikely]] return Run(&step_, budget, true);
     skipBreakAt_ = std::exchange(slicedAt_, false) ? -1 : pc_;
     lastStop_ = StopKind::Step;
     return RunLoop<true>(&step_, budget, true);
@@ -2535,6 +2536,7 @@ fail:
         if (failed == Op::CallApp && !callDetail_.empty()) detail = std::move(callDetail_);
         callDetail_.clear();
         if (e == Err::UserError) detail = env_.raiseText;
+        if (handledBreak_.on && (goRun_ || step) && CatchHandled(e, atPc, detail)) return RunStatus::Paused;
         if (TrapError(e, atPc, detail)) {
             ip = code + pc_;
             top = st + sp_;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ enum class StopKind : uint8_t {
     Stop,        // a Stop statement
     Assert,      // a Debug.Assert whose condition was false
     Slice,       // a Go run's time slice is over
+    HandledError,  // a raised error that an On Error handler takes when the run goes on
 };
 
 // Which passes of a breakpoint stop: every one, the nth (Equal), from the nth on (AtLeast),
@@ -96,6 +98,22 @@ class Vm {
     // "Device I/O error" at the statement that ended the run, when data written to one of
     // them could not all reach it.
     RunStatus EndRun();
+
+    // Error breakpoints (VmErrorBreaks.cpp). A step or a Go run stops at a raised error that
+    // an On Error handler takes while `handled` is on, and an error that no handler takes
+    // breaks (the run fails with its calls kept) while `unhandled` or `handled` is on; each
+    // only while its condition, read with Err as raised (null: none), holds. A condition that
+    // cannot be read stops. Until set: only unhandled errors break.
+    struct ErrorBreak {
+        bool on = false;
+        std::shared_ptr<const WatchCode> condition;
+    };
+    void SetErrorBreaks(ErrorBreak handled, ErrorBreak unhandled);
+    // The raised error a HandledError stop stands at (its handler runs when the run goes on,
+    // as if nothing had stopped), or null.
+    const RunError* CaughtError() const { return caught_ ? &caught_->error : nullptr; }
+    // After a step or a Go run failed: whether the error breaks. Err reads the error from then on.
+    bool BreaksAtError();
 
     bool Running() const { return !frames_.empty(); }
     int Depth() const { return static_cast<int>(frames_.size()); }
@@ -254,6 +272,16 @@ class Vm {
     int64_t lastPoll_ = 0;
     StepRequest step_;   // the running step's request (Step fills it in place)
     RunError error_;
+    // Error breakpoints: a HandledError stop's error, whose trap the resumed run makes.
+    struct Caught {
+        Err e = Err::None;
+        int pc = 0;
+        std::string detail;
+        RunError error;
+    };
+    ErrorBreak handledBreak_;
+    ErrorBreak unhandledBreak_{true, nullptr};
+    std::optional<Caught> caught_;
     Value lastResult_;
     std::string printLine_;
 
@@ -281,6 +309,16 @@ class Vm {
     Err Erase(Value& cell);
     void FillDefault(ArrObj& arr);
     bool TrapError(Err e, int at, const std::string& detail);
+    // Err as a trapped error sets it.
+    void RecordErr(Err e, const std::string& detail);
+    // The fail path of a step or a Go run: whether a handled error stops here (VmErrorBreaks.cpp).
+    bool CatchHandled(Err e, int pc, const std::string& detail);
+    // Whether an On Error handler takes the error.
+    bool HandlerTakes(Err e) const;
+    bool Holds(const ErrorBreak& b) const;
+    // The trap of the error a HandledError stop stands at, made as the run goes on; false
+    // when it failed instead.
+    bool ResumeCaught();
     void PrintText(const std::string& s);
     int PrintColumn() const;
     void PrintNewline();

@@ -45,6 +45,8 @@ TStop TModuleDebugger::StopSince(size_t mark) {
     std::string text;
     if (!Send(debugwire::StateProcess, "", &text)) return stop;
     const auto state = debugwire::TStateReply::Read(text);
+    // A run-time error that no error breakpoint takes has ended the run.
+    if (state.debugging && state.stopReason == "ErrorEnd") return stop;
     if (state.debugging && state.stopReason == "Error") {
         stop.kind = TStop::Error;
         stop.line = state.line - 1;
@@ -72,6 +74,10 @@ TStop TModuleDebugger::StopSince(size_t mark) {
     stop.line = state.line - 1;
     stop.breakpoint = state.breakpoint;
     if (state.stopReason != "None") stop.reason = state.stopReason;
+    // A raised error that a handler takes when the run goes on.
+    stop.errorNumber = state.errorNumber;
+    stop.errorSource = state.errorSource;
+    stop.description = state.description;
     Locate(stop);
     return stop;
 }
@@ -179,6 +185,13 @@ void TModuleDebugger::SetBreakpoints(const std::set<int>& lines) {
         host_.actions.AddBreakpoint(*document_);
     }
     if (IsOpen()) text.SetCursor(cursor);
+}
+
+debugwire::TErrorBreaksReply TModuleDebugger::SetErrorBreaks(const debugwire::TErrorBreaksRequest& request) {
+    std::string text;
+    if (!Send(debugwire::ErrorBreaksProcess, request.Text(), &text) || text.find("Verified=") != 0)
+        return {false, "the module sets no error breakpoints"};
+    return debugwire::TErrorBreaksReply::Read(text);
 }
 
 }  // namespace host::dap

@@ -80,6 +80,9 @@ public:
     debugwire::TBreakpointReply SetEngineBreakpoint(const std::string& file, int line, const std::string& condition,
                                                     const std::string& hitCount);
     void RemoveEngineBreakpoints(const std::string& file);
+    // Which raised errors stop the run (DebugErrorBreaks); a module without the process
+    // answers unverified with the reason.
+    debugwire::TErrorBreaksReply SetErrorBreaks(const debugwire::TErrorBreaksRequest& request);
 
     // The calls in progress from start (0 the innermost), at most count of them (0: only
     // the total); nothing when the module shows no call stack.

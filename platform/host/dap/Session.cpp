@@ -14,6 +14,7 @@
 #include "platform/host/OutputDescriptors.h"
 #include "platform/host/ParameterText.h"
 #include "platform/host/dap/Breakpoints.h"
+#include "platform/host/dap/ErrorFilters.h"
 #include "platform/host/dap/Handles.h"
 #include "platform/host/dap/Json.h"
 #include "platform/host/dap/ModuleDebugger.h"
@@ -80,6 +81,7 @@ private:
     void Variables(const TJson& request, const TJson& arguments);
     void Evaluate(const TJson& request, const TJson& arguments);
     void ExceptionInfo(const TJson& request, const TJson& arguments);
+    void SetExceptionBreakpoints(const TJson& request, const TJson& arguments);
     void Terminate(const TJson& request, const TJson& arguments);
     void Disconnect(const TJson& request, const TJson& arguments);
 
@@ -170,6 +172,7 @@ const std::map<std::string, TDapSession::THandler>& TDapSession::Handlers() {
         {"variables", &TDapSession::Variables},
         {"evaluate", &TDapSession::Evaluate},
         {"exceptionInfo", &TDapSession::ExceptionInfo},
+        {"setExceptionBreakpoints", &TDapSession::SetExceptionBreakpoints},
         {"terminate", &TDapSession::Terminate},
         {"disconnect", &TDapSession::Disconnect},
     };
@@ -355,6 +358,7 @@ void TDapSession::Initialize(const TJson& request, const TJson& arguments) {
           "supportsHitConditionalBreakpoints", "supportsLogPoints", "supportsTerminateRequest",
           "supportsExceptionInfoRequest", "supportsLoadedSourcesRequest"})
         capabilities.Set(capability, true);
+    capabilities.Set("exceptionBreakpointFilters", ExceptionFilters()).Set("supportsExceptionFilterOptions", true);
     Respond(request, std::move(capabilities));
 }
 
@@ -746,10 +750,20 @@ void TDapSession::Evaluate(const TJson& request, const TJson& arguments) {
                          .Set("variablesReference", variable.IntOr("variablesReference", 0)));
 }
 
-// The run-time error the run stopped at.
+// Which raised errors stop the run: the filters and filter options asked, each answered.
+void TDapSession::SetExceptionBreakpoints(const TJson& request, const TJson& arguments) {
+    const TErrorFilters filters = ReadExceptionBreakpoints(arguments);
+    debugwire::TErrorBreaksReply reply{false, "no program is being debugged"};
+    if (launched_ && !noDebug_ && module_.IsOpen()) reply = module_.SetErrorBreaks(filters.request);
+    Respond(request, FilterAnswers(filters, reply));
+}
+
+// The run-time error the run stopped at: one no handler takes, or (All errors) one that a
+// handler takes when the run goes on.
 void TDapSession::ExceptionInfo(const TJson& request, const TJson&) {
     if (!Stopped(request)) return;
-    if (!errorStop_) return Fail(request, "the script did not stop at an error");
+    const bool handled = lastStop_.reason == "HandledError";
+    if (!errorStop_ && !handled) return Fail(request, "the script did not stop at an error");
     const std::string description = lastStop_.description.empty() ? lastBoxText_ : lastStop_.description;
     TJson details = TJson::Object().Set("message", description);
     // Err.Number and the procedure of the error, when the module tells them.
@@ -759,8 +773,8 @@ void TDapSession::ExceptionInfo(const TJson& request, const TJson&) {
                          .Set("exceptionId", lastStop_.errorNumber != 0 ? "Error " + std::to_string(lastStop_.errorNumber)
                                                                           : std::string("Run-time error"))
                          .Set("description", description)
-                         .Set("breakMode", "always")
-                         .Set("details", std::move(details)));
+                         .Set("breakMode", handled ? "always" : "unhandled")
+                         .Set("details", std::move(details.Set("handled", handled))));
 }
 
 void TDapSession::Terminate(const TJson& request, const TJson&) {
@@ -861,6 +875,7 @@ void TDapSession::StepOutOfProcedure() {
 // false Debug.Assert (as breakpoints, with their own description), a pause, a step.
 void TDapSession::Report(const TStop& stop) {
     if (stop.reason == "Pause") return Report(stop, "pause");
+    if (stop.reason == "HandledError") return Report(stop, "exception");
     if (stop.reason == "Step") return Report(stop, "step");
     if (AtBreakpoint(stop) || stop.reason == "Stop" || stop.reason == "Assert") return Report(stop, "breakpoint");
     Report(stop, "step");
@@ -883,6 +898,7 @@ void TDapSession::Report(const TStop& stop, const char* reason) {
         body.Set("reason", reason);
         if (stop.reason == "Stop") body.Set("description", "Stop");
         if (stop.reason == "Assert") body.Set("description", "Debug.Assert failed");
+        if (stop.reason == "HandledError") body.Set("description", stop.description).Set("text", stop.description);
         if (std::string(reason) == "breakpoint")
             if (const TBreakpoint* breakpoint = BreakpointAt(stop))
                 body.Set("hitBreakpointIds", TJson::Array().Push(breakpoint->id));

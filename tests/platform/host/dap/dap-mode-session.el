@@ -16,6 +16,8 @@
   ;; No breakpoints kept from an earlier session.
   (when (file-exists-p dap-breakpoints-file) (delete-file dap-breakpoints-file)))
 (require 'dap-mode)
+;; dap-mode reads the exception filters of dap-ui, which a person's Emacs always has loaded.
+(require 'dap-ui)
 
 (defvar session-macrohost (nth 0 command-line-args-left))
 (defvar session-program (concat user-emacs-directory "squares.bas"))
