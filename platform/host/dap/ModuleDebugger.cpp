@@ -46,7 +46,10 @@ TStop TModuleDebugger::StopSince(size_t mark) {
     if (!Send(debugwire::StateProcess, "", &text)) return stop;
     const auto state = debugwire::TStateReply::Read(text);
     // A run-time error that no error breakpoint takes has ended the run.
-    if (state.debugging && state.stopReason == "ErrorEnd") return stop;
+    if (state.debugging && state.stopReason == "ErrorEnd") {
+        stop.reason = state.stopReason;
+        return stop;
+    }
     if (state.debugging && state.stopReason == "Error") {
         stop.kind = TStop::Error;
         stop.line = state.line - 1;

@@ -885,7 +885,7 @@ void TDapSession::Report(const TStop& stop, const char* reason) {
     containers_.Reset();
     lastStop_ = stop;
     if (done_) return;
-    if (stop.kind == TStop::Ended) return End(errorSeen_ ? 1 : 0);
+    if (stop.kind == TStop::Ended) return End(errorSeen_ || stop.reason == "ErrorEnd" ? 1 : 0);
     state_ = TRunState::Stopped;
     stopLine_ = stop.line;
     TJson body = TJson::Object();

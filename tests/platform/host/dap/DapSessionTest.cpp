@@ -208,6 +208,10 @@ protected:
             text += " " + body.StringOr("exceptionId") + ": " + body.StringOr("description");
             const TJson* details = body.Find("details");
             if (details && !details->StringOr("stackTrace").empty()) text += " (" + details->StringOr("stackTrace") + ")";
+            if (details && details->BoolOr("handled", false)) text += " handled";
+        } else if (command == "setExceptionBreakpoints") {
+            for (const TJson& filter : body.Find("breakpoints")->Items())
+                text += filter.BoolOr("verified", false) ? " set" : " (" + filter.StringOr("message") + ")";
         } else if (command == "setBreakpoints" && body.Find("breakpoints")->Items().size() > 20) {
             // Many: how many were answered, how many verified, the first refusal.
             const auto& items = body.Find("breakpoints")->Items();
@@ -987,6 +991,80 @@ TEST_F(DapSession, BadRequestsAreAnsweredAndTheSessionGoesOn) {
     };
     EXPECT_EQ(trace, expected);
     for (const auto& document : host.documents.Documents()) EXPECT_TRUE(host.documents.IsClosed(document.get()));
+}
+
+// Error breakpoints: "All errors" (with a condition on Err) stops where an error is raised
+// though a handler takes it, the next continue runs the handler, and the error that nobody
+// handles stops as "Unhandled errors" asks; a condition that does not compile and a filter
+// that is not there are refused with the reason; with no filter on, that error ends the run.
+TEST_F(DapSession, ExceptionFiltersStopAtErrorsAHandlerTakesAndAtThoseNoneTakes) {
+    const std::string program = ScratchFile("handled.bas",
+                                            "Sub Main\n"                                     // 1
+                                            "    On Error GoTo Handler\n"                    // 2
+                                            "    Dim n As Long\n"                            // 3
+                                            "    n = Parse(\"x\")\n"                         // 4
+                                            "    Exit Sub\n"                                 // 5
+                                            "Handler:\n"                                     // 6
+                                            "    Print \"handled\"; Err.Number; Err.Source\n"  // 7
+                                            "    Resume Done\n"                              // 8
+                                            "Done:\n"                                        // 9
+                                            "    On Error GoTo 0\n"                          // 10
+                                            "    n = 1 \\ 0\n"                               // 11
+                                            "End Sub\n"                                      // 12
+                                            "Function Parse(t As String) As Long\n"          // 13
+                                            "    Err.Raise 13, \"JSON\", \"bad text\"\n"     // 14
+                                            "End Function\n");                               // 15
+    Start(program, ",\"answer\":\"ok\"");
+    Ask("setExceptionBreakpoints",
+        R"({"filters":["unhandled"],"filterOptions":[{"filterId":"all","condition":"Err.Number ="}]})");
+    Ask("setExceptionBreakpoints",
+        R"({"filters":["unhandled","bogus"],"filterOptions":[{"filterId":"all","condition":"Err.Source = \"JSON\""}]})");
+    Ask("configurationDone");
+    Ask("stackTrace");
+    Ask("exceptionInfo", "{\"threadId\":1}");
+    Ask("evaluate", "{\"expression\":\"Err.Number\"}");
+    Ask("continue");
+    Ask("exceptionInfo", "{\"threadId\":1}");
+    Ask("continue");
+    const std::string refused = "the condition Err.Number = does not compile as an expression that only reads";
+    const std::vector<std::string> expected = {
+        "initialize",
+        "launch",
+        "initialized",
+        "setExceptionBreakpoints (" + refused + ") (" + refused + ")",
+        "setExceptionBreakpoints set (no exception filter bogus (all, unhandled)) set",
+        "configurationDone",
+        "stopped exception: bad text",
+        "stackTrace Parse:14 Main:4",
+        "exceptionInfo Error 13: bad text (in Parse) handled",
+        "evaluate = 13",
+        "continue",
+        "output stdout handled 13 JSON\n",
+        "output stdout [ZUZ/Iziziz] Division by zero\n",
+        "stopped exception: Division by zero",
+        "exceptionInfo Error 11: Division by zero (in Main)",
+        "continue",
+        "exited 1",
+        "terminated",
+    };
+    EXPECT_EQ(Run(), expected);
+
+    seq = 0;
+    Start(program, ",\"answer\":\"ok\"");
+    Ask("setExceptionBreakpoints", R"({"filters":[]})");
+    Ask("configurationDone");
+    const std::vector<std::string> none = {
+        "initialize",
+        "launch",
+        "initialized",
+        "setExceptionBreakpoints",
+        "configurationDone",
+        "output stdout handled 13 JSON\n",
+        "output stdout [ZUZ/Iziziz] Division by zero\n",
+        "exited 1",
+        "terminated",
+    };
+    EXPECT_EQ(Run(), none);
 }
 
 }  // namespace
