@@ -25,7 +25,8 @@ struct TStop {
     std::string file;
     int fileLine = -1;
     // Why the script stands there, as the module says (Step, Breakpoint, Stop, Assert,
-    // Pause, Error); empty from a module that does not say.
+    // Pause, Error, HandledError, DataBreakpoint; ErrorEnd on a run an error ended); empty
+    // from a module that does not say.
     std::string reason;
     bool breakMode = false;  // at an error: the frames and variables of the error are readable
     int errorNumber = 0;
