@@ -267,6 +267,30 @@ ENA_EXPORT int32_t MS_STDCALL enaSetErrorBreaksA(TEnContext Context, int32_t All
                                                 int32_t Unhandled, const char* UnhandledCondition, char* Message,
                                                 int32_t Size);
 
+// Data breakpoints, beside break mode (a host looks them up when present), set while a
+// step has paused the script. Expression, read in the call Frame (0 the innermost, -1
+// module level) as a watch is: with BecomesTrue 0 it names a place (a variable, an array
+// element, a record field), and a step or a run stops (enaStopDataBreakpoint) after a
+// write that changed its value; with BecomesTrue nonzero it stops after a write that made
+// the expression true. Either only while Condition (null or empty: none) holds, at the
+// changes HitCondition (as enaSetBreakpointA's) lets stop. They are tested after the writes
+// of the script that may reach the variables the expression reads, never at statements;
+// with none set runs pay nothing for them. Once the call of a local variable has
+// returned, its breakpoint no longer stops. *Id (null: only check whether it could be
+// set) receives its number from 1. Answers 2 with the reason in Message for an expression
+// that is no place (a + 1, a constant), a whole array or record, one that reads no
+// variable, a frame that is not there, a condition or hit condition refused.
+ENA_EXPORT int32_t MS_STDCALL enaSetDataBreakA(TEnContext Context, int32_t Frame, const char* Expression,
+                                              int32_t BecomesTrue, const char* Condition, const char* HitCondition,
+                                              int32_t* Id, char* Message, int32_t Size);
+ENA_EXPORT int32_t MS_STDCALL enaClearDataBreaks(TEnContext Context);
+// At enaStopDataBreakpoint: which one stopped, its expression, and the value before and
+// after the write as watches show them ("False" and "True" for one that became true).
+// Answers 2 at any other stop.
+ENA_EXPORT int32_t MS_STDCALL enaGetDataBreakStopA(TEnContext Context, int32_t* Id, char* Expression,
+                                                  int32_t ExpressionSize, char* Before, int32_t BeforeSize,
+                                                  char* After, int32_t AfterSize);
+
 #ifdef __cplusplus
 }
 #endif

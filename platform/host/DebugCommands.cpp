@@ -153,6 +153,14 @@ TDebugCommand ParseDebugCommand(const std::string& text) {
         return Verb(TDebugVerb::Print, rest);
     }
     if (verb == "watch") {
+        // "watch EXPR changes", "watch EXPR true": the interpreter breaks at the write.
+        const size_t last = rest.find_last_of(" \t");
+        const std::string kind = last == std::string::npos ? std::string() : rest.substr(last + 1);
+        if (SameText(kind, "changes") || SameText(kind, "true")) {
+            command = Verb(TDebugVerb::DataWatch, TrimText(rest.substr(0, last)));
+            command.becomesTrue = SameText(kind, "true");
+            return command;
+        }
         command = Verb(TDebugVerb::Watch, rest);
         command.process = "AddWatch";
         return command;
@@ -204,6 +212,8 @@ const char* DebugCommandsHelp() {
            "catch all|unhandled  stop at every raised error, or where no handler takes it (the default)\n"
            "catch ... if COND    only at errors COND takes (Err.Number = 9); catch none: errors end the run\n"
            "watch EXPR           watch EXPR (watch alone: the Add Watch dialog)\n"
+           "watch EXPR changes   stop after a write changes EXPR (a variable, an element, a field)\n"
+           "watch EXPR true      stop after a write makes EXPR true\n"
            "unwatch EXPR         the watch of EXPR removed (unwatch all: every watch)\n"
            "window watch         show or hide the Watch List (window breakpoint: the Breakpoint List)\n"
            "print EXPR (? EXPR)  the value of EXPR\n"

@@ -27,6 +27,7 @@ enum class TDebugVerb {
     Frame,     // the frame line chosen for locals, print and the watches
     Out,       // step over until the procedure of the paused line has returned
     Catch,     // which raised errors stop the run: text all, unhandled or none, with a condition
+    DataWatch, // break when the value of text changes, or (becomesTrue) when text becomes true
     Help,      // what the commands are
     Quit,      // the document closed
     Invalid,   // not understood: error says why
@@ -41,6 +42,7 @@ struct TDebugCommand {
     std::string file;       // Break, Clear: an included file ("counting.inc:3"); empty: the document
     std::string condition;  // Break, Catch: "if EXPR"
     std::string hits;       // Break: "hits COUNT" (5, = 5, >= 5, > 5, < 5, <= 5, % 5)
+    bool becomesTrue = false;  // DataWatch: "watch EXPR true" (else "watch EXPR changes")
     std::string error;
 };
 

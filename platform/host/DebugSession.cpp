@@ -248,6 +248,11 @@ void TDebugSession::Execute(const TDebugCommand& command, bool delivered) {
     case TDebugVerb::Catch:
         Catch(command);
         return;
+    case TDebugVerb::DataWatch:
+        if (const auto set = inquiry_.DataBreak(command.text, command.becomesTrue, frame_, &document_.View());
+            !set.verified)
+            out_ << "no watch of " << command.text << ": " << set.message << std::endl;
+        return;
     case TDebugVerb::Out:
         if (!delivered) StepOut();
         return;
@@ -483,6 +488,9 @@ void TDebugSession::PrintWhere(bool afterRun) {
     const bool stopped = SameText(state.reason, "Stop") || SameText(state.reason, "Assert");
     const bool pausedUnseen = afterRun && (line < 0 || (SameText(state.reason, "Pause") && !animate_));
     if (state.paused && SameText(state.reason, "Error")) out_ << "error at " << state.line << ": " << state.description << "\n";
+    else if (state.paused && SameText(state.reason, "DataBreakpoint"))
+        out_ << inquiry_.DataStop(&document_.View()).value_or("a watched value changed") << " at " << state.line << ": "
+             << text << "\n";
     else if (state.paused && SameText(state.reason, "HandledError"))
         out_ << "caught error " << state.errorNumber << " at " << state.line << ": " << state.description
              << " (go runs its handler)\n";

@@ -86,6 +86,10 @@ public:
     // Which raised errors stop the run (DebugErrorBreaks): mode all, unhandled or none, with a
     // condition; the reason when it is refused (DebugSessionBreaks.cpp).
     TBreakpointPlaced ErrorBreaks(const std::string& mode, const std::string& condition, IInterface* view) const;
+    // Break when a value changes or becomes true (DebugDataBreak), in a frame; the reason when
+    // refused. At such a stop: what it saw ("EXPR changed: BEFORE -> AFTER"), nothing else.
+    TBreakpointPlaced DataBreak(const std::string& expression, bool becomesTrue, int frame, IInterface* view) const;
+    std::optional<std::string> DataStop(IInterface* view) const;
 
 private:
     std::string Ask(const std::string& process, const std::string& parameters, IInterface* view) const;

@@ -162,6 +162,25 @@ public:
     };
     TErrorBreaksAnswer SetErrorBreaks(const TErrorBreaks& wanted);
 
+    // Data breakpoints (DebugDataBreaks.cpp): break when a place's value changes or an
+    // expression becomes true, tested by the interpreter after the script's writes. Set
+    // while the script is paused, in one of its calls (0 the innermost, -1 module level);
+    // a reset or a compile takes them away. check: only whether it could be set.
+    struct TDataBreak {
+        int frame = 0;
+        std::string expression;
+        bool becomesTrue = false;
+        std::string condition;
+        std::string hitCount;
+    };
+    struct TDataBreakAnswer {
+        bool verified = false;
+        int id = 0;
+        std::string message;  // why it was refused
+    };
+    TDataBreakAnswer SetDataBreak(const TDataBreak& wanted, bool check);
+    void ClearDataBreaks();
+
 private:
     void ArmErrorBreaks();
     TErrorBreaks errorBreaks_;

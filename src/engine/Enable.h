@@ -156,6 +156,16 @@ public:
     bool HasErrorBreaks() const;
     bool SetErrorBreaks(bool all, const std::string& allCondition, bool unhandled, const std::string& unhandledCondition,
                         std::string& message);
+    // Data breakpoints (include/Enable32.h, enaSetDataBreakA), while a step has paused the
+    // script: an expression of call frame (0 the innermost, -1 module level), a place whose
+    // change stops, or (becomesTrue) an expression whose becoming true stops. id null: only
+    // checks. False with the reason in message when refused or the library cannot.
+    bool HasDataBreaks() const;
+    bool SetDataBreak(int32_t frame, const std::string& expression, bool becomesTrue, const std::string& condition,
+                      const std::string& hitCondition, int32_t* id, std::string& message);
+    void ClearDataBreaks();
+    // At a DataBreakpoint stop: which one, its expression, the values before and after.
+    bool DataStop(int32_t& id, std::string& expression, std::string& before, std::string& after) const;
 
     // Feed source. Each answers the number of the text in the line map (the first text of
     // the context is 0), or -1 when nothing reached the interpreter. AddFile raises

@@ -49,7 +49,10 @@ namespace {
 
 // Error and data breakpoints: each bound when the library has it.
 #define ENABLE_DEBUG_BREAKS_ENTRY_POINTS(X) \
-    X(enaSetErrorBreaksA)
+    X(enaSetErrorBreaksA)                   \
+    X(enaSetDataBreakA)                     \
+    X(enaClearDataBreaks)                   \
+    X(enaGetDataBreakStopA)
 
 struct TEntryPoints {
 #define DECLARE_ENTRY(name) decltype(&::name) name = nullptr;
@@ -181,6 +184,25 @@ int32_t SetErrorBreaks(TEnContext context, int32_t all, const char* allCondition
                        const char* unhandledCondition, char* message, int32_t size) {
     return CallEntry(Entries().enaSetErrorBreaksA, context, all, allCondition, unhandled, unhandledCondition, message,
                      size);
+}
+
+bool HasDataBreaks() {
+    const TEntryPoints& e = Entries();
+    return e.enaSetDataBreakA && e.enaClearDataBreaks && e.enaGetDataBreakStopA;
+}
+
+int32_t SetDataBreak(TEnContext context, int32_t frame, const char* expression, int32_t becomesTrue,
+                     const char* condition, const char* hitCondition, int32_t* id, char* message, int32_t size) {
+    return CallEntry(Entries().enaSetDataBreakA, context, frame, expression, becomesTrue, condition, hitCondition, id,
+                     message, size);
+}
+
+int32_t ClearDataBreaks(TEnContext context) { return CallEntry(Entries().enaClearDataBreaks, context); }
+
+int32_t GetDataBreakStop(TEnContext context, int32_t* id, char* expression, int32_t expressionSize, char* before,
+                         int32_t beforeSize, char* after, int32_t afterSize) {
+    return CallEntry(Entries().enaGetDataBreakStopA, context, id, expression, expressionSize, before, beforeSize, after,
+                     afterSize);
 }
 
 }  // namespace enable

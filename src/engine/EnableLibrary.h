@@ -54,5 +54,11 @@ int32_t GetLineInfo(TEnContext context, int32_t line, int32_t* canStop, int32_t*
 bool HasErrorBreaks();
 int32_t SetErrorBreaks(TEnContext context, int32_t all, const char* allCondition, int32_t unhandled,
                        const char* unhandledCondition, char* message, int32_t size);
+bool HasDataBreaks();
+int32_t SetDataBreak(TEnContext context, int32_t frame, const char* expression, int32_t becomesTrue,
+                     const char* condition, const char* hitCondition, int32_t* id, char* message, int32_t size);
+int32_t ClearDataBreaks(TEnContext context);
+int32_t GetDataBreakStop(TEnContext context, int32_t* id, char* expression, int32_t expressionSize, char* before,
+                         int32_t beforeSize, char* after, int32_t afterSize);
 
 }  // namespace enable

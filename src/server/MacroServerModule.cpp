@@ -61,6 +61,9 @@ TMacroServerModule::TMacroServerModule(IClient* client) : TServerModule(client, 
     launcher.RegisterReplyCommand("DebugErrorBreaks", [](IInterface*, char* buffer, int32_t capacity) {
         DebugErrorBreaks(buffer, capacity);
     });
+    launcher.RegisterReplyCommand("DebugDataBreak", [](IInterface*, char* buffer, int32_t capacity) {
+        DebugDataBreak(buffer, capacity);
+    });
 
     if (TestProcessRegistration) TestProcessRegistration(launcher);
     CreateRecentExpressions();

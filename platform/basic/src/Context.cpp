@@ -209,6 +209,7 @@ int32_t Context::PausedReason() const {
     case StopKind::Assert: return enaStopAssert;
     case StopKind::Slice: return enaStopSlice;
     case StopKind::HandledError: return enaStopHandledError;
+    case StopKind::DataBreakpoint: return enaStopDataBreakpoint;
     }
     return enaStopStep;
 }

@@ -1,5 +1,6 @@
-// The context's error breakpoints: conditions compiled as watches of module-level names
-// (Err among them) and handed to the machine, which tests them where errors are raised.
+// The context's error and data breakpoints: conditions and watched expressions compiled
+// as watches (error conditions of module-level names, Err among them; a data breakpoint's
+// in the scope of its call) and handed to the machine, which tests them itself.
 #include "Context.h"
 #include "Watch.h"
 
@@ -36,6 +37,58 @@ int32_t Context::SetErrorBreaks(bool all, const std::string& allCondition, bool 
         return 2;
     vm_->SetErrorBreaks(std::move(handled), std::move(others));
     return 0;
+}
+
+int32_t Context::SetDataBreak(int32_t frame, const std::string& expression, bool becomesTrue,
+                              const std::string& condition, const std::string& hit, int32_t* id, std::string& message) {
+    message.clear();
+    if (id) *id = 0;
+    int proc = -1, line = 0;
+    if (!vm_ || !prog_ || state_ != State::Stepping || (frame >= 0 && !vm_->FrameAt(frame, proc, line))) {
+        message = state_ == State::Stepping ? "no such frame" : "the script is not paused";
+        return 2;
+    }
+    Vm::DataBreakSpec spec;
+    spec.frame = frame;
+    spec.text = expression;
+    spec.becomesTrue = becomesTrue;
+    if (!ParseHitCondition(hit, spec.hit)) {
+        message = "the hit count " + hit + " is not understood (5, = 5, >= 5, > 5, < 5, <= 5 or % 5)";
+        return 2;
+    }
+    auto code = std::make_shared<WatchCode>();
+    if (!CompileWatch(*prog_, proc, expression, *code)) {
+        message = expression + " does not compile as an expression that only reads";
+        return 2;
+    }
+    spec.code = std::move(code);
+    if (condition.find_first_not_of(" \t") != std::string::npos) {
+        auto tested = std::make_shared<WatchCode>();
+        if (!CompileWatch(*prog_, proc, condition, *tested)) {
+            message = "the condition " + condition + " does not compile as an expression that only reads";
+            return 2;
+        }
+        spec.condition = std::move(tested);
+    }
+    const int made = vm_->SetDataBreak(spec, id == nullptr, message);
+    if (!made) return 2;
+    if (id) *id = made;
+    return 0;
+}
+
+int32_t Context::ClearDataBreaks() {
+    if (vm_) vm_->ClearDataBreaks();
+    return 0;
+}
+
+bool Context::DataStop(int32_t& id, std::string& expression, std::string& before, std::string& after) const {
+    const Vm::DataStop* stop = vm_ && stopReason_ == enaStopDataBreakpoint ? vm_->LastDataStop() : nullptr;
+    if (!stop) return false;
+    id = stop->id;
+    expression = stop->text;
+    before = stop->before;
+    after = stop->after;
+    return true;
 }
 
 }  // namespace basic

@@ -314,4 +314,42 @@ int32_t MS_STDCALL enaSetErrorBreaksA(TEnContext Context, int32_t All, const cha
     });
 }
 
+int32_t MS_STDCALL enaSetDataBreakA(TEnContext Context, int32_t Frame, const char* Expression, int32_t BecomesTrue,
+                                    const char* Condition, const char* HitCondition, int32_t* Id, char* Message,
+                                    int32_t Size) {
+    CopyText("", Message, Size);
+    if (Id) *Id = 0;
+    return With(Context, [&](basic::Context& c) -> int32_t {
+        if (!Expression) return kBadContext;
+        auto text = [](const char* s) { return s ? std::string(s, strnlen(s, 255)) : std::string(); };
+        std::string message;
+        const int32_t r =
+            c.SetDataBreak(Frame, text(Expression), BecomesTrue != 0, text(Condition), text(HitCondition), Id, message);
+        CopyText(message, Message, Size);
+        return r;
+    });
+}
+
+int32_t MS_STDCALL enaClearDataBreaks(TEnContext Context) {
+    return With(Context, [&](basic::Context& c) { return c.ClearDataBreaks(); });
+}
+
+int32_t MS_STDCALL enaGetDataBreakStopA(TEnContext Context, int32_t* Id, char* Expression, int32_t ExpressionSize,
+                                        char* Before, int32_t BeforeSize, char* After, int32_t AfterSize) {
+    if (Id) *Id = 0;
+    CopyText("", Expression, ExpressionSize);
+    CopyText("", Before, BeforeSize);
+    CopyText("", After, AfterSize);
+    return With(Context, [&](basic::Context& c) -> int32_t {
+        std::string expression, before, after;
+        int32_t id = 0;
+        if (!c.DataStop(id, expression, before, after)) return kFailed;
+        if (Id) *Id = id;
+        CopyText(expression, Expression, ExpressionSize);
+        CopyText(before, Before, BeforeSize);
+        CopyText(after, After, AfterSize);
+        return kOk;
+    });
+}
+
 }  // extern "C"

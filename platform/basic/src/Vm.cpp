@@ -570,6 +570,7 @@ void Vm::Reset() {
     lastResult_ = Value();
     assertPc_ = -1;
     caught_.reset();
+    ClearDataBreaks();
     objects_.Sweep();  // objects of the last run that held each other
 }
 
@@ -1409,8 +1410,10 @@ resume:  // after an error was trapped by On Error
                             [&] { return Info(static_cast<Op>(orig[pc])).kind; })) {
                         pc_ = pc;
                         sp_ = static_cast<int>(top - st);
+                        const bool changed = static_cast<Op>(code[pc]) == Op::WriteCheck && DataBreakFires(pc);
                         lastStop_ = static_cast<Op>(code[pc]) == Op::Break && BreakpointFires(pc) ? StopKind::Breakpoint
                                                                                                  : StopKind::Step;
+                        if (changed) lastStop_ = StopKind::DataBreakpoint;
                         return RunStatus::Paused;
                     }
                 }
@@ -2425,6 +2428,24 @@ resume:  // after an error was trapped by On Error
                     if (!patch) FAIL(Err::InvalidCall);
                     ip = o - 1;
                     op = static_cast<Op>(patch->op);
+                    goto dispatch;
+                }
+                case Op::WriteHook: {  // data breakpoints (VmDataBreaks.cpp): the write runs on
+                    const int at = static_cast<int>(o - 1 - code);
+                    ip = o - 1;
+                    op = static_cast<Op>(WriteHooked(at));
+                    goto dispatch;
+                }
+                case Op::WriteCheck: {  // after a write that may concern a data breakpoint
+                    const int at = static_cast<int>(o - 1 - code);
+                    if (DataBreakFires(at)) {
+                        pc_ = at;
+                        sp_ = static_cast<int>(top - st);
+                        lastStop_ = StopKind::DataBreakpoint;
+                        return RunStatus::Paused;
+                    }
+                    ip = o - 1;
+                    op = static_cast<Op>(CheckedWord(at));  // the word the check stands on
                     goto dispatch;
                 }
                 case Op::NewObject: {

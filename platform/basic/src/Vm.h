@@ -39,6 +39,7 @@ enum class StopKind : uint8_t {
     Assert,      // a Debug.Assert whose condition was false
     Slice,       // a Go run's time slice is over
     HandledError,  // a raised error that an On Error handler takes when the run goes on
+    DataBreakpoint,  // a data breakpoint's place changed or its expression became true
 };
 
 // Which passes of a breakpoint stop: every one, the nth (Equal), from the nth on (AtLeast),
@@ -114,6 +115,33 @@ class Vm {
     const RunError* CaughtError() const { return caught_ ? &caught_->error : nullptr; }
     // After a step or a Go run failed: whether the error breaks. Err reads the error from then on.
     bool BreaksAtError();
+
+    // Data breakpoints (VmDataBreaks.cpp): a place (a variable, an array element, a record
+    // field, named by a compiled watch of the call frame) that stops a step or a Go run when
+    // its value changes, or an expression that stops it when it becomes true; either only
+    // while its condition (null: none) holds and its hit count lets it. Tested after each
+    // write of the script that may reach what it reads, never at statements: while one is
+    // set every write instruction of the machine's code passes one hook (Op::WriteHook),
+    // which puts a check (Op::WriteCheck) after a write that may concern one; with none set
+    // the code is as quickened. A place's variable that goes (its call returns) stops being
+    // watched. Answers its id, or 0 with the reason (not a place, an expression that reads
+    // no variable, a frame that is not there); check: only whether it could be set.
+    struct DataBreakSpec {
+        int frame = 0;  // the call it is read in (0 the innermost, -1 module level)
+        std::string text;
+        std::shared_ptr<const WatchCode> code;  // the expression, compiled in that call's scope
+        bool becomesTrue = false;
+        std::shared_ptr<const WatchCode> condition;
+        HitCondition hit;
+    };
+    int SetDataBreak(const DataBreakSpec& spec, bool check, std::string& why);
+    void ClearDataBreaks();
+    // What the last DataBreakpoint stop saw: its id and text, the value before and after.
+    struct DataStop {
+        int id = 0;
+        std::string text, before, after;
+    };
+    const DataStop* LastDataStop() const { return dataStop_ ? &*dataStop_ : nullptr; }
 
     bool Running() const { return !frames_.empty(); }
     int Depth() const { return static_cast<int>(frames_.size()); }
@@ -282,6 +310,20 @@ class Vm {
     ErrorBreak handledBreak_;
     ErrorBreak unhandledBreak_{true, nullptr};
     std::optional<Caught> caught_;
+    // Data breakpoints: the watches, the checks put after writes (each word it covered), and
+    // the last stop's values.
+    struct DataWatch;
+    std::vector<std::shared_ptr<DataWatch>> dataWatches_;
+    struct CheckPatch {
+        int pc;
+        int32_t op;
+    };
+    std::vector<CheckPatch> checks_;
+    std::vector<int32_t> hookedWord_;  // by the word of a hook: the word it covers
+    std::vector<int> hookedWrite_;     // and where the write it holds starts
+    std::vector<int32_t> checkedWord_; // by the word of a check in the code for good: the word it covers
+    std::optional<DataStop> dataStop_;
+    int nextDataId_ = 1;
     Value lastResult_;
     std::string printLine_;
 
@@ -319,6 +361,15 @@ class Vm {
     // The trap of the error a HandledError stop stands at, made as the run goes on; false
     // when it failed instead.
     bool ResumeCaught();
+    // Data breakpoints: a write about to run at pc (its check put after it when it may
+    // concern one); the check at pc (put back, true when one stops); the write hooks put in
+    // and taken out of the machine's code; the checks taken out before the code changes.
+    int32_t WriteHooked(int pc);  // answers the word the hook covers
+    bool DataBreakFires(int pc);
+    int32_t CheckedWord(int pc) const;  // what runs at pc once its check is done
+    void ArmWrites();
+    void DisarmWrites();
+    void DropWriteChecks();
     void PrintText(const std::string& s);
     int PrintColumn() const;
     void PrintNewline();

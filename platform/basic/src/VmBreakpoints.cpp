@@ -73,6 +73,7 @@ bool ParseHitCondition(const std::string& text, HitCondition& out) {
 
 bool Vm::SetBreakpoint(int line, std::shared_ptr<const WatchCode> condition, const std::string& conditionText,
                        HitCondition hit) {
+    DropWriteChecks();  // the words under the patches are the code's own
     for (Breakpoint& b : breakpoints_) {
         if (b.line != line) continue;
         // Set again: a new condition or hit count is counted afresh.
@@ -103,6 +104,7 @@ bool Vm::SetBreakpoint(int line, std::shared_ptr<const WatchCode> condition, con
 }
 
 void Vm::ClearBreakpoints() {
+    DropWriteChecks();
     for (const BreakPatch& patch : patches_) code_[static_cast<size_t>(patch.pc)] = patch.op;
     patches_.clear();
     cleared_ = std::move(breakpoints_);
