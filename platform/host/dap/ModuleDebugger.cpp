@@ -197,4 +197,21 @@ debugwire::TErrorBreaksReply TModuleDebugger::SetErrorBreaks(const debugwire::TE
     return debugwire::TErrorBreaksReply::Read(text);
 }
 
+debugwire::TDataBreakReply TModuleDebugger::DataBreak(const debugwire::TDataBreakRequest& request) {
+    std::string text;
+    if (request.expression.find('|') != std::string::npos || request.condition.find('|') != std::string::npos)
+        return {false, 0, "an expression cannot hold |"};
+    if (!Send(debugwire::DataBreakProcess, request.Text(), &text) || text.find("Verified=") != 0)
+        return {false, 0, "the module watches no values"};
+    return debugwire::TDataBreakReply::Read(text);
+}
+
+debugwire::TDataStopReply TModuleDebugger::DataStop() {
+    std::string text;
+    debugwire::TDataBreakRequest request;
+    request.action = "Stopped";
+    if (!Send(debugwire::DataBreakProcess, request.Text(), &text)) return {};
+    return debugwire::TDataStopReply::Read(text);
+}
+
 }  // namespace host::dap

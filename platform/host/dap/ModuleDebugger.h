@@ -84,6 +84,9 @@ public:
     // Which raised errors stop the run (DebugErrorBreaks); a module without the process
     // answers unverified with the reason.
     debugwire::TErrorBreaksReply SetErrorBreaks(const debugwire::TErrorBreaksRequest& request);
+    // Data breakpoints (DebugDataBreak): set, checked or cleared; what the last one's stop saw.
+    debugwire::TDataBreakReply DataBreak(const debugwire::TDataBreakRequest& request);
+    debugwire::TDataStopReply DataStop();
 
     // The calls in progress from start (0 the innermost), at most count of them (0: only
     // the total); nothing when the module shows no call stack.

@@ -14,6 +14,7 @@
 #include "platform/host/OutputDescriptors.h"
 #include "platform/host/ParameterText.h"
 #include "platform/host/dap/Breakpoints.h"
+#include "platform/host/dap/DataBreakpoints.h"
 #include "platform/host/dap/ErrorFilters.h"
 #include "platform/host/dap/Handles.h"
 #include "platform/host/dap/Json.h"
@@ -82,6 +83,8 @@ private:
     void Evaluate(const TJson& request, const TJson& arguments);
     void ExceptionInfo(const TJson& request, const TJson& arguments);
     void SetExceptionBreakpoints(const TJson& request, const TJson& arguments);
+    void DataBreakpointInfo(const TJson& request, const TJson& arguments);
+    void SetDataBreakpoints(const TJson& request, const TJson& arguments);
     void Terminate(const TJson& request, const TJson& arguments);
     void Disconnect(const TJson& request, const TJson& arguments);
 
@@ -173,6 +176,8 @@ const std::map<std::string, TDapSession::THandler>& TDapSession::Handlers() {
         {"evaluate", &TDapSession::Evaluate},
         {"exceptionInfo", &TDapSession::ExceptionInfo},
         {"setExceptionBreakpoints", &TDapSession::SetExceptionBreakpoints},
+        {"dataBreakpointInfo", &TDapSession::DataBreakpointInfo},
+        {"setDataBreakpoints", &TDapSession::SetDataBreakpoints},
         {"terminate", &TDapSession::Terminate},
         {"disconnect", &TDapSession::Disconnect},
     };
@@ -359,6 +364,7 @@ void TDapSession::Initialize(const TJson& request, const TJson& arguments) {
           "supportsExceptionInfoRequest", "supportsLoadedSourcesRequest"})
         capabilities.Set(capability, true);
     capabilities.Set("exceptionBreakpointFilters", ExceptionFilters()).Set("supportsExceptionFilterOptions", true);
+    capabilities.Set("supportsDataBreakpoints", true);
     Respond(request, std::move(capabilities));
 }
 
@@ -758,6 +764,31 @@ void TDapSession::SetExceptionBreakpoints(const TJson& request, const TJson& arg
     Respond(request, FilterAnswers(filters, reply));
 }
 
+// The place a variable of a listing names, or an expression of a frame: whether it can be
+// watched, and its data id.
+void TDapSession::DataBreakpointInfo(const TJson& request, const TJson& arguments) {
+    if (!Stopped(request)) return;
+    const std::string name = TrimText(arguments.StringOr("name"));
+    if (name.empty() || name.size() > MaxExpression) return Fail(request, "dataBreakpointInfo needs a name");
+    TDataPlace place{arguments.Find("frameId") ? arguments.IntOr("frameId", 1) - 1 : 0, name};
+    if (const int reference = arguments.IntOr("variablesReference", 0); reference > 0) {
+        const TContainer* container = containers_.Get(reference);
+        if (!container || container->kind != TContainer::Engine) return Fail(request, "no such variables reference");
+        place = {container->frame, debugwire::TVariableReply::Expression(container->expression, name)};
+    }
+    Respond(request, host::dap::DataBreakpointInfo(module_, place));
+}
+
+// The module's data breakpoints become exactly these (only while the script is paused).
+void TDapSession::SetDataBreakpoints(const TJson& request, const TJson& arguments) {
+    // None: answered at any time (a client sends it as it configures).
+    const TJson* wanted = arguments.Find("breakpoints");
+    if ((!wanted || !wanted->IsArray() || wanted->Items().empty()) && state_ != TRunState::Stopped)
+        return Respond(request, TJson::Object().Set("breakpoints", TJson::Array()));
+    if (!Stopped(request)) return;
+    Respond(request, host::dap::SetDataBreakpoints(module_, arguments));
+}
+
 // The run-time error the run stopped at: one no handler takes, or (All errors) one that a
 // handler takes when the run goes on.
 void TDapSession::ExceptionInfo(const TJson& request, const TJson&) {
@@ -876,6 +907,7 @@ void TDapSession::StepOutOfProcedure() {
 void TDapSession::Report(const TStop& stop) {
     if (stop.reason == "Pause") return Report(stop, "pause");
     if (stop.reason == "HandledError") return Report(stop, "exception");
+    if (stop.reason == "DataBreakpoint") return Report(stop, "data breakpoint");
     if (stop.reason == "Step") return Report(stop, "step");
     if (AtBreakpoint(stop) || stop.reason == "Stop" || stop.reason == "Assert") return Report(stop, "breakpoint");
     Report(stop, "step");
@@ -899,6 +931,11 @@ void TDapSession::Report(const TStop& stop, const char* reason) {
         if (stop.reason == "Stop") body.Set("description", "Stop");
         if (stop.reason == "Assert") body.Set("description", "Debug.Assert failed");
         if (stop.reason == "HandledError") body.Set("description", stop.description).Set("text", stop.description);
+        if (stop.reason == "DataBreakpoint") {
+            const TDataHit hit = DataBreakpointHit(module_);
+            body.Set("description", hit.description).Set("text", hit.description);
+            if (hit.id) body.Set("hitBreakpointIds", TJson::Array().Push(hit.id));
+        }
         if (std::string(reason) == "breakpoint")
             if (const TBreakpoint* breakpoint = BreakpointAt(stop))
                 body.Set("hitBreakpointIds", TJson::Array().Push(breakpoint->id));

@@ -209,6 +209,13 @@ protected:
             const TJson* details = body.Find("details");
             if (details && !details->StringOr("stackTrace").empty()) text += " (" + details->StringOr("stackTrace") + ")";
             if (details && details->BoolOr("handled", false)) text += " handled";
+        } else if (command == "dataBreakpointInfo") {
+            const TJson* id = body.Find("dataId");
+            text += id && id->IsString() ? " " + id->String() : " (" + body.StringOr("description") + ")";
+        } else if (command == "setDataBreakpoints") {
+            for (const TJson& item : body.Find("breakpoints")->Items())
+                text += item.BoolOr("verified", false) ? " " + std::to_string(item.IntOr("id", 0))
+                                                       : " (" + item.StringOr("message") + ")";
         } else if (command == "setExceptionBreakpoints") {
             for (const TJson& filter : body.Find("breakpoints")->Items())
                 text += filter.BoolOr("verified", false) ? " set" : " (" + filter.StringOr("message") + ")";
@@ -1065,6 +1072,65 @@ TEST_F(DapSession, ExceptionFiltersStopAtErrorsAHandlerTakesAndAtThoseNoneTakes)
         "terminated",
     };
     EXPECT_EQ(Run(), none);
+}
+
+// Data breakpoints: dataBreakpointInfo names a variable of a frame (or of a listing) by a
+// data id, or says why it cannot be watched; setDataBreakpoints sets them, refusing what is
+// not a data id or asks for reads; a continue stops after the write that changed one, with
+// the values before and after, a condition holding where it is given.
+TEST_F(DapSession, DataBreakpointsStopAfterTheWritesThatChangeTheirPlace) {
+    const std::string program = ScratchFile("writes.bas",
+                                            "Sub Main\n"                           // 1
+                                            "    Dim i As Long, total As Long\n"   // 2
+                                            "    Dim a(1 To 5) As Long\n"          // 3
+                                            "    For i = 1 To 5\n"                 // 4
+                                            "        a(i) = i * i\n"               // 5
+                                            "        total = total + a(i)\n"       // 6
+                                            "    Next i\n"                         // 7
+                                            "End Sub\n");                          // 8
+    Start(program);
+    Ask("setDataBreakpoints", R"({"breakpoints":[]})");
+    Ask("setBreakpoints", Breakpoints(program, "{\"line\":5}"));
+    Ask("configurationDone");
+    Ask("dataBreakpointInfo", R"({"name":"total","frameId":1})");
+    Ask("dataBreakpointInfo", R"({"name":"total + 1","frameId":1})");
+    Ask("scopes", R"({"frameId":1})");
+    Ask("dataBreakpointInfo", R"({"name":"a","variablesReference":1})");
+    Ask("setBreakpoints", Breakpoints(program, ""));
+    Ask("setDataBreakpoints",
+        R"x({"breakpoints":[{"dataId":"0:total"},{"dataId":"0:a(3)","condition":"a(3) > 5"},{"dataId":"bogus"},)x"
+        R"x({"dataId":"0:total","accessType":"read"}]})x");
+    Ask("continue");
+    Ask("continue");
+    Ask("continue");
+    Ask("setDataBreakpoints", R"({"breakpoints":[]})");
+    Ask("continue");
+    const std::vector<std::string> expected = {
+        "initialize",
+        "launch",
+        "initialized",
+        "setDataBreakpoints",
+        "setBreakpoints 5",
+        "configurationDone",
+        "stopped breakpoint",
+        "dataBreakpointInfo 0:total",
+        "dataBreakpointInfo (total + 1 is not a variable, an array element or a record field)",
+        "scopes",
+        "dataBreakpointInfo (a is a whole array or record: watch one of its elements or fields)",
+        "setBreakpoints",
+        "setDataBreakpoints 1 2 (no such data id (dataBreakpointInfo gives them)) (only writes are caught)",
+        "continue",
+        "stopped data breakpoint: total: 0 -> 1",
+        "continue",
+        "stopped data breakpoint: total: 1 -> 5",
+        "continue",
+        "stopped data breakpoint: a(3): 0 -> 9",
+        "setDataBreakpoints",
+        "continue",
+        "exited 0",
+        "terminated",
+    };
+    EXPECT_EQ(Run(), expected);
 }
 
 }  // namespace

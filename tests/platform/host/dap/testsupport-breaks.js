@@ -1,8 +1,9 @@
-// macrohost dap's error breakpoints driven by the published VS Code DAP test client
-// (@vscode/debugadapter-testsupport, from npm; run as testsupport-session.js is): the
-// exception filters initialize offers, "All errors" with a condition on Err stopping where
-// an error is raised though a handler takes it, exceptionInfo there, the handler running
-// on continue, and the error nobody handles stopping as "Unhandled errors" asks.
+// macrohost dap's error and data breakpoints driven by the published VS Code DAP test
+// client (@vscode/debugadapter-testsupport, from npm; run as testsupport-session.js is):
+// the exception filters initialize offers, "All errors" with a condition on Err stopping
+// where an error is raised though a handler takes it, exceptionInfo there, a data
+// breakpoint on a local set from the Locals listing stopping after the handler's write,
+// and the error nobody handles stopping as "Unhandled errors" asks.
 //   NODE_PATH=<folder of node_modules> node testsupport-breaks.js MACROHOST SCRATCH-FOLDER
 'use strict';
 const fs = require('fs');
@@ -13,7 +14,7 @@ const [macrohost, scratch] = process.argv.slice(2);
 const program = path.join(scratch, 'handled.bas');
 fs.writeFileSync(program, [
     'Sub Main', '    On Error GoTo Handler', '    Dim n As Long', '    n = Parse("x")', '    Exit Sub', 'Handler:',
-    '    Print "handled"; Err.Number; Err.Source', '    Resume Done', 'Done:', '    On Error GoTo 0', '    n = 1 \\ 0',
+    '    Print "handled"; Err.Number; Err.Source', '    n = Err.Number', '    Resume Done', 'Done:', '    On Error GoTo 0', '    n = 1 \\ 0',
     'End Sub', 'Function Parse(t As String) As Long', '    Err.Raise 13, "JSON", "bad text"', 'End Function', ''].join('\n'));
 
 const say = (text) => console.log(text);
@@ -38,12 +39,22 @@ const stack = async (dc) =>
         let event = await stopped;
         say(`stopped ${event.body.reason}: ${event.body.description}`);
         say(`stack ${await stack(dc)}`);
-        const info = (await dc.exceptionInfoRequest({ threadId: 1 })).body;
-        say(`exception ${info.exceptionId}: ${info.description} ${info.breakMode} (${info.details.stackTrace})`);
+        const exception = (await dc.exceptionInfoRequest({ threadId: 1 })).body;
+        say(`exception ${exception.exceptionId}: ${exception.description} ${exception.breakMode} (${exception.details.stackTrace})`);
+        say(`data breakpoints ${capabilities.supportsDataBreakpoints}`);
+        const scopes = (await dc.scopesRequest({ frameId: 2 })).body.scopes;
+        const info = await dc.customRequest('dataBreakpointInfo', { variablesReference: scopes[0].variablesReference, name: 'n' });
+        say(`data id ${info.body.dataId} ${info.body.accessTypes.join(',')}`);
+        const set = await dc.customRequest('setDataBreakpoints', { breakpoints: [{ dataId: info.body.dataId }] });
+        say(`data set ${set.body.breakpoints.map((b) => b.verified).join(' ')}`);
         const output = dc.waitForEvent('output');
         stopped = dc.waitForEvent('stopped');
         await dc.continueRequest({ threadId: 1 });
         say(`output ${(await output).body.output.trim()}`);
+        event = await stopped;
+        say(`stopped ${event.body.reason}: ${event.body.description}`);
+        stopped = dc.waitForEvent('stopped');
+        await dc.continueRequest({ threadId: 1 });
         event = await stopped;
         say(`stopped ${event.body.reason}: ${event.body.description}`);
         say(`breakMode ${(await dc.exceptionInfoRequest({ threadId: 1 })).body.breakMode}`);
