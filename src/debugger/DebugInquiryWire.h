@@ -107,8 +107,9 @@ struct TEvaluateReply {
 // Paused | StopReason | ErrorNumber | ErrorSource" out, then " | Description=" and the
 // error's text to the end of the buffer. Paused: the script stands where its stack,
 // variables and watches can be read (a step, a stop of Go, a run-time error). StopReason:
-// None, Step, Breakpoint, Error, Stop, Assert, Pause or End; the error's entries are
-// filled only at Error.
+// None, Step, Breakpoint, Error, Stop, Assert, Pause, End, HandledError (a raised error a
+// handler takes when the run goes on), ErrorEnd (an error no error breakpoint takes ended
+// the run) or DataBreakpoint; the error's entries are filled only at Error and HandledError.
 struct TStateReply {
     bool debugging = false;
     bool running = false;
