@@ -41,6 +41,9 @@ bool NamesItsVariable(Op op) {
     }
 }
 
+// No check in the code for good at a word (any other value: the word it covers).
+constexpr int32_t kNoCheck = -1;
+
 // A value whose payload is all of it.
 bool IsPlainScalar(VT t) { return t != VT::String && t != VT::Object && t != VT::Array && t != VT::Record && t != VT::Decimal && t != VT::Ref && t != VT::ElemRef; }
 
@@ -265,7 +268,7 @@ void Vm::ArmWrites() {
     }
     hookedWord_.assign(code_.size(), 0);
     hookedWrite_.assign(code_.size(), -1);
-    checkedWord_.assign(code_.size(), 0);
+    checkedWord_.assign(code_.size(), kNoCheck);
     // A write naming a watched variable has its checks in the code for good; the hook
     // decides for the others at each write.
     auto check = [&](size_t after) {
@@ -314,7 +317,8 @@ int32_t Vm::WriteHooked(int pc) {
         if (!concerns) return covered;
     }
     auto put = [&](size_t after) {
-        if (after >= code_.size() || static_cast<Op>(code_[after]) == Op::WriteCheck) return;
+        // One there already, or one in the code for good, does the test.
+        if (after >= code_.size() || static_cast<Op>(code_[after]) == Op::WriteCheck || checkedWord_[after] != kNoCheck) return;
         checks_.push_back({static_cast<int>(after), code_[after]});
         code_[after] = static_cast<int32_t>(Op::WriteCheck);
     };
@@ -324,9 +328,14 @@ int32_t Vm::WriteHooked(int pc) {
     return covered;
 }
 
+// A check in the code for good covers its word (under a breakpoint's patch, too); a check a
+// hook put has been taken away by now, its word back.
 int32_t Vm::CheckedWord(int pc) const {
     const int32_t now = code_[static_cast<size_t>(pc)];
-    return static_cast<Op>(now) == Op::WriteCheck ? checkedWord_[static_cast<size_t>(pc)] : now;
+    const Op op = static_cast<Op>(now);
+    const bool held = (op == Op::WriteCheck || op == Op::Break) && static_cast<size_t>(pc) < checkedWord_.size() &&
+                      checkedWord_[static_cast<size_t>(pc)] != kNoCheck;
+    return held ? checkedWord_[static_cast<size_t>(pc)] : now;
 }
 
 bool Vm::DataBreakFires(int pc) {

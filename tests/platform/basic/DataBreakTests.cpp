@@ -151,4 +151,27 @@ TEST(DataBreaks, ClearedTheRunGoesOnAsWithout) {
     EXPECT_EQ(g, 155);
 }
 
+// A breakpoint on the line a check stands on: each pass stops there first, and the run
+// that goes on from it stops at the change.
+TEST(DataBreaks, ABreakpointWhereTheCheckStandsStopsFirst) {
+    basictest::Session s;
+    ASSERT_EQ(s.Append(kWrites) | s.Compile(), 0);
+    int32_t line = 0, id = 0;
+    char message[256];
+    ASSERT_EQ(enaDebugStep(s.handle(), nullptr, &line), 0);
+    ASSERT_EQ(enaSetDataBreakA(s.handle(), 0, "total", 0, nullptr, nullptr, &id, message, sizeof message), 0);
+    ASSERT_EQ(enaSetBreakpointA(s.handle(), 13, nullptr, nullptr, message, sizeof message), 0);
+    std::vector<std::string> stops;
+    for (int k = 0; k < 8; ++k) {
+        ASSERT_EQ(enaDebugRun(s.handle(), 1000000, &line), 0);
+        TEnStopInfo info;
+        enaGetStopInfoA(s.handle(), &info);
+        stops.push_back(std::to_string(line) + (info.Reason == enaStopBreakpoint       ? " breakpoint"
+                                                : info.Reason == enaStopDataBreakpoint ? " data"
+                                                                                       : " other"));
+    }
+    EXPECT_EQ(stops, (std::vector<std::string>{"13 breakpoint", "13 data", "13 breakpoint", "13 data", "13 breakpoint",
+                                               "13 data", "13 breakpoint", "13 data"}));
+}
+
 }  // namespace
