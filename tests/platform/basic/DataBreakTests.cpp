@@ -84,6 +84,8 @@ const DataCase kCases[] = {
     {"becomes_true", "i > 3", 1, nullptr, nullptr, {"11 False->True"}},
     {"with_a_condition", "total", 0, "total > 20", nullptr, {"13 14->30", "13 30->55", "21 55->155"}},
     {"with_a_hit_count", "total", 0, nullptr, "% 2", {"13 1->5", "13 14->30", "21 55->155"}},
+    // a condition that cannot be read stops, so that it is seen
+    {"with_a_condition_that_fails", "a(3)", 0, "1 \\ (a(3) - a(3)) = 0", nullptr, {"12 0->9"}},
 };
 
 class DataBreakTable : public testing::TestWithParam<DataCase> {};
@@ -118,6 +120,10 @@ TEST(DataBreaks, WhatIsNoPlaceIsRefusedWithTheReason) {
         EXPECT_STREQ(message, why);
         EXPECT_EQ(id, 0);
     }
+    EXPECT_EQ(enaSetDataBreakA(s.handle(), 0, "total", 0, "total >", nullptr, &id, message, sizeof message), 2);
+    EXPECT_STREQ(message, "the condition total > does not compile as an expression that only reads");
+    EXPECT_EQ(enaSetDataBreakA(s.handle(), 0, "total", 0, nullptr, "bogus", &id, message, sizeof message), 2);
+    EXPECT_STREQ(message, "the hit count bogus is not understood (5, = 5, >= 5, > 5, < 5, <= 5 or % 5)");
     EXPECT_EQ(enaSetDataBreakA(s.handle(), 0, "1 = 1", 1, nullptr, nullptr, &id, message, sizeof message), 2);
     EXPECT_STREQ(message, "1 = 1 reads no variable: it never changes");
     EXPECT_EQ(enaSetDataBreakA(s.handle(), 3, "total", 0, nullptr, nullptr, &id, message, sizeof message), 2);
