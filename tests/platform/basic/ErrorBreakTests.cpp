@@ -136,6 +136,34 @@ TEST(ErrorBreaks, TheStopShowsErrAndTheCallsWhereTheErrorWasRaised) {
     EXPECT_EQ(depth, 2);
 }
 
+// Resume after the stop retries the statement that failed, as it would have without it.
+TEST(ErrorBreaks, ResumeRetriesTheStatementAfterTheStop) {
+    basictest::Session s;
+    ASSERT_EQ(s.Append("Sub Main\n"
+                       "    Dim d As Long, r As Long\n"
+                       "    On Error GoTo Fix\n"
+                       "    r = 10 \\ d\n"
+                       "    Print \"r\"; r\n"
+                       "    Exit Sub\n"
+                       "Fix:\n"
+                       "    d = 2\n"
+                       "    Resume\n"
+                       "End Sub\n") | s.Compile(), 0);
+    char message[256];
+    ASSERT_EQ(enaSetErrorBreaksA(s.handle(), 1, nullptr, 1, nullptr, message, sizeof message), 0);
+    int32_t line = 0;
+    ASSERT_EQ(enaDebugRun(s.handle(), 1000000, &line), 0);
+    TEnStopInfo info;
+    enaGetStopInfoA(s.handle(), &info);
+    EXPECT_EQ(info.Reason, enaStopHandledError);
+    EXPECT_EQ(info.Line, 4);
+    EXPECT_EQ(info.ErrorNumber, 11);
+    ASSERT_EQ(enaDebugRun(s.handle(), 1000000, &line), 0);
+    enaGetStopInfoA(s.handle(), &info);
+    EXPECT_EQ(info.Reason, enaStopEnd);
+    EXPECT_EQ(s.prints, (std::vector<std::string>{"r 5 "}));
+}
+
 TEST(ErrorBreaks, AConditionThatDoesNotCompileIsRefusedAndChangesNothing) {
     basictest::Session s;
     ASSERT_EQ(s.Append(kErrors) | s.Compile(), 0);
