@@ -48,11 +48,11 @@ int32_t Context::SetDataBreak(int32_t frame, const std::string& expression, bool
         message = state_ == State::Stepping ? "no such frame" : "the script is not paused";
         return 2;
     }
-    Vm::DataBreakSpec spec;
-    spec.frame = frame;
-    spec.text = expression;
-    spec.becomesTrue = becomesTrue;
-    if (!ParseHitCondition(hit, spec.hit)) {
+    Vm::DataBreakRequest wanted;
+    wanted.frame = frame;
+    wanted.text = expression;
+    wanted.becomesTrue = becomesTrue;
+    if (!ParseHitCondition(hit, wanted.hit)) {
         message = "the hit count " + hit + " is not understood (5, = 5, >= 5, > 5, < 5, <= 5 or % 5)";
         return 2;
     }
@@ -61,16 +61,16 @@ int32_t Context::SetDataBreak(int32_t frame, const std::string& expression, bool
         message = expression + " does not compile as an expression that only reads";
         return 2;
     }
-    spec.code = std::move(code);
+    wanted.code = std::move(code);
     if (condition.find_first_not_of(" \t") != std::string::npos) {
         auto tested = std::make_shared<WatchCode>();
         if (!CompileWatch(*prog_, proc, condition, *tested)) {
             message = "the condition " + condition + " does not compile as an expression that only reads";
             return 2;
         }
-        spec.condition = std::move(tested);
+        wanted.condition = std::move(tested);
     }
-    const int made = vm_->SetDataBreak(spec, id == nullptr, message);
+    const int made = vm_->SetDataBreak(wanted, id == nullptr, message);
     if (!made) return 2;
     if (id) *id = made;
     return 0;

@@ -126,7 +126,7 @@ class Vm {
     // the code is as quickened. A place's variable that goes (its call returns) stops being
     // watched. Answers its id, or 0 with the reason (not a place, an expression that reads
     // no variable, a frame that is not there); check: only whether it could be set.
-    struct DataBreakSpec {
+    struct DataBreakRequest {
         int frame = 0;  // the call it is read in (0 the innermost, -1 module level)
         std::string text;
         std::shared_ptr<const WatchCode> code;  // the expression, compiled in that call's scope
@@ -134,7 +134,7 @@ class Vm {
         std::shared_ptr<const WatchCode> condition;
         HitCondition hit;
     };
-    int SetDataBreak(const DataBreakSpec& spec, bool check, std::string& why);
+    int SetDataBreak(const DataBreakRequest& wanted, bool check, std::string& why);
     void ClearDataBreaks();
     // What the last DataBreakpoint stop saw: its id and text, the value before and after.
     struct DataStop {

@@ -105,27 +105,27 @@ bool IsPlace(const WatchCode& code) {
 
 }  // namespace
 
-int Vm::SetDataBreak(const DataBreakSpec& spec, bool check, std::string& why) {
+int Vm::SetDataBreak(const DataBreakRequest& wanted, bool check, std::string& why) {
     why.clear();
-    if (spec.frame < -1 || spec.frame >= Depth() || !spec.code) {
+    if (wanted.frame < -1 || wanted.frame >= Depth() || !wanted.code) {
         why = "no such frame";
         return 0;
     }
     auto w = std::make_shared<DataWatch>();
-    w->text = spec.text;
-    w->becomesTrue = spec.becomesTrue;
-    w->code = spec.code;
-    w->condition = spec.condition;
-    w->hit = spec.hit;
-    w->call = spec.frame < 0 ? -1 : Depth() - 1 - spec.frame;
-    w->proc = spec.frame < 0 ? -1 : frames_[static_cast<size_t>(w->call)].proc;
-    for (size_t pc = 0; pc < spec.code->code.size();) {
-        const Op op = static_cast<Op>(spec.code->code[pc]);
-        const int32_t* o = spec.code->code.data() + pc + 1;
+    w->text = wanted.text;
+    w->becomesTrue = wanted.becomesTrue;
+    w->code = wanted.code;
+    w->condition = wanted.condition;
+    w->hit = wanted.hit;
+    w->call = wanted.frame < 0 ? -1 : Depth() - 1 - wanted.frame;
+    w->proc = wanted.frame < 0 ? -1 : frames_[static_cast<size_t>(w->call)].proc;
+    for (size_t pc = 0; pc < wanted.code->code.size();) {
+        const Op op = static_cast<Op>(wanted.code->code[pc]);
+        const int32_t* o = wanted.code->code.data() + pc + 1;
         if (op == Op::Load || op == Op::LoadElem || op == Op::Ref) w->roots.emplace_back(o[0], o[1]);
         pc += 1 + static_cast<size_t>(Operands(op));
     }
-    const WatchCode& code = *spec.code;
+    const WatchCode& code = *wanted.code;
     if (w->becomesTrue) {
         if (w->roots.empty()) {
             why = w->text + " reads no variable: it never changes";
@@ -133,14 +133,14 @@ int Vm::SetDataBreak(const DataBreakSpec& spec, bool check, std::string& why) {
         }
         Value v;
         bool truth = false;
-        if (RunWatch(code, spec.frame, v) == Err::None) ToBool(v, truth);
+        if (RunWatch(code, wanted.frame, v) == Err::None) ToBool(v, truth);
         w->lastTruth = truth;
     } else {
         if (!IsPlace(code)) {
             why = w->text + " is not a variable, an array element or a record field";
             return 0;
         }
-        if (RunWatch(code, spec.frame, w->last) != Err::None) {
+        if (RunWatch(code, wanted.frame, w->last) != Err::None) {
             why = w->text + " cannot be read here";
             return 0;
         }
