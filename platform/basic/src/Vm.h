@@ -367,6 +367,9 @@ class Vm {
     int32_t WriteHooked(int pc);  // answers the word the hook covers
     bool DataBreakFires(int pc);
     int32_t CheckedWord(int pc) const;  // what runs at pc once its check is done
+    void DirectPlace(DataWatch& w) const;  // whether a place is read without the watch evaluator
+    // Its cell (element: where an unboxed one is put), or null when it is not there now.
+    const Value* ReadDirect(const DataWatch& w, Value& element) const;
     void ArmWrites();
     void DisarmWrites();
     void DropWriteChecks();

@@ -77,7 +77,10 @@ struct Vm::DataWatch {
     // The variables a write to which is tested (scope, slot): every one the expression
     // reads (a(i) is the element i names at each test).
     std::vector<std::pair<int32_t, int32_t>> roots;
-    bool plain = false;  // a variable alone (roots[0]): read from its cell, not evaluated
+    // An element with constant indices and/or a field of the first root: read directly.
+    bool direct = false;
+    std::vector<Value> index;  // the element's indices (none: the variable itself)
+    int field = -1;            // then this field (-1: none)
     Value last;
     bool lastTruth = false;
 };
@@ -150,12 +153,57 @@ int Vm::SetDataBreak(const DataBreakRequest& wanted, bool check, std::string& wh
         }
     }
     if (check) return 1;
-    w->plain = code.code.size() == 3 && static_cast<Op>(code.code[0]) == Op::Load;
+    DirectPlace(*w);
     w->id = nextDataId_++;
     dataWatches_.push_back(w);
     DisarmWrites();  // the hooks again, for the variables of every data breakpoint
     ArmWrites();
     return w->id;
+}
+
+// The shapes a place is read in without the watch evaluator: v(1, 2), v.f, v(3).f with
+// whole-number constant indices (the compiler's PushInt / PushLng).
+void Vm::DirectPlace(DataWatch& w) const {
+    const std::vector<int32_t>& c = w.code->code;
+    size_t pc = 0;
+    std::vector<Value> index;
+    while (pc + 1 < c.size() && (static_cast<Op>(c[pc]) == Op::PushInt || static_cast<Op>(c[pc]) == Op::PushLng)) {
+        index.push_back(Value::Lng(c[pc + 1]));
+        pc += 2;
+    }
+    if (pc + 3 > c.size()) return;
+    const Op root = static_cast<Op>(c[pc]);
+    if (root == Op::LoadElem && !index.empty() && c[pc + 3] == static_cast<int32_t>(index.size())) pc += 4;
+    else if (root == Op::Load && index.empty()) pc += 3;
+    else return;
+    int field = -1;
+    if (pc + 2 == c.size() && static_cast<Op>(c[pc]) == Op::GetField) field = c[pc + 1];
+    else if (pc != c.size()) return;
+    w.direct = true;
+    w.index = std::move(index);
+    w.field = field;
+}
+
+const Value* Vm::ReadDirect(const DataWatch& w, Value& element) const {
+    const auto [scope, slot] = w.roots.front();
+    const Value* cell = &Deref(scope == 1 ? globals_[static_cast<size_t>(slot)]
+                                          : stack_[static_cast<size_t>(frames_[static_cast<size_t>(w.call)].base + slot)]);
+    if (!w.index.empty()) {
+        size_t at = 0;
+        if (cell->t != VT::Array || ElementPosition(*cell, w.index.data(), static_cast<int>(w.index.size()), at) != Err::None)
+            return nullptr;
+        if (cell->a->width) {
+            element = cell->a->At(at);
+            cell = &element;
+        } else {
+            cell = &Deref(cell->a->data[at]);
+        }
+    }
+    if (w.field >= 0) {
+        if (cell->t != VT::Record || !cell->a || w.field >= static_cast<int>(cell->a->data.size())) return nullptr;
+        cell = &cell->a->data[static_cast<size_t>(w.field)];
+    }
+    return cell;
 }
 
 void Vm::ClearDataBreaks() {
@@ -345,13 +393,18 @@ bool Vm::DataBreakFires(int pc) {
         const bool live = w->call < 0 ||
                           (static_cast<size_t>(w->call) < frames_.size() && frames_[static_cast<size_t>(w->call)].proc == w->proc);
         if (!live) continue;
-        // The common test: a variable alone, still as it was, read in its cell.
-        if (w->plain) {
+        // The commonest test: a variable alone, still as it was.
+        if (w->direct && w->index.empty() && w->field < 0 && !w->becomesTrue) {
             const auto [scope, slot] = w->roots.front();
-            const Value& cell = Deref(Cell(scope, slot, scope == 1 ? 0 : frames_[static_cast<size_t>(w->call)].base));
-            if (cell.t == w->last.t && (IsPlainScalar(cell.t) ? cell.bits == w->last.bits : SameValue(prog_, cell, w->last)))
-                continue;
+            const Value& c = Deref(Cell(scope, slot, scope == 1 ? 0 : frames_[static_cast<size_t>(w->call)].base));
+            if (c.t == w->last.t && (IsPlainScalar(c.t) ? c.bits == w->last.bits : SameValue(prog_, c, w->last))) continue;
         }
+        // Then any place read in its cell.
+        Value element;
+        const Value* cell = w->direct && !w->becomesTrue ? ReadDirect(*w, element) : nullptr;
+        if (cell && cell->t == w->last.t &&
+            (IsPlainScalar(cell->t) ? cell->bits == w->last.bits : SameValue(prog_, *cell, w->last)))
+            continue;
         const int frame = w->call < 0 ? -1 : Depth() - 1 - w->call;
         Value now;
         std::string before, after;
@@ -364,9 +417,8 @@ bool Vm::DataBreakFires(int pc) {
             before = "False";
             after = "True";
         } else {
-            if (w->plain) {
-                const auto [scope, slot] = w->roots.front();
-                now = Deref(Cell(scope, slot, scope == 1 ? 0 : frames_[static_cast<size_t>(w->call)].base));
+            if (cell) {
+                now = *cell;
             } else if (RunWatch(*w->code, frame, now) != Err::None) {
                 now = Value();  // gone: an element ReDim took away
             }
