@@ -29,6 +29,9 @@ TJson DataBreakpointInfo(TModuleDebugger& module, const TDataPlace& place) {
         .Set("canPersist", false);
 }
 
+// More in one request are answered unverified: each one re-arms the interpreter's hooks.
+constexpr size_t MaxDataBreakpoints = 64;
+
 TJson SetDataBreakpoints(TModuleDebugger& module, const TJson& arguments) {
     debugwire::TDataBreakRequest clear;
     clear.action = "Clear";
@@ -37,6 +40,11 @@ TJson SetDataBreakpoints(TModuleDebugger& module, const TJson& arguments) {
     const TJson* wanted = arguments.Find("breakpoints");
     if (wanted && wanted->IsArray()) {
         for (const TJson& breakpoint : wanted->Items()) {
+            if (answered.Items().size() >= MaxDataBreakpoints) {
+                answered.Push(TJson::Object().Set("verified", false).Set(
+                    "message", "only the first " + std::to_string(MaxDataBreakpoints) + " data breakpoints are set"));
+                continue;
+            }
             const auto place = breakpoint.IsObject() ? ReadDataId(breakpoint.StringOr("dataId")) : std::nullopt;
             const std::string access = breakpoint.IsObject() ? breakpoint.StringOr("accessType", "write") : "";
             std::string refusal;

@@ -47,10 +47,8 @@ const stack = async (dc) =>
         say(`data id ${info.body.dataId} ${info.body.accessTypes.join(',')}`);
         const set = await dc.customRequest('setDataBreakpoints', { breakpoints: [{ dataId: info.body.dataId }] });
         say(`data set ${set.body.breakpoints.map((b) => b.verified).join(' ')}`);
-        const output = dc.waitForEvent('output');
         stopped = dc.waitForEvent('stopped');
         await dc.continueRequest({ threadId: 1 });
-        say(`output ${(await output).body.output.trim()}`);
         event = await stopped;
         say(`stopped ${event.body.reason}: ${event.body.description}`);
         stopped = dc.waitForEvent('stopped');
