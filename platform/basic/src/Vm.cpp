@@ -1410,7 +1410,7 @@ resume:  // after an error was trapped by On Error
                             [&] { return Info(static_cast<Op>(orig[pc])).kind; })) {
                         pc_ = pc;
                         sp_ = static_cast<int>(top - st);
-                        const bool changed = static_cast<Op>(code[pc]) == Op::WriteCheck && DataBreakFires(pc);
+                        const bool changed = static_cast<Op>(code[pc]) == Op::WriteCheck && DataBreakFires();
                         lastStop_ = static_cast<Op>(code[pc]) == Op::Break && BreakpointFires(pc) ? StopKind::Breakpoint
                                                                                                  : StopKind::Step;
                         if (changed) lastStop_ = StopKind::DataBreakpoint;
@@ -2438,7 +2438,7 @@ resume:  // after an error was trapped by On Error
                 }
                 case Op::WriteCheck: {  // after a write that may concern a data breakpoint
                     const int at = static_cast<int>(o - 1 - code);
-                    if (DataBreakFires(at)) {
+                    if (DataBreakFires()) {
                         pc_ = at;
                         sp_ = static_cast<int>(top - st);
                         lastStop_ = StopKind::DataBreakpoint;

@@ -362,10 +362,11 @@ class Vm {
     // when it failed instead.
     bool ResumeCaught();
     // Data breakpoints: a write about to run at pc (its check put after it when it may
-    // concern one); the check at pc (put back, true when one stops); the write hooks put in
-    // and taken out of the machine's code; the checks taken out before the code changes.
+    // concern one); a check (the ones hooks put taken away; true when one stops); the write
+    // hooks put in and taken out of the machine's code; the checks taken out before the
+    // code changes.
     int32_t WriteHooked(int pc);  // answers the word the hook covers
-    bool DataBreakFires(int pc);
+    bool DataBreakFires();
     int32_t CheckedWord(int pc) const;  // what runs at pc once its check is done
     void DirectPlace(DataWatch& w) const;  // whether a place is read without the watch evaluator
     // Its cell (element: where an unboxed one is put), or null when it is not there now.

@@ -386,8 +386,7 @@ int32_t Vm::CheckedWord(int pc) const {
     return held ? checkedWord_[static_cast<size_t>(pc)] : now;
 }
 
-bool Vm::DataBreakFires(int pc) {
-    (void)pc;
+bool Vm::DataBreakFires() {
     DropWriteChecks();
     for (const auto& w : dataWatches_) {
         const bool live = w->call < 0 ||
