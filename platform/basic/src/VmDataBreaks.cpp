@@ -1,11 +1,16 @@
 // Data breakpoints: stop when a place's value changes or an expression becomes true. The
-// machine catches the writes themselves: while a data breakpoint is set, every write
-// instruction of its code (a store of any kind, a For counter, ReDim, Erase, Mid, LSet,
-// Input, Get, a host function's by-reference answer, an object's members) is covered by
-// Op::WriteHook, the one point every write of the script passes; the fused runs holding a
-// write run as their plain instructions. The hook puts Op::WriteCheck on the instruction
-// after a write that may reach a watched variable (and on its jump's target), and the check
-// compares and puts the word back. With none set nothing of this is in the code.
+// machine catches the writes themselves, and only while one is set. Every write
+// instruction (a store of any kind, a For counter, ReDim, Erase, Mid, LSet, Input, Get, a
+// host function's by-reference answer, an object's members) is one the hook can cover:
+// Op::WriteHook over the word where the write's unit starts (a fused run holding a write
+// keeps its fused word, the write being its last instruction), the one point writes pass
+// on their way. It looks at the cell written and, when it may be a watched variable, puts
+// Op::WriteCheck after the write (and on its jump's target); the check compares and puts
+// the word back. A write that names a watched variable needs no hook: its checks stand in
+// the code for good. Which writes are covered is the data breakpoints' filter: those that
+// can reach a variable the watched expressions read (through a reference, a parameter, a
+// temporary, an object, a host function, or by name); a log of every write would cover
+// them all. With none set nothing of this is in the code.
 #include <algorithm>
 
 #include "Quicken.h"
