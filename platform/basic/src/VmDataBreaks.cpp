@@ -371,7 +371,9 @@ int32_t Vm::WriteHooked(int pc) {
     }
     auto put = [&](size_t after) {
         // One there already, or one in the code for good, does the test.
-        if (after >= code_.size() || static_cast<Op>(code_[after]) == Op::WriteCheck || checkedWord_[after] != kNoCheck) return;
+        if (after >= code_.size() || static_cast<Op>(code_[after]) == Op::WriteCheck ||
+            (after < checkedWord_.size() && checkedWord_[after] != kNoCheck))
+            return;
         checks_.push_back({static_cast<int>(after), code_[after]});
         code_[after] = static_cast<int32_t>(Op::WriteCheck);
     };
