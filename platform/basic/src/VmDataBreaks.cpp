@@ -280,11 +280,13 @@ void Vm::ArmWrites() {
         int how = 0;     // reaches' answer for it
     };
     std::vector<Unit> units;
-    std::vector<int> unitAt(orig.size(), -1);
-    for (size_t pc = 0; pc < orig.size();) {
+    // The machine's own code only (code compiled later has none of this).
+    const size_t size = std::min(orig.size(), code_.size());
+    std::vector<int> unitAt(size, -1);
+    for (size_t pc = 0; pc < size;) {
         const Op now = static_cast<Op>(word(pc));
         const bool fused = now != static_cast<Op>(orig[pc]) && now != Op::LSkipLoad;
-        Unit unit{pc, std::min(orig.size(), pc + 1 + static_cast<size_t>(Operands(fused ? now : static_cast<Op>(orig[pc]))))};
+        Unit unit{pc, std::min(size, pc + 1 + static_cast<size_t>(Operands(fused ? now : static_cast<Op>(orig[pc]))))};
         for (size_t k = pc; k < unit.end; k += 1 + static_cast<size_t>(Operands(static_cast<Op>(orig[k])))) {
             const Op op = static_cast<Op>(orig[k]);
             if (const int how = IsWrite(op) ? reaches(k, op) : 0; how > 0) {
@@ -299,12 +301,13 @@ void Vm::ArmWrites() {
     // A check stands on the word after a hooked write and on its jump's target: a fused run
     // that holds such a word inside runs as its plain instructions.
     auto unfuse = [&](size_t pc) {
-        if (pc >= orig.size() || unitAt[pc] < 0) return;
+        if (pc >= size || unitAt[pc] < 0) return;
         Unit& unit = units[static_cast<size_t>(unitAt[pc])];
         if (unit.start == pc) return;
-        word(unit.start) = orig[unit.start];
+        const size_t start = unit.start, end = unit.end;  // units grows below
+        word(start) = orig[start];
         unit.write = -1;  // its instructions are units of their own now, hooked below
-        for (size_t k = unit.start; k < unit.end; k += 1 + static_cast<size_t>(Operands(static_cast<Op>(orig[k])))) {
+        for (size_t k = start; k < end; k += 1 + static_cast<size_t>(Operands(static_cast<Op>(orig[k])))) {
             const Op op = static_cast<Op>(orig[k]);
             const int how = IsWrite(op) ? reaches(k, op) : 0;
             Unit own{k, k + 1 + static_cast<size_t>(Operands(op)), how > 0 ? static_cast<int>(k) : -1, how};
