@@ -28,6 +28,8 @@ enum class TDebugVerb {
     Out,       // step over until the procedure of the paused line has returned
     Catch,     // which raised errors stop the run: text all, unhandled or none, with a condition
     DataWatch, // break when the value of text changes, or (becomesTrue) when text becomes true
+    Do,        // the statement text run in the chosen frame (the Immediate console)
+    Set,       // the place text given the value `value` in the chosen frame
     Help,      // what the commands are
     Quit,      // the document closed
     Invalid,   // not understood: error says why
@@ -43,6 +45,7 @@ struct TDebugCommand {
     std::string condition;  // Break, Catch: "if EXPR"
     std::string hits;       // Break: "hits COUNT" (5, = 5, >= 5, > 5, < 5, <= 5, % 5)
     bool becomesTrue = false;  // DataWatch: "watch EXPR true" (else "watch EXPR changes")
+    std::string value;      // Set: what the place is given
     std::string error;
 };
 

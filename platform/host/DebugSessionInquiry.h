@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/host/ProcessRouter.h"
+#include "src/debugger/DebugConsoleWire.h"
 
 namespace host {
 
@@ -90,6 +91,11 @@ public:
     // refused. At such a stop: what it saw ("EXPR changed: BEFORE -> AFTER"), nothing else.
     TBreakpointPlaced DataBreak(const std::string& expression, bool becomesTrue, int frame, IInterface* view) const;
     std::optional<std::string> DataStop(IInterface* view) const;
+    // The Immediate console (DebugSessionConsole.cpp): text run in a frame (mode Statement,
+    // Expression or Auto), and a place given a value there; the server's answer.
+    debugwire::TConsoleReply Console(const std::string& text, const std::string& mode, int frame, IInterface* view) const;
+    debugwire::TConsoleReply SetValue(const std::string& place, const std::string& value, int frame,
+                                      IInterface* view) const;
 
 private:
     std::string Ask(const std::string& process, const std::string& parameters, IInterface* view) const;

@@ -60,5 +60,11 @@ int32_t SetDataBreak(TEnContext context, int32_t frame, const char* expression, 
 int32_t ClearDataBreaks(TEnContext context);
 int32_t GetDataBreakStop(TEnContext context, int32_t* id, char* expression, int32_t expressionSize, char* before,
                          int32_t beforeSize, char* after, int32_t afterSize);
+// The Immediate console (include/Enable32.h): both entry points are there.
+bool HasConsole();
+int32_t DebugConsole(TEnContext context, int32_t frame, const char* text, int32_t mode, char* value, int32_t valueSize,
+                     int32_t* hasValue, char* message, int32_t messageSize);
+int32_t DebugAssign(TEnContext context, int32_t frame, const char* place, const char* valueText, char* value,
+                    int32_t valueSize, char* message, int32_t messageSize);
 
 }  // namespace enable

@@ -1,6 +1,7 @@
 #include "src/server/MacroServerModule.h"
 
 #include "src/debugger/DebugBreaks.h"
+#include "src/debugger/DebugConsole.h"
 #include "src/debugger/DebugInquiry.h"
 #include "src/debugger/DebugObject.h"
 #include "src/runtime/RunMacro.h"
@@ -63,6 +64,13 @@ TMacroServerModule::TMacroServerModule(IClient* client) : TServerModule(client, 
     });
     launcher.RegisterReplyCommand("DebugDataBreak", [](IInterface*, char* buffer, int32_t capacity) {
         DebugDataBreak(buffer, capacity);
+    });
+    // The Immediate console: runs script code in the paused frame (DebugConsole.h).
+    launcher.RegisterReplyCommand("DebugConsole", [](IInterface*, char* buffer, int32_t capacity) {
+        DebugConsole(buffer, capacity);
+    });
+    launcher.RegisterReplyCommand("DebugSetValue", [](IInterface*, char* buffer, int32_t capacity) {
+        DebugSetValue(buffer, capacity);
     });
 
     if (TestProcessRegistration) TestProcessRegistration(launcher);

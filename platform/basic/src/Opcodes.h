@@ -114,6 +114,7 @@ namespace basic {
     X(Break, 0, (0), Tidy, Cold, -1, -1)                 /* in the machine's code only: a breakpoint over a statement's first word */ \
     X(WriteHook, 0, (0), Tidy, Cold, -1, -1)             /* in the machine's code only: a write while data breakpoints are set */ \
     X(WriteCheck, 0, (0), Tidy, Cold, -1, -1)            /* in the machine's code only: after such a write, test the data breakpoints */ \
+    X(ConsoleEnd, 0, (0), Tidy, Cold, -1, -1)            /* in the machine's code only: a console statement has run */                \
     X(Halt, 0, (0), Work, Cold, -1, -1)
 
 // Fused instructions, never emitted by the compiler: the machine's quickening pass writes

@@ -211,6 +211,24 @@ const Value* Vm::ReadDirect(const DataWatch& w, Value& element) const {
     return cell;
 }
 
+void Vm::ResyncDataBreaks() {
+    for (const auto& w : dataWatches_) {
+        const bool live = w->call < 0 ||
+                          (static_cast<size_t>(w->call) < frames_.size() && frames_[static_cast<size_t>(w->call)].proc == w->proc);
+        if (!live) continue;
+        const int frame = w->call < 0 ? -1 : Depth() - 1 - w->call;
+        Value now;
+        if (RunWatch(*w->code, frame, now) != Err::None) now = Value();
+        if (w->becomesTrue) {
+            bool truth = false;
+            if (ToBool(now, truth) != Err::None) truth = false;
+            w->lastTruth = truth;
+        } else {
+            w->last = std::move(now);
+        }
+    }
+}
+
 void Vm::ClearDataBreaks() {
     if (dataWatches_.empty()) return;
     dataWatches_.clear();
