@@ -167,6 +167,17 @@ TDebugCommand ParseDebugCommand(const std::string& text) {
         command.line = *number;
         return command;
     }
+    if (verb == "catch") {
+        command.text = VerbName(NextWord(rest));
+        if (command.text != "all" && command.text != "unhandled" && command.text != "none")
+            return Invalid("catch takes all, unhandled or none");
+        command.verb = TDebugVerb::Catch;
+        if (rest.empty()) return command;
+        if (!SameText(NextWord(rest), "if") || rest.empty() || command.text == "none")
+            return Invalid("catch all and catch unhandled take if CONDITION after them");
+        command.condition = rest;
+        return command;
+    }
     if (verb == "frame") {
         const auto number = ParseInteger(rest);
         if (!number || *number < 0) return Invalid("frame needs a frame number from 0");
@@ -199,6 +210,14 @@ TDebugCommand ParseDebugCommand(const std::string& text) {
         return command;
     }
     if (verb == "watch") {
+        // "watch EXPR changes", "watch EXPR true": the interpreter breaks at the write.
+        const size_t last = rest.find_last_of(" \t");
+        const std::string kind = last == std::string::npos ? std::string() : rest.substr(last + 1);
+        if (SameText(kind, "changes") || SameText(kind, "true")) {
+            command = Verb(TDebugVerb::DataWatch, TrimText(rest.substr(0, last)));
+            command.becomesTrue = SameText(kind, "true");
+            return command;
+        }
         command = Verb(TDebugVerb::Watch, rest);
         command.process = "AddWatch";
         return command;
@@ -230,9 +249,10 @@ TDebugCommand ParseDebugCommand(const std::string& text) {
 
 const std::vector<std::string>& DebugVerbs() {
     static const std::vector<std::string> verbs = {
-        "animate", "break",  "clear",   "continue", "do",    "edit",  "frame",   "globals", "go",
-        "help",    "jump",   "list",    "locals",   "next",  "out",   "pause",   "print",   "quit",
-        "reset",   "restart", "set",    "stack",    "step",  "until", "unwatch", "watch",   "window"};
+        "animate", "break",  "catch",   "clear", "continue", "do",    "edit",    "frame",   "globals",
+        "go",      "help",   "jump",    "list",  "locals",   "next",  "out",     "pause",   "print",
+        "quit",    "reset",  "restart", "set",   "stack",    "step",  "until",   "unwatch", "watch",
+        "window"};
     return verbs;
 }
 
@@ -251,7 +271,11 @@ const char* DebugCommandsHelp() {
            "until N              run to line N (FILE:N): go, stopping there or at an earlier stop\n"
            "jump N               go on at line N (FILE:N) of the paused procedure (set next statement)\n"
            "restart [N]          run frame N (the chosen one) again from its start with its arguments\n"
+           "catch all|unhandled  stop at every raised error, or where no handler takes it (the default)\n"
+           "catch ... if COND    only at errors COND takes (Err.Number = 9); catch none: errors end the run\n"
            "watch EXPR           watch EXPR (watch alone: the Add Watch dialog)\n"
+           "watch EXPR changes   stop after a write changes EXPR (a variable, an element, a field)\n"
+           "watch EXPR true      stop after a write makes EXPR true\n"
            "unwatch EXPR         the watch of EXPR removed (unwatch all: every watch)\n"
            "window watch         show or hide the Watch List (window breakpoint: the Breakpoint List)\n"
            "print EXPR (? EXPR)  the value of EXPR\n"

@@ -150,6 +150,7 @@ private:
     void Break(const TDebugCommand& command, bool delivered);
     bool SayWhereItStops(int line);
     bool ServerBreakpoint(const TDebugCommand& command);
+    void Catch(const TDebugCommand& command);
     void List();
     void PrintState(bool afterRun = false);
     void PrintChangedWatches();
@@ -256,6 +257,14 @@ void TDebugSession::Execute(const TDebugCommand& command, bool delivered) {
     case TDebugVerb::Edit:
         if (command.line > text.LineCount()) Problem("edit: the document has " + std::to_string(text.LineCount()) + " lines");
         else host_.actions.ReplaceLine(document_, command.line - 1, command.text);
+        return;
+    case TDebugVerb::Catch:
+        Catch(command);
+        return;
+    case TDebugVerb::DataWatch:
+        if (const auto set = inquiry_.DataBreak(command.text, command.becomesTrue, frame_, &document_.View());
+            !set.verified)
+            out_ << "no watch of " << command.text << ": " << set.message << std::endl;
         return;
     case TDebugVerb::Out:
         if (!delivered) StepOut();
@@ -364,6 +373,16 @@ bool TDebugSession::ServerBreakpoint(const TDebugCommand& command) {
     else if (placed.line != command.line)
         out_ << "breakpoint at " << where << placed.line << " (" << placed.message << ")" << std::endl;
     return placed.verified;
+}
+
+// Which raised errors stop the run, set by the server (a first Reset makes a controller).
+void TDebugSession::Catch(const TDebugCommand& command) {
+    TBreakpointPlaced set = inquiry_.ErrorBreaks(command.text, command.condition, &document_.View());
+    if (!set.verified && !inquiry_.State(&document_.View()).debugging) {
+        Send("Reset", "");
+        set = inquiry_.ErrorBreaks(command.text, command.condition, &document_.View());
+    }
+    if (!set.verified) out_ << "no catch " << command.text << ": " << set.message << std::endl;
 }
 
 void TDebugSession::Send(const std::string& process, const std::string& parameters, std::string* reply) {
@@ -540,6 +559,12 @@ void TDebugSession::PrintWhere(bool afterRun) {
     const bool stopped = SameText(state.reason, "Stop") || SameText(state.reason, "Assert");
     const bool pausedUnseen = afterRun && (line < 0 || (SameText(state.reason, "Pause") && !animate_));
     if (state.paused && SameText(state.reason, "Error")) out_ << "error at " << state.line << ": " << state.description << "\n";
+    else if (state.paused && SameText(state.reason, "DataBreakpoint"))
+        out_ << inquiry_.DataStop(&document_.View()).value_or("a watched value changed") << " at " << state.line << ": "
+             << text << "\n";
+    else if (state.paused && SameText(state.reason, "HandledError"))
+        out_ << "caught error " << state.errorNumber << " at " << state.line << ": " << state.description
+             << " (go runs its handler)\n";
     else if (state.paused && stopped) out_ << "stop at " << state.line << ": " << text << "\n";
     else if (state.paused && pausedUnseen) out_ << "paused at " << state.line << ": " << text << "\n";
     else if (line >= 0) out_ << "at " << line + 1 << ": " << DocumentLineText(document_, line + 1) << "\n";

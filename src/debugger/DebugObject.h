@@ -38,8 +38,11 @@ enum class DebugCommand : uint8_t {
 };
 
 // Why the script stands where it does, as the debugger last stopped it.
+// HandledError: a raised error an On Error handler takes when the run goes on; ErrorEnd: a
+// run-time error that no error breakpoint takes ended the run; DataBreakpoint: a watched
+// place changed or a watched expression became true.
 enum class TDebugStop : uint8_t {
-    None, Step, Breakpoint, Error, Stop, Assert, Pause, End,
+    None, Step, Breakpoint, Error, Stop, Assert, Pause, End, HandledError, ErrorEnd, DataBreakpoint,
     Goto, Restart, FunctionBreakpoint, Cursor,  // set next statement, restart frame, on entry, run to a line
 };
 const char* DebugStopName(TDebugStop stop);
@@ -178,7 +181,46 @@ public:
     void RemoveFunctionBreakpoint(const std::string& name);
     void RemoveAllFunctionBreakpoints();
 
+    // Error breakpoints as a front sets them (DebugErrorBreaks.cpp): stop at raised errors
+    // that an On Error handler takes (all), break at those none takes (unhandled, or all;
+    // else they end the run), each while its condition holds. Kept across compiles and
+    // handed to the interpreter after each one; a condition is checked when the script is
+    // compiled (at once when it is).
+    struct TErrorBreaks {
+        bool all = false;
+        std::string allCondition;
+        bool unhandled = true;
+        std::string unhandledCondition;
+    };
+    struct TErrorBreaksAnswer {
+        bool verified = false;
+        std::string message;  // why a condition was refused
+    };
+    TErrorBreaksAnswer SetErrorBreaks(const TErrorBreaks& wanted);
+
+    // Data breakpoints (DebugDataBreaks.cpp): break when a place's value changes or an
+    // expression becomes true, tested by the interpreter after the script's writes. Set
+    // while the script is paused, in one of its calls (0 the innermost, -1 module level);
+    // a reset or a compile takes them away. check: only whether it could be set.
+    struct TDataBreak {
+        int frame = 0;
+        std::string expression;
+        bool becomesTrue = false;
+        std::string condition;
+        std::string hitCount;
+    };
+    struct TDataBreakAnswer {
+        bool verified = false;
+        int id = 0;
+        std::string message;  // why it was refused
+    };
+    TDataBreakAnswer SetDataBreak(const TDataBreak& wanted, bool check);
+    void ClearDataBreaks();
+
 private:
+    void ArmErrorBreaks();
+    TErrorBreaks errorBreaks_;
+
     struct TDocumentLine {
         int document;  // the document's line, or the directive's for included code
         int own;       // the document's line, -1 for included code

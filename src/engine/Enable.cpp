@@ -203,9 +203,7 @@ enable::TStopInfo TEnable::StopInfo() const {
     if (enable::GetStopInfo(contextHandle_, &info) != 0) return out;
     info.ErrorSource[sizeof info.ErrorSource - 1] = '\0';
     info.Description[sizeof info.Description - 1] = '\0';
-    if (info.Reason >= enaStopNone && info.Reason <= enaStopEnd) out.reason = static_cast<enable::TStopReason>(info.Reason);
-    if (info.Reason == enaStopFunction) out.reason = enable::TStopReason::Function;
-    if (info.Reason == enaStopCursor) out.reason = enable::TStopReason::Cursor;
+    if (info.Reason >= enaStopNone && info.Reason <= enaStopCursor) out.reason = static_cast<enable::TStopReason>(info.Reason);
     out.line = info.Line;
     out.statementStart = info.StatementStart != 0;
     out.errorNumber = info.ErrorNumber;

@@ -39,7 +39,7 @@ struct TConsoleAnswer {
 };
 
 // Why the last step or run stopped where the script stands (TEnable::StopInfo).
-enum class TStopReason { None, Step, Breakpoint, Error, Stop, Assert, Slice, End, Function, Cursor };
+enum class TStopReason { None, Step, Breakpoint, Error, Stop, Assert, Slice, End, HandledError, ErrorEnd, DataBreakpoint, Function, Cursor };
 struct TStopInfo {
     TStopReason reason = TStopReason::None;
     int32_t line = -1;  // engine line, -1 for none
@@ -159,6 +159,23 @@ public:
     // (-1: none); false for a line outside every procedure.
     bool LineInfo(int32_t line, bool& canStop, int32_t& next) const;
 
+    // Error breakpoints (include/Enable32.h, enaSetErrorBreaksA), when the library has them:
+    // stop at raised errors an On Error handler takes (all), break at those none takes
+    // (unhandled or all; else they end the run), each while its condition holds. False, with
+    // the reason in message, when a condition is refused or the library cannot.
+    bool HasErrorBreaks() const;
+    bool SetErrorBreaks(bool all, const std::string& allCondition, bool unhandled, const std::string& unhandledCondition,
+                        std::string& message);
+    // Data breakpoints (include/Enable32.h, enaSetDataBreakA), while a step has paused the
+    // script: an expression of call frame (0 the innermost, -1 module level), a place whose
+    // change stops, or (becomesTrue) an expression whose becoming true stops. id null: only
+    // checks. False with the reason in message when refused or the library cannot.
+    bool HasDataBreaks() const;
+    bool SetDataBreak(int32_t frame, const std::string& expression, bool becomesTrue, const std::string& condition,
+                      const std::string& hitCondition, int32_t* id, std::string& message);
+    void ClearDataBreaks();
+    // At a DataBreakpoint stop: which one, its expression, the values before and after.
+    bool DataStop(int32_t& id, std::string& expression, std::string& before, std::string& after) const;
     // The Immediate console (include/Enable32.h), when the library has it: text run in a
     // frame of the paused script (mode enaConsoleStatement, enaConsoleExpression or
     // enaConsoleAuto), and a place given a value as an assignment would. These run script

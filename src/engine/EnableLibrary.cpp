@@ -47,6 +47,13 @@ namespace {
     X(enaClearBreakpoints)                \
     X(enaGetLineInfo)
 
+// Error and data breakpoints: each bound when the library has it.
+#define ENABLE_DEBUG_BREAKS_ENTRY_POINTS(X) \
+    X(enaSetErrorBreaksA)                   \
+    X(enaSetDataBreakA)                     \
+    X(enaClearDataBreaks)                   \
+    X(enaGetDataBreakStopA)
+
 // The Immediate console: bound together when the library has both.
 #define ENABLE_CONSOLE_ENTRY_POINTS(X) \
     X(enaDebugConsoleA)                \
@@ -66,6 +73,7 @@ struct TEntryPoints {
     ENABLE_ENTRY_POINTS(DECLARE_ENTRY)
     ENABLE_DEBUG_VIEW_ENTRY_POINTS(DECLARE_ENTRY)
     ENABLE_BREAK_MODE_ENTRY_POINTS(DECLARE_ENTRY)
+    ENABLE_DEBUG_BREAKS_ENTRY_POINTS(DECLARE_ENTRY)
     ENABLE_CONSOLE_ENTRY_POINTS(DECLARE_ENTRY)
     ENABLE_EXECUTION_ENTRY_POINTS(DECLARE_ENTRY)
 #undef DECLARE_ENTRY
@@ -104,6 +112,7 @@ void LoadEngineLibrary(const std::string& path) {
     ENABLE_ENTRY_POINTS(LOOK_UP_ENTRY)
     ENABLE_DEBUG_VIEW_ENTRY_POINTS(LOOK_UP_ENTRY)
     ENABLE_BREAK_MODE_ENTRY_POINTS(LOOK_UP_ENTRY)
+    ENABLE_DEBUG_BREAKS_ENTRY_POINTS(LOOK_UP_ENTRY)
     ENABLE_CONSOLE_ENTRY_POINTS(LOOK_UP_ENTRY)
     ENABLE_EXECUTION_ENTRY_POINTS(LOOK_UP_ENTRY)
 #undef LOOK_UP_ENTRY
@@ -123,15 +132,6 @@ bool HasBreakMode() {
     bool all = true;
 #define PRESENT(name) all = all && e.name != nullptr;
     ENABLE_BREAK_MODE_ENTRY_POINTS(PRESENT)
-#undef PRESENT
-    return all;
-}
-
-bool HasConsole() {
-    const TEntryPoints& e = Entries();
-    bool all = true;
-#define PRESENT(name) all = all && e.name != nullptr;
-    ENABLE_CONSOLE_ENTRY_POINTS(PRESENT)
 #undef PRESENT
     return all;
 }
@@ -203,6 +203,42 @@ int32_t SetBreakpoint(TEnContext context, int32_t line, const char* condition, c
 int32_t ClearBreakpoints(TEnContext context) { return CallEntry(Entries().enaClearBreakpoints, context); }
 int32_t GetLineInfo(TEnContext context, int32_t line, int32_t* canStop, int32_t* next) {
     return CallEntry(Entries().enaGetLineInfo, context, line, canStop, next);
+}
+
+bool HasConsole() {
+    const TEntryPoints& e = Entries();
+    bool all = true;
+#define PRESENT(name) all = all && e.name != nullptr;
+    ENABLE_CONSOLE_ENTRY_POINTS(PRESENT)
+#undef PRESENT
+    return all;
+}
+
+bool HasErrorBreaks() { return Entries().enaSetErrorBreaksA != nullptr; }
+
+int32_t SetErrorBreaks(TEnContext context, int32_t all, const char* allCondition, int32_t unhandled,
+                       const char* unhandledCondition, char* message, int32_t size) {
+    return CallEntry(Entries().enaSetErrorBreaksA, context, all, allCondition, unhandled, unhandledCondition, message,
+                     size);
+}
+
+bool HasDataBreaks() {
+    const TEntryPoints& e = Entries();
+    return e.enaSetDataBreakA && e.enaClearDataBreaks && e.enaGetDataBreakStopA;
+}
+
+int32_t SetDataBreak(TEnContext context, int32_t frame, const char* expression, int32_t becomesTrue,
+                     const char* condition, const char* hitCondition, int32_t* id, char* message, int32_t size) {
+    return CallEntry(Entries().enaSetDataBreakA, context, frame, expression, becomesTrue, condition, hitCondition, id,
+                     message, size);
+}
+
+int32_t ClearDataBreaks(TEnContext context) { return CallEntry(Entries().enaClearDataBreaks, context); }
+
+int32_t GetDataBreakStop(TEnContext context, int32_t* id, char* expression, int32_t expressionSize, char* before,
+                         int32_t beforeSize, char* after, int32_t afterSize) {
+    return CallEntry(Entries().enaGetDataBreakStopA, context, id, expression, expressionSize, before, beforeSize, after,
+                     afterSize);
 }
 
 int32_t DebugConsole(TEnContext context, int32_t frame, const char* text, int32_t mode, char* value, int32_t valueSize,

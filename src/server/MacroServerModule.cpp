@@ -1,5 +1,6 @@
 #include "src/server/MacroServerModule.h"
 
+#include "src/debugger/DebugBreaks.h"
 #include "src/debugger/DebugConsole.h"
 #include "src/debugger/DebugExecution.h"
 #include "src/debugger/DebugInquiry.h"
@@ -58,6 +59,12 @@ TMacroServerModule::TMacroServerModule(IClient* client) : TServerModule(client, 
     });
     launcher.RegisterReplyCommand("DebugBreakpoint", [](IInterface*, char* buffer, int32_t capacity) {
         DebugBreakpoint(buffer, capacity);
+    });
+    launcher.RegisterReplyCommand("DebugErrorBreaks", [](IInterface*, char* buffer, int32_t capacity) {
+        DebugErrorBreaks(buffer, capacity);
+    });
+    launcher.RegisterReplyCommand("DebugDataBreak", [](IInterface*, char* buffer, int32_t capacity) {
+        DebugDataBreak(buffer, capacity);
     });
     // The Immediate console: runs script code in the paused frame (DebugConsole.h).
     launcher.RegisterReplyCommand("DebugConsole", [](IInterface*, char* buffer, int32_t capacity) {

@@ -202,6 +202,8 @@ int32_t Context::PausedReason() const {
     case StopKind::Stop: return enaStopStop;
     case StopKind::Assert: return enaStopAssert;
     case StopKind::Slice: return enaStopSlice;
+    case StopKind::HandledError: return enaStopHandledError;
+    case StopKind::DataBreakpoint: return enaStopDataBreakpoint;
     }
     return enaStopStep;
 }
@@ -237,8 +239,9 @@ void Context::GetStopInfo(TEnStopInfo& info) const {
         std::memcpy(to, text.data(), n);
         to[n] = '\0';
     };
-    if (stopReason_ == enaStopError) {
-        const RunError& e = vm_->Error();
+    const RunError* caught = stopReason_ == enaStopHandledError ? vm_->CaughtError() : nullptr;
+    if (stopReason_ == enaStopError || stopReason_ == enaStopErrorEnd || caught) {
+        const RunError& e = caught ? *caught : vm_->Error();
         info.Line = ReportedLine(e.line);
         info.ErrorNumber = e.number;
         if (e.proc >= 0 && static_cast<size_t>(e.proc) < prog_->procs.size())
@@ -363,7 +366,10 @@ int32_t Context::StepEnded(RunStatus r, int32_t* line) {
     if (r == RunStatus::Finished) r = vm_->EndRun();
     if (r == RunStatus::Failed) {
         if (line) *line = ReportedLine(vm_->Error().line);
-        return RunFailed();
+        const bool breaks = vm_->BreaksAtError();
+        const int32_t failed = RunFailed();
+        if (!breaks) stopReason_ = enaStopErrorEnd;  // no error breakpoint takes it: the run has ended
+        return failed;
     }
     state_ = State::Finished;
     stopReason_ = enaStopEnd;

@@ -46,6 +46,14 @@ class Context : public VmHost {
                                   int32_t& line, std::string& message);
     int32_t ClearFunctionBreakpoints();
     int32_t RestartFrame(int32_t frame, std::string& message);
+    // Error breakpoints (enaSetErrorBreaksA; ContextDebugBreaks.cpp).
+    int32_t SetErrorBreaks(bool all, const std::string& allCondition, bool unhandled,
+                           const std::string& unhandledCondition, std::string& message);
+    // Data breakpoints (enaSetDataBreakA ...; ContextDebugBreaks.cpp). id null: only checks.
+    int32_t SetDataBreak(int32_t frame, const std::string& expression, bool becomesTrue, const std::string& condition,
+                         const std::string& hit, int32_t* id, std::string& message);
+    int32_t ClearDataBreaks();
+    bool DataStop(int32_t& id, std::string& expression, std::string& before, std::string& after) const;
     int32_t CallFunction(const std::string& name, int32_t* result);
     // Value of a visible name in CStr form; false when unknown.
     bool ValueText(const std::string& name, std::string& out) const;

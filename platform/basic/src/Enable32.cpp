@@ -302,6 +302,56 @@ int32_t MS_STDCALL enaGetLineInfo(TEnContext Context, int32_t Line, int32_t* Can
     });
 }
 
+int32_t MS_STDCALL enaSetErrorBreaksA(TEnContext Context, int32_t All, const char* AllCondition, int32_t Unhandled,
+                                      const char* UnhandledCondition, char* Message, int32_t Size) {
+    CopyText("", Message, Size);
+    return With(Context, [&](basic::Context& c) -> int32_t {
+        auto text = [](const char* s) { return s ? std::string(s, strnlen(s, 255)) : std::string(); };
+        std::string message;
+        const int32_t r = c.SetErrorBreaks(All != 0, text(AllCondition), Unhandled != 0, text(UnhandledCondition), message);
+        CopyText(message, Message, Size);
+        return r;
+    });
+}
+
+int32_t MS_STDCALL enaSetDataBreakA(TEnContext Context, int32_t Frame, const char* Expression, int32_t BecomesTrue,
+                                    const char* Condition, const char* HitCondition, int32_t* Id, char* Message,
+                                    int32_t Size) {
+    CopyText("", Message, Size);
+    if (Id) *Id = 0;
+    return With(Context, [&](basic::Context& c) -> int32_t {
+        if (!Expression) return kBadContext;
+        auto text = [](const char* s) { return s ? std::string(s, strnlen(s, 255)) : std::string(); };
+        std::string message;
+        const int32_t r =
+            c.SetDataBreak(Frame, text(Expression), BecomesTrue != 0, text(Condition), text(HitCondition), Id, message);
+        CopyText(message, Message, Size);
+        return r;
+    });
+}
+
+int32_t MS_STDCALL enaClearDataBreaks(TEnContext Context) {
+    return With(Context, [&](basic::Context& c) { return c.ClearDataBreaks(); });
+}
+
+int32_t MS_STDCALL enaGetDataBreakStopA(TEnContext Context, int32_t* Id, char* Expression, int32_t ExpressionSize,
+                                        char* Before, int32_t BeforeSize, char* After, int32_t AfterSize) {
+    if (Id) *Id = 0;
+    CopyText("", Expression, ExpressionSize);
+    CopyText("", Before, BeforeSize);
+    CopyText("", After, AfterSize);
+    return With(Context, [&](basic::Context& c) -> int32_t {
+        std::string expression, before, after;
+        int32_t id = 0;
+        if (!c.DataStop(id, expression, before, after)) return kFailed;
+        if (Id) *Id = id;
+        CopyText(expression, Expression, ExpressionSize);
+        CopyText(before, Before, BeforeSize);
+        CopyText(after, After, AfterSize);
+        return kOk;
+    });
+}
+
 int32_t MS_STDCALL enaDebugConsoleA(TEnContext Context, int32_t Frame, const char* Text, int32_t Mode, char* Value,
                                     int32_t ValueSize, int32_t* HasValue, char* Message, int32_t MessageSize) {
     CopyText("", Value, ValueSize);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ enum class StopKind : uint8_t {
     Stop,        // a Stop statement
     Assert,      // a Debug.Assert whose condition was false
     Slice,       // a Go run's time slice is over
+    HandledError,  // a raised error that an On Error handler takes when the run goes on
+    DataBreakpoint,  // a data breakpoint's place changed or its expression became true
 };
 
 // Which passes of a breakpoint stop: every one, the nth (Equal), from the nth on (AtLeast),
@@ -157,6 +160,52 @@ class Vm {
     // "Device I/O error" at the statement that ended the run, when data written to one of
     // them could not all reach it.
     RunStatus EndRun();
+
+    // Error breakpoints (VmErrorBreaks.cpp). A step or a Go run stops at a raised error that
+    // an On Error handler takes while `handled` is on, and an error that no handler takes
+    // breaks (the run fails with its calls kept) while `unhandled` or `handled` is on; each
+    // only while its condition, read with Err as raised (null: none), holds. A condition that
+    // cannot be read stops. Until set: only unhandled errors break.
+    struct ErrorBreak {
+        bool on = false;
+        std::shared_ptr<const WatchCode> condition;
+    };
+    void SetErrorBreaks(ErrorBreak handled, ErrorBreak unhandled);
+    // The raised error a HandledError stop stands at (its handler runs when the run goes on,
+    // as if nothing had stopped), or null.
+    const RunError* CaughtError() const { return caught_ ? &caught_->error : nullptr; }
+    // After a step or a Go run failed: whether the error breaks. Err reads the error from then on.
+    bool BreaksAtError();
+
+    // Data breakpoints (VmDataBreaks.cpp): a place (a variable, an array element, a record
+    // field, named by a compiled watch of the call frame) that stops a step or a Go run when
+    // its value changes, or an expression that stops it when it becomes true; either only
+    // while its condition (null: none) holds and its hit count lets it. Tested after each
+    // write of the script that may reach what it reads, never at statements: while one is
+    // set every write instruction of the machine's code passes one hook (Op::WriteHook),
+    // which puts a check (Op::WriteCheck) after a write that may concern one; with none set
+    // the code is as quickened. A place's variable that goes (its call returns) stops being
+    // watched. Answers its id, or 0 with the reason (not a place, an expression that reads
+    // no variable, a frame that is not there); check: only whether it could be set.
+    struct DataBreakRequest {
+        int frame = 0;  // the call it is read in (0 the innermost, -1 module level)
+        std::string text;
+        std::shared_ptr<const WatchCode> code;  // the expression, compiled in that call's scope
+        bool becomesTrue = false;
+        std::shared_ptr<const WatchCode> condition;
+        HitCondition hit;
+    };
+    int SetDataBreak(const DataBreakRequest& wanted, bool check, std::string& why);
+    void ClearDataBreaks();
+    // The values they compare with read again (after a console's run changed them, which
+    // no data breakpoint stops at).
+    void ResyncDataBreaks();
+    // What the last DataBreakpoint stop saw: its id and text, the value before and after.
+    struct DataStop {
+        int id = 0;
+        std::string text, before, after;
+    };
+    const DataStop* LastDataStop() const { return dataStop_ ? &*dataStop_ : nullptr; }
 
     bool Running() const { return !frames_.empty(); }
     int Depth() const { return static_cast<int>(frames_.size()); }
@@ -350,6 +399,30 @@ class Vm {
     int64_t lastPoll_ = 0;
     StepRequest step_;   // the running step's request (Step fills it in place)
     RunError error_;
+    // Error breakpoints: a HandledError stop's error, whose trap the resumed run makes.
+    struct Caught {
+        Err e = Err::None;
+        int pc = 0;
+        std::string detail;
+        RunError error;
+    };
+    ErrorBreak handledBreak_;
+    ErrorBreak unhandledBreak_{true, nullptr};
+    std::optional<Caught> caught_;
+    // Data breakpoints: the watches, the checks put after writes (each word it covered), and
+    // the last stop's values.
+    struct DataWatch;
+    std::vector<std::shared_ptr<DataWatch>> dataWatches_;
+    struct CheckPatch {
+        int pc;
+        int32_t op;
+    };
+    std::vector<CheckPatch> checks_;
+    std::vector<int32_t> hookedWord_;  // by the word of a hook: the word it covers
+    std::vector<int> hookedWrite_;     // and where the write it holds starts
+    std::vector<int32_t> checkedWord_; // by the word of a check in the code for good: the word it covers
+    std::optional<DataStop> dataStop_;
+    int nextDataId_ = 1;
     Value lastResult_;
     std::string printLine_;
     // While a console statement runs: the index of its frame plus one. No handler below it
@@ -398,6 +471,29 @@ class Vm {
     Err Erase(Value& cell);
     void FillDefault(ArrObj& arr);
     bool TrapError(Err e, int at, const std::string& detail);
+    // Err as a trapped error sets it.
+    void RecordErr(Err e, const std::string& detail);
+    // The fail path of a step or a Go run: whether a handled error stops here (VmErrorBreaks.cpp).
+    bool CatchHandled(Err e, int pc, const std::string& detail);
+    // Whether an On Error handler takes the error.
+    bool HandlerTakes(Err e) const;
+    bool Holds(const ErrorBreak& b) const;
+    // The trap of the error a HandledError stop stands at, made as the run goes on; false
+    // when it failed instead.
+    bool ResumeCaught();
+    // Data breakpoints: a write about to run at pc (its check put after it when it may
+    // concern one); a check (the ones hooks put taken away; true when one stops); the write
+    // hooks put in and taken out of the machine's code; the checks taken out before the
+    // code changes.
+    int32_t WriteHooked(int pc);  // answers the word the hook covers
+    bool DataBreakFires();
+    int32_t CheckedWord(int pc) const;  // what runs at pc once its check is done
+    void DirectPlace(DataWatch& w) const;  // whether a place is read without the watch evaluator
+    // Its cell (element: where an unboxed one is put), or null when it is not there now.
+    const Value* ReadDirect(const DataWatch& w, Value& element) const;
+    void ArmWrites();
+    void DisarmWrites();
+    void DropWriteChecks();
     // The cold instructions, each family in a file of its own, called by the loop with the
     // instruction's operands o and the stack's top as the loop holds it (moved past what
     // they pop and push).

@@ -99,6 +99,7 @@ bool Vm::SetBreakpoint(int line, std::shared_ptr<const WatchCode> condition, con
 }
 
 void Vm::ClearBreakpoints() {
+    DropWriteChecks();
     for (BreakPatch& patch : patches_) patch.breakpoint = -1;
     DropIdlePatches();
     cleared_ = std::move(breakpoints_);
@@ -114,6 +115,7 @@ const Vm::BreakPatch* Vm::PatchAt(int pc) const {
 Vm::BreakPatch* Vm::PatchAt(int pc) { return const_cast<BreakPatch*>(std::as_const(*this).PatchAt(pc)); }
 
 Vm::BreakPatch& Vm::PatchFor(int pc) {
+    DropWriteChecks();  // the words under the patches are the code's own
     const auto at = std::lower_bound(patches_.begin(), patches_.end(), pc,
                                      [](const BreakPatch& patch, int wanted) { return patch.pc < wanted; });
     if (at != patches_.end() && at->pc == pc) return *at;

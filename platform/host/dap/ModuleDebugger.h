@@ -26,7 +26,8 @@ struct TStop {
     std::string file;
     int fileLine = -1;
     // Why the script stands there, as the module says (Step, Breakpoint, Stop, Assert,
-    // Pause, Error); empty from a module that does not say.
+    // Pause, Error, HandledError, DataBreakpoint; ErrorEnd on a run an error ended); empty
+    // from a module that does not say.
     std::string reason;
     bool breakMode = false;  // at an error: the frames and variables of the error are readable
     int errorNumber = 0;
@@ -81,6 +82,12 @@ public:
     debugwire::TBreakpointReply SetEngineBreakpoint(const std::string& file, int line, const std::string& condition,
                                                     const std::string& hitCount);
     void RemoveEngineBreakpoints(const std::string& file);
+    // Which raised errors stop the run (DebugErrorBreaks); a module without the process
+    // answers unverified with the reason.
+    debugwire::TErrorBreaksReply SetErrorBreaks(const debugwire::TErrorBreaksRequest& request);
+    // Data breakpoints (DebugDataBreak): set, checked or cleared; what the last one's stop saw.
+    debugwire::TDataBreakReply DataBreak(const debugwire::TDataBreakRequest& request);
+    debugwire::TDataStopReply DataStop();
 
     // The calls in progress from start (0 the innermost), at most count of them (0: only
     // the total); nothing when the module shows no call stack.

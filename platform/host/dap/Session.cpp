@@ -15,6 +15,8 @@
 #include "platform/host/ParameterText.h"
 #include "platform/host/dap/Breakpoints.h"
 #include "platform/host/dap/DapConsole.h"
+#include "platform/host/dap/DataBreakpoints.h"
+#include "platform/host/dap/ErrorFilters.h"
 #include "platform/host/dap/Handles.h"
 #include "platform/host/dap/Json.h"
 #include "platform/host/dap/ModuleDebugger.h"
@@ -91,6 +93,9 @@ private:
     // The client's function breakpoint a stop on entry stands on, or 0.
     int FunctionBreakpointAt();
     bool FunctionBreakpointAtEntry();
+    void SetExceptionBreakpoints(const TJson& request, const TJson& arguments);
+    void DataBreakpointInfo(const TJson& request, const TJson& arguments);
+    void SetDataBreakpoints(const TJson& request, const TJson& arguments);
     void Terminate(const TJson& request, const TJson& arguments);
     void Disconnect(const TJson& request, const TJson& arguments);
     // The Immediate console (its block at the end): a repl line, values set, completions.
@@ -209,6 +214,9 @@ const std::map<std::string, TDapSession::THandler>& TDapSession::Handlers() {
         {"goto", &TDapSession::Goto},
         {"restartFrame", &TDapSession::RestartFrame},
         {"setFunctionBreakpoints", &TDapSession::SetFunctionBreakpoints},
+        {"setExceptionBreakpoints", &TDapSession::SetExceptionBreakpoints},
+        {"dataBreakpointInfo", &TDapSession::DataBreakpointInfo},
+        {"setDataBreakpoints", &TDapSession::SetDataBreakpoints},
         {"terminate", &TDapSession::Terminate},
         {"disconnect", &TDapSession::Disconnect},
         {"setVariable", &TDapSession::SetVariable},
@@ -400,6 +408,8 @@ void TDapSession::Initialize(const TJson& request, const TJson& arguments) {
           "supportsExceptionInfoRequest", "supportsLoadedSourcesRequest",
           "supportsGotoTargetsRequest", "supportsRestartFrame", "supportsFunctionBreakpoints"})
         capabilities.Set(capability, true);
+    capabilities.Set("exceptionBreakpointFilters", ExceptionFilters()).Set("supportsExceptionFilterOptions", true);
+    capabilities.Set("supportsDataBreakpoints", true);
     for (const char* capability : {"supportsSetVariable", "supportsSetExpression", "supportsCompletionsRequest"})
         capabilities.Set(capability, true);
     capabilities.Set("completionTriggerCharacters", TJson::Array().Push("."));
@@ -804,10 +814,45 @@ void TDapSession::Evaluate(const TJson& request, const TJson& arguments) {
                          .Set("variablesReference", variable.IntOr("variablesReference", 0)));
 }
 
-// The run-time error the run stopped at.
+// Which raised errors stop the run: the filters and filter options asked, each answered.
+void TDapSession::SetExceptionBreakpoints(const TJson& request, const TJson& arguments) {
+    const TErrorFilters filters = ReadExceptionBreakpoints(arguments);
+    debugwire::TErrorBreaksReply reply{false, "no program is being debugged"};
+    if (launched_ && !noDebug_ && module_.IsOpen()) reply = module_.SetErrorBreaks(filters.request);
+    Respond(request, FilterAnswers(filters, reply));
+}
+
+// The place a variable of a listing names, or an expression of a frame: whether it can be
+// watched, and its data id.
+void TDapSession::DataBreakpointInfo(const TJson& request, const TJson& arguments) {
+    if (!Stopped(request)) return;
+    const std::string name = TrimText(arguments.StringOr("name"));
+    if (name.empty() || name.size() > MaxExpression) return Fail(request, "dataBreakpointInfo needs a name");
+    TDataPlace place{arguments.Find("frameId") ? arguments.IntOr("frameId", 1) - 1 : 0, name};
+    if (const int reference = arguments.IntOr("variablesReference", 0); reference > 0) {
+        const TContainer* container = containers_.Get(reference);
+        if (!container || container->kind != TContainer::Engine) return Fail(request, "no such variables reference");
+        place = {container->frame, debugwire::TVariableReply::Expression(container->expression, name)};
+    }
+    Respond(request, host::dap::DataBreakpointInfo(module_, place));
+}
+
+// The module's data breakpoints become exactly these (only while the script is paused).
+void TDapSession::SetDataBreakpoints(const TJson& request, const TJson& arguments) {
+    // None: answered at any time (a client sends it as it configures).
+    const TJson* wanted = arguments.Find("breakpoints");
+    if ((!wanted || !wanted->IsArray() || wanted->Items().empty()) && state_ != TRunState::Stopped)
+        return Respond(request, TJson::Object().Set("breakpoints", TJson::Array()));
+    if (!Stopped(request)) return;
+    Respond(request, host::dap::SetDataBreakpoints(module_, arguments));
+}
+
+// The run-time error the run stopped at: one no handler takes, or (All errors) one that a
+// handler takes when the run goes on.
 void TDapSession::ExceptionInfo(const TJson& request, const TJson&) {
     if (!Stopped(request)) return;
-    if (!errorStop_) return Fail(request, "the script did not stop at an error");
+    const bool handled = lastStop_.reason == "HandledError";
+    if (!errorStop_ && !handled) return Fail(request, "the script did not stop at an error");
     const std::string description = lastStop_.description.empty() ? lastBoxText_ : lastStop_.description;
     TJson details = TJson::Object().Set("message", description);
     // Err.Number and the procedure of the error, when the module tells them.
@@ -817,8 +862,8 @@ void TDapSession::ExceptionInfo(const TJson& request, const TJson&) {
                          .Set("exceptionId", lastStop_.errorNumber != 0 ? "Error " + std::to_string(lastStop_.errorNumber)
                                                                           : std::string("Run-time error"))
                          .Set("description", description)
-                         .Set("breakMode", "always")
-                         .Set("details", std::move(details)));
+                         .Set("breakMode", handled ? "always" : "unhandled")
+                         .Set("details", std::move(details.Set("handled", handled))));
 }
 
 // Set next statement: a line of the paused procedure is a target when the module would
@@ -1043,6 +1088,8 @@ void TDapSession::StepOutOfProcedure() {
 // false Debug.Assert (as breakpoints, with their own description), a pause, a step.
 void TDapSession::Report(const TStop& stop) {
     if (stop.reason == "Pause") return Report(stop, "pause");
+    if (stop.reason == "HandledError") return Report(stop, "exception");
+    if (stop.reason == "DataBreakpoint") return Report(stop, "data breakpoint");
     if (stop.reason == "Step") return Report(stop, "step");
     if (stop.reason == "FunctionBreakpoint") return Report(stop, "function breakpoint");
     if (AtBreakpoint(stop) || stop.reason == "Stop" || stop.reason == "Assert") return Report(stop, "breakpoint");
@@ -1053,7 +1100,7 @@ void TDapSession::Report(const TStop& stop, const char* reason) {
     containers_.Reset();
     lastStop_ = stop;
     if (done_) return;
-    if (stop.kind == TStop::Ended) return End(errorSeen_ ? 1 : 0);
+    if (stop.kind == TStop::Ended) return End(errorSeen_ || stop.reason == "ErrorEnd" ? 1 : 0);
     state_ = TRunState::Stopped;
     stopLine_ = stop.line;
     TJson body = TJson::Object();
@@ -1066,6 +1113,12 @@ void TDapSession::Report(const TStop& stop, const char* reason) {
         body.Set("reason", reason);
         if (stop.reason == "Stop") body.Set("description", "Stop");
         if (stop.reason == "Assert") body.Set("description", "Debug.Assert failed");
+        if (stop.reason == "HandledError") body.Set("description", stop.description).Set("text", stop.description);
+        if (stop.reason == "DataBreakpoint") {
+            const TDataHit hit = DataBreakpointHit(module_);
+            body.Set("description", hit.description).Set("text", hit.description);
+            if (hit.id) body.Set("hitBreakpointIds", TJson::Array().Push(hit.id));
+        }
         if (std::string(reason) == "breakpoint")
             if (const TBreakpoint* breakpoint = BreakpointAt(stop))
                 body.Set("hitBreakpointIds", TJson::Array().Push(breakpoint->id));

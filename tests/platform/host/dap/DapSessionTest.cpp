@@ -212,6 +212,17 @@ protected:
             text += " " + body.StringOr("exceptionId") + ": " + body.StringOr("description");
             const TJson* details = body.Find("details");
             if (details && !details->StringOr("stackTrace").empty()) text += " (" + details->StringOr("stackTrace") + ")";
+            if (details && details->BoolOr("handled", false)) text += " handled";
+        } else if (command == "dataBreakpointInfo") {
+            const TJson* id = body.Find("dataId");
+            text += id && id->IsString() ? " " + id->String() : " (" + body.StringOr("description") + ")";
+        } else if (command == "setDataBreakpoints") {
+            for (const TJson& item : body.Find("breakpoints")->Items())
+                text += item.BoolOr("verified", false) ? " " + std::to_string(item.IntOr("id", 0))
+                                                       : " (" + item.StringOr("message") + ")";
+        } else if (command == "setExceptionBreakpoints") {
+            for (const TJson& filter : body.Find("breakpoints")->Items())
+                text += filter.BoolOr("verified", false) ? " set" : " (" + filter.StringOr("message") + ")";
         } else if ((command == "setBreakpoints" || command == "setFunctionBreakpoints") &&
                    body.Find("breakpoints")->Items().size() > 20) {
             // Many: how many were answered, how many verified, the first refusal.
@@ -1031,6 +1042,139 @@ TEST_F(DapSession, BadRequestsAreAnsweredAndTheSessionGoesOn) {
     };
     EXPECT_EQ(trace, expected);
     for (const auto& document : host.documents.Documents()) EXPECT_TRUE(host.documents.IsClosed(document.get()));
+}
+
+// Error breakpoints: "All errors" (with a condition on Err) stops where an error is raised
+// though a handler takes it, the next continue runs the handler, and the error that nobody
+// handles stops as "Unhandled errors" asks; a condition that does not compile and a filter
+// that is not there are refused with the reason; with no filter on, that error ends the run.
+TEST_F(DapSession, ExceptionFiltersStopAtErrorsAHandlerTakesAndAtThoseNoneTakes) {
+    const std::string program = ScratchFile("handled.bas",
+                                            "Sub Main\n"                                     // 1
+                                            "    On Error GoTo Handler\n"                    // 2
+                                            "    Dim n As Long\n"                            // 3
+                                            "    n = Parse(\"x\")\n"                         // 4
+                                            "    Exit Sub\n"                                 // 5
+                                            "Handler:\n"                                     // 6
+                                            "    Print \"handled\"; Err.Number; Err.Source\n"  // 7
+                                            "    Resume Done\n"                              // 8
+                                            "Done:\n"                                        // 9
+                                            "    On Error GoTo 0\n"                          // 10
+                                            "    n = 1 \\ 0\n"                               // 11
+                                            "End Sub\n"                                      // 12
+                                            "Function Parse(t As String) As Long\n"          // 13
+                                            "    Err.Raise 13, \"JSON\", \"bad text\"\n"     // 14
+                                            "End Function\n");                               // 15
+    Start(program, ",\"answer\":\"ok\"");
+    Ask("setExceptionBreakpoints",
+        R"({"filters":["unhandled"],"filterOptions":[{"filterId":"all","condition":"Err.Number ="}]})");
+    Ask("setExceptionBreakpoints",
+        R"({"filters":["unhandled","bogus"],"filterOptions":[{"filterId":"all","condition":"Err.Source = \"JSON\""}]})");
+    Ask("configurationDone");
+    Ask("stackTrace");
+    Ask("exceptionInfo", "{\"threadId\":1}");
+    Ask("evaluate", "{\"expression\":\"Err.Number\"}");
+    Ask("continue");
+    Ask("exceptionInfo", "{\"threadId\":1}");
+    Ask("continue");
+    const std::string refused = "the condition Err.Number = does not compile as an expression that only reads";
+    const std::vector<std::string> expected = {
+        "initialize",
+        "launch",
+        "initialized",
+        "setExceptionBreakpoints (" + refused + ") (" + refused + ")",
+        "setExceptionBreakpoints set (no exception filter bogus (all, unhandled)) set",
+        "configurationDone",
+        "stopped exception: bad text",
+        "stackTrace Parse:14 Main:4",
+        "exceptionInfo Error 13: bad text (in Parse) handled",
+        "evaluate = 13",
+        "continue",
+        "output stdout handled 13 JSON\n",
+        "output stdout [ZUZ/Iziziz] Division by zero\n",
+        "stopped exception: Division by zero",
+        "exceptionInfo Error 11: Division by zero (in Main)",
+        "continue",
+        "exited 1",
+        "terminated",
+    };
+    EXPECT_EQ(Run(), expected);
+
+    seq = 0;
+    Start(program, ",\"answer\":\"ok\"");
+    Ask("setExceptionBreakpoints", R"({"filters":[]})");
+    Ask("configurationDone");
+    const std::vector<std::string> none = {
+        "initialize",
+        "launch",
+        "initialized",
+        "setExceptionBreakpoints",
+        "configurationDone",
+        "output stdout handled 13 JSON\n",
+        "output stdout [ZUZ/Iziziz] Division by zero\n",
+        "exited 1",
+        "terminated",
+    };
+    EXPECT_EQ(Run(), none);
+}
+
+// Data breakpoints: dataBreakpointInfo names a variable of a frame (or of a listing) by a
+// data id, or says why it cannot be watched; setDataBreakpoints sets them, refusing what is
+// not a data id or asks for reads; a continue stops after the write that changed one, with
+// the values before and after, a condition holding where it is given.
+TEST_F(DapSession, DataBreakpointsStopAfterTheWritesThatChangeTheirPlace) {
+    const std::string program = ScratchFile("writes.bas",
+                                            "Sub Main\n"                           // 1
+                                            "    Dim i As Long, total As Long\n"   // 2
+                                            "    Dim a(1 To 5) As Long\n"          // 3
+                                            "    For i = 1 To 5\n"                 // 4
+                                            "        a(i) = i * i\n"               // 5
+                                            "        total = total + a(i)\n"       // 6
+                                            "    Next i\n"                         // 7
+                                            "End Sub\n");                          // 8
+    Start(program);
+    Ask("setDataBreakpoints", R"({"breakpoints":[]})");
+    Ask("setBreakpoints", Breakpoints(program, "{\"line\":5}"));
+    Ask("configurationDone");
+    Ask("dataBreakpointInfo", R"({"name":"total","frameId":1})");
+    Ask("dataBreakpointInfo", R"({"name":"total + 1","frameId":1})");
+    Ask("scopes", R"({"frameId":1})");
+    Ask("dataBreakpointInfo", R"({"name":"a","variablesReference":1})");
+    Ask("setBreakpoints", Breakpoints(program, ""));
+    Ask("setDataBreakpoints",
+        R"x({"breakpoints":[{"dataId":"0:total"},{"dataId":"0:a(3)","condition":"a(3) > 5"},{"dataId":"bogus"},)x"
+        R"x({"dataId":"0:total","accessType":"read"}]})x");
+    Ask("continue");
+    Ask("continue");
+    Ask("continue");
+    Ask("setDataBreakpoints", R"({"breakpoints":[]})");
+    Ask("continue");
+    const std::vector<std::string> expected = {
+        "initialize",
+        "launch",
+        "initialized",
+        "setDataBreakpoints",
+        "setBreakpoints 5",
+        "configurationDone",
+        "stopped breakpoint",
+        "dataBreakpointInfo 0:total",
+        "dataBreakpointInfo (total + 1 is not a variable, an array element or a record field)",
+        "scopes",
+        "dataBreakpointInfo (a is a whole array or record: watch one of its elements or fields)",
+        "setBreakpoints",
+        "setDataBreakpoints 1 2 (no such data id (dataBreakpointInfo gives them)) (only writes are caught)",
+        "continue",
+        "stopped data breakpoint: total: 0 -> 1",
+        "continue",
+        "stopped data breakpoint: total: 1 -> 5",
+        "continue",
+        "stopped data breakpoint: a(3): 0 -> 9",
+        "setDataBreakpoints",
+        "continue",
+        "exited 0",
+        "terminated",
+    };
+    EXPECT_EQ(Run(), expected);
 }
 
 // The Immediate console: repl lines run in the frame they name (statements, calls of the
