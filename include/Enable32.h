@@ -210,7 +210,12 @@ enum {
     enaStopStop = 4,        // a Stop statement
     enaStopAssert = 5,      // a Debug.Assert whose condition was false
     enaStopSlice = 6,       // enaDebugRun's time slice is over; nothing else stopped it
-    enaStopEnd = 7          // Main has returned
+    enaStopEnd = 7,         // Main has returned
+    enaStopHandledError = 8,  // a raised error that an On Error handler takes when the run goes on
+    enaStopErrorEnd = 9,      // a run-time error no error breakpoint takes: the context has failed
+    enaStopDataBreakpoint = 10, // a data breakpoint's place changed or its expression became true
+    enaStopFunction = 11,     // a function breakpoint, on entry to its procedure
+    enaStopCursor = 12        // the line of enaSetRunTarget (run to cursor)
 };
 
 typedef struct TEnStopInfo {
@@ -251,6 +256,42 @@ ENA_EXPORT int32_t MS_STDCALL enaClearBreakpoints(TEnContext Context);
 // none). Answers 2 (with 0 and -1) for a line outside every procedure or before a compile.
 ENA_EXPORT int32_t MS_STDCALL enaGetLineInfo(TEnContext Context, int32_t Line, int32_t* CanStop, int32_t* Next);
 
+// Error breakpoints, beside break mode (a host looks them up when present). All nonzero:
+// steps and runs stop (enaStopHandledError) at a raised error that an On Error handler
+// takes; the handler runs when the script goes on, as if nothing had stopped. An error no
+// handler takes breaks (enaStopError, its calls kept) while Unhandled or All is nonzero;
+// otherwise it ends the run (enaStopErrorEnd). Each only while its condition (null or
+// empty: none), a watch expression of module-level names read with Err as raised
+// ("Err.Number = 9"), holds; one that cannot be read stops. Until called: Unhandled only.
+// Answers 2 with the reason in Message when a condition does not compile or would change
+// anything (nothing is changed then); Message is empty otherwise.
+ENA_EXPORT int32_t MS_STDCALL enaSetErrorBreaksA(TEnContext Context, int32_t All, const char* AllCondition,
+                                                int32_t Unhandled, const char* UnhandledCondition, char* Message,
+                                                int32_t Size);
+
+// Data breakpoints, beside break mode (a host looks them up when present), set while a
+// step has paused the script. Expression, read in the call Frame (0 the innermost, -1
+// module level) as a watch is: with BecomesTrue 0 it names a place (a variable, an array
+// element, a record field), and a step or a run stops (enaStopDataBreakpoint) after a
+// write that changed its value; with BecomesTrue nonzero it stops after a write that made
+// the expression true. Either only while Condition (null or empty: none) holds, at the
+// changes HitCondition (as enaSetBreakpointA's) lets stop. They are tested after the writes
+// of the script that may reach the variables the expression reads, never at statements;
+// with none set runs pay nothing for them. Once the call of a local variable has
+// returned, its breakpoint no longer stops. *Id (null: only check whether it could be
+// set) receives its number from 1. Answers 2 with the reason in Message for an expression
+// that is no place (a + 1, a constant), a whole array or record, one that reads no
+// variable, a frame that is not there, a condition or hit condition refused.
+ENA_EXPORT int32_t MS_STDCALL enaSetDataBreakA(TEnContext Context, int32_t Frame, const char* Expression,
+                                              int32_t BecomesTrue, const char* Condition, const char* HitCondition,
+                                              int32_t* Id, char* Message, int32_t Size);
+ENA_EXPORT int32_t MS_STDCALL enaClearDataBreaks(TEnContext Context);
+// At enaStopDataBreakpoint: which one stopped, its expression, and the value before and
+// after the write as watches show them ("False" and "True" for one that became true).
+// Answers 2 at any other stop.
+ENA_EXPORT int32_t MS_STDCALL enaGetDataBreakStopA(TEnContext Context, int32_t* Id, char* Expression,
+                                                  int32_t ExpressionSize, char* Before, int32_t BeforeSize,
+                                                  char* After, int32_t AfterSize);
 // The Immediate console of a paused script, beside break mode (a host looks them up when
 // present). Unlike the debugger's view these run script code, host functions and the
 // library's objects in frame Frame of the paused run (0 the innermost), on its own
@@ -279,6 +320,39 @@ ENA_EXPORT int32_t MS_STDCALL enaDebugConsoleA(TEnContext Context, int32_t Frame
 ENA_EXPORT int32_t MS_STDCALL enaDebugAssignA(TEnContext Context, int32_t Frame, const char* Place,
                                              const char* ValueText, char* Value, int32_t ValueSize, char* Message,
                                              int32_t MessageSize);
+
+// Set next statement, run to cursor, function breakpoints and restart frame, beside break
+// mode (a host looks them up when present). Lines are numbered as enaDebugStep numbers them;
+// each answers 0, 1 for an unknown context or a null pointer, 2 with the reason in Message
+// (cut to Size - 1 bytes; empty on success) when it may not.
+//
+// Set next statement: while a step or a run has paused the script (not at an error), its
+// innermost call goes on at the first statement of Line, which must be in the same
+// procedure; a line where no statement starts, or one inside a For, For Each, With or
+// Select Case block that the call does not stand in (its setup would be skipped), is
+// refused. Leaving blocks is allowed. TestOnly 1: only asked, nothing moves.
+ENA_EXPORT int32_t MS_STDCALL enaSetNextLineA(TEnContext Context, int32_t Line, int32_t TestOnly, char* Message,
+                                             int32_t Size);
+// Run to cursor: from now on steps and runs also stop where a statement starts on Line
+// (enaStopCursor), in any call, until it is cleared (Line 0) or set again; 2 when no
+// statement starts on Line.
+ENA_EXPORT int32_t MS_STDCALL enaSetRunTarget(TEnContext Context, int32_t Line);
+// A function breakpoint: steps and runs stop on entry to the procedure Name (any case),
+// before its first statement (enaStopFunction), with Condition (a watch expression in the
+// procedure's scope) and HitCondition as enaSetBreakpointA takes them; *Line gets the line
+// of that first statement. Refused: a name that is no procedure of the script (a host
+// function or a Declare has no code of it), a condition that does not compile, a hit
+// condition not understood. Set again on a compiled context after each compile.
+ENA_EXPORT int32_t MS_STDCALL enaSetFunctionBreakpointA(TEnContext Context, const char* Name, const char* Condition,
+                                                       const char* HitCondition, int32_t* Line, char* Message,
+                                                       int32_t Size);
+ENA_EXPORT int32_t MS_STDCALL enaClearFunctionBreakpoints(TEnContext Context);
+// Restart frame: while paused (not at an error), the call of Frame (0 the innermost) runs
+// again from its first statement with the arguments it was called with: by value as they
+// came in, by reference the caller's variables as they are now. The calls inside it are
+// dropped and its locals start afresh; what the run changed elsewhere (module variables,
+// the caller's variables, files) stays.
+ENA_EXPORT int32_t MS_STDCALL enaRestartFrameA(TEnContext Context, int32_t Frame, char* Message, int32_t Size);
 
 #ifdef __cplusplus
 }

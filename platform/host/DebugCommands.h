@@ -26,8 +26,15 @@ enum class TDebugVerb {
     Globals,   // the variables of the module (declared outside every procedure)
     Frame,     // the frame line chosen for locals, print and the watches
     Out,       // step over until the procedure of the paused line has returned
+    Catch,     // which raised errors stop the run: text all, unhandled or none, with a condition
+    DataWatch, // break when the value of text changes, or (becomesTrue) when text becomes true
     Do,        // the statement text run in the chosen frame (the Immediate console)
     Set,       // the place text given the value `value` in the chosen frame
+    Jump,      // set next statement: the run goes on at line (of file)
+    Until,     // run to cursor: a Go that stops at line (of file) or earlier
+    Restart,   // restart frame: line is the frame (-1: the chosen one)
+    BreakFunction,  // a breakpoint on entry to the procedure text, with a condition and a hit count
+    ClearFunction,  // the breakpoint on entry to the procedure text removed
     Help,      // what the commands are
     Quit,      // the document closed
     Invalid,   // not understood: error says why
@@ -40,8 +47,9 @@ struct TDebugCommand {
     int line = 0;
     std::string text;
     std::string file;       // Break, Clear: an included file ("counting.inc:3"); empty: the document
-    std::string condition;  // Break: "if EXPR"
+    std::string condition;  // Break, Catch: "if EXPR"
     std::string hits;       // Break: "hits COUNT" (5, = 5, >= 5, > 5, < 5, <= 5, % 5)
+    bool becomesTrue = false;  // DataWatch: "watch EXPR true" (else "watch EXPR changes")
     std::string value;      // Set: what the place is given
     std::string error;
 };

@@ -46,6 +46,7 @@ TPausedState TDebugInquiry::State(IInterface* view) const {
     if (head.find("Paused=") != std::string::npos) state.paused = state.paused && IsTrue(head, "Paused");
     state.breakpoint = state.paused && IsTrue(head, "Breakpoint");
     state.reason = ParameterOr(head, "StopReason");
+    state.errorNumber = ParseInteger(ParameterOr(head, "ErrorNumber")).value_or(0);
     if (at != std::string::npos) state.description = reply.substr(at + std::strlen(DescriptionEntry));
     return state;
 }

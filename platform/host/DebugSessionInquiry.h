@@ -26,6 +26,7 @@ struct TPausedState {
     // Pause, End; empty when the server does not say) and, at an error, its text.
     std::string reason;
     std::string description;
+    int errorNumber = 0;  // at an error, Err.Number
 };
 
 struct TCallFrame {
@@ -83,6 +84,13 @@ public:
     void RemoveIncludedBreakpoints(IInterface* view) const;
     // The value of an expression in a frame; nothing when it cannot be evaluated there.
     std::optional<std::string> Evaluate(const std::string& expression, int frame, IInterface* view) const;
+    // Which raised errors stop the run (DebugErrorBreaks): mode all, unhandled or none, with a
+    // condition; the reason when it is refused (DebugSessionBreaks.cpp).
+    TBreakpointPlaced ErrorBreaks(const std::string& mode, const std::string& condition, IInterface* view) const;
+    // Break when a value changes or becomes true (DebugDataBreak), in a frame; the reason when
+    // refused. At such a stop: what it saw ("EXPR changed: BEFORE -> AFTER"), nothing else.
+    TBreakpointPlaced DataBreak(const std::string& expression, bool becomesTrue, int frame, IInterface* view) const;
+    std::optional<std::string> DataStop(IInterface* view) const;
     // The Immediate console (DebugSessionConsole.cpp): text run in a frame (mode Statement,
     // Expression or Auto), and a place given a value there; the server's answer.
     debugwire::TConsoleReply Console(const std::string& text, const std::string& mode, int frame, IInterface* view) const;

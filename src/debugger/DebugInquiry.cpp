@@ -92,7 +92,8 @@ void DebugState(char* buffer, int32_t capacity) {
         reply.breakpoint = debugger->BreakpointIndex(own) != -1;
         reply.paused = debugger->Paused();
         reply.stopReason = DebugStopName(debugger->StopReason);
-        if (debugger->StopReason == TDebugStop::Error && debugger->Engine) {
+        if ((debugger->StopReason == TDebugStop::Error || debugger->StopReason == TDebugStop::HandledError) &&
+            debugger->Engine) {
             const enable::TStopInfo stop = debugger->Engine->StopInfo();
             reply.errorNumber = stop.errorNumber;
             reply.errorSource = stop.errorSource;

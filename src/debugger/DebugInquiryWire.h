@@ -6,6 +6,7 @@
 // "|"); every other entry is an ordinary parameter.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -22,6 +23,8 @@ inline constexpr const char* VariableProcess = "DebugVariable";
 inline constexpr const char* LinesProcess = "DebugLines";
 inline constexpr const char* SourcesProcess = "DebugSources";
 inline constexpr const char* BreakpointProcess = "DebugBreakpoint";
+inline constexpr const char* ErrorBreaksProcess = "DebugErrorBreaks";
+inline constexpr const char* DataBreakProcess = "DebugDataBreak";
 
 // At most this many frames answer one stack inquiry.
 inline constexpr int32_t MaxFramesAnswered = 40;
@@ -104,8 +107,10 @@ struct TEvaluateReply {
 // Paused | StopReason | ErrorNumber | ErrorSource" out, then " | Description=" and the
 // error's text to the end of the buffer. Paused: the script stands where its stack,
 // variables and watches can be read (a step, a stop of Go, a run-time error). StopReason:
-// None, Step, Breakpoint, Error, Stop, Assert, Pause or End; the error's entries are
-// filled only at Error.
+// None, Step, Breakpoint, Error, Stop, Assert, Pause, End, HandledError (a raised error a
+// handler takes when the run goes on), ErrorEnd (an error no error breakpoint takes ended
+// the run) or DataBreakpoint; the error's entries are filled only at Error and HandledError.
+// Moving the paused run adds Goto, Restart, FunctionBreakpoint and Cursor (DebugExecutionWire.h).
 struct TStateReply {
     bool debugging = false;
     bool running = false;
@@ -392,6 +397,133 @@ struct TBreakpointReply {
         TBreakpointReply reply{detail::IsTrue(head, "Verified"), detail::Number(head, "Line", -1), {}};
         if (at != std::string::npos)
             reply.message = text.substr(at + std::char_traits<char>::length(detail::MessageEntry));
+        return reply;
+    }
+};
+
+// DebugErrorBreaks: which raised errors stop a step or a Go run. "All=True|False |
+// AllCondition=<expression> | Unhandled=True|False | UnhandledCondition=<expression>" in:
+// All stops at every raised error, also where an On Error handler takes it (going on runs
+// the handler); Unhandled keeps a run at an error no handler takes (break mode; without
+// either that error ends the run); each only while its condition (module-level names and
+// Err, read with Err as raised) holds. Out: "Verified=True|False", then " | Message=" and,
+// to the end of the buffer, why a condition was refused (nothing was changed then).
+struct TErrorBreaksRequest {
+    bool all = false;
+    std::string allCondition;
+    bool unhandled = true;
+    std::string unhandledCondition;
+
+    std::string Text() const {
+        std::string text;
+        WriteParameter(text, "All", detail::Truth(all));
+        if (!allCondition.empty()) WriteParameter(text, "AllCondition", allCondition);
+        WriteParameter(text, "Unhandled", detail::Truth(unhandled));
+        if (!unhandledCondition.empty()) WriteParameter(text, "UnhandledCondition", unhandledCondition);
+        return text;
+    }
+    static TErrorBreaksRequest Read(const std::string& text) {
+        return {detail::IsTrue(text, "All"), detail::Text(text, "AllCondition"), detail::IsTrue(text, "Unhandled"),
+                detail::Text(text, "UnhandledCondition")};
+    }
+};
+
+struct TErrorBreaksReply {
+    bool verified = false;
+    std::string message;
+
+    std::string Text() const {
+        return std::string("Verified=") + detail::Truth(verified) + detail::MessageEntry + message;
+    }
+    static TErrorBreaksReply Read(const std::string& text) {
+        const size_t at = text.find(detail::MessageEntry);
+        TErrorBreaksReply reply{detail::IsTrue(text.substr(0, at), "Verified"), {}};
+        if (at != std::string::npos)
+            reply.message = text.substr(at + std::char_traits<char>::length(detail::MessageEntry));
+        return reply;
+    }
+};
+
+// DebugDataBreak: break when a value changes or becomes true, tested by the interpreter
+// after the writes of the script. "Action=Set | Frame=<0 the innermost call, -1 module
+// level> | Expression=<a place: a variable, an array element, a record field; with
+// Kind=True any expression> | Kind=Changes|True | Condition=<expression> | HitCount=<as
+// DebugBreakpoint's>" sets one while the script is paused; "Action=Check" (Frame,
+// Expression, Kind) only says whether it could be set; "Action=Clear" takes them all away.
+// Out: "Verified | Id (from 1; 0 for none)", then " | Message=" and why it was refused to
+// the end of the buffer. "Action=Stopped" at a DataBreakpoint stop: "Verified | Id |
+// Expression | BeforeLength=N | Value=" and the value before the write (N characters) and
+// after it to the end of the buffer ("False" and "True" for one that became true).
+struct TDataBreakRequest {
+    std::string action;  // Set, Check, Clear or Stopped
+    int32_t frame = 0;
+    std::string expression;
+    bool becomesTrue = false;
+    std::string condition;
+    std::string hitCount;
+
+    std::string Text() const {
+        std::string text;
+        WriteParameter(text, "Action", action);
+        WriteParameter(text, "Frame", std::to_string(frame));
+        WriteParameter(text, "Expression", expression);
+        WriteParameter(text, "Kind", becomesTrue ? "True" : "Changes");
+        if (!condition.empty()) WriteParameter(text, "Condition", condition);
+        if (!hitCount.empty()) WriteParameter(text, "HitCount", hitCount);
+        return text;
+    }
+    static TDataBreakRequest Read(const std::string& text) {
+        return {detail::Text(text, "Action"),    detail::Number(text, "Frame", 0),
+                detail::Text(text, "Expression"), SameParameterName(detail::Text(text, "Kind"), "True"),
+                detail::Text(text, "Condition"), detail::Text(text, "HitCount")};
+    }
+};
+
+struct TDataBreakReply {
+    bool verified = false;
+    int32_t id = 0;
+    std::string message;
+
+    std::string Text() const {
+        std::string text;
+        WriteParameter(text, "Verified", detail::Truth(verified));
+        WriteParameter(text, "Id", std::to_string(id));
+        return text + detail::MessageEntry + message;
+    }
+    static TDataBreakReply Read(const std::string& text) {
+        const size_t at = text.find(detail::MessageEntry);
+        const std::string head = text.substr(0, at);
+        TDataBreakReply reply{detail::IsTrue(head, "Verified"), detail::Number(head, "Id", 0), {}};
+        if (at != std::string::npos)
+            reply.message = text.substr(at + std::char_traits<char>::length(detail::MessageEntry));
+        return reply;
+    }
+};
+
+struct TDataStopReply {
+    bool stopped = false;
+    int32_t id = 0;
+    std::string expression;
+    std::string before, after;
+
+    std::string Text() const {
+        std::string text;
+        WriteParameter(text, "Verified", detail::Truth(stopped));
+        WriteParameter(text, "Id", std::to_string(id));
+        WriteParameter(text, "Expression", expression);
+        WriteParameter(text, "BeforeLength", std::to_string(before.size()));
+        return text + detail::ValueEntry + before + after;
+    }
+    static TDataStopReply Read(const std::string& text) {
+        std::string head, values;
+        detail::SplitValue(text, head, values);
+        TDataStopReply reply;
+        reply.stopped = detail::IsTrue(head, "Verified");
+        reply.id = detail::Number(head, "Id", 0);
+        reply.expression = detail::Text(head, "Expression");
+        const size_t split = std::min(values.size(), static_cast<size_t>(std::max(detail::Number(head, "BeforeLength", 0), 0)));
+        reply.before = values.substr(0, split);
+        reply.after = values.substr(split);
         return reply;
     }
 };

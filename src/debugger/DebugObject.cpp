@@ -270,6 +270,8 @@ void TDebugObject::CompileScript() {
     if (Compiled) {
         PlaceBreakpoints();
         ArmBreakpoints();
+        ArmFunctionBreakpoints();
+        ArmErrorBreaks();
     }
 }
 
@@ -334,6 +336,7 @@ TDebugStop TDebugObject::Outcome(bool failedBefore, int previousLine, bool& atSt
     }
     if (failedBefore) return TDebugStop::End;
     if (Engine->BrokenAtError()) return TDebugStop::Error;
+    if (Engine->Status() != 0 && Engine->StopInfo().reason == enable::TStopReason::ErrorEnd) return TDebugStop::ErrorEnd;
     if (Engine->Status() != 0 || line == -1) return TDebugStop::End;
     const enable::TStopInfo info = Engine->StopInfo();
     atStatementStart = info.statementStart;
@@ -342,6 +345,10 @@ TDebugStop TDebugObject::Outcome(bool failedBefore, int previousLine, bool& atSt
     case enable::TStopReason::Stop: return TDebugStop::Stop;
     case enable::TStopReason::Assert: return TDebugStop::Assert;
     case enable::TStopReason::End: return TDebugStop::End;
+    case enable::TStopReason::Function: return TDebugStop::FunctionBreakpoint;
+    case enable::TStopReason::Cursor: return TDebugStop::Cursor;
+    case enable::TStopReason::HandledError: return TDebugStop::HandledError;
+    case enable::TStopReason::DataBreakpoint: return TDebugStop::DataBreakpoint;
     default: return TDebugStop::Step;
     }
 }
@@ -356,6 +363,8 @@ void TDebugObject::Go() {
     StopReason = TDebugStop::None;
     bool atStatementStart = true;
     TDebugStop stop = TDebugStop::None;
+    // A run to a line: the interpreter stops there itself.
+    ArmRunTo();
     while (stop == TDebugStop::None) {
         // A pause waits for a statement's start, where a step can go on from.
         if (StopRequested && atStatementStart) {
@@ -376,9 +385,9 @@ void TDebugObject::Go() {
         // A re-compile answered during a pump replaced the engine: the loop goes on with it.
         const int line = Engine->CurrentLine();
         TDebugStop outcome = Outcome(failedBefore, previousLine, atStatementStart);
-        if (outcome == TDebugStop::End) {
+        if (outcome == TDebugStop::End || outcome == TDebugStop::ErrorEnd) {
             RefreshWatches();
-            os::MessageBeep(DefaultBeep);
+            if (outcome == TDebugStop::End) os::MessageBeep(DefaultBeep);
             Reset();
             stop = outcome;
             break;
@@ -398,9 +407,13 @@ void TDebugObject::Go() {
 }
 
 void TDebugObject::StopGo(TDebugStop stop) {
-    if (stop != TDebugStop::End) {
+    if (runToLine_ > 0 && Engine) Engine->SetRunTarget(0);
+    runToLine_ = 0;
+    if (stop != TDebugStop::End && stop != TDebugStop::ErrorEnd) {
         const int line = Engine->CurrentLine();
-        if (stop != TDebugStop::Error && stop != TDebugStop::Pause) os::MessageBeep(DefaultBeep);
+        if (stop != TDebugStop::Error && stop != TDebugStop::Pause && stop != TDebugStop::Cursor &&
+            stop != TDebugStop::HandledError)
+            os::MessageBeep(DefaultBeep);
         // The line it stopped at is shown whatever Animate says.
         if (IsLinked() && DocumentLine(line) > 0) editorlink::HiLight(EditorView.Get(), DocumentLine(line) - 1);
         const int breakpoint = BreakpointIndex(BreakpointLine(line));
@@ -417,7 +430,8 @@ bool TDebugObject::Paused() const {
     if (Running || !Engine) return false;
     switch (StopReason) {
     case TDebugStop::None:
-    case TDebugStop::End: return false;
+    case TDebugStop::End:
+    case TDebugStop::ErrorEnd: return false;
     default: return true;
     }
 }
@@ -432,6 +446,13 @@ const char* DebugStopName(TDebugStop stop) {
     case TDebugStop::Assert: return "Assert";
     case TDebugStop::Pause: return "Pause";
     case TDebugStop::End: return "End";
+    case TDebugStop::Goto: return "Goto";
+    case TDebugStop::Restart: return "Restart";
+    case TDebugStop::FunctionBreakpoint: return "FunctionBreakpoint";
+    case TDebugStop::Cursor: return "Cursor";
+    case TDebugStop::HandledError: return "HandledError";
+    case TDebugStop::ErrorEnd: return "ErrorEnd";
+    case TDebugStop::DataBreakpoint: return "DataBreakpoint";
     }
     return "None";
 }

@@ -203,7 +203,7 @@ enable::TStopInfo TEnable::StopInfo() const {
     if (enable::GetStopInfo(contextHandle_, &info) != 0) return out;
     info.ErrorSource[sizeof info.ErrorSource - 1] = '\0';
     info.Description[sizeof info.Description - 1] = '\0';
-    if (info.Reason >= enaStopNone && info.Reason <= enaStopEnd) out.reason = static_cast<enable::TStopReason>(info.Reason);
+    if (info.Reason >= enaStopNone && info.Reason <= enaStopCursor) out.reason = static_cast<enable::TStopReason>(info.Reason);
     out.line = info.Line;
     out.statementStart = info.StatementStart != 0;
     out.errorNumber = info.ErrorNumber;
@@ -224,6 +224,12 @@ bool TEnable::SetBreakpoint(int32_t line, const std::string& condition, const st
     buffer.back() = '\0';
     message = buffer.data();
     return set;
+}
+
+void TEnable::Moved() {
+    stateStamp_ = NextStateStamp();
+    const enable::TStopInfo info = StopInfo();
+    if (info.line > 0) currentLine_ = info.line;
 }
 
 void TEnable::ClearBreakpoints() {

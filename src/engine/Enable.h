@@ -39,7 +39,7 @@ struct TConsoleAnswer {
 };
 
 // Why the last step or run stopped where the script stands (TEnable::StopInfo).
-enum class TStopReason { None, Step, Breakpoint, Error, Stop, Assert, Slice, End };
+enum class TStopReason { None, Step, Breakpoint, Error, Stop, Assert, Slice, End, HandledError, ErrorEnd, DataBreakpoint, Function, Cursor };
 struct TStopInfo {
     TStopReason reason = TStopReason::None;
     int32_t line = -1;  // engine line, -1 for none
@@ -159,6 +159,23 @@ public:
     // (-1: none); false for a line outside every procedure.
     bool LineInfo(int32_t line, bool& canStop, int32_t& next) const;
 
+    // Error breakpoints (include/Enable32.h, enaSetErrorBreaksA), when the library has them:
+    // stop at raised errors an On Error handler takes (all), break at those none takes
+    // (unhandled or all; else they end the run), each while its condition holds. False, with
+    // the reason in message, when a condition is refused or the library cannot.
+    bool HasErrorBreaks() const;
+    bool SetErrorBreaks(bool all, const std::string& allCondition, bool unhandled, const std::string& unhandledCondition,
+                        std::string& message);
+    // Data breakpoints (include/Enable32.h, enaSetDataBreakA), while a step has paused the
+    // script: an expression of call frame (0 the innermost, -1 module level), a place whose
+    // change stops, or (becomesTrue) an expression whose becoming true stops. id null: only
+    // checks. False with the reason in message when refused or the library cannot.
+    bool HasDataBreaks() const;
+    bool SetDataBreak(int32_t frame, const std::string& expression, bool becomesTrue, const std::string& condition,
+                      const std::string& hitCondition, int32_t* id, std::string& message);
+    void ClearDataBreaks();
+    // At a DataBreakpoint stop: which one, its expression, the values before and after.
+    bool DataStop(int32_t& id, std::string& expression, std::string& before, std::string& after) const;
     // The Immediate console (include/Enable32.h), when the library has it: text run in a
     // frame of the paused script (mode enaConsoleStatement, enaConsoleExpression or
     // enaConsoleAuto), and a place given a value as an assignment would. These run script
@@ -166,6 +183,20 @@ public:
     bool HasConsole() const;
     enable::TConsoleAnswer Console(int32_t frame, const std::string& text, int32_t mode);
     enable::TConsoleAnswer Assign(int32_t frame, const std::string& place, const std::string& value);
+
+    // Set next statement, run to cursor, function breakpoints and restart frame
+    // (include/Enable32.h, EnableExecution.cpp), when the library has them; without them
+    // each answers false (with the reason where it has one). Engine lines. A jump or a
+    // restart moves CurrentLine as a step does.
+    bool HasExecution() const;
+    bool SetNextLine(int32_t line, bool test, std::string& message);
+    // Steps and runs also stop on the line (0: no more); false when it cannot stop.
+    bool SetRunTarget(int32_t line);
+    // line: where the procedure's first statement stands.
+    bool SetFunctionBreakpoint(const std::string& name, const std::string& condition, const std::string& hitCondition,
+                               int32_t& line, std::string& message);
+    void ClearFunctionBreakpoints();
+    bool RestartFrame(int32_t frame, std::string& message);
 
     // Feed source. Each answers the number of the text in the line map (the first text of
     // the context is 0), or -1 when nothing reached the interpreter. AddFile raises
@@ -215,6 +246,8 @@ private:
     void RunDebugCall(Call call);
     // The reads of the debugger's view: while usable, and in break mode.
     bool Readable() const { return status_ == 0 || brokenAtError_; }
+    // The debugger moved the paused script: CurrentLine and the state stamp follow.
+    void Moved();
 
     static int32_t MS_STDCALL OutputCallback(TEnOutputInfo* info);
     static void* MS_STDCALL GetProcAddrCallback(TEnContext context, const char* name);

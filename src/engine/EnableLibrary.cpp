@@ -47,17 +47,35 @@ namespace {
     X(enaClearBreakpoints)                \
     X(enaGetLineInfo)
 
+// Error and data breakpoints: each bound when the library has it.
+#define ENABLE_DEBUG_BREAKS_ENTRY_POINTS(X) \
+    X(enaSetErrorBreaksA)                   \
+    X(enaSetDataBreakA)                     \
+    X(enaClearDataBreaks)                   \
+    X(enaGetDataBreakStopA)
+
 // The Immediate console: bound together when the library has both.
 #define ENABLE_CONSOLE_ENTRY_POINTS(X) \
     X(enaDebugConsoleA)                \
     X(enaDebugAssignA)
+
+// Set next statement, run to cursor, function breakpoints and restart frame: bound
+// together when the library has them all.
+#define ENABLE_EXECUTION_ENTRY_POINTS(X) \
+    X(enaSetNextLineA)                   \
+    X(enaSetRunTarget)                   \
+    X(enaSetFunctionBreakpointA)         \
+    X(enaClearFunctionBreakpoints)       \
+    X(enaRestartFrameA)
 
 struct TEntryPoints {
 #define DECLARE_ENTRY(name) decltype(&::name) name = nullptr;
     ENABLE_ENTRY_POINTS(DECLARE_ENTRY)
     ENABLE_DEBUG_VIEW_ENTRY_POINTS(DECLARE_ENTRY)
     ENABLE_BREAK_MODE_ENTRY_POINTS(DECLARE_ENTRY)
+    ENABLE_DEBUG_BREAKS_ENTRY_POINTS(DECLARE_ENTRY)
     ENABLE_CONSOLE_ENTRY_POINTS(DECLARE_ENTRY)
+    ENABLE_EXECUTION_ENTRY_POINTS(DECLARE_ENTRY)
 #undef DECLARE_ENTRY
 };
 
@@ -94,7 +112,9 @@ void LoadEngineLibrary(const std::string& path) {
     ENABLE_ENTRY_POINTS(LOOK_UP_ENTRY)
     ENABLE_DEBUG_VIEW_ENTRY_POINTS(LOOK_UP_ENTRY)
     ENABLE_BREAK_MODE_ENTRY_POINTS(LOOK_UP_ENTRY)
+    ENABLE_DEBUG_BREAKS_ENTRY_POINTS(LOOK_UP_ENTRY)
     ENABLE_CONSOLE_ENTRY_POINTS(LOOK_UP_ENTRY)
+    ENABLE_EXECUTION_ENTRY_POINTS(LOOK_UP_ENTRY)
 #undef LOOK_UP_ENTRY
 }
 
@@ -116,11 +136,11 @@ bool HasBreakMode() {
     return all;
 }
 
-bool HasConsole() {
+bool HasExecution() {
     const TEntryPoints& e = Entries();
     bool all = true;
 #define PRESENT(name) all = all && e.name != nullptr;
-    ENABLE_CONSOLE_ENTRY_POINTS(PRESENT)
+    ENABLE_EXECUTION_ENTRY_POINTS(PRESENT)
 #undef PRESENT
     return all;
 }
@@ -185,6 +205,42 @@ int32_t GetLineInfo(TEnContext context, int32_t line, int32_t* canStop, int32_t*
     return CallEntry(Entries().enaGetLineInfo, context, line, canStop, next);
 }
 
+bool HasConsole() {
+    const TEntryPoints& e = Entries();
+    bool all = true;
+#define PRESENT(name) all = all && e.name != nullptr;
+    ENABLE_CONSOLE_ENTRY_POINTS(PRESENT)
+#undef PRESENT
+    return all;
+}
+
+bool HasErrorBreaks() { return Entries().enaSetErrorBreaksA != nullptr; }
+
+int32_t SetErrorBreaks(TEnContext context, int32_t all, const char* allCondition, int32_t unhandled,
+                       const char* unhandledCondition, char* message, int32_t size) {
+    return CallEntry(Entries().enaSetErrorBreaksA, context, all, allCondition, unhandled, unhandledCondition, message,
+                     size);
+}
+
+bool HasDataBreaks() {
+    const TEntryPoints& e = Entries();
+    return e.enaSetDataBreakA && e.enaClearDataBreaks && e.enaGetDataBreakStopA;
+}
+
+int32_t SetDataBreak(TEnContext context, int32_t frame, const char* expression, int32_t becomesTrue,
+                     const char* condition, const char* hitCondition, int32_t* id, char* message, int32_t size) {
+    return CallEntry(Entries().enaSetDataBreakA, context, frame, expression, becomesTrue, condition, hitCondition, id,
+                     message, size);
+}
+
+int32_t ClearDataBreaks(TEnContext context) { return CallEntry(Entries().enaClearDataBreaks, context); }
+
+int32_t GetDataBreakStop(TEnContext context, int32_t* id, char* expression, int32_t expressionSize, char* before,
+                         int32_t beforeSize, char* after, int32_t afterSize) {
+    return CallEntry(Entries().enaGetDataBreakStopA, context, id, expression, expressionSize, before, beforeSize, after,
+                     afterSize);
+}
+
 int32_t DebugConsole(TEnContext context, int32_t frame, const char* text, int32_t mode, char* value, int32_t valueSize,
                      int32_t* hasValue, char* message, int32_t messageSize) {
     return CallEntry(Entries().enaDebugConsoleA, context, frame, text, mode, value, valueSize, hasValue, message,
@@ -193,6 +249,21 @@ int32_t DebugConsole(TEnContext context, int32_t frame, const char* text, int32_
 int32_t DebugAssign(TEnContext context, int32_t frame, const char* place, const char* valueText, char* value,
                     int32_t valueSize, char* message, int32_t messageSize) {
     return CallEntry(Entries().enaDebugAssignA, context, frame, place, valueText, value, valueSize, message, messageSize);
+}
+
+int32_t SetNextLine(TEnContext context, int32_t line, int32_t testOnly, char* message, int32_t size) {
+    return CallEntry(Entries().enaSetNextLineA, context, line, testOnly, message, size);
+}
+int32_t SetRunTarget(TEnContext context, int32_t line) { return CallEntry(Entries().enaSetRunTarget, context, line); }
+int32_t SetFunctionBreakpoint(TEnContext context, const char* name, const char* condition, const char* hitCondition,
+                              int32_t* line, char* message, int32_t size) {
+    return CallEntry(Entries().enaSetFunctionBreakpointA, context, name, condition, hitCondition, line, message, size);
+}
+int32_t ClearFunctionBreakpoints(TEnContext context) {
+    return CallEntry(Entries().enaClearFunctionBreakpoints, context);
+}
+int32_t RestartFrame(TEnContext context, int32_t frame, char* message, int32_t size) {
+    return CallEntry(Entries().enaRestartFrameA, context, frame, message, size);
 }
 
 }  // namespace enable

@@ -50,11 +50,30 @@ int32_t SetBreakpoint(TEnContext context, int32_t line, const char* condition, c
 int32_t ClearBreakpoints(TEnContext context);
 int32_t GetLineInfo(TEnContext context, int32_t line, int32_t* canStop, int32_t* next);
 
+// Error and data breakpoints (include/Enable32.h), each looked up on its own.
+bool HasErrorBreaks();
+int32_t SetErrorBreaks(TEnContext context, int32_t all, const char* allCondition, int32_t unhandled,
+                       const char* unhandledCondition, char* message, int32_t size);
+bool HasDataBreaks();
+int32_t SetDataBreak(TEnContext context, int32_t frame, const char* expression, int32_t becomesTrue,
+                     const char* condition, const char* hitCondition, int32_t* id, char* message, int32_t size);
+int32_t ClearDataBreaks(TEnContext context);
+int32_t GetDataBreakStop(TEnContext context, int32_t* id, char* expression, int32_t expressionSize, char* before,
+                         int32_t beforeSize, char* after, int32_t afterSize);
 // The Immediate console (include/Enable32.h): both entry points are there.
 bool HasConsole();
 int32_t DebugConsole(TEnContext context, int32_t frame, const char* text, int32_t mode, char* value, int32_t valueSize,
                      int32_t* hasValue, char* message, int32_t messageSize);
 int32_t DebugAssign(TEnContext context, int32_t frame, const char* place, const char* valueText, char* value,
                     int32_t valueSize, char* message, int32_t messageSize);
+
+// Set next statement, run to cursor, function breakpoints, restart frame (include/Enable32.h).
+bool HasExecution();
+int32_t SetNextLine(TEnContext context, int32_t line, int32_t testOnly, char* message, int32_t size);
+int32_t SetRunTarget(TEnContext context, int32_t line);
+int32_t SetFunctionBreakpoint(TEnContext context, const char* name, const char* condition, const char* hitCondition,
+                              int32_t* line, char* message, int32_t size);
+int32_t ClearFunctionBreakpoints(TEnContext context);
+int32_t RestartFrame(TEnContext context, int32_t frame, char* message, int32_t size);
 
 }  // namespace enable

@@ -1,6 +1,8 @@
 #include "src/server/MacroServerModule.h"
 
+#include "src/debugger/DebugBreaks.h"
 #include "src/debugger/DebugConsole.h"
+#include "src/debugger/DebugExecution.h"
 #include "src/debugger/DebugInquiry.h"
 #include "src/debugger/DebugObject.h"
 #include "src/runtime/RunMacro.h"
@@ -58,12 +60,32 @@ TMacroServerModule::TMacroServerModule(IClient* client) : TServerModule(client, 
     launcher.RegisterReplyCommand("DebugBreakpoint", [](IInterface*, char* buffer, int32_t capacity) {
         DebugBreakpoint(buffer, capacity);
     });
+    launcher.RegisterReplyCommand("DebugErrorBreaks", [](IInterface*, char* buffer, int32_t capacity) {
+        DebugErrorBreaks(buffer, capacity);
+    });
+    launcher.RegisterReplyCommand("DebugDataBreak", [](IInterface*, char* buffer, int32_t capacity) {
+        DebugDataBreak(buffer, capacity);
+    });
     // The Immediate console: runs script code in the paused frame (DebugConsole.h).
     launcher.RegisterReplyCommand("DebugConsole", [](IInterface*, char* buffer, int32_t capacity) {
         DebugConsole(buffer, capacity);
     });
     launcher.RegisterReplyCommand("DebugSetValue", [](IInterface*, char* buffer, int32_t capacity) {
         DebugSetValue(buffer, capacity);
+    });
+
+    // Moving the paused run and stopping it where a front asks.
+    launcher.RegisterReplyCommand("DebugJump", [](IInterface*, char* buffer, int32_t capacity) {
+        DebugJump(buffer, capacity);
+    });
+    launcher.RegisterReplyCommand("DebugRunTo", [](IInterface*, char* buffer, int32_t capacity) {
+        DebugRunTo(buffer, capacity);
+    });
+    launcher.RegisterReplyCommand("DebugRestartFrame", [](IInterface*, char* buffer, int32_t capacity) {
+        DebugRestartFrame(buffer, capacity);
+    });
+    launcher.RegisterReplyCommand("DebugFunctionBreakpoint", [](IInterface*, char* buffer, int32_t capacity) {
+        DebugFunctionBreakpoint(buffer, capacity);
     });
 
     if (TestProcessRegistration) TestProcessRegistration(launcher);

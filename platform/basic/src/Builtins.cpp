@@ -527,7 +527,8 @@ bool PureBuiltin(int index) {
             "ismissing", "isarray", "vartype", "typename", "strcomp", "strreverse", "replace", "strconv", "format", "error",
             "cdate", "cvdate", "isdate", "datevalue", "timevalue", "dateserial", "timeserial", "year", "month", "day",
             "hour", "minute", "second", "weekday", "dateadd", "datediff", "datepart", "monthname", "weekdayname",
-            "null", "iif", "array", "split", "join", "filter"};
+            "null", "iif", "array", "split", "join", "filter",
+            "err", "err.description", "err.source"};  // Err only read: what a watch copies of it
         std::vector<bool> all(static_cast<size_t>(kCoreCount + LibBuiltinCount()), false);
         for (const char* name : kPure)
             if (int b = FindBuiltin(name); b >= 0) all[static_cast<size_t>(b)] = true;

@@ -73,6 +73,7 @@ void Compiler::ExpandWith() {
             if (open.empty()) {
                 Report(t.line, ErrText(Err::NoBlock, "End With"));
             } else {
+                withEnds_[open.back().hidden.text] = t.line;
                 out.push_back(t);
                 Token hidden = open.back().hidden;
                 hidden.line = t.line;
@@ -100,6 +101,7 @@ void Compiler::ExpandWith() {
 // else (a function's answer) is kept whole in a temporary.
 void Compiler::WithStatement() {
     if (!IsWithName(Ahead(1))) Unexpected();  // not at a statement's start: no block
+    const int line = Cur().line;
     BeginStatement();
     Advance();
     std::string id = Cur().text;
@@ -150,6 +152,7 @@ void Compiler::WithStatement() {
     withs_[id] = std::move(w);
     pendingStmt_ = false;  // a With that computes nothing is no step
     EndStatement();
+    prog_.setupBlocks[OpenSetupBlock("With", line)].closeLine = withEnds_[id];
 }
 
 // End <hidden>: the end of a With block; an object it kept is let go (no step stops here).

@@ -302,6 +302,56 @@ int32_t MS_STDCALL enaGetLineInfo(TEnContext Context, int32_t Line, int32_t* Can
     });
 }
 
+int32_t MS_STDCALL enaSetErrorBreaksA(TEnContext Context, int32_t All, const char* AllCondition, int32_t Unhandled,
+                                      const char* UnhandledCondition, char* Message, int32_t Size) {
+    CopyText("", Message, Size);
+    return With(Context, [&](basic::Context& c) -> int32_t {
+        auto text = [](const char* s) { return s ? std::string(s, strnlen(s, 255)) : std::string(); };
+        std::string message;
+        const int32_t r = c.SetErrorBreaks(All != 0, text(AllCondition), Unhandled != 0, text(UnhandledCondition), message);
+        CopyText(message, Message, Size);
+        return r;
+    });
+}
+
+int32_t MS_STDCALL enaSetDataBreakA(TEnContext Context, int32_t Frame, const char* Expression, int32_t BecomesTrue,
+                                    const char* Condition, const char* HitCondition, int32_t* Id, char* Message,
+                                    int32_t Size) {
+    CopyText("", Message, Size);
+    if (Id) *Id = 0;
+    return With(Context, [&](basic::Context& c) -> int32_t {
+        if (!Expression) return kBadContext;
+        auto text = [](const char* s) { return s ? std::string(s, strnlen(s, 255)) : std::string(); };
+        std::string message;
+        const int32_t r =
+            c.SetDataBreak(Frame, text(Expression), BecomesTrue != 0, text(Condition), text(HitCondition), Id, message);
+        CopyText(message, Message, Size);
+        return r;
+    });
+}
+
+int32_t MS_STDCALL enaClearDataBreaks(TEnContext Context) {
+    return With(Context, [&](basic::Context& c) { return c.ClearDataBreaks(); });
+}
+
+int32_t MS_STDCALL enaGetDataBreakStopA(TEnContext Context, int32_t* Id, char* Expression, int32_t ExpressionSize,
+                                        char* Before, int32_t BeforeSize, char* After, int32_t AfterSize) {
+    if (Id) *Id = 0;
+    CopyText("", Expression, ExpressionSize);
+    CopyText("", Before, BeforeSize);
+    CopyText("", After, AfterSize);
+    return With(Context, [&](basic::Context& c) -> int32_t {
+        std::string expression, before, after;
+        int32_t id = 0;
+        if (!c.DataStop(id, expression, before, after)) return kFailed;
+        if (Id) *Id = id;
+        CopyText(expression, Expression, ExpressionSize);
+        CopyText(before, Before, BeforeSize);
+        CopyText(after, After, AfterSize);
+        return kOk;
+    });
+}
+
 int32_t MS_STDCALL enaDebugConsoleA(TEnContext Context, int32_t Frame, const char* Text, int32_t Mode, char* Value,
                                     int32_t ValueSize, int32_t* HasValue, char* Message, int32_t MessageSize) {
     CopyText("", Value, ValueSize);
@@ -331,6 +381,49 @@ int32_t MS_STDCALL enaDebugAssignA(TEnContext Context, int32_t Frame, const char
                                           std::string(ValueText, strnlen(ValueText, 4095)), answer);
         CopyText(answer.value, Value, ValueSize);
         CopyText(answer.message, Message, MessageSize);
+        return r;
+    });
+}
+
+int32_t MS_STDCALL enaSetNextLineA(TEnContext Context, int32_t Line, int32_t TestOnly, char* Message, int32_t Size) {
+    CopyText("", Message, Size);
+    return With(Context, [&](basic::Context& c) -> int32_t {
+        std::string message;
+        const int32_t r = c.SetNextLine(Line, TestOnly != 0, message);
+        CopyText(message, Message, Size);
+        return r;
+    });
+}
+
+int32_t MS_STDCALL enaSetRunTarget(TEnContext Context, int32_t Line) {
+    return With(Context, [&](basic::Context& c) { return c.SetRunTarget(Line); });
+}
+
+int32_t MS_STDCALL enaSetFunctionBreakpointA(TEnContext Context, const char* Name, const char* Condition,
+                                             const char* HitCondition, int32_t* Line, char* Message, int32_t Size) {
+    CopyText("", Message, Size);
+    if (Line) *Line = 0;
+    return With(Context, [&](basic::Context& c) -> int32_t {
+        if (!Name || !Line) return kBadContext;
+        std::string message;
+        const int32_t r = c.SetFunctionBreakpoint(
+            std::string(Name, strnlen(Name, 255)), Condition ? std::string(Condition, strnlen(Condition, 255)) : std::string(),
+            HitCondition ? std::string(HitCondition, strnlen(HitCondition, 255)) : std::string(), *Line, message);
+        CopyText(message, Message, Size);
+        return r;
+    });
+}
+
+int32_t MS_STDCALL enaClearFunctionBreakpoints(TEnContext Context) {
+    return With(Context, [&](basic::Context& c) { return c.ClearFunctionBreakpoints(); });
+}
+
+int32_t MS_STDCALL enaRestartFrameA(TEnContext Context, int32_t Frame, char* Message, int32_t Size) {
+    CopyText("", Message, Size);
+    return With(Context, [&](basic::Context& c) -> int32_t {
+        std::string message;
+        const int32_t r = c.RestartFrame(Frame, message);
+        CopyText(message, Message, Size);
         return r;
     });
 }

@@ -121,6 +121,8 @@ namespace basic {
     X(EventNext, 2, (0, -1, 1), Work, Cold, 0, -1)       /* back argc: call the next handler to return back; none: pop the arguments */ \
     X(AssertStop, 1, (0), Work, Cold, -1, -1)            /* end: false Debug.Assert / Stop: a step stops here */                      \
     X(Break, 0, (0), Tidy, Cold, -1, -1)                 /* in the machine's code only: a breakpoint over a statement's first word */ \
+    X(WriteHook, 0, (0), Tidy, Cold, -1, -1)             /* in the machine's code only: a write while data breakpoints are set */ \
+    X(WriteCheck, 0, (0), Tidy, Cold, -1, -1)            /* in the machine's code only: after such a write, test the data breakpoints */ \
     X(ConsoleEnd, 0, (0), Tidy, Cold, -1, -1)            /* in the machine's code only: a console statement has run */                \
     X(Halt, 0, (0), Work, Cold, -1, -1)
 

@@ -82,6 +82,8 @@ void Vm::Reset() {
     lastResult_ = Value();
     assertPc_ = -1;
     events_.clear();
+    caught_.reset();
+    ClearDataBreaks();
     objects_.Sweep();  // objects of the last run that held each other
 }
 
@@ -221,6 +223,10 @@ Value* Vm::Global(const std::string& name) {
 }
 
 RunStatus Vm::Run(const StepRequest* step, int64_t budget, bool skipFirst) {
+    if (caught_) [[unlikely]] {  // stopped at a handled error: its handler runs, tested from its first instruction
+        if (!ResumeCaught()) return RunStatus::Failed;
+        skipFirst = false;
+    }
     if (stack_.empty()) GrowStack(kFirstStack);  // the loop's pointers need a stack even before anything was entered
     skipBreakAt_ = skipFirst && !std::exchange(slicedAt_, false) ? pc_ : -1;
     lastStop_ = StopKind::Step;
@@ -250,7 +256,7 @@ RunStatus Vm::Step(StepMode mode, int64_t budget) {
     step_.startDepth = Depth();
     step_.startLine = CurrentLine();
     step_.startPc = pc_;
-    if (stack_.empty()) [[unlikely]] return Run(&step_, budget, true);
+    if (stack_.empty() || caught_) [[unlikely]] return Run(&step_, budget, true);
     skipBreakAt_ = std::exchange(slicedAt_, false) ? -1 : pc_;
     lastStop_ = StopKind::Step;
     return Loop<true>(&step_, budget, true);

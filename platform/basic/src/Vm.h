@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ enum class StopKind : uint8_t {
     Stop,        // a Stop statement
     Assert,      // a Debug.Assert whose condition was false
     Slice,       // a Go run's time slice is over
+    HandledError,  // a raised error that an On Error handler takes when the run goes on
+    DataBreakpoint,  // a data breakpoint's place changed or its expression became true
 };
 
 // Which passes of a breakpoint stop: every one, the nth (Equal), from the nth on (AtLeast),
@@ -123,10 +126,86 @@ class Vm {
     bool SetBreakpoint(int line, std::shared_ptr<const WatchCode> condition, const std::string& conditionText,
                        HitCondition hit);
     void ClearBreakpoints();
+
+    // Set next statement (VmJump.cpp): the innermost call goes on at the first statement of
+    // the whole-source line, which must be in its own procedure (the caller checks that).
+    // Refused: a line where no statement starts in it, or one inside a block with setup
+    // state (For, For Each, With, Select Case) that the call does not stand in (into: that
+    // block). test: only asked, nothing moves.
+    enum class JumpAnswer : uint8_t { Done, CannotStop, IntoBlock };
+    JumpAnswer JumpTo(int line, bool test, const SetupBlock*& into);
+    // Run to cursor (VmRunTo.cpp): steps and Go runs also stop where a statement starts on
+    // the whole-source line (false: none starts there), until cleared.
+    bool SetRunTarget(int line);
+    void ClearRunTarget();
+    // Function breakpoints (VmEntries.cpp): a stop on entry to the procedure, before its
+    // first statement, with a condition (in the procedure's scope) and a hit count as a
+    // line breakpoint has; never when a jump inside the procedure comes back to its start.
+    void SetEntryBreakpoint(int proc, std::shared_ptr<const WatchCode> condition, const std::string& conditionText,
+                            HitCondition hit);
+    void ClearEntryBreakpoints();
+    // A debug run is about to start: from now on every entry into a procedure that
+    // assigns its own parameters keeps the arguments as they came in, for RestartFrame.
+    void PrepareDebugRun();
+    // Restart frame: the call of frame (0 the innermost) runs again from its first
+    // statement with the arguments it was called with (by value as they came in, by
+    // reference the caller's variables as they are now); the calls inside it are dropped,
+    // its locals start afresh, what the run changed elsewhere stays. False: no such frame.
+    bool RestartFrame(int frame);
+    // What made the last breakpoint stop (a mask of these).
+    enum : uint8_t { kFiredLine = 1, kFiredEntry = 2, kFiredTarget = 4 };
+    uint8_t FiredBy() const { return firedBy_; }
+
     // The end of a run of Main that finished: closes the files still open. Failed, with
     // "Device I/O error" at the statement that ended the run, when data written to one of
     // them could not all reach it.
     RunStatus EndRun();
+
+    // Error breakpoints (VmErrorBreaks.cpp). A step or a Go run stops at a raised error that
+    // an On Error handler takes while `handled` is on, and an error that no handler takes
+    // breaks (the run fails with its calls kept) while `unhandled` or `handled` is on; each
+    // only while its condition, read with Err as raised (null: none), holds. A condition that
+    // cannot be read stops. Until set: only unhandled errors break.
+    struct ErrorBreak {
+        bool on = false;
+        std::shared_ptr<const WatchCode> condition;
+    };
+    void SetErrorBreaks(ErrorBreak handled, ErrorBreak unhandled);
+    // The raised error a HandledError stop stands at (its handler runs when the run goes on,
+    // as if nothing had stopped), or null.
+    const RunError* CaughtError() const { return caught_ ? &caught_->error : nullptr; }
+    // After a step or a Go run failed: whether the error breaks. Err reads the error from then on.
+    bool BreaksAtError();
+
+    // Data breakpoints (VmDataBreaks.cpp): a place (a variable, an array element, a record
+    // field, named by a compiled watch of the call frame) that stops a step or a Go run when
+    // its value changes, or an expression that stops it when it becomes true; either only
+    // while its condition (null: none) holds and its hit count lets it. Tested after each
+    // write of the script that may reach what it reads, never at statements: while one is
+    // set every write instruction of the machine's code passes one hook (Op::WriteHook),
+    // which puts a check (Op::WriteCheck) after a write that may concern one; with none set
+    // the code is as quickened. A place's variable that goes (its call returns) stops being
+    // watched. Answers its id, or 0 with the reason (not a place, an expression that reads
+    // no variable, a frame that is not there); check: only whether it could be set.
+    struct DataBreakRequest {
+        int frame = 0;  // the call it is read in (0 the innermost, -1 module level)
+        std::string text;
+        std::shared_ptr<const WatchCode> code;  // the expression, compiled in that call's scope
+        bool becomesTrue = false;
+        std::shared_ptr<const WatchCode> condition;
+        HitCondition hit;
+    };
+    int SetDataBreak(const DataBreakRequest& wanted, bool check, std::string& why);
+    void ClearDataBreaks();
+    // The values they compare with read again (after a console's run changed them, which
+    // no data breakpoint stops at).
+    void ResyncDataBreaks();
+    // What the last DataBreakpoint stop saw: its id and text, the value before and after.
+    struct DataStop {
+        int id = 0;
+        std::string text, before, after;
+    };
+    const DataStop* LastDataStop() const { return dataStop_ ? &*dataStop_ : nullptr; }
 
     bool Running() const { return !frames_.empty(); }
     int Depth() const { return static_cast<int>(frames_.size()); }
@@ -192,6 +271,8 @@ class Vm {
         // Opened by the call into a frame of numbers (plain, its arguments numbers or
         // references to cells): its return has nothing to release.
         bool numbers = false;
+        // A debug run has passed its procedure's first instruction (VmEntries.cpp).
+        bool entered = false;
     };
 
     const Program& prog_;
@@ -279,14 +360,35 @@ class Vm {
         int lastPc = -1;
         int lastDepth = -1;
     };
+    // One patched statement start and what wants it: a line breakpoint (-1 none), the
+    // entry of a procedure (a function breakpoint, the arguments kept for a restart), the
+    // run-to target. Kept in the order of pc.
     struct BreakPatch {
         int pc;
         int32_t op;
-        int breakpoint;
+        int breakpoint = -1;
+        bool entry = false;
+        bool target = false;
+        bool Idle() const { return breakpoint < 0 && !entry && !target; }
     };
     std::vector<Breakpoint> breakpoints_;
     std::vector<Breakpoint> cleared_;  // the last ones cleared, whose passes a re-set keeps
     std::vector<BreakPatch> patches_;
+    // Function breakpoints, by procedure (VmEntries.cpp).
+    struct EntryBreakpoint {
+        int proc = -1;
+        std::shared_ptr<const WatchCode> condition;
+        std::string conditionText;
+        HitCondition hit;
+        int64_t hits = 0;
+    };
+    std::vector<EntryBreakpoint> entryBreakpoints_;
+    std::vector<EntryBreakpoint> entryCleared_;  // the last ones cleared, whose passes a re-set keeps
+    // By call depth: the arguments of the call at that depth as they came in (kept for the
+    // procedures that assign their parameters, once a debug run is prepared).
+    std::vector<std::vector<Value>> entryArgs_;
+    std::vector<uint8_t> keepsArgs_;  // by procedure: it assigns a parameter
+    uint8_t firedBy_ = 0;
     int skipBreakAt_ = -1;  // the breakpoint a resumed run starts at, which it passes
     // A Go slice ended before its instruction: the run that resumes there tests it.
     bool slicedAt_ = false;
@@ -297,6 +399,30 @@ class Vm {
     int64_t lastPoll_ = 0;
     StepRequest step_;   // the running step's request (Step fills it in place)
     RunError error_;
+    // Error breakpoints: a HandledError stop's error, whose trap the resumed run makes.
+    struct Caught {
+        Err e = Err::None;
+        int pc = 0;
+        std::string detail;
+        RunError error;
+    };
+    ErrorBreak handledBreak_;
+    ErrorBreak unhandledBreak_{true, nullptr};
+    std::optional<Caught> caught_;
+    // Data breakpoints: the watches, the checks put after writes (each word it covered), and
+    // the last stop's values.
+    struct DataWatch;
+    std::vector<std::shared_ptr<DataWatch>> dataWatches_;
+    struct CheckPatch {
+        int pc;
+        int32_t op;
+    };
+    std::vector<CheckPatch> checks_;
+    std::vector<int32_t> hookedWord_;  // by the word of a hook: the word it covers
+    std::vector<int> hookedWrite_;     // and where the write it holds starts
+    std::vector<int32_t> checkedWord_; // by the word of a check in the code for good: the word it covers
+    std::optional<DataStop> dataStop_;
+    int nextDataId_ = 1;
     Value lastResult_;
     std::string printLine_;
     // While a console statement runs: the index of its frame plus one. No handler below it
@@ -306,6 +432,20 @@ class Vm {
     // Room for `cells` values in the operand stack (within its limit); false beyond it.
     bool GrowStack(size_t cells);
     const BreakPatch* PatchAt(int pc) const;
+    BreakPatch* PatchAt(int pc);
+    // The patch of pc, made (Op::Break over the instruction) when there is none.
+    BreakPatch& PatchFor(int pc);
+    // The statement starts of a whole-source line, from an index of them by line made at
+    // the first need (setting a breakpoint looks a line up, never the whole code).
+    std::vector<int> StatementStartsOn(int line);
+    std::vector<std::pair<int, int>> lineStarts_;  // (line, pc), in order
+    // The patches nothing wants any more undone.
+    void DropIdlePatches();
+    // A pass of a line breakpoint's patch: counted, its condition and hit count tested.
+    bool LineBreakpointFires(const BreakPatch& patch, int pc);
+    // A debug run passes the first instruction of the innermost call's procedure: kept
+    // arguments, and whether a function breakpoint stops there.
+    bool EntryPassed(int pc, bool testing);
     // A pass of the breakpoint at pc: counted, its condition and hit count tested.
     bool BreakpointFires(int pc);
     // The statement start at pc is passed without stopping (a resumed run's first).
@@ -331,6 +471,29 @@ class Vm {
     Err Erase(Value& cell);
     void FillDefault(ArrObj& arr);
     bool TrapError(Err e, int at, const std::string& detail);
+    // Err as a trapped error sets it.
+    void RecordErr(Err e, const std::string& detail);
+    // The fail path of a step or a Go run: whether a handled error stops here (VmErrorBreaks.cpp).
+    bool CatchHandled(Err e, int pc, const std::string& detail);
+    // Whether an On Error handler takes the error.
+    bool HandlerTakes(Err e) const;
+    bool Holds(const ErrorBreak& b) const;
+    // The trap of the error a HandledError stop stands at, made as the run goes on; false
+    // when it failed instead.
+    bool ResumeCaught();
+    // Data breakpoints: a write about to run at pc (its check put after it when it may
+    // concern one); a check (the ones hooks put taken away; true when one stops); the write
+    // hooks put in and taken out of the machine's code; the checks taken out before the
+    // code changes.
+    int32_t WriteHooked(int pc);  // answers the word the hook covers
+    bool DataBreakFires();
+    int32_t CheckedWord(int pc) const;  // what runs at pc once its check is done
+    void DirectPlace(DataWatch& w) const;  // whether a place is read without the watch evaluator
+    // Its cell (element: where an unboxed one is put), or null when it is not there now.
+    const Value* ReadDirect(const DataWatch& w, Value& element) const;
+    void ArmWrites();
+    void DisarmWrites();
+    void DropWriteChecks();
     // The cold instructions, each family in a file of its own, called by the loop with the
     // instruction's operands o and the stack's top as the loop holds it (moved past what
     // they pop and push).

@@ -4,6 +4,7 @@
 // (its calls, where it stands, its stack, a pending print line, and Err after an error)
 // stands afterwards as it stood.
 #include <algorithm>
+#include <utility>
 
 #include "Console.h"
 #include "Vm.h"
@@ -72,6 +73,8 @@ Err Vm::RunConsole(const ConsoleCode& console, int frame, int64_t budget, Value&
     const RunError ownError = error_;
     const Value ownResult = lastResult_;
     const ErrFields ownErr = ErrFields::Of(env_);
+    // A stop at a handled error keeps its trap for the script's own run, not the console's.
+    std::optional<Caught> ownCaught = std::exchange(caught_, std::nullopt);
     std::string ownPrint;
     ownPrint.swap(printLine_);  // the script's unfinished print line waits for the script
 
@@ -132,6 +135,8 @@ Err Vm::RunConsole(const ConsoleCode& console, int frame, int64_t budget, Value&
     while (frames_.size() > ownFrames) frames_.pop_back();
     if (gosubs_.size() > ownGosubs) gosubs_.resize(ownGosubs);
     code_.resize(ownCode);
+    caught_ = std::move(ownCaught);
+    ResyncDataBreaks();
     consoleFloor_ = 0;
     pc_ = ownPc;
     sp_ = ownSp;

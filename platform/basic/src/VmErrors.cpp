@@ -52,11 +52,7 @@ bool Vm::TrapError(Err e, int at, const std::string& detail) {
     const Proc& P = prog_.procs[f.proc];
     for (int s = f.base + P.nslots; s < sp_; ++s) stack_[s] = Value();
     sp_ = f.base + P.nslots;
-    env_.errNumber = e == Err::UserError ? env_.raiseNumber : ErrNumber(e);
-    env_.errDescription = e == Err::UserError ? env_.raiseText : ErrText(e, detail);
-    env_.errSource = e == Err::UserError ? env_.raiseSource : std::string();
-    env_.errHelpFile = e == Err::UserError ? env_.raiseHelpFile : std::string();
-    env_.errHelpContext = e == Err::UserError ? env_.raiseHelpContext : 0;
+    RecordErr(e, detail);
     // Resume retries the line's first statement (a one-line If is one statement there).
     int start = failPc;
     while (start > P.entry && !prog_.stmt[start]) --start;

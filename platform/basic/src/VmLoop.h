@@ -240,8 +240,10 @@ resume:  // after an error was trapped by On Error
                             [&] { return Info(static_cast<Op>(orig[pc])).kind; })) {
                         pc_ = pc;
                         sp_ = static_cast<int>(top - st);
+                        const bool changed = static_cast<Op>(code[pc]) == Op::WriteCheck && DataBreakFires();
                         lastStop_ = static_cast<Op>(code[pc]) == Op::Break && BreakpointFires(pc) ? StopKind::Breakpoint
                                                                                                  : StopKind::Step;
+                        if (changed) lastStop_ = StopKind::DataBreakpoint;
                         return RunStatus::Paused;
                     }
                 }
@@ -1032,6 +1034,24 @@ resume:  // after an error was trapped by On Error
                     op = static_cast<Op>(patch->op);
                     goto dispatch;
                 }
+                case Op::WriteHook: {  // data breakpoints (VmDataBreaks.cpp): the write runs on
+                    const int at = static_cast<int>(o - 1 - code);
+                    ip = o - 1;
+                    op = static_cast<Op>(WriteHooked(at));
+                    goto dispatch;
+                }
+                case Op::WriteCheck: {  // after a write that may concern a data breakpoint
+                    const int at = static_cast<int>(o - 1 - code);
+                    if (DataBreakFires() && (goRun_ || step)) {  // a console's run takes the change in silence
+                        pc_ = at;
+                        sp_ = static_cast<int>(top - st);
+                        lastStop_ = StopKind::DataBreakpoint;
+                        return RunStatus::Paused;
+                    }
+                    ip = o - 1;
+                    op = static_cast<Op>(CheckedWord(at));  // the word the check stands on
+                    goto dispatch;
+                }
                 case Op::ConsoleEnd:  // a console statement has run (VmConsole.cpp): back to the debugger
                     pc_ = static_cast<int>(o - 1 - code);
                     sp_ = static_cast<int>(top - st);
@@ -1121,6 +1141,7 @@ fail:
         if (failed == Op::CallApp && !callDetail_.empty()) detail = std::move(callDetail_);
         callDetail_.clear();
         if (e == Err::UserError) detail = env_.raiseText;
+        if (handledBreak_.on && (goRun_ || step) && CatchHandled(e, atPc, detail)) return RunStatus::Paused;
         if (TrapError(e, atPc, detail)) {
             ip = code + pc_;
             top = st + sp_;

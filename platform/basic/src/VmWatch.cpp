@@ -78,6 +78,7 @@ Err Vm::RunWatch(const WatchCode& watch, int frame, Value& out) const {
     env.optionBase = env_.optionBase;
     env.errNumber = env_.errNumber;
     env.errDescription = env_.errDescription;
+    env.errSource = env_.errSource;
     auto var = [&](int32_t scope, int32_t slot) -> const Value* {
         if (scope == 0) return slot >= 0 && slot < nslots && fp ? &Deref(fp[slot]) : nullptr;
         return slot >= 0 && static_cast<size_t>(slot) < globals_.size() ? &Deref(globals_[static_cast<size_t>(slot)]) : nullptr;

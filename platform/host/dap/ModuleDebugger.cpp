@@ -45,6 +45,11 @@ TStop TModuleDebugger::StopSince(size_t mark) {
     std::string text;
     if (!Send(debugwire::StateProcess, "", &text)) return stop;
     const auto state = debugwire::TStateReply::Read(text);
+    // A run-time error that no error breakpoint takes has ended the run.
+    if (state.debugging && state.stopReason == "ErrorEnd") {
+        stop.reason = state.stopReason;
+        return stop;
+    }
     if (state.debugging && state.stopReason == "Error") {
         stop.kind = TStop::Error;
         stop.line = state.line - 1;
@@ -72,6 +77,10 @@ TStop TModuleDebugger::StopSince(size_t mark) {
     stop.line = state.line - 1;
     stop.breakpoint = state.breakpoint;
     if (state.stopReason != "None") stop.reason = state.stopReason;
+    // A raised error that a handler takes when the run goes on.
+    stop.errorNumber = state.errorNumber;
+    stop.errorSource = state.errorSource;
+    stop.description = state.description;
     Locate(stop);
     return stop;
 }
@@ -179,6 +188,30 @@ void TModuleDebugger::SetBreakpoints(const std::set<int>& lines) {
         host_.actions.AddBreakpoint(*document_);
     }
     if (IsOpen()) text.SetCursor(cursor);
+}
+
+debugwire::TErrorBreaksReply TModuleDebugger::SetErrorBreaks(const debugwire::TErrorBreaksRequest& request) {
+    std::string text;
+    if (!Send(debugwire::ErrorBreaksProcess, request.Text(), &text) || text.find("Verified=") != 0)
+        return {false, "the module sets no error breakpoints"};
+    return debugwire::TErrorBreaksReply::Read(text);
+}
+
+debugwire::TDataBreakReply TModuleDebugger::DataBreak(const debugwire::TDataBreakRequest& request) {
+    std::string text;
+    if (request.expression.find('|') != std::string::npos || request.condition.find('|') != std::string::npos)
+        return {false, 0, "an expression cannot hold |"};
+    if (!Send(debugwire::DataBreakProcess, request.Text(), &text) || text.find("Verified=") != 0)
+        return {false, 0, "the module watches no values"};
+    return debugwire::TDataBreakReply::Read(text);
+}
+
+debugwire::TDataStopReply TModuleDebugger::DataStop() {
+    std::string text;
+    debugwire::TDataBreakRequest request;
+    request.action = "Stopped";
+    if (!Send(debugwire::DataBreakProcess, request.Text(), &text)) return {};
+    return debugwire::TDataStopReply::Read(text);
 }
 
 }  // namespace host::dap

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/host/DebugSession.h"
+#include "src/debugger/DebugExecutionWire.h"
 #include "src/debugger/DebugInquiryWire.h"
 
 namespace host::dap {
@@ -25,7 +26,8 @@ struct TStop {
     std::string file;
     int fileLine = -1;
     // Why the script stands there, as the module says (Step, Breakpoint, Stop, Assert,
-    // Pause, Error); empty from a module that does not say.
+    // Pause, Error, HandledError, DataBreakpoint; ErrorEnd on a run an error ended); empty
+    // from a module that does not say.
     std::string reason;
     bool breakMode = false;  // at an error: the frames and variables of the error are readable
     int errorNumber = 0;
@@ -80,6 +82,12 @@ public:
     debugwire::TBreakpointReply SetEngineBreakpoint(const std::string& file, int line, const std::string& condition,
                                                     const std::string& hitCount);
     void RemoveEngineBreakpoints(const std::string& file);
+    // Which raised errors stop the run (DebugErrorBreaks); a module without the process
+    // answers unverified with the reason.
+    debugwire::TErrorBreaksReply SetErrorBreaks(const debugwire::TErrorBreaksRequest& request);
+    // Data breakpoints (DebugDataBreak): set, checked or cleared; what the last one's stop saw.
+    debugwire::TDataBreakReply DataBreak(const debugwire::TDataBreakRequest& request);
+    debugwire::TDataStopReply DataStop();
 
     // The calls in progress from start (0 the innermost), at most count of them (0: only
     // the total); nothing when the module shows no call stack.
@@ -94,6 +102,15 @@ public:
 
     // The editor's breakpoints become exactly these lines, set and removed at the cursor.
     void SetBreakpoints(const std::set<int>& lines);
+
+    // Set next statement (test: only asked) and restart frame (0 the innermost); the
+    // reply's line from 0 (ModuleExecution.cpp).
+    debugwire::TMoveReply Jump(const std::string& file, int line, bool test);
+    debugwire::TMoveReply RestartFrame(int frame);
+    // Function breakpoints: all taken away, one set (its lines from 0).
+    void RemoveFunctionBreakpoints();
+    debugwire::TFunctionBreakpointReply SetFunctionBreakpoint(const std::string& name, const std::string& condition,
+                                                              const std::string& hitCount);
 
 private:
     // The file and its line of the innermost call.

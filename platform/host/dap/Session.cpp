@@ -15,6 +15,8 @@
 #include "platform/host/ParameterText.h"
 #include "platform/host/dap/Breakpoints.h"
 #include "platform/host/dap/DapConsole.h"
+#include "platform/host/dap/DataBreakpoints.h"
+#include "platform/host/dap/ErrorFilters.h"
 #include "platform/host/dap/Handles.h"
 #include "platform/host/dap/Json.h"
 #include "platform/host/dap/ModuleDebugger.h"
@@ -33,6 +35,7 @@ constexpr int MaxFrames = 1000;
 // More breakpoints in one file are answered unverified: the editor sets each as a user does.
 constexpr size_t MaxBreakpoints = 250;
 constexpr const char* RunningText = "the script is running";
+constexpr size_t MaxGotoTargets = 256;  // answered goto targets kept for goto
 
 enum class TRunState { NotStarted, Stopped, Running, Ended };
 
@@ -82,6 +85,17 @@ private:
     void Variables(const TJson& request, const TJson& arguments);
     void Evaluate(const TJson& request, const TJson& arguments);
     void ExceptionInfo(const TJson& request, const TJson& arguments);
+    // Set next statement, restart frame, function breakpoints.
+    void GotoTargets(const TJson& request, const TJson& arguments);
+    void Goto(const TJson& request, const TJson& arguments);
+    void RestartFrame(const TJson& request, const TJson& arguments);
+    void SetFunctionBreakpoints(const TJson& request, const TJson& arguments);
+    // The client's function breakpoint a stop on entry stands on, or 0.
+    int FunctionBreakpointAt();
+    bool FunctionBreakpointAtEntry();
+    void SetExceptionBreakpoints(const TJson& request, const TJson& arguments);
+    void DataBreakpointInfo(const TJson& request, const TJson& arguments);
+    void SetDataBreakpoints(const TJson& request, const TJson& arguments);
     void Terminate(const TJson& request, const TJson& arguments);
     void Disconnect(const TJson& request, const TJson& arguments);
     // The Immediate console (its block at the end): a repl line, values set, completions.
@@ -164,6 +178,18 @@ private:
     std::unique_ptr<TConsoleCompleter> completer_;  // made at the first completions request
     bool invalidatedEvent_ = false;  // the client refreshes its views at an invalidated event
     bool columnsStartAt1_ = true;
+    // The last goto targets answered, by id: the file (empty: the program) and the line
+    // from 0. A client asking for ever more keeps only the newest.
+    std::map<int, std::pair<std::string, int>> gotoTargets_;
+    int nextGotoTarget_ = 1;
+    // The client's function breakpoints, as set: the procedure's name, its id, and for the
+    // entry of Main (which the launch's first step has passed) what the front decides.
+    struct TFunctionBreakpoint {
+        std::string name;
+        int id = 0;
+        TBreakpoint decided;
+    };
+    std::vector<TFunctionBreakpoint> functionBreakpoints_;
 };
 
 const std::map<std::string, TDapSession::THandler>& TDapSession::Handlers() {
@@ -184,6 +210,13 @@ const std::map<std::string, TDapSession::THandler>& TDapSession::Handlers() {
         {"variables", &TDapSession::Variables},
         {"evaluate", &TDapSession::Evaluate},
         {"exceptionInfo", &TDapSession::ExceptionInfo},
+        {"gotoTargets", &TDapSession::GotoTargets},
+        {"goto", &TDapSession::Goto},
+        {"restartFrame", &TDapSession::RestartFrame},
+        {"setFunctionBreakpoints", &TDapSession::SetFunctionBreakpoints},
+        {"setExceptionBreakpoints", &TDapSession::SetExceptionBreakpoints},
+        {"dataBreakpointInfo", &TDapSession::DataBreakpointInfo},
+        {"setDataBreakpoints", &TDapSession::SetDataBreakpoints},
         {"terminate", &TDapSession::Terminate},
         {"disconnect", &TDapSession::Disconnect},
         {"setVariable", &TDapSession::SetVariable},
@@ -372,8 +405,11 @@ void TDapSession::Initialize(const TJson& request, const TJson& arguments) {
     for (const char* capability :
          {"supportsConfigurationDoneRequest", "supportsEvaluateForHovers", "supportsConditionalBreakpoints",
           "supportsHitConditionalBreakpoints", "supportsLogPoints", "supportsTerminateRequest",
-          "supportsExceptionInfoRequest", "supportsLoadedSourcesRequest"})
+          "supportsExceptionInfoRequest", "supportsLoadedSourcesRequest",
+          "supportsGotoTargetsRequest", "supportsRestartFrame", "supportsFunctionBreakpoints"})
         capabilities.Set(capability, true);
+    capabilities.Set("exceptionBreakpointFilters", ExceptionFilters()).Set("supportsExceptionFilterOptions", true);
+    capabilities.Set("supportsDataBreakpoints", true);
     for (const char* capability : {"supportsSetVariable", "supportsSetExpression", "supportsCompletionsRequest"})
         capabilities.Set(capability, true);
     capabilities.Set("completionTriggerCharacters", TJson::Array().Push("."));
@@ -778,10 +814,45 @@ void TDapSession::Evaluate(const TJson& request, const TJson& arguments) {
                          .Set("variablesReference", variable.IntOr("variablesReference", 0)));
 }
 
-// The run-time error the run stopped at.
+// Which raised errors stop the run: the filters and filter options asked, each answered.
+void TDapSession::SetExceptionBreakpoints(const TJson& request, const TJson& arguments) {
+    const TErrorFilters filters = ReadExceptionBreakpoints(arguments);
+    debugwire::TErrorBreaksReply reply{false, "no program is being debugged"};
+    if (launched_ && !noDebug_ && module_.IsOpen()) reply = module_.SetErrorBreaks(filters.request);
+    Respond(request, FilterAnswers(filters, reply));
+}
+
+// The place a variable of a listing names, or an expression of a frame: whether it can be
+// watched, and its data id.
+void TDapSession::DataBreakpointInfo(const TJson& request, const TJson& arguments) {
+    if (!Stopped(request)) return;
+    const std::string name = TrimText(arguments.StringOr("name"));
+    if (name.empty() || name.size() > MaxExpression) return Fail(request, "dataBreakpointInfo needs a name");
+    TDataPlace place{arguments.Find("frameId") ? arguments.IntOr("frameId", 1) - 1 : 0, name};
+    if (const int reference = arguments.IntOr("variablesReference", 0); reference > 0) {
+        const TContainer* container = containers_.Get(reference);
+        if (!container || container->kind != TContainer::Engine) return Fail(request, "no such variables reference");
+        place = {container->frame, debugwire::TVariableReply::Expression(container->expression, name)};
+    }
+    Respond(request, host::dap::DataBreakpointInfo(module_, place));
+}
+
+// The module's data breakpoints become exactly these (only while the script is paused).
+void TDapSession::SetDataBreakpoints(const TJson& request, const TJson& arguments) {
+    // None: answered at any time (a client sends it as it configures).
+    const TJson* wanted = arguments.Find("breakpoints");
+    if ((!wanted || !wanted->IsArray() || wanted->Items().empty()) && state_ != TRunState::Stopped)
+        return Respond(request, TJson::Object().Set("breakpoints", TJson::Array()));
+    if (!Stopped(request)) return;
+    Respond(request, host::dap::SetDataBreakpoints(module_, arguments));
+}
+
+// The run-time error the run stopped at: one no handler takes, or (All errors) one that a
+// handler takes when the run goes on.
 void TDapSession::ExceptionInfo(const TJson& request, const TJson&) {
     if (!Stopped(request)) return;
-    if (!errorStop_) return Fail(request, "the script did not stop at an error");
+    const bool handled = lastStop_.reason == "HandledError";
+    if (!errorStop_ && !handled) return Fail(request, "the script did not stop at an error");
     const std::string description = lastStop_.description.empty() ? lastBoxText_ : lastStop_.description;
     TJson details = TJson::Object().Set("message", description);
     // Err.Number and the procedure of the error, when the module tells them.
@@ -791,8 +862,131 @@ void TDapSession::ExceptionInfo(const TJson& request, const TJson&) {
                          .Set("exceptionId", lastStop_.errorNumber != 0 ? "Error " + std::to_string(lastStop_.errorNumber)
                                                                           : std::string("Run-time error"))
                          .Set("description", description)
-                         .Set("breakMode", "always")
-                         .Set("details", std::move(details)));
+                         .Set("breakMode", handled ? "always" : "unhandled")
+                         .Set("details", std::move(details.Set("handled", handled))));
+}
+
+// Set next statement: a line of the paused procedure is a target when the module would
+// move the run there; one it refuses is answered with the reason.
+void TDapSession::GotoTargets(const TJson& request, const TJson& arguments) {
+    if (!Stopped(request)) return;
+    const TJson* source = arguments.Find("source");
+    const auto file = FileOf(source && source->IsObject() ? source->StringOr("path") : std::string());
+    if (!file) return Fail(request, "not the launched program nor a file it includes");
+    const int asked = arguments.IntOr("line", -1);
+    const int line = FromClient(asked);
+    if (line < 0) return Fail(request, "line " + std::to_string(asked) + " is no line");
+    const auto reply = module_.Jump(*file, line, true);
+    if (!reply.done) return Fail(request, ClientLines(reply.message, line));
+    if (gotoTargets_.size() >= MaxGotoTargets) gotoTargets_.erase(gotoTargets_.begin());
+    const int id = nextGotoTarget_++;
+    gotoTargets_[id] = {*file, line};
+    TJson target = TJson::Object()
+                       .Set("id", id)
+                       .Set("label", "line " + std::to_string(asked))
+                       .Set("line", asked);
+    Respond(request, TJson::Object().Set("targets", TJson::Array().Push(std::move(target))));
+}
+
+void TDapSession::Goto(const TJson& request, const TJson& arguments) {
+    if (!Stopped(request)) return;
+    const int id = arguments.IntOr("targetId", 0);
+    const auto found = gotoTargets_.find(id);
+    if (found == gotoTargets_.end()) return Fail(request, "no goto target " + std::to_string(id));
+    const auto [file, line] = found->second;
+    const auto reply = module_.Jump(file, line, false);
+    if (!reply.done) return Fail(request, ClientLines(reply.message, line));
+    Respond(request);
+    Report(module_.StopSince(module_.Mark()), "goto");
+}
+
+void TDapSession::RestartFrame(const TJson& request, const TJson& arguments) {
+    if (!Stopped(request)) return;
+    const int frame = arguments.IntOr("frameId", 0) - 1;
+    if (!FrameExists(frame)) return Fail(request, "no such frame");
+    const auto reply = module_.RestartFrame(frame);
+    if (!reply.done) return Fail(request, reply.message);
+    Respond(request);
+    Report(module_.StopSince(module_.Mark()), "restart");
+}
+
+// The client's function breakpoints become exactly these; the interpreter checks each
+// name, condition and hit count as it takes it.
+void TDapSession::SetFunctionBreakpoints(const TJson& request, const TJson& arguments) {
+    std::string refusal;
+    if (!launched_ || !module_.IsOpen() || noDebug_) refusal = "no program is launched for debugging";
+    else if (state_ == TRunState::Running) refusal = RunningText;
+    else module_.RemoveFunctionBreakpoints();
+    const TJson* wanted = arguments.Find("breakpoints");
+    TJson answered = TJson::Array();
+    std::vector<TFunctionBreakpoint> kept;
+    for (const TJson& breakpoint : wanted && wanted->IsArray() ? wanted->Items() : std::vector<TJson>{}) {
+        const std::string name = breakpoint.IsObject() ? TrimText(breakpoint.StringOr("name")) : std::string();
+        const std::string condition = breakpoint.IsObject() ? TrimText(breakpoint.StringOr("condition")) : std::string();
+        const std::string hits = breakpoint.IsObject() ? TrimText(breakpoint.StringOr("hitCondition")) : std::string();
+        auto unverified = [&](const std::string& message) {
+            answered.Push(TJson::Object().Set("verified", false).Set("message", message));
+        };
+        if (!refusal.empty()) {
+            unverified(refusal);
+            continue;
+        }
+        // The excess of a flood: unverified, the first one saying why.
+        if (answered.Items().size() >= MaxBreakpoints) {
+            TJson item = TJson::Object().Set("verified", false);
+            if (answered.Items().size() == MaxBreakpoints)
+                item.Set("message", "only the first " + std::to_string(MaxBreakpoints) + " function breakpoints are set");
+            answered.Push(std::move(item));
+            continue;
+        }
+        if (name.empty() || name.size() > MaxExpression || (name + condition + hits).find('|') != std::string::npos) {
+            unverified(name.empty() ? "a function breakpoint needs a name" : "no procedure is named so");
+            continue;
+        }
+        const auto reply = module_.SetFunctionBreakpoint(name, condition, hits);
+        if (!reply.verified) {
+            unverified(reply.message);
+            continue;
+        }
+        TFunctionBreakpoint spec;
+        spec.name = name;
+        for (const TFunctionBreakpoint& before : functionBreakpoints_)
+            if (SameText(before.name, name)) spec.id = before.id;
+        if (spec.id == 0) spec.id = nextBreakpointId_++;
+        spec.decided.condition = condition;
+        std::string why;
+        if (!hits.empty()) spec.decided.hitCondition = ReadHitCondition(hits, why);
+        kept.push_back(spec);
+        TJson item = TJson::Object().Set("id", spec.id).Set("verified", true);
+        if (reply.file.empty()) item.Set("line", ToClient(reply.line)).Set("source", SourceOf(""));
+        else item.Set("line", ToClient(reply.fileLine)).Set("source", SourceOf(reply.file));
+        answered.Push(std::move(item));
+    }
+    if (refusal.empty()) functionBreakpoints_ = std::move(kept);
+    Respond(request, TJson::Object().Set("breakpoints", std::move(answered)));
+}
+
+int TDapSession::FunctionBreakpointAt() {
+    int total = 0;
+    const auto calls = module_.Calls(0, 1, total);
+    if (!calls || calls->empty()) return 0;
+    for (const TFunctionBreakpoint& breakpoint : functionBreakpoints_)
+        if (SameText(breakpoint.name, calls->front().procedure)) return breakpoint.id;
+    return 0;
+}
+
+// The launch's first step entered Main before the client set its function breakpoints:
+// one on Main is decided here, as the interpreter would at the entry.
+bool TDapSession::FunctionBreakpointAtEntry() {
+    if (entry_.kind != TStop::Stopped) return false;
+    int total = 0;
+    const auto calls = module_.Calls(0, 1, total);
+    if (!calls || calls->empty()) return false;
+    for (TFunctionBreakpoint& breakpoint : functionBreakpoints_) {
+        if (!SameText(breakpoint.name, calls->front().procedure)) continue;
+        return Decide(breakpoint.decided, [this](const std::string& expression) { return Value(expression); }).stop;
+    }
+    return false;
 }
 
 void TDapSession::Terminate(const TJson& request, const TJson&) {
@@ -822,6 +1016,7 @@ void TDapSession::Start() {
     if (stopOnEntry_) return Report(entry_, "entry");
     // A Go from the entry goes past its line: a breakpoint there stops here.
     if (BreakpointAt(entry_) && ShouldStop(entry_)) return Report(entry_, "breakpoint");
+    if (FunctionBreakpointAtEntry()) return Report(entry_, "function breakpoint");
     GoOn();
 }
 
@@ -877,8 +1072,8 @@ void TDapSession::StepOutOfProcedure() {
         Pumped();
         inRun_ = false;
         if (stop.kind != TStop::Stopped || pauseRequested_) return Report(stop, pauseRequested_ ? "pause" : "step");
-        // A Stop or a false Debug.Assert on the way is a stop of its own.
-        if (stop.reason == "Stop" || stop.reason == "Assert") return Report(stop);
+        // A Stop, a false Debug.Assert or a function breakpoint on the way is a stop of its own.
+        if (stop.reason == "Stop" || stop.reason == "Assert" || stop.reason == "FunctionBreakpoint") return Report(stop);
         if (startDepth > 0) {
             if (module_.Depth() < startDepth) return Report(stop, "step");
             if (AtBreakpoint(stop) && ShouldStop(stop)) return Report(stop, "breakpoint");
@@ -893,7 +1088,10 @@ void TDapSession::StepOutOfProcedure() {
 // false Debug.Assert (as breakpoints, with their own description), a pause, a step.
 void TDapSession::Report(const TStop& stop) {
     if (stop.reason == "Pause") return Report(stop, "pause");
+    if (stop.reason == "HandledError") return Report(stop, "exception");
+    if (stop.reason == "DataBreakpoint") return Report(stop, "data breakpoint");
     if (stop.reason == "Step") return Report(stop, "step");
+    if (stop.reason == "FunctionBreakpoint") return Report(stop, "function breakpoint");
     if (AtBreakpoint(stop) || stop.reason == "Stop" || stop.reason == "Assert") return Report(stop, "breakpoint");
     Report(stop, "step");
 }
@@ -902,7 +1100,7 @@ void TDapSession::Report(const TStop& stop, const char* reason) {
     containers_.Reset();
     lastStop_ = stop;
     if (done_) return;
-    if (stop.kind == TStop::Ended) return End(errorSeen_ ? 1 : 0);
+    if (stop.kind == TStop::Ended) return End(errorSeen_ || stop.reason == "ErrorEnd" ? 1 : 0);
     state_ = TRunState::Stopped;
     stopLine_ = stop.line;
     TJson body = TJson::Object();
@@ -915,9 +1113,17 @@ void TDapSession::Report(const TStop& stop, const char* reason) {
         body.Set("reason", reason);
         if (stop.reason == "Stop") body.Set("description", "Stop");
         if (stop.reason == "Assert") body.Set("description", "Debug.Assert failed");
+        if (stop.reason == "HandledError") body.Set("description", stop.description).Set("text", stop.description);
+        if (stop.reason == "DataBreakpoint") {
+            const TDataHit hit = DataBreakpointHit(module_);
+            body.Set("description", hit.description).Set("text", hit.description);
+            if (hit.id) body.Set("hitBreakpointIds", TJson::Array().Push(hit.id));
+        }
         if (std::string(reason) == "breakpoint")
             if (const TBreakpoint* breakpoint = BreakpointAt(stop))
                 body.Set("hitBreakpointIds", TJson::Array().Push(breakpoint->id));
+        if (std::string(reason) == "function breakpoint")
+            if (const int id = FunctionBreakpointAt()) body.Set("hitBreakpointIds", TJson::Array().Push(id));
     }
     Event("stopped", std::move(body));
 }

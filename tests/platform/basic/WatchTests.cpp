@@ -86,13 +86,15 @@ TEST(Watches, ReadValuesAsTheScriptComputesThem) {
 
 TEST(Watches, RefuseWhatCallsOrChanges) {
     Paused p(12);
-    for (const char* text : {"Bump()", "Bump", "Twice(2)", "Work", "Rnd", "Timer", "MsgBox(\"x\")", "Err.Number",
-                             "Err.Raise(5)", "EOF(1)", "FreeFile", "c.Add(7)", "c.Remove(1)", "New Collection",
+    for (const char* text : {"Bump()", "Bump", "Twice(2)", "Work", "Rnd", "Timer", "MsgBox(\"x\")", "Err.Raise(5)", "EOF(1)", "FreeFile", "c.Add(7)", "c.Remove(1)", "New Collection",
                              "nosuch", "Dialog(s)", "Shell(\"x\")", "Environ(\"PATH\")"})
         EXPECT_EQ(p.Watch(text), "") << text;
     EXPECT_EQ(p.Watch("total"), "0") << "nothing ran Bump";
     EXPECT_EQ(p.Watch("c.Count"), "2") << "nothing was added or removed";
     EXPECT_EQ(p.Watch("total = 5"), "False") << "in an expression = compares";
+    // Err is only read: its properties are watched (Err.Raise and Err.Clear are refused above and below)
+    EXPECT_EQ(p.Watch("Err.Number"), "0");
+    EXPECT_EQ(p.Watch("Err.Clear"), "");
 }
 
 // Watches that fail at run time change nothing: the rest of the run is the one a session

@@ -212,7 +212,19 @@ protected:
             text += " " + body.StringOr("exceptionId") + ": " + body.StringOr("description");
             const TJson* details = body.Find("details");
             if (details && !details->StringOr("stackTrace").empty()) text += " (" + details->StringOr("stackTrace") + ")";
-        } else if (command == "setBreakpoints" && body.Find("breakpoints")->Items().size() > 20) {
+            if (details && details->BoolOr("handled", false)) text += " handled";
+        } else if (command == "dataBreakpointInfo") {
+            const TJson* id = body.Find("dataId");
+            text += id && id->IsString() ? " " + id->String() : " (" + body.StringOr("description") + ")";
+        } else if (command == "setDataBreakpoints") {
+            for (const TJson& item : body.Find("breakpoints")->Items())
+                text += item.BoolOr("verified", false) ? " " + std::to_string(item.IntOr("id", 0))
+                                                       : " (" + item.StringOr("message") + ")";
+        } else if (command == "setExceptionBreakpoints") {
+            for (const TJson& filter : body.Find("breakpoints")->Items())
+                text += filter.BoolOr("verified", false) ? " set" : " (" + filter.StringOr("message") + ")";
+        } else if ((command == "setBreakpoints" || command == "setFunctionBreakpoints") &&
+                   body.Find("breakpoints")->Items().size() > 20) {
             // Many: how many were answered, how many verified, the first refusal.
             const auto& items = body.Find("breakpoints")->Items();
             const auto verified =
@@ -221,7 +233,9 @@ protected:
                 std::find_if(items.begin(), items.end(), [](const TJson& item) { return !item.BoolOr("verified", false); });
             text += " " + std::to_string(items.size()) + ": " + std::to_string(verified) + " verified (" +
                     (refused == items.end() ? std::string() : refused->StringOr("message")) + ")";
-        } else if (command == "setBreakpoints") {
+        } else if (command == "gotoTargets") {
+            for (const TJson& target : body.Find("targets")->Items()) text += " " + std::to_string(target.IntOr("line", 0));
+        } else if (command == "setBreakpoints" || command == "setFunctionBreakpoints") {
             for (const TJson& breakpoint : body.Find("breakpoints")->Items()) {
                 text += " " + (breakpoint.BoolOr("verified", false) ? std::to_string(breakpoint.IntOr("line", 0))
                                                                     : "(" + breakpoint.StringOr("message") + ")");
@@ -285,6 +299,12 @@ std::string ManyLines() {
     std::string text = "Sub Main\n";
     for (int i = 0; i < 1500; ++i) text += "    x = 1\n";
     return text + "End Sub\n";
+}
+
+std::string ManyFunctionBreakpoints() {
+    std::string items;
+    for (int k = 0; k < 10000; ++k) items += (k ? "," : "") + std::string("{\"name\":\"Main\"}");
+    return "{\"breakpoints\":[" + items + "]}";
 }
 
 std::string ManyBreakpoints() {
@@ -388,6 +408,10 @@ TEST_F(DapSession, HostileInputIsAnsweredAndNothingHangs) {
              {"setBreakpoints", Breakpoints("PROGRAM", ManyBreakpoints())}, {"disconnect"}},
          {"launch", "initialized", "setBreakpoints 100000: 250 verified (only the first 250 breakpoints of a file are set)",
           "disconnect"}},
+        {"10,000 function breakpoints in one request", ManyLines(), "", "", {
+             {"setFunctionBreakpoints", ManyFunctionBreakpoints()}, {"disconnect"}},
+         {"launch", "initialized",
+          "setFunctionBreakpoints 10000: 250 verified (only the first 250 function breakpoints are set)", "disconnect"}},
         {"a folder as the program", "", directory, "", {{"disconnect"}},
          {"launch failed: cannot open " + directory + ": it is a folder", "disconnect"}},
         {"a program over 64 MB", "", huge, "", {{"disconnect"}},
@@ -1091,6 +1115,139 @@ TEST_F(DapSession, BadRequestsAreAnsweredAndTheSessionGoesOn) {
     for (const auto& document : host.documents.Documents()) EXPECT_TRUE(host.documents.IsClosed(document.get()));
 }
 
+// Error breakpoints: "All errors" (with a condition on Err) stops where an error is raised
+// though a handler takes it, the next continue runs the handler, and the error that nobody
+// handles stops as "Unhandled errors" asks; a condition that does not compile and a filter
+// that is not there are refused with the reason; with no filter on, that error ends the run.
+TEST_F(DapSession, ExceptionFiltersStopAtErrorsAHandlerTakesAndAtThoseNoneTakes) {
+    const std::string program = ScratchFile("handled.bas",
+                                            "Sub Main\n"                                     // 1
+                                            "    On Error GoTo Handler\n"                    // 2
+                                            "    Dim n As Long\n"                            // 3
+                                            "    n = Parse(\"x\")\n"                         // 4
+                                            "    Exit Sub\n"                                 // 5
+                                            "Handler:\n"                                     // 6
+                                            "    Print \"handled\"; Err.Number; Err.Source\n"  // 7
+                                            "    Resume Done\n"                              // 8
+                                            "Done:\n"                                        // 9
+                                            "    On Error GoTo 0\n"                          // 10
+                                            "    n = 1 \\ 0\n"                               // 11
+                                            "End Sub\n"                                      // 12
+                                            "Function Parse(t As String) As Long\n"          // 13
+                                            "    Err.Raise 13, \"JSON\", \"bad text\"\n"     // 14
+                                            "End Function\n");                               // 15
+    Start(program, ",\"answer\":\"ok\"");
+    Ask("setExceptionBreakpoints",
+        R"({"filters":["unhandled"],"filterOptions":[{"filterId":"all","condition":"Err.Number ="}]})");
+    Ask("setExceptionBreakpoints",
+        R"({"filters":["unhandled","bogus"],"filterOptions":[{"filterId":"all","condition":"Err.Source = \"JSON\""}]})");
+    Ask("configurationDone");
+    Ask("stackTrace");
+    Ask("exceptionInfo", "{\"threadId\":1}");
+    Ask("evaluate", "{\"expression\":\"Err.Number\"}");
+    Ask("continue");
+    Ask("exceptionInfo", "{\"threadId\":1}");
+    Ask("continue");
+    const std::string refused = "the condition Err.Number = does not compile as an expression that only reads";
+    const std::vector<std::string> expected = {
+        "initialize",
+        "launch",
+        "initialized",
+        "setExceptionBreakpoints (" + refused + ") (" + refused + ")",
+        "setExceptionBreakpoints set (no exception filter bogus (all, unhandled)) set",
+        "configurationDone",
+        "stopped exception: bad text",
+        "stackTrace Parse:14 Main:4",
+        "exceptionInfo Error 13: bad text (in Parse) handled",
+        "evaluate = 13",
+        "continue",
+        "output stdout handled 13 JSON\n",
+        "output stdout [ZUZ/Iziziz] Division by zero\n",
+        "stopped exception: Division by zero",
+        "exceptionInfo Error 11: Division by zero (in Main)",
+        "continue",
+        "exited 1",
+        "terminated",
+    };
+    EXPECT_EQ(Run(), expected);
+
+    seq = 0;
+    Start(program, ",\"answer\":\"ok\"");
+    Ask("setExceptionBreakpoints", R"({"filters":[]})");
+    Ask("configurationDone");
+    const std::vector<std::string> none = {
+        "initialize",
+        "launch",
+        "initialized",
+        "setExceptionBreakpoints",
+        "configurationDone",
+        "output stdout handled 13 JSON\n",
+        "output stdout [ZUZ/Iziziz] Division by zero\n",
+        "exited 1",
+        "terminated",
+    };
+    EXPECT_EQ(Run(), none);
+}
+
+// Data breakpoints: dataBreakpointInfo names a variable of a frame (or of a listing) by a
+// data id, or says why it cannot be watched; setDataBreakpoints sets them, refusing what is
+// not a data id or asks for reads; a continue stops after the write that changed one, with
+// the values before and after, a condition holding where it is given.
+TEST_F(DapSession, DataBreakpointsStopAfterTheWritesThatChangeTheirPlace) {
+    const std::string program = ScratchFile("writes.bas",
+                                            "Sub Main\n"                           // 1
+                                            "    Dim i As Long, total As Long\n"   // 2
+                                            "    Dim a(1 To 5) As Long\n"          // 3
+                                            "    For i = 1 To 5\n"                 // 4
+                                            "        a(i) = i * i\n"               // 5
+                                            "        total = total + a(i)\n"       // 6
+                                            "    Next i\n"                         // 7
+                                            "End Sub\n");                          // 8
+    Start(program);
+    Ask("setDataBreakpoints", R"({"breakpoints":[]})");
+    Ask("setBreakpoints", Breakpoints(program, "{\"line\":5}"));
+    Ask("configurationDone");
+    Ask("dataBreakpointInfo", R"({"name":"total","frameId":1})");
+    Ask("dataBreakpointInfo", R"({"name":"total + 1","frameId":1})");
+    Ask("scopes", R"({"frameId":1})");
+    Ask("dataBreakpointInfo", R"({"name":"a","variablesReference":1})");
+    Ask("setBreakpoints", Breakpoints(program, ""));
+    Ask("setDataBreakpoints",
+        R"x({"breakpoints":[{"dataId":"0:total"},{"dataId":"0:a(3)","condition":"a(3) > 5"},{"dataId":"bogus"},)x"
+        R"x({"dataId":"0:total","accessType":"read"}]})x");
+    Ask("continue");
+    Ask("continue");
+    Ask("continue");
+    Ask("setDataBreakpoints", R"({"breakpoints":[]})");
+    Ask("continue");
+    const std::vector<std::string> expected = {
+        "initialize",
+        "launch",
+        "initialized",
+        "setDataBreakpoints",
+        "setBreakpoints 5",
+        "configurationDone",
+        "stopped breakpoint",
+        "dataBreakpointInfo 0:total",
+        "dataBreakpointInfo (total + 1 is not a variable, an array element or a record field)",
+        "scopes",
+        "dataBreakpointInfo (a is a whole array or record: watch one of its elements or fields)",
+        "setBreakpoints",
+        "setDataBreakpoints 1 2 (no such data id (dataBreakpointInfo gives them)) (only writes are caught)",
+        "continue",
+        "stopped data breakpoint: total: 0 -> 1",
+        "continue",
+        "stopped data breakpoint: total: 1 -> 5",
+        "continue",
+        "stopped data breakpoint: a(3): 0 -> 9",
+        "setDataBreakpoints",
+        "continue",
+        "exited 0",
+        "terminated",
+    };
+    EXPECT_EQ(Run(), expected);
+}
+
 // The Immediate console: repl lines run in the frame they name (statements, calls of the
 // script's functions, prints as output events), refused and failing ones answered with the
 // reason, the paused run going on as it stood; values set through setVariable and
@@ -1188,6 +1345,149 @@ TEST_F(DapSession, TheReplRunsStatementsAndValuesAreSetInTheirFrame) {
         "disconnect",
     };
     EXPECT_EQ(Run(), expected);
+}
+
+// Set next statement and restart frame: a goto target of the paused procedure, the run
+// going on there (stopped "goto"), the refusals with their reasons, the caller restarted
+// from its start (stopped "restart").
+TEST_F(DapSession, GotoTargetsGotoAndRestartFrame) {
+    const std::string program = ScratchFile("goto.bas", Squares);
+    Ask("initialize", "{\"linesStartAt1\":true}");
+    Ask("gotoTargets", "{\"source\":{\"path\":" + TJson(program).Text() + "},\"line\":3}");
+    Ask("launch", "{\"program\":" + TJson(program).Text() + "}");
+    Ask("setBreakpoints", Breakpoints(program, "{\"line\":2}"));
+    Ask("configurationDone");
+    Ask("gotoTargets", "{\"source\":{\"path\":" + TJson(program).Text() + "},\"line\":3}");
+    Ask("goto", "{\"threadId\":1,\"targetId\":1}");
+    Ask("stackTrace", "{\"threadId\":1}");
+    Ask("gotoTargets", "{\"source\":{\"path\":" + TJson(program).Text() + "},\"line\":10}");
+    Ask("gotoTargets", "{\"source\":{\"path\":" + TJson(program).Text() + "},\"line\":40}");
+    Ask("gotoTargets", "{\"source\":{\"path\":\"/elsewhere.bas\"},\"line\":2}");
+    Ask("goto", "{\"threadId\":1,\"targetId\":7}");
+    Ask("restartFrame", "{\"frameId\":9}");
+    Ask("restartFrame", "{\"frameId\":2}");
+    Ask("stackTrace", "{\"threadId\":1}");
+    Ask("setBreakpoints", Breakpoints(program, ""));
+    Ask("continue");
+    Ask("disconnect");
+    const std::vector<std::string> expected = {
+        "initialize",
+        "gotoTargets failed: the script is not stopped",
+        "launch",
+        "initialized",
+        "setBreakpoints 2",
+        "configurationDone",
+        "stopped breakpoint",
+        "gotoTargets 3",
+        "goto",
+        "stopped goto",
+        "stackTrace Square:3 Main:10",
+        "gotoTargets failed: line 10 is in Main, not in Square where the run stands",
+        "gotoTargets failed: line 40 is outside the document (1 to 13)",
+        "gotoTargets failed: not the launched program nor a file it includes",
+        "goto failed: no goto target 7",
+        "restartFrame failed: no such frame",
+        "restartFrame",
+        "stopped restart",
+        "stackTrace Main:8",
+        "setBreakpoints",
+        "continue",
+        "output stdout total 30 \n",
+        "exited 0",
+        "terminated",
+        "disconnect",
+    };
+    EXPECT_EQ(Run(), expected);
+}
+
+// Function breakpoints: a stop on entry to a procedure by name (Main's, which the launch
+// entered, too), with a condition; a name that is no procedure answered unverified.
+TEST_F(DapSession, FunctionBreakpointsStopOnEntry) {
+    const std::string program = ScratchFile("functions.bas", Squares);
+    Start(program);
+    Ask("setFunctionBreakpoints",
+        "{\"breakpoints\":[{\"name\":\"square\",\"condition\":\"x = 3\"},{\"name\":\"Nope\"},{\"name\":\"Main\"},"
+        "{\"name\":\"Square\",\"hitCondition\":\"often\"},{}]}");
+    Ask("configurationDone");
+    Ask("stackTrace", "{\"threadId\":1}");
+    Ask("continue");
+    Ask("evaluate", "{\"expression\":\"x\"}");
+    Ask("setFunctionBreakpoints", "{\"breakpoints\":[]}");
+    Ask("continue");
+    Ask("disconnect");
+    const std::vector<std::string> expected = {
+        "initialize",
+        "launch",
+        "initialized",
+        "setFunctionBreakpoints 2 (Nope is not a procedure of the script) 8 (the hit count often is not understood (5, "
+        "= 5, >= 5, > 5, < 5, <= 5 or % 5)) (a function breakpoint needs a name)",
+        "configurationDone",
+        "stopped function breakpoint",
+        "stackTrace Main:8",
+        "continue",
+        "stopped function breakpoint",
+        "evaluate = 3",
+        "setFunctionBreakpoints",
+        "continue",
+        "output stdout total 30 \n",
+        "exited 0",
+        "terminated",
+        "disconnect",
+    };
+    EXPECT_EQ(Run(), expected);
+}
+
+// While the script runs, the requests that move it or set function breakpoints are
+// answered at once with the reason, and the run goes on; at an error they are refused.
+TEST_F(DapSession, MovingRequestsDuringARunAndAtAnError) {
+    const std::string program = ScratchFile("endless-moving.bas", Endless);
+    Start(program);
+    Ask("configurationDone");
+    Ask("gotoTargets", "{\"source\":{\"path\":" + TJson(program).Text() + "},\"line\":4}", true);
+    Ask("goto", "{\"threadId\":1,\"targetId\":1}", true);
+    Ask("restartFrame", "{\"frameId\":1}", true);
+    Ask("setFunctionBreakpoints", "{\"breakpoints\":[{\"name\":\"Main\"}]}", true);
+    Ask("pause", "{\"threadId\":1}", true);
+    Ask("terminate");
+    Ask("disconnect");
+    const std::vector<std::string> expected = {
+        "initialize",
+        "launch",
+        "initialized",
+        "configurationDone",
+        "gotoTargets failed: the script is running",
+        "goto failed: the script is running",
+        "restartFrame failed: the script is running",
+        "setFunctionBreakpoints (the script is running)",
+        "pause",
+        "stopped pause",
+        "terminate",
+        "exited 0",
+        "terminated",
+        "disconnect",
+    };
+    EXPECT_EQ(Run(), expected);
+
+    const std::string faulty = ScratchFile("faulty-moving.bas", Faulty);
+    seq = 0;
+    Start(faulty, ",\"answer\":\"ok\"");
+    Ask("configurationDone");
+    Ask("gotoTargets", "{\"source\":{\"path\":" + TJson(faulty).Text() + "},\"line\":3}");
+    Ask("restartFrame", "{\"frameId\":1}");
+    Ask("disconnect");
+    const std::vector<std::string> error = {
+        "initialize",
+        "launch",
+        "initialized",
+        "configurationDone",
+        "output stdout before\n",
+        "output stdout [ZUZ/Iziziz] Division by zero\n",
+        "stopped exception: Division by zero",
+        "gotoTargets failed: the run stopped at an error and cannot go on",
+        "restartFrame failed: the run stopped at an error and cannot go on",
+        "disconnect",
+    };
+    EXPECT_EQ(Run(), error);
 }
 
 }  // namespace

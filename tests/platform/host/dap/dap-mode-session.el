@@ -16,6 +16,8 @@
   ;; No breakpoints kept from an earlier session.
   (when (file-exists-p dap-breakpoints-file) (delete-file dap-breakpoints-file)))
 (require 'dap-mode)
+;; dap-mode reads the exception filters of dap-ui, which a person's Emacs always has loaded.
+(require 'dap-ui)
 
 (defvar session-macrohost (nth 0 command-line-args-left))
 (defvar session-program (concat user-emacs-directory "squares.bas"))
@@ -114,4 +116,41 @@
     (while (and (process-live-p (dap--debug-session-proc session)) (< (float-time) deadline))
       (accept-process-output nil 0.05)))
   (session-say "adapter %s" (if (process-live-p (dap--debug-session-proc session)) "still running" "ended")))
+
+;; Then "All errors" on, as a person ticks it: the run stops where an error is raised though
+;; an On Error handler takes it, goes on into the handler, and stops again at the error
+;; that nobody handles.
+(defvar session-handled (concat user-emacs-directory "handled.bas"))
+(with-temp-file session-handled
+  (insert "Sub Main\n"
+          "    On Error GoTo Handler\n"
+          "    Err.Raise 13, \"JSON\", \"bad text\"\n"
+          "    Exit Sub\n"
+          "Handler:\n"
+          "    On Error GoTo 0\n"
+          "    Print 1 / 0\n"
+          "End Sub\n"))
+(setq session-events nil)
+(setq dap-exception-breakpoints '(("macrohost" . (("all" . t)))))
+;; dap-mode sends the exception filters after a file's breakpoints, only when there are
+;; some: one on a line the run never reaches.
+(find-file session-handled)
+(goto-char (point-min))
+(forward-line 3)
+(dap-breakpoint-add)
+(dap-debug (list :type "macrohost" :request "launch" :name "handled" :program session-handled :answer "ok"))
+(let ((session (dap--cur-session)))
+  (unless session (session-fail "no session"))
+  (let ((stop (session-await "stopped")))
+    (session-say "stopped %s: %s" (gethash "reason" stop) (gethash "description" stop)))
+  (session-say "stack %s" (session-stack session))
+  (let ((info (dap-request session "exceptionInfo" :threadId 1)))
+    (session-say "exception %s %s" (gethash "exceptionId" info) (gethash "breakMode" info)))
+  (dap-continue session 1)
+  (let ((stop (session-await "stopped")))
+    (session-say "stopped %s: %s" (gethash "reason" stop) (gethash "description" stop)))
+  (session-say "stack %s" (session-stack session))
+  (dap-continue session 1)
+  (session-say "exited %s" (gethash "exitCode" (session-await "exited")))
+  (when (dap--session-running session) (dap-disconnect session)))
 (kill-emacs 0)

@@ -1,0 +1,5 @@
+Sub Main
+    Dim t As String
+    t = "x|y"
+    t = "p|q"
+End Sub
