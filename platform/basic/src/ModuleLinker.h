@@ -18,6 +18,7 @@ struct ModuleStart {
     size_t token;      // the module's first token in the list
     std::string name;  // as written; empty for a module without a header
     int line;          // the line of its header
+    bool isClass = false;  // a class module: every name of its own is a member, seen only through its objects
 };
 
 // Links the modules of toks (module k runs from modules[k].token to the next one's; one
