@@ -7,6 +7,7 @@
 
 #include "platform/basic/src/Builtins.h"
 #include "platform/basic/src/Compiler.h"
+#include "platform/basic/src/ModuleLinker.h"
 #include "platform/basic/src/ObjectMembers.h"
 #include "src/engine/EnableErrors.h"
 #include "src/engine/EnableSource.h"
@@ -91,9 +92,23 @@ bool IsIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c
 
 }  // namespace
 
+std::string ModuleHeaderName(std::string_view text) {
+    size_t k = text.find_first_not_of(" \t\r\n");
+    auto word = [&](std::string_view w) {
+        while (k < text.size() && (text[k] == ' ' || text[k] == '\t')) ++k;
+        if (text.size() - k < w.size() || Lower(text.substr(k, w.size())) != w) return false;
+        k += w.size();
+        return true;
+    };
+    if (k == std::string_view::npos || !word("attribute") || !word("vb_name") || !word("=") || !word("\"")) return {};
+    const size_t end = text.find_first_of("\"\r\n", k);
+    if (end == std::string_view::npos || text[end] != '"' || end == k) return {};
+    return std::string(text.substr(k, end - k));
+}
+
 const std::vector<std::string>& TokenKindNames() {
     static const std::vector<std::string> kNames = {"keyword", "variable", "parameter", "function", "string", "number",
-                                                     "operator", "type", "property", "enumMember", "macro"};
+                                                     "operator", "type", "property", "enumMember", "macro", "namespace"};
     return kNames;
 }
 
@@ -137,22 +152,97 @@ std::optional<enable::TExpandedText> Expanded(const std::string& text, const std
 }  // namespace
 
 TModuleModel::TModuleModel(const std::string& text, const std::string& folder) {
+    TProjectText alone;
+    alone.modules.push_back({std::string(), text});
+    Assemble(alone, folder);
+    Build(text);
+}
+
+TModuleModel::TModuleModel(const TProjectText& project, const std::string& folder) {
+    if (project.modules.empty() || project.focus >= project.modules.size()) {
+        Assemble({{{std::string(), std::string()}}, 0}, folder);
+        Build({});
+        return;
+    }
+    Assemble(project, folder);
+    Build(project.modules[project.focus].text);
+}
+
+void TModuleModel::Assemble(const TProjectText& project, const std::string& folder) {
     const std::string header = clientbasic::DeclarationHeader();
     headerLines_ = 1;
     for (size_t k = 0; k + 1 < header.size(); ++k)
         if (header[k] == '\r' && header[k + 1] == '\n') ++headerLines_;
-    crlf_ = text.find("\r\n") != std::string::npos;
-    if (std::optional<enable::TExpandedText> expanded = Expanded(text, folder)) {
-        source_ = header + "\r\n" + expanded->text;
-        files_ = expanded->files;
-        for (const enable::TLineOrigin& o : expanded->lines) origins_.push_back({o.file, o.line, o.textLine});
-        for (size_t k = 0; k + 1 < expanded->text.size(); ++k)
-            if (expanded->text[k] == '\n') includedStarts_.push_back(k + 1);
-    } else {
-        source_ = header + "\r\n" + text;
-    }
     docStart_ = header.size() + 2;
     header_ = SplitLines(header);
+    const std::string& text = project.modules[project.focus].text;
+    crlf_ = text.find("\r\n") != std::string::npos;
+    if (project.modules.size() == 1) {
+        if (std::optional<enable::TExpandedText> expanded = Expanded(text, folder)) {
+            source_ = header + "\r\n" + expanded->text;
+            files_ = expanded->files;
+            for (const enable::TLineOrigin& o : expanded->lines) origins_.push_back({o.file, o.line, o.textLine});
+            for (size_t k = 0; k + 1 < expanded->text.size(); ++k)
+                if (expanded->text[k] == '\n') includedStarts_.push_back(k + 1);
+        } else {
+            source_ = header + "\r\n" + text;
+        }
+        const std::string name = ModuleHeaderName(text);
+        if (!name.empty()) {
+            moduleNames_ = {name};
+            moduleLower_ = {Lower(name)};
+            moduleStarts_ = {headerLines_ + 1};
+            focus_ = 0;
+        }
+        return;
+    }
+    // Several modules: one text, each module on lines of its own (its '$INCLUDE lines
+    // expanded from its own folder), every line's origin kept: the focus module's lines
+    // are the document's, the others' are their files' as an included file's are.
+    std::string all;
+    focus_ = static_cast<int>(project.focus);
+    for (size_t m = 0; m < project.modules.size(); ++m) {
+        const TModuleText& module = project.modules[m];
+        const bool focus = m == project.focus;
+        const size_t slash = module.path.find_last_of("/\\");
+        const std::string where = focus ? folder : slash == std::string::npos ? std::string() : module.path.substr(0, slash + 1);
+        std::optional<enable::TExpandedText> expanded = Expanded(module.text, where);
+        std::string body = expanded ? expanded->text : module.text;
+        if (body.empty() || (body.back() != '\n' && body.back() != '\r')) body += "\r\n";
+        const int count = static_cast<int>(SplitLines(body).size()) - 1;
+        int own = -1;
+        if (!focus) {
+            files_.push_back(module.path);
+            own = static_cast<int>(files_.size()) - 1;
+        }
+        std::vector<int> included;
+        if (expanded)
+            for (const std::string& file : expanded->files) {
+                files_.push_back(file);
+                included.push_back(static_cast<int>(files_.size()) - 1);
+            }
+        const std::string name = ModuleHeaderName(module.text);
+        moduleNames_.push_back(name.empty() ? "Module" + std::to_string(m + 1) : name);
+        moduleLower_.push_back(Lower(moduleNames_.back()));
+        moduleStarts_.push_back(headerLines_ + 1 + static_cast<int>(origins_.size()));
+        for (int j = 0; j < count; ++j) {
+            TOrigin o{focus ? -1 : own, j + 1, focus ? j + 1 : 0};
+            if (expanded && j < static_cast<int>(expanded->lines.size())) {
+                const enable::TLineOrigin& e = expanded->lines[static_cast<size_t>(j)];
+                o.line = e.line;
+                o.textLine = focus ? e.textLine : 0;
+                if (e.file >= 0 && e.file < static_cast<int>(included.size())) o.file = included[static_cast<size_t>(e.file)];
+            }
+            origins_.push_back(o);
+        }
+        all += body;
+    }
+    source_ = header + "\r\n" + all;
+    for (size_t k = 0; k + 1 < all.size(); ++k)
+        if (all[k] == '\n' || (all[k] == '\r' && all[k + 1] != '\n')) includedStarts_.push_back(k + 1);
+}
+
+void TModuleModel::Build(const std::string& text) {
     basic::AnalyzeProgram(source_, program_, diags_, index_);
     {
         std::vector<basic::Token> scanned = basic::Scan(source_);
@@ -191,7 +281,9 @@ TModuleModel::TModuleModel(const std::string& text, const std::string& folder) {
         TProblem p;
         p.message = d.text;
         p.span.line = std::max(0, DocLine(d.line));
-        if (const std::optional<TIncluded> in = IncludedLine(d.line)) {
+        const std::optional<TIncluded> in = IncludedLine(d.line);
+        if (in && in->directive < 0) continue;  // another module's: its own document shows it
+        if (in) {
             // An error in an included file: at the directive, naming the file and its line.
             p.message = in->file + "(" + std::to_string(in->line + 1) + "): " + d.text;
             p.span.line = in->directive;
@@ -297,7 +389,7 @@ void TModuleModel::Inspect() {
         problems_.push_back(std::move(p));
     }
     for (const DeclaredSymbol& s : index_.symbols) {
-        if (!s.implicit) continue;
+        if (!s.implicit || DocLine(s.line) < 0) continue;
         const int line = DocLine(s.line);
         TProblem p;
         p.code = "undeclared-variable";
@@ -363,6 +455,78 @@ std::pair<size_t, size_t> TModuleModel::LineTokens(int line) const {
 }
 
 TTarget TModuleModel::ResolveName(const std::string& name, int proc) const {
+    // In a project, this module's own names first (its Private ones, a Public one another
+    // module declares too), then the Public names of every module.
+    if (moduleLower_.size() > 1) {
+        const TTarget own = ResolveExact(basic::ModuleOwnName(name, moduleLower_[static_cast<size_t>(focus_)]), proc);
+        if (own.kind != TTarget::TKind::None) return own;
+    }
+    return ResolveExact(name, proc);
+}
+
+int TModuleModel::ModuleNamed(std::string_view name) const {
+    for (size_t m = 0; m < moduleLower_.size(); ++m)
+        if (moduleLower_[m] == name) return static_cast<int>(m);
+    return -1;
+}
+
+int TModuleModel::ModuleOfLine(int sourceLine) const {
+    auto after = std::upper_bound(moduleStarts_.begin(), moduleStarts_.end(), sourceLine);
+    return after == moduleStarts_.begin() ? -1 : static_cast<int>(after - moduleStarts_.begin()) - 1;
+}
+
+TTarget TModuleModel::ResolveInModule(const std::string& name, int module) const {
+    if (module == focus_) return ResolveName(name, -1);
+    if (moduleLower_.size() < 2) return {};
+    TTarget target = ResolveExact(basic::ModuleOwnName(name, moduleLower_[static_cast<size_t>(module)]), -1);
+    if (target.kind == TTarget::TKind::None) target = ResolveExact(name, -1);
+    // Only what that module declares (a Private one is its own: the own spelling found
+    // above is not seen from here).
+    int line = -1;
+    if (target.kind == TTarget::TKind::Procedure) {
+        const basic::Proc& p = program_.procs[static_cast<size_t>(target.index)];
+        if (name != p.name) return {};
+        line = p.line;
+    } else if (target.kind == TTarget::TKind::Symbol) {
+        const DeclaredSymbol& s = index_.symbols[static_cast<size_t>(target.index)];
+        if (name != s.name) return {};
+        line = s.line;
+    }
+    return ModuleOfLine(line) == module ? target : TTarget{};
+}
+
+bool TModuleModel::Visible(const std::string& name) const {
+    const size_t at = name.find('@');
+    if (at == std::string::npos) return true;
+    return focus_ >= 0 && name.compare(at + 1, std::string::npos, moduleLower_[static_cast<size_t>(focus_)]) == 0;
+}
+
+std::string TModuleModel::TargetName(const TTarget& target) const {
+    std::string name;
+    if ((target.kind == TTarget::TKind::Symbol || target.kind == TTarget::TKind::Member) && target.index >= 0)
+        name = index_.symbols[static_cast<size_t>(target.index)].name;
+    else if (target.kind == TTarget::TKind::Procedure)
+        name = program_.procs[static_cast<size_t>(target.index)].name;
+    else if (target.kind == TTarget::TKind::Module && target.index >= 0 && target.index < static_cast<int>(moduleLower_.size()))
+        name = moduleLower_[static_cast<size_t>(target.index)];
+    return name.substr(0, name.find('@'));
+}
+
+std::string TModuleModel::SourceLineText(int sourceLine) const {
+    const int doc = DocLine(sourceLine);
+    if (doc >= 0) return Trimmed(LineText(doc));
+    if (sourceLine <= headerLines_) {
+        const int line = sourceLine - 1;
+        return line >= 0 && line < static_cast<int>(header_.size()) ? Trimmed(header_[static_cast<size_t>(line)]) : std::string();
+    }
+    // Its line in the assembled text (line 1 starts the text; includedStarts_ the others).
+    const int at = sourceLine - headerLines_ - 1;
+    const size_t begin = at == 0 ? docStart_ : at - 1 < static_cast<int>(includedStarts_.size()) ? docStart_ + includedStarts_[static_cast<size_t>(at - 1)] : source_.size();
+    const size_t end = std::min(source_.find_first_of("\r\n", begin), source_.size());
+    return Trimmed(std::string_view(source_).substr(begin, end - begin));
+}
+
+TTarget TModuleModel::ResolveExact(const std::string& name, int proc) const {
     const auto named = byName_.find(name);
     if (named != byName_.end()) {
         const std::vector<int>& list = named->second;
@@ -384,7 +548,17 @@ TTarget TModuleModel::ResolveName(const std::string& name, int proc) const {
 TTarget TModuleModel::ResolveToken(size_t k) const {
     const TWord& t = tokens_[k];
     if (t.kind != Tok::Name || t.Reserved()) return {};
+    if (k + 1 < tokens_.size() && IsOp(tokens_[k + 1], ".") && !(k > 0 && IsOp(tokens_[k - 1], "."))) {
+        // Module.Name: a module's name that no name in scope hides.
+        const int module = ModuleNamed(t.text);
+        if (module >= 0 && ResolveName(std::string(t.text), ProcAt(DocLine(t.line))).kind == TTarget::TKind::None)
+            return {TTarget::TKind::Module, module};
+    }
     if (k > 0 && IsOp(tokens_[k - 1], ".")) {
+        if (k >= 2 && tokens_[k - 2].kind == Tok::Name && !(k >= 3 && IsOp(tokens_[k - 3], "."))) {
+            const TTarget of = ResolveToken(k - 2);
+            if (of.kind == TTarget::TKind::Module) return ResolveInModule(std::string(t.text), of.index);
+        }
         const auto named = byName_.find(std::string(t.text));
         if (named != byName_.end())
             for (int s : named->second)
@@ -431,13 +605,13 @@ size_t TModuleModel::DeclarationToken(const TTarget& target) const {
     if ((target.kind == TTarget::TKind::Symbol || target.kind == TTarget::TKind::Member) && target.index >= 0) {
         const DeclaredSymbol& s = index_.symbols[static_cast<size_t>(target.index)];
         line = s.line;
-        name = s.name;
+        name = TargetName(target);
         // A parameter named as its procedure: the second one on the header line.
-        parameter = s.kind == SymKind::Parameter && s.proc >= 0 && program_.procs[static_cast<size_t>(s.proc)].name == name;
+        parameter = s.kind == SymKind::Parameter && s.proc >= 0 && TargetName({TTarget::TKind::Procedure, s.proc}) == name;
     } else if (target.kind == TTarget::TKind::Procedure) {
         const basic::Proc& p = program_.procs[static_cast<size_t>(target.index)];
         line = p.line;
-        name = p.name;
+        name = TargetName(target);
     }
     const auto id = pool_.find(name);
     if (DocLine(line) < 0 || id == pool_.end()) return tokens_.size();
@@ -464,6 +638,7 @@ size_t TModuleModel::DeclarationToken(const TTarget& target) const {
 }
 
 std::optional<TSpan> TModuleModel::DeclarationSpan(const TTarget& target) const {
+    if (target.kind == TTarget::TKind::Module) return target.index == focus_ ? std::optional<TSpan>(TSpan{0, 0, 0}) : std::nullopt;
     int line = -1;
     if ((target.kind == TTarget::TKind::Symbol || target.kind == TTarget::TKind::Member) && target.index >= 0)
         line = DocLine(index_.symbols[static_cast<size_t>(target.index)].line);
@@ -516,13 +691,7 @@ std::string TModuleModel::ProcSignature(int proc) const {
         return line >= 0 && line < static_cast<int>(header_.size()) ? Trimmed(header_[static_cast<size_t>(line)]) : p.spelling;
     }
     const int line = DocLine(p.line);
-    if (line < 0 && IncludedLine(p.line)) {
-        // Its line in the expanded text (line 1 starts the text; includedStarts_ the others).
-        const int at = p.line - headerLines_ - 1;
-        const size_t begin = at == 0 ? docStart_ : at - 1 < static_cast<int>(includedStarts_.size()) ? docStart_ + includedStarts_[static_cast<size_t>(at - 1)] : source_.size();
-        const size_t end = std::min(source_.find_first_of("\r\n", begin), source_.size());
-        return Trimmed(std::string_view(source_).substr(begin, end - begin));
-    }
+    if (line < 0 && IncludedLine(p.line)) return SourceLineText(p.line);
     return line >= 0 && line < static_cast<int>(lines_.size()) ? Trimmed(lines_[static_cast<size_t>(line)]) : p.spelling;
 }
 
@@ -551,18 +720,23 @@ std::string TModuleModel::Hover(int line, int column) const {
         case TTarget::TKind::Member: {
             if (target.index < 0) return {};
             const DeclaredSymbol& s = index_.symbols[static_cast<size_t>(target.index)];
-            const int at = DocLine(s.line);
-            const std::string decl = at >= 0 && at < static_cast<int>(lines_.size()) ? Trimmed(lines_[static_cast<size_t>(at)]) : "";
+            const std::string decl = SourceLineText(s.line);
             std::string scope = s.proc >= 0 ? "local " : (s.kind == SymKind::Variable ? "module " : "");
             if (s.implicit) scope = "implicit ";
-            return "```basic\n" + decl + "\n```\n(" + scope + KindWord(s.kind) + ") " + s.spelling + " As " + TypeWord(s);
+            const int module = ModuleOfLine(s.line);
+            const std::string of = module >= 0 && module != focus_ ? " of module " + moduleNames_[static_cast<size_t>(module)] : "";
+            return "```basic\n" + decl + "\n```\n(" + scope + KindWord(s.kind) + of + ") " + s.spelling + " As " + TypeWord(s);
         }
         case TTarget::TKind::Procedure: {
             const basic::Proc& p = program_.procs[static_cast<size_t>(target.index)];
             std::string text = "```basic\n" + ProcSignature(target.index) + "\n```\n";
-            text += p.isApp ? "Host function of the macro server" : (p.isFunction ? "Function of this module" : "Sub of this module");
+            const int module = ModuleOfLine(p.line);
+            const std::string of = module >= 0 && module != focus_ ? "module " + moduleNames_[static_cast<size_t>(module)] : "this module";
+            text += p.isApp ? "Host function of the macro server" : (p.isFunction ? "Function of " : "Sub of ") + of;
             return text;
         }
+        case TTarget::TKind::Module:
+            return "```basic\nAttribute VB_Name = \"" + moduleNames_[static_cast<size_t>(target.index)] + "\"\n```\nModule of this project";
         case TTarget::TKind::Builtin:
             return "```basic\n" + BuiltinSignature(target.index) + "\n```\nLibrary function";
         default: return {};
@@ -570,14 +744,18 @@ std::string TModuleModel::Hover(int line, int column) const {
 }
 
 std::vector<TSpan> TModuleModel::References(int line, int column, bool withDeclaration) const {
-    const TTarget target = Resolve(line, column);
+    return ReferencesTo(Resolve(line, column), withDeclaration);
+}
+
+std::vector<TSpan> TModuleModel::ReferencesTo(const TTarget& target, bool withDeclaration) const {
     std::vector<TSpan> out;
     if (target.kind != TTarget::TKind::Symbol && target.kind != TTarget::TKind::Procedure) return out;
     const std::optional<TSpan> decl = DeclarationSpan(target);
-    const TWord* name = NameAt(line, column);
+    const auto id = pool_.find(TargetName(target));
+    if (id == pool_.end()) return out;
     for (size_t k = 0; k < tokens_.size(); ++k) {
         const TWord& t = tokens_[k];
-        if (t.kind != Tok::Name || t.text != name->text || !(ResolveToken(k) == target)) continue;
+        if (t.kind != Tok::Name || t.id != id->second || !(ResolveToken(k) == target)) continue;
         TSpan span{DocLine(t.line), t.column, t.length};
         const bool isDecl = decl && decl->line == span.line && decl->column == span.column;
         if (isDecl && !withDeclaration) continue;
@@ -587,7 +765,10 @@ std::vector<TSpan> TModuleModel::References(int line, int column, bool withDecla
 }
 
 bool TModuleModel::Rename(int line, int column, const std::string& newName, std::vector<TSpan>& spans, std::string& error) const {
-    const TTarget target = Resolve(line, column);
+    return RenameTarget(Resolve(line, column), newName, spans, error);
+}
+
+bool TModuleModel::RenameTarget(const TTarget& target, const std::string& newName, std::vector<TSpan>& spans, std::string& error) const {
     if (target.kind != TTarget::TKind::Symbol && target.kind != TTarget::TKind::Procedure) {
         error = "There is no variable or procedure of this module here";
         return false;
@@ -603,16 +784,17 @@ bool TModuleModel::Rename(int line, int column, const std::string& newName, std:
         error = "'" + newName + "' is no name a script may declare";
         return false;
     }
+    spans = ReferencesTo(target, true);
+    if (spans.empty()) return true;  // not used in this module
     // The new name may not mean anything already where the old one is used, nor be
     // declared beside it.
     const int scope = target.kind == TTarget::TKind::Symbol ? index_.symbols[static_cast<size_t>(target.index)].proc : -1;
-    spans = References(line, column, true);
     bool collides = ResolveName(lower, scope).kind != TTarget::TKind::None;
     for (const TSpan& s : spans) collides = collides || ResolveName(lower, ProcAt(s.line)).kind != TTarget::TKind::None;
     if (scope == -1)
-        for (const DeclaredSymbol& s : index_.symbols) collides = collides || (s.name == lower && s.kind != SymKind::Field);
-    const TWord* old = NameAt(line, column);
-    if (collides && Lower(old->text) != lower) {
+        for (const DeclaredSymbol& s : index_.symbols)
+            collides = collides || (s.name == lower && s.kind != SymKind::Field) || (s.name == basic::ModuleOwnName(lower, focus_ >= 0 ? moduleLower_[static_cast<size_t>(focus_)] : std::string()));
+    if (collides && TargetName(target) != lower) {
         error = "'" + newName + "' is already a name here";
         spans.clear();
         return false;
@@ -638,9 +820,24 @@ std::vector<TCompletionItem> TModuleModel::Complete(int line, int column, const 
         // ".member" alone inside With: the object the block names.
         if (object.empty() && (nameStart == 0 || (!IsIdentifierChar(lineText[nameStart - 1]) && lineText[nameStart - 1] != ')')))
             object = WithObjectAt(line);
+        const TTarget target = ResolveName(object, proc);
+        const int module = target.kind == TTarget::TKind::None ? ModuleNamed(object) : -1;
+        if (module >= 0) {
+            // Module.: the names of that module the focus module may name so.
+            for (size_t k = 0; k < index_.symbols.size(); ++k) {
+                const DeclaredSymbol& s = index_.symbols[k];
+                if (s.proc != -1 || s.kind == SymKind::Field) continue;
+                if (ResolveInModule(TargetName({TTarget::TKind::Symbol, static_cast<int>(k)}), module) == TTarget{TTarget::TKind::Symbol, static_cast<int>(k)})
+                    add(s.spelling, s.kind == SymKind::Constant ? 21 : s.kind == SymKind::Type ? 22 : 6, TypeWord(s));
+            }
+            for (size_t k = 0; k < program_.procs.size(); ++k)
+                if (!program_.procs[k].isApp &&
+                    ResolveInModule(TargetName({TTarget::TKind::Procedure, static_cast<int>(k)}), module) == TTarget{TTarget::TKind::Procedure, static_cast<int>(k)})
+                    add(program_.procs[k].spelling, 3, ProcSignature(static_cast<int>(k)));
+            return items;
+        }
         std::string typeWord = object;
         int record = -1;
-        const TTarget target = ResolveName(object, proc);
         if (target.kind == TTarget::TKind::Symbol) {
             const DeclaredSymbol& s = index_.symbols[static_cast<size_t>(target.index)];
             typeWord = Lower(TypeWord(s));
@@ -668,12 +865,13 @@ std::vector<TCompletionItem> TModuleModel::Complete(int line, int column, const 
             if (info.reserved) add(info.spelling, 14, "keyword");
         }
     for (const DeclaredSymbol& s : index_.symbols) {
-        if (s.kind == SymKind::Field || (s.proc != -1 && s.proc != proc)) continue;
+        if (s.kind == SymKind::Field || (s.proc != -1 && s.proc != proc) || !Visible(s.name)) continue;
         const int kind = s.kind == SymKind::Constant ? 21 : s.kind == SymKind::EnumMember ? 20 : s.kind == SymKind::Type ? 22 : 6;
         add(s.spelling, kind, TypeWord(s));
     }
     for (size_t k = 0; k < program_.procs.size(); ++k)
-        add(program_.procs[k].spelling, 3, ProcSignature(static_cast<int>(k)));
+        if (Visible(program_.procs[k].name)) add(program_.procs[k].spelling, 3, ProcSignature(static_cast<int>(k)));
+    for (const std::string& module : moduleNames_) add(module, 9, "module");
     for (int k = 0; k < basic::BuiltinCount(); ++k) {
             const basic::Builtin& b = basic::GetBuiltin(k);
             if (std::string_view(b.name).find('.') != std::string_view::npos) continue;
@@ -855,6 +1053,7 @@ std::vector<TKindedSpan> TModuleModel::Kinds() const {
                     case TTarget::TKind::Procedure:
                     case TTarget::TKind::Builtin: kind = TTokenKind::Function; break;
                     case TTarget::TKind::Member: kind = TTokenKind::Property; break;
+                    case TTarget::TKind::Module: kind = TTokenKind::Namespace; break;
                     default: kind = t.kw != Kw::None ? TTokenKind::Keyword : TTokenKind::Variable; break;
                 }
                 break;
@@ -862,6 +1061,19 @@ std::vector<TKindedSpan> TModuleModel::Kinds() const {
             default: continue;
         }
         out.push_back({{DocLine(t.line), t.column, t.length}, kind});
+    }
+    return out;
+}
+
+std::vector<std::pair<std::string, TSpan>> TModuleModel::RunnableProcedures() const {
+    // The host runs a script's Sub Main (a Public one without parameters): nothing else.
+    std::vector<std::pair<std::string, TSpan>> out;
+    for (const TProcRange& r : procs_) {
+        const basic::Proc& p = program_.procs[static_cast<size_t>(r.proc)];
+        if (TargetName({TTarget::TKind::Procedure, r.proc}) != "main" || p.isFunction || !p.params.empty() || !Visible(p.name) ||
+            p.name != "main")
+            continue;
+        out.emplace_back(p.spelling, DeclarationSpan({TTarget::TKind::Procedure, r.proc}).value_or(TSpan{r.first, 0, 0}));
     }
     return out;
 }
