@@ -237,6 +237,11 @@ void TModuleModel::Assemble(const TProjectText& project, const std::string& fold
         }
         all += body;
     }
+    // The line after the text (where the scanner's end stands) is the last module's.
+    if (!origins_.empty()) {
+        const TOrigin last = origins_.back();
+        origins_.push_back({last.file, last.line + 1, last.textLine ? last.textLine + 1 : 0});
+    }
     source_ = header + "\r\n" + all;
     for (size_t k = 0; k + 1 < all.size(); ++k)
         if (all[k] == '\n' || (all[k] == '\r' && all[k + 1] != '\n')) includedStarts_.push_back(k + 1);

@@ -1,5 +1,6 @@
 #include "platform/host/lsp/Server.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <exception>
@@ -127,9 +128,53 @@ TJson Capabilities() {
 
 }  // namespace
 
-const TModuleModel& TLspServer::TOpenDocument::Model() {
-    if (!model) model = std::make_unique<TModuleModel>(text.Text(), folder);
-    return *model;
+const TModuleModel& TLspServer::TProject::Model(size_t module) {
+    if (!models[module]) {
+        text.focus = module;
+        const std::string& path = text.modules[module].path;
+        models[module] = std::make_unique<TModuleModel>(text, path.substr(0, path.find_last_of("/\\") + 1));
+    }
+    return *models[module];
+}
+
+TLspServer::TPlace TLspServer::ProjectOf(const std::string& uri, const TOpenDocument& doc) {
+    if (doc.folder.empty() || ModuleHeaderName(doc.text.Text()).empty()) return {};
+    auto it = projects_.find(doc.folder);
+    if (it == projects_.end()) {
+        // The open modules of the folder, then its module files that are not open.
+        std::map<std::string, std::pair<std::string, const std::string*>> modules;  // by path: the URI and the text
+        for (const auto& [u, d] : documents_)
+            if (d.folder == doc.folder && !ModuleHeaderName(d.text.Text()).empty()) modules[PathOfUri(u)] = {u, &d.text.Text()};
+        const std::vector<TModuleText> files = moduleFiles_.Read(doc.folder);
+        for (const TModuleText& file : files)
+            if (!modules.count(file.path)) modules[file.path] = {UriOfPath(file.path), &file.text};
+        TProject project;
+        for (const auto& [path, module] : modules) {
+            if (project.uris.size() >= TModuleFiles::MaxModules && module.first != uri) continue;
+            project.uris.push_back(module.first);
+            project.text.modules.push_back({path, *module.second});
+            project.documents.emplace_back(*module.second);
+        }
+        project.models.resize(project.uris.size());
+        it = projects_.emplace(doc.folder, std::move(project)).first;
+    }
+    const std::vector<std::string>& uris = it->second.uris;
+    const auto at = std::find(uris.begin(), uris.end(), uri);
+    if (at == uris.end()) return {};
+    return {&it->second, static_cast<size_t>(at - uris.begin())};
+}
+
+const TModuleModel& TLspServer::Model(const std::string& uri, TOpenDocument& doc) {
+    if (const TPlace place = ProjectOf(uri, doc); place.project) return place.project->Model(place.module);
+    if (!doc.model) doc.model = std::make_unique<TModuleModel>(doc.text.Text(), doc.folder);
+    return *doc.model;
+}
+
+void TLspServer::FolderChanged(const std::string& folder, const std::string& changed, std::vector<TJson>& out) {
+    if (folder.empty()) return;
+    projects_.erase(folder);
+    for (auto& [uri, doc] : documents_)
+        if (uri != changed && doc.folder == folder && !ModuleHeaderName(doc.text.Text()).empty()) out.push_back(Diagnostics(uri, doc));
 }
 
 TJson TLspServer::ParseError(const std::string& why) const { return ErrorResponse(TJson(), ParseErrorCode, why); }
@@ -187,7 +232,7 @@ TJson TLspServer::Range(const TLspDocument& doc, const TSpan& span) const {
 
 TJson TLspServer::Diagnostics(const std::string& uri, TOpenDocument& doc) {
     TJson list = TJson::Array();
-    for (const TProblem& p : doc.Model().Problems()) {
+    for (const TProblem& p : Model(uri, doc).Problems()) {
         TJson d = TJson::Object();
         d.Set("range", Range(doc.text, p.span));
         d.Set("severity", p.severity);
@@ -221,7 +266,9 @@ void TLspServer::Notification(const std::string& method, const TJson& params, st
         open.text = TLspDocument(doc->StringOr("text"), doc->IntOr("version", 0));
         open.folder = FolderOfUri(uri);
         open.model.reset();
+        projects_.erase(open.folder);
         out.push_back(Diagnostics(uri, open));
+        FolderChanged(open.folder, uri, out);
     } else if (method == "textDocument/didChange") {
         TOpenDocument* doc = Find(params);
         const TJson* changes = params.Find("contentChanges");
@@ -241,11 +288,16 @@ void TLspServer::Notification(const std::string& method, const TJson& params, st
         const TJson* version = params.Find("textDocument");
         doc->text.SetVersion(version ? version->IntOr("version", doc->text.Version()) : doc->text.Version());
         doc->model.reset();
-        out.push_back(Diagnostics(params.Find("textDocument")->StringOr("uri"), *doc));
+        const std::string uri = params.Find("textDocument")->StringOr("uri");
+        projects_.erase(doc->folder);
+        out.push_back(Diagnostics(uri, *doc));
+        FolderChanged(doc->folder, uri, out);
     } else if (method == "textDocument/didClose") {
         const TJson* doc = params.Find("textDocument");
         if (!doc) return;
         const std::string uri = doc->StringOr("uri");
+        const auto closed = documents_.find(uri);
+        const std::string folder = closed == documents_.end() ? std::string() : closed->second.folder;
         documents_.erase(uri);
         TJson note = Message();
         TJson p = TJson::Object();
@@ -254,6 +306,10 @@ void TLspServer::Notification(const std::string& method, const TJson& params, st
         note.Set("method", "textDocument/publishDiagnostics");
         note.Set("params", std::move(p));
         out.push_back(std::move(note));
+        FolderChanged(folder, uri, out);
+    } else if (method == "workspace/didChangeWatchedFiles") {
+        // A module file came, changed or went: every project is read again.
+        projects_.clear();
     }
 }
 
@@ -264,7 +320,7 @@ TJson TLspServer::CodeActions(const std::string& uri, TOpenDocument& doc, const 
         if (const TJson* end = range->Find("end")) last = end->IntOr("line", last);
     }
     TJson actions = TJson::Array();
-    for (const TProblem& p : doc.Model().Problems()) {
+    for (const TProblem& p : Model(uri, doc).Problems()) {
         if (p.fix.empty() || p.span.line < first || p.span.line > last) continue;
         TJson edits = TJson::Array();
         for (const TTextEdit& e : p.fix) {
@@ -324,7 +380,8 @@ TJson TLspServer::Request(const std::string& method, const TJson& params, std::v
     TOpenDocument* doc = Find(params);
     if (!doc) return TJson();
     const std::string uri = params.Find("textDocument")->StringOr("uri");
-    const TModuleModel& model = doc->Model();
+    const TModuleModel& model = Model(uri, *doc);
+    const TPlace place = ProjectOf(uri, *doc);
 
     if (method == "textDocument/documentSymbol") {
         std::function<TJson(const TOutlineItem&)> symbol = [&](const TOutlineItem& item) {
@@ -430,9 +487,22 @@ TJson TLspServer::Request(const std::string& method, const TJson& params, std::v
         hover.Set("contents", std::move(contents));
         return hover;
     }
+    // A module's place in the project, for the answers in other modules.
+    auto locationIn = [&](size_t module, const TSpan& span) {
+        TJson l = TJson::Object();
+        l.Set("uri", place.project->uris[module]);
+        l.Set("range", Range(place.project->documents[module], span));
+        return l;
+    };
     if (method == "textDocument/definition") {
         const std::optional<TSpan> span = model.Definition(line, column);
         if (span) return location(*span);
+        if (place.project) {
+            const TTarget target = model.Resolve(line, column);
+            for (size_t k = 0; k < place.project->uris.size() && target.kind != TTarget::TKind::None; ++k)
+                if (k != place.module)
+                    if (const std::optional<TSpan> there = place.project->Model(k).DeclarationSpan(target)) return locationIn(k, *there);
+        }
         const auto included = model.IncludedDefinition(line, column);
         if (!included) return TJson();
         TJson l = TJson::Object();
@@ -448,9 +518,15 @@ TJson TLspServer::Request(const std::string& method, const TJson& params, std::v
     }
     if (method == "textDocument/references") {
         const TJson* context = params.Find("context");
+        const bool declaration = context && context->BoolOr("includeDeclaration", false);
         TJson list = TJson::Array();
-        for (const TSpan& s : model.References(line, column, context && context->BoolOr("includeDeclaration", false)))
-            list.Push(location(s));
+        if (!place.project) {
+            for (const TSpan& s : model.References(line, column, declaration)) list.Push(location(s));
+            return list;
+        }
+        const TTarget target = model.Resolve(line, column);
+        for (size_t k = 0; k < place.project->uris.size(); ++k)
+            for (const TSpan& s : place.project->Model(k).ReferencesTo(target, declaration)) list.Push(locationIn(k, s));
         return list;
     }
     if (method == "textDocument/prepareRename") {
@@ -465,15 +541,28 @@ TJson TLspServer::Request(const std::string& method, const TJson& params, std::v
         std::vector<TSpan> spans;
         std::string error;
         if (!model.Rename(line, column, params.StringOr("newName"), spans, error)) throw TFailure{RequestFailed, error};
-        TJson edits = TJson::Array();
-        for (const TSpan& s : spans) {
-            TJson edit = TJson::Object();
-            edit.Set("range", Range(doc->text, s));
-            edit.Set("newText", params.StringOr("newName"));
-            edits.Push(std::move(edit));
-        }
+        auto edits = [&](const TLspDocument& text, const std::vector<TSpan>& list) {
+            TJson out = TJson::Array();
+            for (const TSpan& s : list) {
+                TJson edit = TJson::Object();
+                edit.Set("range", Range(text, s));
+                edit.Set("newText", params.StringOr("newName"));
+                out.Push(std::move(edit));
+            }
+            return out;
+        };
         TJson changes = TJson::Object();
-        changes.Set(uri, std::move(edits));
+        if (!place.project) {
+            changes.Set(uri, edits(doc->text, spans));
+        } else {
+            // Every module's uses, or none when the name collides in one of them.
+            const TTarget target = model.Resolve(line, column);
+            for (size_t k = 0; k < place.project->uris.size(); ++k) {
+                if (!place.project->Model(k).RenameTarget(target, params.StringOr("newName"), spans, error))
+                    throw TFailure{RequestFailed, error};
+                if (!spans.empty()) changes.Set(place.project->uris[k], edits(place.project->documents[k], spans));
+            }
+        }
         TJson result = TJson::Object();
         result.Set("changes", std::move(changes));
         return result;
@@ -539,7 +628,7 @@ TJson TLspServer::WorkspaceSymbols(const std::string& query) {
             }
             for (const TOutlineItem& child : item.children) add(child, item.name);
         };
-        for (const TOutlineItem& item : doc.Model().Outline()) add(item, "");
+        for (const TOutlineItem& item : Model(uri, doc).Outline()) add(item, "");
     }
     return list;
 }

@@ -13,6 +13,7 @@
 
 #include "platform/host/dap/Channel.h"
 #include "platform/host/dap/Json.h"
+#include "platform/host/lsp/ModuleFiles.h"
 #include "platform/host/lsp/ModuleModel.h"
 #include "platform/host/lsp/TextDocument.h"
 
@@ -34,13 +35,32 @@ public:
 private:
     struct TOpenDocument {
         TLspDocument text;
-        std::string folder;  // of its file, for its '$INCLUDE lines
-        std::unique_ptr<TModuleModel> model;
-        const TModuleModel& Model();
+        std::string folder;  // of its file, for its '$INCLUDE lines and its project
+        std::unique_ptr<TModuleModel> model;  // when it is a module alone
+    };
+    // A folder's project: the open documents that start with a module's header and the
+    // module files of the folder (ModuleFiles.h), in the order linked; each module's model
+    // made when first asked. Made again after any change to a document of the folder.
+    struct TProject {
+        std::vector<std::string> uris;
+        TProjectText text;
+        std::vector<TLspDocument> documents;  // each module's text, for its positions
+        std::vector<std::unique_ptr<TModuleModel>> models;
+        const TModuleModel& Model(size_t module);
+    };
+    struct TPlace {  // a module of the project a request is about
+        TProject* project = nullptr;
+        size_t module = 0;
     };
 
     TJson Request(const std::string& method, const TJson& params, std::vector<TJson>& out);
     void Notification(const std::string& method, const TJson& params, std::vector<TJson>& out);
+    const TModuleModel& Model(const std::string& uri, TOpenDocument& doc);
+    // The project and module of an open document that is a module of its folder's project.
+    TPlace ProjectOf(const std::string& uri, const TOpenDocument& doc);
+    // After a change to a document of the folder: its project goes, and the other modules'
+    // diagnostics are published again (a Public name may have come or gone).
+    void FolderChanged(const std::string& folder, const std::string& changed, std::vector<TJson>& out);
     TJson Diagnostics(const std::string& uri, TOpenDocument& doc);
     TOpenDocument* Find(const TJson& params);
     TJson Range(const TLspDocument& doc, const TSpan& span) const;
@@ -49,6 +69,8 @@ private:
     TJson WorkspaceSymbols(const std::string& query);
 
     std::map<std::string, TOpenDocument> documents_;
+    std::map<std::string, TProject> projects_;  // by folder
+    TModuleFiles moduleFiles_;
     bool initialized_ = false;
     bool shutdown_ = false;
     bool exited_ = false;
