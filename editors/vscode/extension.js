@@ -1,7 +1,10 @@
 // The editor's side of the two servers: the language client starts `macrohost lsp` for
-// Basic files, and the debugger type "macro" starts `macrohost dap`.
+// Basic files, and the debugger type "macro" starts `macrohost dap`. The server's lenses and
+// actions name the commands below: "Run" (macrohost run in a terminal), "Debug" (a launch
+// of the debugger type), "Edit dialog" (macrohost design on the block, the file saved first).
 "use strict";
 const vscode = require("vscode");
+const { execFile } = require("child_process");
 const { LanguageClient } = require("vscode-languageclient/node");
 
 let client;
@@ -10,14 +13,49 @@ function macrohost() {
   return vscode.workspace.getConfiguration("macrobasic").get("macrohost") || "macrohost";
 }
 
+// A word of a shell command line, quoted for a POSIX shell or for cmd.
+function quoted(word) {
+  if (process.platform === "win32") return `"${word.replace(/"/g, '""')}"`;
+  return `'${word.replace(/'/g, "'\\''")}'`;
+}
+
+async function saved(file) {
+  const doc = vscode.workspace.textDocuments.find((d) => d.uri.fsPath === file);
+  if (doc && doc.isDirty) await doc.save();
+}
+
+async function run(file) {
+  await saved(file);
+  const terminal = vscode.window.createTerminal({ name: "Macro run" });
+  terminal.show();
+  terminal.sendText([macrohost(), "run", file].map(quoted).join(" "));
+}
+
+function debug(file, name, extra) {
+  return vscode.debug.startDebugging(vscode.workspace.getWorkspaceFolder(vscode.Uri.file(file)),
+    Object.assign({ type: "macro", request: "launch", name, program: file, stopOnEntry: true }, extra || {}));
+}
+
+async function editDialog(file, line) {
+  await saved(file);
+  execFile(macrohost(), ["design", file, "--line", String(line)], (error, stdout, stderr) => {
+    if (error) vscode.window.showErrorMessage(`macrohost design: ${stderr || error.message}`);
+    else if (/block changed/.test(stdout)) vscode.window.showInformationMessage("The dialog block was updated.");
+  });
+}
+
 function activate(context) {
   client = new LanguageClient("macrobasic", "Macro Basic",
     { command: macrohost(), args: ["lsp"] },
     { documentSelector: [{ scheme: "file", language: "macrobasic" }] });
   client.start();
-  context.subscriptions.push(vscode.debug.registerDebugAdapterDescriptorFactory("macro", {
-    createDebugAdapterDescriptor: () => new vscode.DebugAdapterExecutable(macrohost(), ["dap"]),
-  }));
+  context.subscriptions.push(
+    vscode.debug.registerDebugAdapterDescriptorFactory("macro", {
+      createDebugAdapterDescriptor: () => new vscode.DebugAdapterExecutable(macrohost(), ["dap"]),
+    }),
+    vscode.commands.registerCommand("macrobasic.run", (file) => run(file)),
+    vscode.commands.registerCommand("macrobasic.debug", (file, procedure) => debug(file, `Debug ${procedure}`)),
+    vscode.commands.registerCommand("macrobasic.editDialog", (file, line) => editDialog(file, line)));
 }
 
 function deactivate() {

@@ -742,9 +742,20 @@ std::string TModuleModel::Hover(int line, int column) const {
         }
         case TTarget::TKind::Module:
             return "```basic\nAttribute VB_Name = \"" + moduleNames_[static_cast<size_t>(target.index)] + "\"\n```\nModule of this project";
-        case TTarget::TKind::Builtin:
-            return "```basic\n" + BuiltinSignature(target.index) + "\n```\nLibrary function";
-        default: return {};
+        case TTarget::TKind::Builtin: {
+            std::string name = basic::GetBuiltin(target.index).name;
+            if (!name.empty() && name.back() == '$') name.pop_back();
+            const char* help = HelpLine(name);
+            return "```basic\n" + BuiltinSignature(target.index) + "\n```\nLibrary function" + (help ? std::string(": ") + help : std::string());
+        }
+        default: {
+            // A word of the language: its line of help.
+            const TWord* word = NameAt(line, column);
+            const char* help = word && word->kw != Kw::None ? HelpLine(word->text) : nullptr;
+            if (!help) return {};
+            const std::string spelling = basic::KeywordInfoOf(word->kw).spelling;
+            return "**" + spelling + "**: " + help;
+        }
     }
 }
 
@@ -1079,6 +1090,24 @@ std::vector<std::pair<std::string, TSpan>> TModuleModel::RunnableProcedures() co
             p.name != "main")
             continue;
         out.emplace_back(p.spelling, DeclarationSpan({TTarget::TKind::Procedure, r.proc}).value_or(TSpan{r.first, 0, 0}));
+    }
+    return out;
+}
+
+}  // namespace host::lsp
+
+namespace host::lsp {
+
+std::vector<std::pair<int, int>> TModuleModel::DialogBlocks() const {
+    std::vector<std::pair<int, int>> out;
+    int open = -1;
+    for (size_t k = 0; k + 1 < tokens_.size(); ++k) {
+        if (!StatementStart(tokens_, k)) continue;
+        if (IsWord(tokens_[k], Kw::Begin) && IsWord(tokens_[k + 1], Kw::Dialog)) open = DocLine(tokens_[k].line);
+        if (IsWord(tokens_[k], Kw::End) && IsWord(tokens_[k + 1], Kw::Dialog) && open >= 0) {
+            out.emplace_back(open, DocLine(tokens_[k].line));
+            open = -1;
+        }
     }
     return out;
 }

@@ -107,6 +107,10 @@ struct TProjectText {
 // = "Name"; empty when it has no such header.
 std::string ModuleHeaderName(std::string_view text);
 
+// ModuleHelp.cpp: one line of help for a library function or a statement's word (lower
+// case), or null.
+const char* HelpLine(std::string_view name);
+
 class TModuleModel {
 public:
     // folder: where the document is (ending in a separator; empty: unknown), where its
@@ -139,6 +143,8 @@ public:
     std::optional<TSpan> DeclarationSpan(const TTarget& target) const;
     std::vector<TSpan> ReferencesTo(const TTarget& target, bool withDeclaration) const;
     bool RenameTarget(const TTarget& target, const std::string& newName, std::vector<TSpan>& spans, std::string& error) const;
+    // The dialog blocks (Begin Dialog ... End Dialog): first and last line.
+    std::vector<std::pair<int, int>> DialogBlocks() const;
     // Procedures a host can run: Public parameterless Subs of this module (Main first),
     // with the span of the name.
     std::vector<std::pair<std::string, TSpan>> RunnableProcedures() const;

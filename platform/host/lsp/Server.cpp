@@ -121,8 +121,11 @@ TJson Capabilities() {
     semantic.Set("full", true);
     caps.Set("semanticTokensProvider", std::move(semantic));
     TJson actions = TJson::Object();
-    actions.Set("codeActionKinds", Strings({"quickfix"}));
+    actions.Set("codeActionKinds", Strings({"quickfix", "refactor.rewrite"}));
     caps.Set("codeActionProvider", std::move(actions));
+    TJson lenses = TJson::Object();
+    lenses.Set("resolveProvider", false);
+    caps.Set("codeLensProvider", std::move(lenses));
     return caps;
 }
 
@@ -351,7 +354,45 @@ TJson TLspServer::CodeActions(const std::string& uri, TOpenDocument& doc, const 
         action.Set("edit", std::move(workspaceEdit));
         actions.Push(std::move(action));
     }
+    // On a dialog block: the designer edits it (macrohost design FILE --line N, through the
+    // editor package's command).
+    const std::string path = PathOfUri(uri);
+    for (const auto& [begin, end] : Model(uri, doc).DialogBlocks()) {
+        if (path.empty() || first > end || last < begin) continue;
+        TJson command = TJson::Object();
+        command.Set("title", "Edit dialog");
+        command.Set("command", "macrobasic.editDialog");
+        command.Set("arguments", TJson::Array().Push(path).Push(begin + 1));
+        TJson action = TJson::Object();
+        action.Set("title", "Edit dialog");
+        action.Set("kind", "refactor.rewrite");
+        action.Set("command", std::move(command));
+        actions.Push(std::move(action));
+    }
     return actions;
+}
+
+TJson TLspServer::CodeLenses(const std::string& uri, TOpenDocument& doc) {
+    TJson lenses = TJson::Array();
+    const std::string path = PathOfUri(uri);
+    const TPlace place = ProjectOf(uri, doc);
+    // macrohost runs one file: a module of a project of several is not run alone.
+    if (path.empty() || (place.project && place.project->uris.size() > 1)) return lenses;
+    auto lens = [&](const TSpan& span, const char* title, const char* name, TJson arguments) {
+        TJson command = TJson::Object();
+        command.Set("title", title);
+        command.Set("command", name);
+        command.Set("arguments", std::move(arguments));
+        TJson l = TJson::Object();
+        l.Set("range", Range(doc.text, span));
+        l.Set("command", std::move(command));
+        lenses.Push(std::move(l));
+    };
+    for (const auto& [name, span] : Model(uri, doc).RunnableProcedures()) {
+        lens(span, "Run", "macrobasic.run", TJson::Array().Push(path).Push(name));
+        lens(span, "Debug", "macrobasic.debug", TJson::Array().Push(path).Push(name));
+    }
+    return lenses;
 }
 
 TJson TLspServer::Request(const std::string& method, const TJson& params, std::vector<TJson>&) {
@@ -375,7 +416,7 @@ TJson TLspServer::Request(const std::string& method, const TJson& params, std::v
                        method == "textDocument/foldingRange" || method == "textDocument/completion" ||
                        method == "textDocument/signatureHelp" || method == "textDocument/semanticTokens/full" ||
                        method == "textDocument/codeAction" || method == "textDocument/formatting" ||
-                       method == "textDocument/inlayHint";
+                       method == "textDocument/inlayHint" || method == "textDocument/codeLens";
     if (!known) throw TFailure{MethodNotFound, "no method " + method};
     TOpenDocument* doc = Find(params);
     if (!doc) return TJson();
@@ -437,6 +478,7 @@ TJson TLspServer::Request(const std::string& method, const TJson& params, std::v
         return result;
     }
     if (method == "textDocument/codeAction") return CodeActions(uri, *doc, params);
+    if (method == "textDocument/codeLens") return CodeLenses(uri, *doc);
     if (method == "textDocument/inlayHint") {
         const TJson* range = params.Find("range");
         const TJson* start = range ? range->Find("start") : nullptr;

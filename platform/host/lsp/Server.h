@@ -65,6 +65,8 @@ private:
     TOpenDocument* Find(const TJson& params);
     TJson Range(const TLspDocument& doc, const TSpan& span) const;
     TJson CodeActions(const std::string& uri, TOpenDocument& doc, const TJson& params);
+    // "Run" and "Debug" on what the host runs, as commands of the editor package.
+    TJson CodeLenses(const std::string& uri, TOpenDocument& doc);
     // The procedures, Types, fields and module-level names of every open document.
     TJson WorkspaceSymbols(const std::string& query);
 

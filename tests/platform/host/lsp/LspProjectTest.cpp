@@ -106,6 +106,8 @@ TEST_F(LspProject, ModulesAreOneProgram) {
         EXPECT_NE(answer.find(c.expected), std::string::npos) << c.what << ": " << answer;
     }
     EXPECT_NE(At("textDocument/hover", "App.bas", 5, 9).find("Function of module Tools"), std::string::npos);
+    // macrohost runs one file: Main of a module of several gets no lens.
+    EXPECT_NE(At("textDocument/codeLens", "App.bas", 0, 0).find(R"("result":[])"), std::string::npos);
 
     // Completion: the other module's Public names, never its Private ones.
     const std::string names = At("textDocument/completion", "App.bas", 7, 4);

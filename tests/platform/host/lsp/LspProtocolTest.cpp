@@ -114,7 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
         TRequestCase{"hover: a host function shows its declaration", "textDocument/hover", 14, 6, "",
                      R"(Declare Sub ShowInfo App \(ByVal S\$\).*Host function)"},
         TRequestCase{"hover: a library function shows its arguments", "textDocument/hover", 15, 11, "", R"(Len\(arg1\).*Library function)"},
-        TRequestCase{"hover on a keyword: nothing", "textDocument/hover", 11, 5, "", R"("result":null)"},
+        TRequestCase{"hover on a statement's word: its line of help", "textDocument/hover", 11, 5, "", R"(\*\*For\*\*: Repeats statements)"},
+        TRequestCase{"hover: a library function's line of help", "textDocument/hover", 15, 11, "", R"(Library function: The number of characters)"},
+        TRequestCase{"hover on an operator: nothing", "textDocument/hover", 7, 15, "", R"("result":null)"},
         TRequestCase{"references of a local with its declaration", "textDocument/references", 11, 9,
                      R"(,"context":{"includeDeclaration":true})",
                      R"(^[^\n]*"line":10,"character":8.*"line":11,"character":8.*"line":12,"character":33.*"line":13,"character":9)"},
@@ -328,6 +330,31 @@ TEST(LspServer, IncludedFiles) {
     const std::string broken = client.Open("'$INCLUDE Broken.bas\nSub Main\nEnd Sub\n", uri);
     EXPECT_TRUE(std::regex_search(broken, std::regex(R"("range":\{"start":\{"line":0,"character":0\}[^}]*\}\},"severity":1,"source":"macrohost","message":"[^"]*Broken\.bas\(3\): )")))
         << broken;
+}
+
+// What the host runs gets "Run" and "Debug" lenses (commands of the editor package with
+// the file and the procedure); a dialog block gets the "Edit dialog" action.
+TEST(LspServer, LensesAndTheDialogAction) {
+    TClient client;
+    client.Open("Function Twice(x)\n    Twice = 2 * x\nEnd Function\nSub Helper\nEnd Sub\nSub Main\n"
+                "    Begin Dialog D 10, 10, 100, 50, \"Hi\"\n        OKButton 10, 10, 40, 14\n    End Dialog\n"
+                "    Dim d As D\n    Dialog d\nEnd Sub\n", "file:///work/m%20s.bas");
+    const std::string lenses = client.Request("textDocument/codeLens", R"({"textDocument":{"uri":"file:///work/m%20s.bas"}})");
+    EXPECT_TRUE(std::regex_search(lenses, std::regex(R"(\{"range":\{"start":\{"line":5,"character":4\},"end":\{"line":5,"character":8\}\},)"
+                                                      R"("command":\{"title":"Run","command":"macrobasic.run","arguments":\["/work/m s.bas","Main"\]\}\})")))
+        << lenses;
+    EXPECT_NE(lenses.find(R"("title":"Debug","command":"macrobasic.debug","arguments":["/work/m s.bas","Main"])"), std::string::npos) << lenses;
+    EXPECT_EQ(lenses.find("Helper"), std::string::npos) << lenses;  // the host runs Main alone
+    EXPECT_EQ(lenses.find("Twice"), std::string::npos) << lenses;
+    auto actions = [&](int line) {
+        return client.Request("textDocument/codeAction", R"({"textDocument":{"uri":"file:///work/m%20s.bas"},"range":{"start":{"line":)" +
+                                                             std::to_string(line) + R"(,"character":0},"end":{"line":)" + std::to_string(line) +
+                                                             R"(,"character":0}},"context":{"diagnostics":[]}})");
+    };
+    EXPECT_NE(actions(7).find(R"("command":{"title":"Edit dialog","command":"macrobasic.editDialog","arguments":["/work/m s.bas",7]})"),
+              std::string::npos)
+        << actions(7);
+    EXPECT_EQ(actions(10).find("Edit dialog"), std::string::npos);
 }
 
 TEST(LspServer, WorkspaceSymbolsOfEveryOpenDocument) {
