@@ -1,7 +1,8 @@
 // The editor's side of the two servers: the language client starts `macrohost lsp` for
 // Basic files, and the debugger type "macro" starts `macrohost dap`. The server's lenses and
 // actions name the commands below: "Run" (macrohost run in a terminal), "Debug" (a launch
-// of the debugger type), "Edit dialog" (macrohost design on the block, the file saved first).
+// of the debugger type), "Run test" (macrohost test --filter), "Debug test" (a launch with
+// "test"), "Edit dialog" (macrohost design on the block, the file saved first).
 "use strict";
 const vscode = require("vscode");
 const { execFile } = require("child_process");
@@ -36,6 +37,14 @@ function debug(file, name, extra) {
     Object.assign({ type: "macro", request: "launch", name, program: file, stopOnEntry: true }, extra || {}));
 }
 
+// A test alone: macrohost test on its module (or its project's folder) with a filter of its name.
+async function runTest(target, name) {
+  await vscode.workspace.saveAll(false);
+  const terminal = vscode.window.createTerminal({ name: "Macro test" });
+  terminal.show();
+  terminal.sendText([macrohost(), "test", target, "--filter", name].map(quoted).join(" "));
+}
+
 async function editDialog(file, line) {
   await saved(file);
   execFile(macrohost(), ["design", file, "--line", String(line)], (error, stdout, stderr) => {
@@ -55,6 +64,8 @@ function activate(context) {
     }),
     vscode.commands.registerCommand("macrobasic.run", (file) => run(file)),
     vscode.commands.registerCommand("macrobasic.debug", (file, procedure) => debug(file, `Debug ${procedure}`)),
+    vscode.commands.registerCommand("macrobasic.runTest", (target, name) => runTest(target, name)),
+    vscode.commands.registerCommand("macrobasic.debugTest", (file, name) => debug(file, `Debug ${name}`, { test: name })),
     vscode.commands.registerCommand("macrobasic.editDialog", (file, line) => editDialog(file, line)));
 }
 

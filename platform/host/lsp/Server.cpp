@@ -7,6 +7,7 @@
 
 #include "platform/host/OutputDescriptors.h"
 #include "platform/host/dap/Framing.h"
+#include "platform/host/lsp/Uri.h"
 
 namespace host::lsp {
 namespace {
@@ -51,43 +52,6 @@ TJson Strings(const std::vector<std::string>& items) {
     TJson out = TJson::Array();
     for (const std::string& s : items) out.Push(s);
     return out;
-}
-
-// The file of a file: URI and back (percent escapes decoded and made; a drive letter's
-// path keeps no leading slash).
-std::string PathOfUri(const std::string& uri) {
-    if (uri.compare(0, 7, "file://") != 0) return {};
-    std::string path;
-    for (size_t k = 7; k < uri.size(); ++k) {
-        if (uri[k] == '%' && k + 2 < uri.size() && std::isxdigit(static_cast<unsigned char>(uri[k + 1])) &&
-            std::isxdigit(static_cast<unsigned char>(uri[k + 2]))) {
-            path += static_cast<char>(std::stoi(uri.substr(k + 1, 2), nullptr, 16));
-            k += 2;
-        } else {
-            path += uri[k];
-        }
-    }
-    if (path.size() > 2 && path[0] == '/' && path[2] == ':') path.erase(0, 1);
-    return path;
-}
-
-std::string UriOfPath(const std::string& path) {
-    std::string uri = "file://";
-    if (path.size() > 1 && path[1] == ':') uri += '/';
-    static const char* const hex = "0123456789ABCDEF";
-    for (unsigned char c : path) {
-        if (std::isalnum(c) || std::strchr("/-._~:", c)) uri += static_cast<char>(c);
-        else if (c == '\\') uri += '/';
-        else uri += {'%', hex[c >> 4], hex[c & 15]};
-    }
-    return uri;
-}
-
-// The folder of a document, ending in its separator; empty when the URI names no file.
-std::string FolderOfUri(const std::string& uri) {
-    const std::string path = PathOfUri(uri);
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 TJson Capabilities() {
@@ -370,29 +334,6 @@ TJson TLspServer::CodeActions(const std::string& uri, TOpenDocument& doc, const 
         actions.Push(std::move(action));
     }
     return actions;
-}
-
-TJson TLspServer::CodeLenses(const std::string& uri, TOpenDocument& doc) {
-    TJson lenses = TJson::Array();
-    const std::string path = PathOfUri(uri);
-    const TPlace place = ProjectOf(uri, doc);
-    // macrohost runs one file: a module of a project of several is not run alone.
-    if (path.empty() || (place.project && place.project->uris.size() > 1)) return lenses;
-    auto lens = [&](const TSpan& span, const char* title, const char* name, TJson arguments) {
-        TJson command = TJson::Object();
-        command.Set("title", title);
-        command.Set("command", name);
-        command.Set("arguments", std::move(arguments));
-        TJson l = TJson::Object();
-        l.Set("range", Range(doc.text, span));
-        l.Set("command", std::move(command));
-        lenses.Push(std::move(l));
-    };
-    for (const auto& [name, span] : Model(uri, doc).RunnableProcedures()) {
-        lens(span, "Run", "macrobasic.run", TJson::Array().Push(path).Push(name));
-        lens(span, "Debug", "macrobasic.debug", TJson::Array().Push(path).Push(name));
-    }
-    return lenses;
 }
 
 TJson TLspServer::Request(const std::string& method, const TJson& params, std::vector<TJson>&) {

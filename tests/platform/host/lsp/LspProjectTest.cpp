@@ -106,8 +106,19 @@ TEST_F(LspProject, ModulesAreOneProgram) {
         EXPECT_NE(answer.find(c.expected), std::string::npos) << c.what << ": " << answer;
     }
     EXPECT_NE(At("textDocument/hover", "App.bas", 5, 9).find("Function of module Tools"), std::string::npos);
-    // macrohost runs one file: Main of a module of several gets no lens.
+    // macrohost runs one file: Main of a module of several gets no lens. A test module's
+    // tests run from the project's folder.
     EXPECT_NE(At("textDocument/codeLens", "App.bas", 0, 0).find(R"("result":[])"), std::string::npos);
+    Open("ToolsTests.bas", "Attribute VB_Name = \"ToolsTests\"\n'@TestModule\n'@TestMethod\nSub TwiceOfTwo()\n    Print Twice(2)\nEnd Sub\n");
+    const std::string lenses = At("textDocument/codeLens", "ToolsTests.bas", 0, 0);
+    const std::string folder = (folder_ / "").generic_string();
+    EXPECT_NE(lenses.find(R"("title":"Run test","command":"macrobasic.runTest","arguments":[")" + folder + R"(","ToolsTests.TwiceOfTwo"])"),
+              std::string::npos)
+        << lenses;
+    EXPECT_NE(lenses.find(R"("title":"Debug test","command":"macrobasic.debugTest","arguments":[")" + (folder_ / "ToolsTests.bas").generic_string() +
+                          R"(","ToolsTests.TwiceOfTwo"])"),
+              std::string::npos)
+        << lenses;
 
     // Completion: the other module's Public names, never its Private ones.
     const std::string names = At("textDocument/completion", "App.bas", 7, 4);

@@ -357,6 +357,21 @@ TEST(LspServer, LensesAndTheDialogAction) {
     EXPECT_EQ(actions(10).find("Edit dialog"), std::string::npos);
 }
 
+// Each test the test runner finds gets "Run test" and "Debug test", named Module.Test.
+TEST(LspServer, TestLenses) {
+    TClient client;
+    const std::string uri = "file:///work/SumTests.bas";
+    client.Open("Attribute VB_Name = \"SumTests\"\n'@TestModule\n'@TestMethod(\"Sums\")\nPublic Sub AddsTwo()\nEnd Sub\n"
+                "Sub Helper()\nEnd Sub\nPublic Sub Test_Empty()\nEnd Sub\n", uri);
+    const std::string lenses = client.Request("textDocument/codeLens", R"({"textDocument":{"uri":")" + uri + R"("}})");
+    for (const char* expected :
+         {R"({"range":{"start":{"line":3,"character":11},"end":{"line":3,"character":18}},"command":{"title":"Run test","command":"macrobasic.runTest","arguments":["/work/SumTests.bas","SumTests.AddsTwo"]}})",
+          R"("command":{"title":"Debug test","command":"macrobasic.debugTest","arguments":["/work/SumTests.bas","SumTests.AddsTwo"]})",
+          R"({"range":{"start":{"line":7,"character":11},"end":{"line":7,"character":21}},"command":{"title":"Run test","command":"macrobasic.runTest","arguments":["/work/SumTests.bas","SumTests.Test_Empty"]}})"})
+        EXPECT_NE(lenses.find(expected), std::string::npos) << expected << " in " << lenses;
+    EXPECT_EQ(lenses.find("Helper"), std::string::npos) << lenses;
+}
+
 TEST(LspServer, WorkspaceSymbolsOfEveryOpenDocument) {
     TClient client;
     client.Open(Squares);
