@@ -155,17 +155,17 @@ TModuleModel::TModuleModel(const std::string& text, const std::string& folder) {
     TProjectText alone;
     alone.modules.push_back({std::string(), text});
     Assemble(alone, folder);
-    Build(text);
+    Build(text, nullptr);
 }
 
-TModuleModel::TModuleModel(const TProjectText& project, const std::string& folder) {
+TModuleModel::TModuleModel(const TProjectText& project, const std::string& folder, std::shared_ptr<const TCompiledText>* shared) {
     if (project.modules.empty() || project.focus >= project.modules.size()) {
         Assemble({{{std::string(), std::string()}}, 0}, folder);
-        Build({});
+        Build({}, nullptr);
         return;
     }
     Assemble(project, folder);
-    Build(project.modules[project.focus].text);
+    Build(project.modules[project.focus].text, shared);
 }
 
 void TModuleModel::Assemble(const TProjectText& project, const std::string& folder) {
@@ -247,22 +247,30 @@ void TModuleModel::Assemble(const TProjectText& project, const std::string& fold
         if (all[k] == '\n' || (all[k] == '\r' && all[k + 1] != '\n')) includedStarts_.push_back(k + 1);
 }
 
-void TModuleModel::Build(const std::string& text) {
-    basic::AnalyzeProgram(source_, program_, diags_, index_);
-    {
-        std::vector<basic::Token> scanned = basic::Scan(source_);
-        tokens_.reserve(scanned.size());
-        for (const basic::Token& t : scanned) {
-            if (DocLine(t.line) < 0) continue;
-            const std::string& text = t.kind == Tok::Name || t.kind == Tok::Op ? t.text : std::string();
-            const auto pooled = pool_.emplace(text, static_cast<uint32_t>(pool_.size())).first;
-            tokens_.push_back({pooled->first, pooled->second, t.line, t.column, t.length, t.kind, t.kw, t.Reserved()});
-        }
+void TModuleModel::Build(const std::string& text, std::shared_ptr<const TCompiledText>* shared) {
+    std::shared_ptr<const TCompiledText> compiled = shared ? *shared : nullptr;
+    if (!compiled || compiled->source != source_) {
+        auto made = std::make_shared<TCompiledText>();
+        made->source = source_;
+        basic::AnalyzeProgram(source_, made->program, made->diags, made->index);
+        // Nothing runs: the code the compiler made goes.
+        made->program.code = {};
+        made->program.lines = {};
+        made->program.stmt = {};
+        made->tokens = basic::Scan(source_);
+        compiled = made;
+        if (shared) *shared = compiled;
     }
-    // Nothing runs: the code the compiler made goes.
-    program_.code = {};
-    program_.lines = {};
-    program_.stmt = {};
+    program_ = compiled->program;
+    index_ = compiled->index;
+    diags_ = compiled->diags;
+    tokens_.reserve(compiled->tokens.size());
+    for (const basic::Token& t : compiled->tokens) {
+        if (DocLine(t.line) < 0) continue;
+        const std::string& text = t.kind == Tok::Name || t.kind == Tok::Op ? t.text : std::string();
+        const auto pooled = pool_.emplace(text, static_cast<uint32_t>(pool_.size())).first;
+        tokens_.push_back({pooled->first, pooled->second, t.line, t.column, t.length, t.kind, t.kw, t.Reserved()});
+    }
     for (size_t k = 0; k < index_.symbols.size(); ++k) byName_[index_.symbols[k].name].push_back(static_cast<int>(k));
     // By scope (module level first), in the order declared within one.
     for (auto& [name, list] : byName_)

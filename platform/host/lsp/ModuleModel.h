@@ -6,6 +6,7 @@
 // document and byte columns; the server turns them into the protocol's positions.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -103,6 +104,16 @@ struct TProjectText {
     size_t focus = 0;
 };
 
+// What compiling one text gives (the program without its code, its declarations, its
+// errors, the scanner's tokens): the same for each module of one project.
+struct TCompiledText {
+    std::string source;
+    basic::Program program;
+    basic::SymbolIndex index;
+    std::vector<basic::Diagnostic> diags;
+    std::vector<basic::Token> tokens;
+};
+
 // The name of the module a text's first line (after blank lines) names: Attribute VB_Name
 // = "Name"; empty when it has no such header.
 std::string ModuleHeaderName(std::string_view text);
@@ -117,8 +128,9 @@ public:
     // '$INCLUDE files are looked for first; then as the engine looks for them.
     explicit TModuleModel(const std::string& text, const std::string& folder = {});
     // The view of one module of a project: every module compiled as one program, the
-    // answers about the focus module's text (folder: the focus module's).
-    TModuleModel(const TProjectText& project, const std::string& folder);
+    // answers about the focus module's text (folder: the focus module's). The models of one
+    // project's modules share its compile: shared holds it after the first.
+    TModuleModel(const TProjectText& project, const std::string& folder, std::shared_ptr<const TCompiledText>* shared = nullptr);
     TModuleModel(const TModuleModel&) = delete;
     TModuleModel& operator=(const TModuleModel&) = delete;
 
@@ -181,7 +193,7 @@ private:
     const std::string& LineText(int line) const;  // empty past the end
     const TProcRange* RangeAt(int line) const;
     void Assemble(const TProjectText& project, const std::string& folder);
-    void Build(const std::string& text);
+    void Build(const std::string& text, std::shared_ptr<const TCompiledText>* shared);
     TTarget ResolveName(const std::string& name, int proc) const;
     TTarget ResolveToken(size_t token) const;
     // A name as the compiler spells it, without this module's own spelling.

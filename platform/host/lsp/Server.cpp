@@ -99,7 +99,7 @@ const TModuleModel& TLspServer::TProject::Model(size_t module) {
     if (!models[module]) {
         text.focus = module;
         const std::string& path = text.modules[module].path;
-        models[module] = std::make_unique<TModuleModel>(text, path.substr(0, path.find_last_of("/\\") + 1));
+        models[module] = std::make_unique<TModuleModel>(text, path.substr(0, path.find_last_of("/\\") + 1), &compiled);
     }
     return *models[module];
 }
