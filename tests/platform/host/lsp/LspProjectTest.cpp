@@ -54,7 +54,11 @@ protected:
     void TearDown() override { fs::remove_all(folder_); }
 
     void Write(const std::string& name, const std::string& text) { std::ofstream(folder_ / name, std::ios::binary) << text; }
-    std::string Uri(const std::string& name) const { return "file://" + (folder_ / name).generic_string(); }
+    // A drive letter's path is written after a third slash: file:///C:/...
+    std::string Uri(const std::string& name) const {
+        const std::string path = (folder_ / name).generic_string();
+        return (path[0] == '/' ? "file://" : "file:///") + path;
+    }
     std::string Send(const std::string& text) {
         TJson value;
         std::string error;
