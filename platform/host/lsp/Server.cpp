@@ -209,6 +209,7 @@ TJson TLspServer::Diagnostics(const std::string& uri, TOpenDocument& doc) {
         d.Set("message", p.message);
         list.Push(std::move(d));
     }
+    TestProblems(uri, doc, list);
     TJson params = TJson::Object();
     params.Set("uri", uri);
     params.Set("version", doc.text.Version());

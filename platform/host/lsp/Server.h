@@ -16,6 +16,7 @@
 #include "platform/host/lsp/ModuleFiles.h"
 #include "platform/host/lsp/ModuleModel.h"
 #include "platform/host/lsp/TextDocument.h"
+#include "platform/host/test/TestDiscovery.h"
 
 namespace host::lsp {
 
@@ -66,8 +67,12 @@ private:
     TOpenDocument* Find(const TJson& params);
     TJson Range(const TLspDocument& doc, const TSpan& span) const;
     TJson CodeActions(const std::string& uri, TOpenDocument& doc, const TJson& params);
-    // "Run" and "Debug" on what the host runs, as commands of the editor package.
+    // ServerLenses.cpp: "Run" and "Debug" on what the host runs, "Run test" and "Debug test"
+    // on the tests, as commands of the editor package; the tests' annotations that cannot be
+    // used, added to the document's diagnostics; the modules the tests run with.
     TJson CodeLenses(const std::string& uri, TOpenDocument& doc);
+    void TestProblems(const std::string& uri, TOpenDocument& doc, TJson& list);
+    std::vector<test::TModuleSource> TestSources(const std::string& uri, TOpenDocument& doc);
     // The procedures, Types, fields and module-level names of every open document.
     TJson WorkspaceSymbols(const std::string& query);
 

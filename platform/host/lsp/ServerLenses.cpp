@@ -1,8 +1,10 @@
-// The server's code lenses: "Run" and "Debug" on what the host runs, "Run test" and "Debug
-// test" on each test the test runner discovers (its own discovery, over the same modules
-// it would run). Each names a command of the editor package with its arguments.
+// What the server says of running: code lenses "Run" and "Debug" on what the host runs, and
+// of the tests the test runner discovers (its own discovery, over the same modules it would
+// run): "Run test" and "Debug test" on each, its annotations that cannot be used as
+// warnings. Each lens names a command of the editor package with its arguments.
 #include "platform/host/lsp/Server.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/host/lsp/Uri.h"
@@ -24,6 +26,36 @@ TSpan NameOnLine(const std::string_view line, int number, const std::string& nam
 }
 
 }  // namespace
+
+std::vector<test::TModuleSource> TLspServer::TestSources(const std::string& uri, TOpenDocument& doc) {
+    std::vector<test::TModuleSource> sources;
+    const TPlace place = ProjectOf(uri, doc);
+    if (place.project && place.project->uris.size() > 1)
+        for (size_t k = 0; k < place.project->uris.size(); ++k)
+            sources.push_back({place.project->text.modules[k].path, place.project->text.modules[k].text});
+    else
+        sources.push_back({PathOfUri(uri), doc.text.Text()});
+    return sources;
+}
+
+void TLspServer::TestProblems(const std::string& uri, TOpenDocument& doc, TJson& list) {
+    const std::string path = PathOfUri(uri);
+    // Only annotations are wrong in ways the compiler does not see.
+    if (path.empty() || doc.text.Text().find("'@") == std::string::npos) return;
+    for (const test::TTestDiagnostic& d : test::DiscoverTests(TestSources(uri, doc)).diagnostics) {
+        const int line = d.line - 1;
+        if (d.file != path || line < 0 || line >= doc.text.LineCount()) continue;
+        const std::string_view text = doc.text.Line(line);
+        const size_t first = std::min(text.find_first_not_of(" \t"), text.size());
+        TJson problem = TJson::Object();
+        problem.Set("range", Range(doc.text, {line, static_cast<int>(first), static_cast<int>(text.size() - first)}));
+        problem.Set("severity", 2);
+        problem.Set("code", "test-annotation");
+        problem.Set("source", "macrohost");
+        problem.Set("message", d.message);
+        list.Push(std::move(problem));
+    }
+}
 
 TJson TLspServer::CodeLenses(const std::string& uri, TOpenDocument& doc) {
     TJson lenses = TJson::Array();
@@ -50,14 +82,8 @@ TJson TLspServer::CodeLenses(const std::string& uri, TOpenDocument& doc) {
 
     // The tests of this module, found among the modules they run with: a project's tests
     // run from its folder, a module alone's from its file.
-    std::vector<test::TModuleSource> sources;
-    if (several)
-        for (size_t k = 0; k < place.project->uris.size(); ++k)
-            sources.push_back({place.project->text.modules[k].path, place.project->text.modules[k].text});
-    else
-        sources.push_back({path, doc.text.Text()});
     const std::string runs = several ? doc.folder : path;
-    for (const test::TTestModule& module : test::DiscoverTests(sources).modules) {
+    for (const test::TTestModule& module : test::DiscoverTests(TestSources(uri, doc)).modules) {
         if (module.file != path) continue;
         for (const test::TDiscoveredTest& t : module.tests) {
             const int line = t.line - 1;

@@ -370,6 +370,12 @@ TEST(LspServer, TestLenses) {
           R"({"range":{"start":{"line":7,"character":11},"end":{"line":7,"character":21}},"command":{"title":"Run test","command":"macrobasic.runTest","arguments":["/work/SumTests.bas","SumTests.Test_Empty"]}})"})
         EXPECT_NE(lenses.find(expected), std::string::npos) << expected << " in " << lenses;
     EXPECT_EQ(lenses.find("Helper"), std::string::npos) << lenses;
+
+    // An annotation that cannot be used is a warning at its line.
+    const std::string published = client.Open("Attribute VB_Name = \"T\"\n'@TestModule\n'@TestCase(1, 2)\nSub One(ByVal a As Long)\nEnd Sub\n", uri);
+    EXPECT_TRUE(std::regex_search(published, std::regex(R"(\{"range":\{"start":\{"line":2,"character":0\},"end":\{"line":2,"character":16\}\},"severity":2,)"
+                                                         R"("code":"test-annotation","source":"macrohost","message":"'@TestCase\(1, 2\) gives 2 arguments)")))
+        << published;
 }
 
 TEST(LspServer, WorkspaceSymbolsOfEveryOpenDocument) {
