@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <exception>
+#include <set>
 
 #include "platform/host/OutputDescriptors.h"
 #include "platform/host/dap/Framing.h"
@@ -113,8 +114,10 @@ TLspServer::TPlace TLspServer::ProjectOf(const std::string& uri, const TOpenDocu
         for (const auto& [u, d] : documents_)
             if (d.folder == doc.folder && !ModuleHeaderName(d.text.Text()).empty()) modules[PathOfUri(u)] = {u, &d.text.Text()};
         const std::vector<TModuleText> files = moduleFiles_.Read(doc.folder);
+        std::set<std::string> open;  // an open document's text wins over its file, header or not
+        for (const auto& entry : documents_) open.insert(PathOfUri(entry.first));
         for (const TModuleText& file : files)
-            if (!modules.count(file.path)) modules[file.path] = {UriOfPath(file.path), &file.text};
+            if (!open.count(file.path)) modules[file.path] = {UriOfPath(file.path), &file.text};
         TProject project;
         for (const auto& [path, module] : modules) {
             if (project.uris.size() >= TModuleFiles::MaxModules && module.first != uri) continue;
@@ -241,6 +244,7 @@ void TLspServer::Notification(const std::string& method, const TJson& params, st
         TOpenDocument* doc = Find(params);
         const TJson* changes = params.Find("contentChanges");
         if (!doc || !changes || !changes->IsArray()) return;
+        bool module = !ModuleHeaderName(doc->text.Text()).empty();  // before or after the change
         for (const TJson& change : changes->Items()) {
             const TJson* range = change.Find("range");
             if (range && range->IsObject()) {
@@ -257,9 +261,11 @@ void TLspServer::Notification(const std::string& method, const TJson& params, st
         doc->text.SetVersion(version ? version->IntOr("version", doc->text.Version()) : doc->text.Version());
         doc->model.reset();
         const std::string uri = params.Find("textDocument")->StringOr("uri");
-        projects_.erase(doc->folder);
+        module = module || !ModuleHeaderName(doc->text.Text()).empty();
+        // A script's change is its own; a module's reaches its project.
+        if (module) projects_.erase(doc->folder);
         out.push_back(Diagnostics(uri, *doc));
-        FolderChanged(doc->folder, uri, out);
+        if (module) FolderChanged(doc->folder, uri, out);
     } else if (method == "textDocument/didClose") {
         const TJson* doc = params.Find("textDocument");
         if (!doc) return;

@@ -182,10 +182,13 @@ TEST_F(LspProject, ChangesReachTheOtherModules) {
     EXPECT_NE(At("textDocument/definition", "App.bas", 5, 9).find(R"("result":null)"), std::string::npos);
 }
 
-// Half-typed code in either module: every keystroke answered, in both documents.
+// Half-typed code in either module: every keystroke answered, in both documents. While
+// its header is not written, the open Tools is a script of its own (its file does not stand
+// in for it); from then on each keystroke in it reaches App.
 TEST_F(LspProject, TypingInAnyModuleIsAnswered) {
-    Open("Tools.bas", "");
     const std::string text = ToolsText;
+    const size_t named = text.find('"', text.find('"') + 1);
+    EXPECT_NE(Open("Tools.bas", "").find("Twice"), std::string::npos);
     int line = 0, character = 0;
     for (size_t k = 0; k < text.size(); ++k) {
         const std::string change = R"({"range":{"start":{"line":)" + std::to_string(line) + R"(,"character":)" + std::to_string(character) +
@@ -193,7 +196,9 @@ TEST_F(LspProject, TypingInAnyModuleIsAnswered) {
                                    R"(}},"text":")" + (text[k] == '\n' ? std::string("\\n") : text[k] == '"' ? std::string("\\\"") : std::string(1, text[k])) + "\"}";
         const std::string published = Send(R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":{"uri":")" +
                                            Uri("Tools.bas") + R"(","version":)" + std::to_string(k + 2) + R"(},"contentChanges":[)" + change + "]}}");
-        ASSERT_NE(published.find(Uri("App.bas")), std::string::npos) << k;
+        if (k >= named) {
+            ASSERT_NE(published.find(Uri("App.bas")), std::string::npos) << k;
+        }
         if (text[k] == '\n') {
             ++line;
             character = 0;
