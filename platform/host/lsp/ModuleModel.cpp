@@ -136,8 +136,28 @@ bool PlainIncludes(const std::string& text, const std::vector<std::string>& fold
     return true;
 }
 
+// Whether "$include" stands anywhere in the text, in any case (no copy of the text made).
+bool HasIncludeWord(std::string_view text) {
+    static constexpr std::string_view word = "include";
+    for (size_t at = text.find('$'); at != std::string_view::npos; at = text.find('$', at + 1)) {
+        if (text.size() - at - 1 < word.size()) return false;
+        size_t k = 0;
+        while (k < word.size() && std::tolower(static_cast<unsigned char>(text[at + 1 + k])) == word[k]) ++k;
+        if (k == word.size()) return true;
+    }
+    return false;
+}
+
+// The lines of a text that ends in a line break (CR LF, LF or CR alone each end one).
+int CountLines(std::string_view text) {
+    int n = 0;
+    for (size_t k = 0; k < text.size(); ++k)
+        if (text[k] == '\n' || (text[k] == '\r' && (k + 1 >= text.size() || text[k + 1] != '\n'))) ++n;
+    return n;
+}
+
 std::optional<enable::TExpandedText> Expanded(const std::string& text, const std::string& folder) {
-    if (Lower(text).find("$include") == std::string::npos) return std::nullopt;
+    if (!HasIncludeWord(text)) return std::nullopt;
     if (!PlainIncludes(text, {folder, enable::HostIncludeFolder()})) return std::nullopt;
     for (const std::string& where : {folder, enable::HostIncludeFolder()}) {
         if (where.empty()) continue;
@@ -209,7 +229,7 @@ void TModuleModel::Assemble(const TProjectText& project, const std::string& fold
         std::optional<enable::TExpandedText> expanded = Expanded(module.text, where);
         std::string body = expanded ? expanded->text : module.text;
         if (body.empty() || (body.back() != '\n' && body.back() != '\r')) body += "\r\n";
-        const int count = static_cast<int>(SplitLines(body).size()) - 1;
+        const int count = CountLines(body);
         int own = -1;
         if (!focus) {
             files_.push_back(module.path);
