@@ -154,8 +154,10 @@ std::vector<TJson> TLspServer::Handle(const TJson& message) {
     const TJson* id = message.IsObject() ? message.Find("id") : nullptr;
     const TJson* method = message.IsObject() ? message.Find("method") : nullptr;
     if (!method || !method->IsString()) {
-        // A response to a request of ours (none are sent) is dropped; anything else is no request.
-        if (!id || !message.Find("result")) out.push_back(ErrorResponse(id ? *id : TJson(), InvalidRequest, "no method"));
+        // A response to a request of ours (the watch of module files) is dropped; anything
+        // else is no request.
+        if (!id || (!message.Find("result") && !message.Find("error")))
+            out.push_back(ErrorResponse(id ? *id : TJson(), InvalidRequest, "no method"));
         return out;
     }
     const TJson* given = message.Find("params");
@@ -281,9 +283,30 @@ void TLspServer::Notification(const std::string& method, const TJson& params, st
         note.Set("params", std::move(p));
         out.push_back(std::move(note));
         FolderChanged(folder, uri, out);
+    } else if (method == "initialized") {
+        // Module files that are not open change on the disk: the client tells when it can.
+        if (!watchFiles_) return;
+        TJson watcher = TJson::Object();
+        watcher.Set("globPattern", "**/*.{bas,BAS}");
+        TJson options = TJson::Object();
+        options.Set("watchers", TJson::Array().Push(std::move(watcher)));
+        TJson registration = TJson::Object();
+        registration.Set("id", "module-files");
+        registration.Set("method", "workspace/didChangeWatchedFiles");
+        registration.Set("registerOptions", std::move(options));
+        TJson p = TJson::Object();
+        p.Set("registrations", TJson::Array().Push(std::move(registration)));
+        TJson request = Message();
+        request.Set("id", "watch-module-files");
+        request.Set("method", "client/registerCapability");
+        request.Set("params", std::move(p));
+        out.push_back(std::move(request));
     } else if (method == "workspace/didChangeWatchedFiles") {
-        // A module file came, changed or went: every project is read again.
+        // A module file came, changed or went: every project is read again, and its open
+        // modules' diagnostics published.
         projects_.clear();
+        for (auto& [uri, doc] : documents_)
+            if (!doc.folder.empty() && !ModuleHeaderName(doc.text.Text()).empty()) out.push_back(Diagnostics(uri, doc));
     }
 }
 
@@ -346,6 +369,10 @@ TJson TLspServer::CodeActions(const std::string& uri, TOpenDocument& doc, const 
 TJson TLspServer::Request(const std::string& method, const TJson& params, std::vector<TJson>&) {
     if (method == "initialize") {
         initialized_ = true;
+        const TJson* capabilities = params.Find("capabilities");
+        const TJson* workspace = capabilities && capabilities->IsObject() ? capabilities->Find("workspace") : nullptr;
+        const TJson* watched = workspace && workspace->IsObject() ? workspace->Find("didChangeWatchedFiles") : nullptr;
+        watchFiles_ = watched && watched->IsObject() && watched->BoolOr("dynamicRegistration", false);
         TJson result = TJson::Object();
         result.Set("capabilities", Capabilities());
         TJson info = TJson::Object();

@@ -80,6 +80,7 @@ private:
     std::map<std::string, TProject> projects_;  // by folder
     TModuleFiles moduleFiles_;
     bool initialized_ = false;
+    bool watchFiles_ = false;  // the client watches files for the server when asked
     bool shutdown_ = false;
     bool exited_ = false;
 };

@@ -182,6 +182,16 @@ TEST_F(LspProject, ChangesReachTheOtherModules) {
     EXPECT_NE(At("textDocument/definition", "App.bas", 5, 9).find(R"("result":null)"), std::string::npos);
 }
 
+// A module file changed on the disk (the client watches the files for the server): the
+// project is read again and its open modules' diagnostics published.
+TEST_F(LspProject, FilesChangedOnTheDisk) {
+    Write("Tools.bas", std::regex_replace(ToolsText, std::regex("Public Function"), "Private Function"));
+    const std::string published = Send(R"({"jsonrpc":"2.0","method":"workspace/didChangeWatchedFiles","params":{"changes":[{"uri":")" +
+                                       Uri("Tools.bas") + R"(","type":2}]}})");
+    EXPECT_TRUE(std::regex_search(published, std::regex(R"("uri":")" + Uri("App.bas") + R"(".*"line":5.*Twice)"))) << published;
+    EXPECT_NE(At("textDocument/definition", "App.bas", 5, 9).find(R"("result":null)"), std::string::npos);
+}
+
 // Half-typed code in either module: every keystroke answered, in both documents. While
 // its header is not written, the open Tools is a script of its own (its file does not stand
 // in for it); from then on each keystroke in it reaches App.

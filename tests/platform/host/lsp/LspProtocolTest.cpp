@@ -469,6 +469,23 @@ TEST(LspServer, Lifecycle) {
     EXPECT_EQ(server.ExitStatus(), 0);
 }
 
+// A client that watches files for the server is asked to watch the module files; its
+// answer, a result or an error, is taken without a word.
+TEST(LspServer, AsksTheClientToWatchModuleFiles) {
+    TLspServer server;
+    auto send = [&](const std::string& text) {
+        std::string out;
+        for (const TJson& m : server.Handle(Parse(text))) out += m.Text();
+        return out;
+    };
+    send(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{"workspace":{"didChangeWatchedFiles":{"dynamicRegistration":true}}}}})");
+    EXPECT_EQ(send(R"({"jsonrpc":"2.0","method":"initialized","params":{}})"),
+              R"({"jsonrpc":"2.0","id":"watch-module-files","method":"client/registerCapability","params":{"registrations":[{"id":"module-files",)"
+              R"("method":"workspace/didChangeWatchedFiles","registerOptions":{"watchers":[{"globPattern":"**/*.{bas,BAS}"}]}}]}})");
+    EXPECT_EQ(send(R"({"jsonrpc":"2.0","id":"watch-module-files","result":null})"), "");
+    EXPECT_EQ(send(R"({"jsonrpc":"2.0","id":"watch-module-files","error":{"code":-32601,"message":"no"}})"), "");
+}
+
 TEST(LspServer, BadTextGetsAnswers) {
     const std::string longLine = "Sub Main\n    x = \"" + std::string(1 << 20, 'a') + "\" + \n" + "End Sub\n";
     // A 1 MB line of code: 40,000 statements, each with a variable of its own.
