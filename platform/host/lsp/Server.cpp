@@ -626,9 +626,7 @@ TJson TLspServer::WorkspaceSymbols(const std::string& query) {
         return at == query.size();
     };
     TJson list = TJson::Array();
-    for (auto& entry : documents_) {
-        const std::string& uri = entry.first;  // named, not bound: the lambda below captures them
-        TOpenDocument& doc = entry.second;
+    auto symbols = [&](const std::string& uri, const TLspDocument& text, const TModuleModel& model) {
         std::function<void(const TOutlineItem&, const std::string&)> add = [&](const TOutlineItem& item, const std::string& container) {
             if (container.empty() || item.kind == 8) {  // module-level names, procedures, Types, their fields
                 if (matches(item.name) && list.Items().size() < 1000) {
@@ -638,15 +636,20 @@ TJson TLspServer::WorkspaceSymbols(const std::string& query) {
                     if (!container.empty()) symbol.Set("containerName", container);
                     TJson location = TJson::Object();
                     location.Set("uri", uri);
-                    location.Set("range", Range(doc.text, item.selection));
+                    location.Set("range", Range(text, item.selection));
                     symbol.Set("location", std::move(location));
                     list.Push(std::move(symbol));
                 }
             }
             for (const TOutlineItem& child : item.children) add(child, item.name);
         };
-        for (const TOutlineItem& item : Model(uri, doc).Outline()) add(item, "");
-    }
+        for (const TOutlineItem& item : model.Outline()) add(item, "");
+    };
+    for (auto& [uri, doc] : documents_) symbols(uri, doc.text, Model(uri, doc));
+    // The module files of the open documents' projects that are not open themselves.
+    for (auto& [folder, project] : projects_)
+        for (size_t k = 0; k < project.uris.size(); ++k)
+            if (!documents_.count(project.uris[k])) symbols(project.uris[k], project.documents[k], project.Model(k));
     return list;
 }
 
