@@ -75,8 +75,19 @@ ModuleHandle FindLoadedModule(const std::string& name) {
 
 void* FindExport(ModuleHandle module, const char* name) {
     if (!module || !name || !*name) return nullptr;
+    // A link map found by walking the loaded objects may belong to a library that came in as
+    // a dependency and was never opened by name; the loader sets up the lookup scope of such
+    // a handle only when it is opened, so look the name up through a handle opened (without
+    // loading anything) for the duration of the call.
+    void* opened = nullptr;
+    if (module != MainExecutable()) {
+        const std::string path = ModuleFileName(module);
+        opened = path.empty() ? nullptr : ::dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+        if (!opened) return nullptr;
+    }
     ::dlerror();
-    void* address = ::dlsym(module, name);
+    void* address = ::dlsym(opened ? opened : module, name);
+    if (opened) ::dlclose(opened);
     // dlsym also searches the module's dependencies; only the module's own exports count.
     if (!address || ModuleOfAddress(address) != module) return nullptr;
     return address;

@@ -111,4 +111,15 @@ TEST(OsModules, AcquireOwnsOnlyWhatItLoaded) {
     EXPECT_FALSE(missing.OwnsLoad());
 }
 
+#ifdef __GLIBC__
+TEST(OsModules, LibraryLoadedAsADependencyGivesItsExports) {
+    // The C library came in with the program, never opened by name.
+    os::TLoadedModule libc = os::TLoadedModule::Acquire("libc.so.6");
+    ASSERT_NE(libc.Handle(), nullptr);
+    EXPECT_FALSE(libc.OwnsLoad());
+    EXPECT_NE(libc.Export("strlen"), nullptr);
+    EXPECT_EQ(libc.Export("no_such_function"), nullptr);
+}
+#endif
+
 }  // namespace
