@@ -2,10 +2,9 @@
 // Basic files, and the debugger type "macro" starts `macrohost dap`. The server's lenses and
 // actions name the commands below: "Run" (macrohost run in a terminal), "Debug" (a launch
 // of the debugger type), "Run test" (macrohost test --filter), "Debug test" (a launch with
-// "test"), "Edit dialog" (macrohost design on the block, the file saved first).
+// "test"), "Edit dialog" (macrohost design on the block in a terminal, the file saved first).
 "use strict";
 const vscode = require("vscode");
-const { execFile } = require("child_process");
 const { LanguageClient } = require("vscode-languageclient/node");
 
 let client;
@@ -45,12 +44,13 @@ async function runTest(target, name) {
   terminal.sendText([macrohost(), "test", target, "--filter", name].map(quoted).join(" "));
 }
 
+// The designer on the block at the line: in a terminal, where the designer's prompt reads
+// its edits when no window system shows its window; the saved file is reloaded when it changes.
 async function editDialog(file, line) {
   await saved(file);
-  execFile(macrohost(), ["design", file, "--line", String(line)], (error, stdout, stderr) => {
-    if (error) vscode.window.showErrorMessage(`macrohost design: ${stderr || error.message}`);
-    else if (/block changed/.test(stdout)) vscode.window.showInformationMessage("The dialog block was updated.");
-  });
+  const terminal = vscode.window.createTerminal({ name: "Macro dialog" });
+  terminal.show();
+  terminal.sendText([macrohost(), "design", file, "--line", String(line)].map(quoted).join(" "));
 }
 
 function activate(context) {
