@@ -142,7 +142,6 @@ const TModuleModel& TLspServer::Model(const std::string& uri, TOpenDocument& doc
 
 void TLspServer::FolderChanged(const std::string& folder, const std::string& changed, std::vector<TJson>& out) {
     if (folder.empty()) return;
-    projects_.erase(folder);
     for (auto& [uri, doc] : documents_)
         if (uri != changed && doc.folder == folder && !ModuleHeaderName(doc.text.Text()).empty()) out.push_back(Diagnostics(uri, doc));
 }
@@ -275,6 +274,7 @@ void TLspServer::Notification(const std::string& method, const TJson& params, st
         const auto closed = documents_.find(uri);
         const std::string folder = closed == documents_.end() ? std::string() : closed->second.folder;
         documents_.erase(uri);
+        projects_.erase(folder);
         TJson note = Message();
         TJson p = TJson::Object();
         p.Set("uri", uri);

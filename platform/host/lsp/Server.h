@@ -60,7 +60,7 @@ private:
     const TModuleModel& Model(const std::string& uri, TOpenDocument& doc);
     // The project and module of an open document that is a module of its folder's project.
     TPlace ProjectOf(const std::string& uri, const TOpenDocument& doc);
-    // After a change to a document of the folder: its project goes, and the other modules'
+    // After a change to a document of the folder (its project gone): the other modules'
     // diagnostics are published again (a Public name may have come or gone).
     void FolderChanged(const std::string& folder, const std::string& changed, std::vector<TJson>& out);
     TJson Diagnostics(const std::string& uri, TOpenDocument& doc);
