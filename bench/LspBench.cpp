@@ -115,6 +115,8 @@ BENCHMARK_CAPTURE(Request, hover, "textDocument/hover", 5005, 9)->Unit(benchmark
 BENCHMARK_CAPTURE(Request, signature_help, "textDocument/signatureHelp", 5009, 31)->Unit(benchmark::kMillisecond);
 // A module variable used in every procedure.
 BENCHMARK_CAPTURE(Request, references, "textDocument/references", 5008, 6)->Unit(benchmark::kMillisecond);
+// The lenses: what the host runs, and the tests the test runner's discovery finds.
+BENCHMARK_CAPTURE(Request, code_lens, "textDocument/codeLens", 0, 0)->Unit(benchmark::kMillisecond);
 
 // Five modules in a folder of their own (no files there: the open documents are the project).
 std::vector<TJson> ProjectOpens() {
