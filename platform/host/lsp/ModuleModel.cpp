@@ -1110,13 +1110,12 @@ std::vector<TKindedSpan> TModuleModel::Kinds() const {
 }
 
 std::vector<std::pair<std::string, TSpan>> TModuleModel::RunnableProcedures() const {
-    // The host runs a script's Sub Main (a Public one without parameters): nothing else.
+    // The host runs a script's Sub Main, without arguments: nothing else. (Its name stays
+    // as written unless two modules declare it, which is an error.)
     std::vector<std::pair<std::string, TSpan>> out;
     for (const TProcRange& r : procs_) {
         const basic::Proc& p = program_.procs[static_cast<size_t>(r.proc)];
-        if (TargetName({TTarget::TKind::Procedure, r.proc}) != "main" || p.isFunction || !p.params.empty() || !Visible(p.name) ||
-            p.name != "main")
-            continue;
+        if (p.name != "main" || p.isFunction || !p.params.empty()) continue;
         out.emplace_back(p.spelling, DeclarationSpan({TTarget::TKind::Procedure, r.proc}).value_or(TSpan{r.first, 0, 0}));
     }
     return out;

@@ -157,8 +157,7 @@ public:
     bool RenameTarget(const TTarget& target, const std::string& newName, std::vector<TSpan>& spans, std::string& error) const;
     // The dialog blocks (Begin Dialog ... End Dialog): first and last line.
     std::vector<std::pair<int, int>> DialogBlocks() const;
-    // Procedures a host can run: Public parameterless Subs of this module (Main first),
-    // with the span of the name.
+    // The procedures a host runs in this module (Sub Main), with the span of the name.
     std::vector<std::pair<std::string, TSpan>> RunnableProcedures() const;
     std::vector<TCompletionItem> Complete(int line, int column, const std::string& lineText) const;
     std::optional<TSignature> SignatureAt(int line, int column) const;
