@@ -338,20 +338,20 @@ TEST(LspServer, LensesAndTheDialogAction) {
     TClient client;
     client.Open("Function Twice(x)\n    Twice = 2 * x\nEnd Function\nSub Helper\nEnd Sub\nSub Main\n"
                 "    Begin Dialog D 10, 10, 100, 50, \"Hi\"\n        OKButton 10, 10, 40, 14\n    End Dialog\n"
-                "    Dim d As D\n    Dialog d\nEnd Sub\n", "file:///work/m%20s.bas");
-    const std::string lenses = client.Request("textDocument/codeLens", R"({"textDocument":{"uri":"file:///work/m%20s.bas"}})");
+                "    Dim d As D\n    Dialog d\nEnd Sub\n", "file:///macros/m%20s.bas");
+    const std::string lenses = client.Request("textDocument/codeLens", R"({"textDocument":{"uri":"file:///macros/m%20s.bas"}})");
     EXPECT_TRUE(std::regex_search(lenses, std::regex(R"(\{"range":\{"start":\{"line":5,"character":4\},"end":\{"line":5,"character":8\}\},)"
-                                                      R"("command":\{"title":"Run","command":"macrobasic.run","arguments":\["/work/m s.bas","Main"\]\}\})")))
+                                                      R"("command":\{"title":"Run","command":"macrobasic.run","arguments":\["/macros/m s.bas","Main"\]\}\})")))
         << lenses;
-    EXPECT_NE(lenses.find(R"("title":"Debug","command":"macrobasic.debug","arguments":["/work/m s.bas","Main"])"), std::string::npos) << lenses;
+    EXPECT_NE(lenses.find(R"("title":"Debug","command":"macrobasic.debug","arguments":["/macros/m s.bas","Main"])"), std::string::npos) << lenses;
     EXPECT_EQ(lenses.find("Helper"), std::string::npos) << lenses;  // the host runs Main alone
     EXPECT_EQ(lenses.find("Twice"), std::string::npos) << lenses;
     auto actions = [&](int line) {
-        return client.Request("textDocument/codeAction", R"({"textDocument":{"uri":"file:///work/m%20s.bas"},"range":{"start":{"line":)" +
+        return client.Request("textDocument/codeAction", R"({"textDocument":{"uri":"file:///macros/m%20s.bas"},"range":{"start":{"line":)" +
                                                              std::to_string(line) + R"(,"character":0},"end":{"line":)" + std::to_string(line) +
                                                              R"(,"character":0}},"context":{"diagnostics":[]}})");
     };
-    EXPECT_NE(actions(7).find(R"("command":{"title":"Edit dialog","command":"macrobasic.editDialog","arguments":["/work/m s.bas",7]})"),
+    EXPECT_NE(actions(7).find(R"("command":{"title":"Edit dialog","command":"macrobasic.editDialog","arguments":["/macros/m s.bas",7]})"),
               std::string::npos)
         << actions(7);
     EXPECT_EQ(actions(10).find("Edit dialog"), std::string::npos);
@@ -360,14 +360,14 @@ TEST(LspServer, LensesAndTheDialogAction) {
 // Each test the test runner finds gets "Run test" and "Debug test", named Module.Test.
 TEST(LspServer, TestLenses) {
     TClient client;
-    const std::string uri = "file:///work/SumTests.bas";
+    const std::string uri = "file:///macros/SumTests.bas";
     client.Open("Attribute VB_Name = \"SumTests\"\n'@TestModule\n'@TestMethod(\"Sums\")\nPublic Sub AddsTwo()\nEnd Sub\n"
                 "Sub Helper()\nEnd Sub\nPublic Sub Test_Empty()\nEnd Sub\n", uri);
     const std::string lenses = client.Request("textDocument/codeLens", R"({"textDocument":{"uri":")" + uri + R"("}})");
     for (const char* expected :
-         {R"({"range":{"start":{"line":3,"character":11},"end":{"line":3,"character":18}},"command":{"title":"Run test","command":"macrobasic.runTest","arguments":["/work/SumTests.bas","SumTests.AddsTwo"]}})",
-          R"("command":{"title":"Debug test","command":"macrobasic.debugTest","arguments":["/work/SumTests.bas","SumTests.AddsTwo"]})",
-          R"({"range":{"start":{"line":7,"character":11},"end":{"line":7,"character":21}},"command":{"title":"Run test","command":"macrobasic.runTest","arguments":["/work/SumTests.bas","SumTests.Test_Empty"]}})"})
+         {R"({"range":{"start":{"line":3,"character":11},"end":{"line":3,"character":18}},"command":{"title":"Run test","command":"macrobasic.runTest","arguments":["/macros/SumTests.bas","SumTests.AddsTwo"]}})",
+          R"("command":{"title":"Debug test","command":"macrobasic.debugTest","arguments":["/macros/SumTests.bas","SumTests.AddsTwo"]})",
+          R"({"range":{"start":{"line":7,"character":11},"end":{"line":7,"character":21}},"command":{"title":"Run test","command":"macrobasic.runTest","arguments":["/macros/SumTests.bas","SumTests.Test_Empty"]}})"})
         EXPECT_NE(lenses.find(expected), std::string::npos) << expected << " in " << lenses;
     EXPECT_EQ(lenses.find("Helper"), std::string::npos) << lenses;
 
