@@ -110,6 +110,8 @@ TEST_F(LspProject, ModulesAreOneProgram) {
         EXPECT_NE(answer.find(c.expected), std::string::npos) << c.what << ": " << answer;
     }
     EXPECT_NE(At("textDocument/hover", "App.bas", 5, 9).find("Function of module Tools"), std::string::npos);
+    EXPECT_NE(At("textDocument/signatureHelp", "App.bas", 5, 15).find(R"("label":"Public Function Twice(ByVal x As Long) As Long")"),
+              std::string::npos);
     // The workspace's symbols hold the module files that are not open.
     EXPECT_NE(Send(R"({"jsonrpc":"2.0","id":1,"method":"workspace/symbol","params":{"query":"twi"}})").find(
                   R"("name":"Twice","kind":12,"location":)" + Location("Tools.bas", 8, 16, 21)),
