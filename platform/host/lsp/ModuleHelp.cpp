@@ -132,6 +132,9 @@ const char* HelpLine(std::string_view name) {
         {"msgbox", "Shows a message box and answers the button pressed."},
         {"inputbox", "Asks for a line of text in a box."},
         {"createobject", "Makes an object of a class by its name."},
+        {"err", "The Err object: the number, text and source of the last run-time error."},
+        {"error", "The message of an error number; as a statement, raises that error."},
+        {"null", "The Null value: no valid data."},
         // Finance
         {"pmt", "The payment of an annuity per period."},
         {"fv", "The future value of an annuity."},

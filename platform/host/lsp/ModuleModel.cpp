@@ -771,7 +771,14 @@ std::string TModuleModel::Hover(int line, int column) const {
         case TTarget::TKind::Module:
             return "```basic\nAttribute VB_Name = \"" + moduleNames_[static_cast<size_t>(target.index)] + "\"\n```\nModule of this project";
         case TTarget::TKind::Builtin: {
-            std::string name = basic::GetBuiltin(target.index).name;
+            const basic::Builtin& b = basic::GetBuiltin(target.index);
+            std::string name = b.name;
+            if (b.maxArgs == 0 && name.compare(0, 2, "vb") == 0) {
+                // A constant of the library (vbCrLf, vbYes ...): as written here.
+                const TWord* word = NameAt(line, column);
+                const std::string written = word ? LineText(line).substr(static_cast<size_t>(word->column), static_cast<size_t>(word->length)) : name;
+                return "```basic\n" + written + "\n```\nLibrary constant";
+            }
             if (!name.empty() && name.back() == '$') name.pop_back();
             const char* help = HelpLine(name);
             return "```basic\n" + BuiltinSignature(target.index) + "\n```\nLibrary function" + (help ? std::string(": ") + help : std::string());

@@ -332,6 +332,13 @@ TEST(LspServer, IncludedFiles) {
         << broken;
 }
 
+TEST(LspServer, HoverOfALibraryConstant) {
+    TClient client;
+    client.Open("Sub Main\n    Print \"a\" & vbCrLf\nEnd Sub\n");
+    const std::string hover = client.At("textDocument/hover", 1, 20);
+    EXPECT_NE(hover.find(R"("value":"```basic\nvbCrLf\n```\nLibrary constant")"), std::string::npos) << hover;
+}
+
 // What the host runs gets "Run" and "Debug" lenses (commands of the editor package with
 // the file and the procedure); a dialog block gets the "Edit dialog" action.
 TEST(LspServer, LensesAndTheDialogAction) {
