@@ -36,12 +36,12 @@ function debug(file, name, extra) {
     Object.assign({ type: "macro", request: "launch", name, program: file, stopOnEntry: true }, extra || {}));
 }
 
-// A test alone: macrohost test on its module (or its project's folder) with a filter of its name.
-async function runTest(target, name) {
+// A test alone: macrohost test on the modules of its project with a filter of its name.
+async function runTest(files, name) {
   await vscode.workspace.saveAll(false);
   const terminal = vscode.window.createTerminal({ name: "Macro test" });
   terminal.show();
-  terminal.sendText([macrohost(), "test", target, "--filter", name].map(quoted).join(" "));
+  terminal.sendText([macrohost(), "test", ...files, "--filter", name].map(quoted).join(" "));
 }
 
 // The designer on the block at the line: in a terminal, where the designer's prompt reads
@@ -64,7 +64,7 @@ function activate(context) {
     }),
     vscode.commands.registerCommand("macrobasic.run", (file) => run(file)),
     vscode.commands.registerCommand("macrobasic.debug", (file, procedure) => debug(file, `Debug ${procedure}`)),
-    vscode.commands.registerCommand("macrobasic.runTest", (target, name) => runTest(target, name)),
+    vscode.commands.registerCommand("macrobasic.runTest", (files, name) => runTest(files, name)),
     vscode.commands.registerCommand("macrobasic.debugTest", (file, name) => debug(file, `Debug ${name}`, { test: name })),
     vscode.commands.registerCommand("macrobasic.editDialog", (file, line) => editDialog(file, line)));
 }

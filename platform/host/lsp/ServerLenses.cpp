@@ -80,17 +80,20 @@ TJson TLspServer::CodeLenses(const std::string& uri, TOpenDocument& doc) {
             lens(span, "Debug", "macrobasic.debug", TJson::Array().Push(path).Push(name));
         }
 
-    // The tests of this module, found among the modules they run with: a project's tests
-    // run from its folder, a module alone's from its file.
-    const std::string runs = several ? doc.folder : path;
-    for (const test::TTestModule& module : test::DiscoverTests(TestSources(uri, doc)).modules) {
+    // The tests of this module, found among the modules they run with: its project's, or
+    // itself alone.
+    const std::vector<test::TModuleSource> sources = TestSources(uri, doc);
+    for (const test::TTestModule& module : test::DiscoverTests(sources).modules) {
         if (module.file != path) continue;
         for (const test::TDiscoveredTest& t : module.tests) {
             const int line = t.line - 1;
             if (line < 0 || line >= doc.text.LineCount()) continue;
             const std::string name = module.name + "." + t.procedure;
             const TSpan span = NameOnLine(doc.text.Line(line), line, t.procedure);
-            lens(span, "Run test", "macrobasic.runTest", TJson::Array().Push(runs).Push(name));
+            // macrohost test FILE... runs the modules it is given as one project: these.
+            TJson files = TJson::Array();
+            for (const test::TModuleSource& source : sources) files.Push(source.file);
+            lens(span, "Run test", "macrobasic.runTest", TJson::Array().Push(std::move(files)).Push(name));
             lens(span, "Debug test", "macrobasic.debugTest", TJson::Array().Push(path).Push(name));
         }
     }

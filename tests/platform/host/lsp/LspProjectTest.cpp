@@ -117,12 +117,13 @@ TEST_F(LspProject, ModulesAreOneProgram) {
                   R"("name":"Twice","kind":12,"location":)" + Location("Tools.bas", 8, 16, 21)),
               std::string::npos);
     // macrohost runs one file: Main of a module of several gets no lens. A test module's
-    // tests run from the project's folder.
+    // tests run with the project's modules (not the script beside them).
     EXPECT_NE(At("textDocument/codeLens", "App.bas", 0, 0).find(R"("result":[])"), std::string::npos);
     Open("ToolsTests.bas", "Attribute VB_Name = \"ToolsTests\"\n'@TestModule\n'@TestMethod\nSub TwiceOfTwo()\n    Print Twice(2)\nEnd Sub\n");
     const std::string lenses = At("textDocument/codeLens", "ToolsTests.bas", 0, 0);
-    const std::string folder = (folder_ / "").generic_string();
-    EXPECT_NE(lenses.find(R"("title":"Run test","command":"macrobasic.runTest","arguments":[")" + folder + R"(","ToolsTests.TwiceOfTwo"])"),
+    auto path = [&](const char* name) { return "\"" + (folder_ / name).generic_string() + "\""; };
+    EXPECT_NE(lenses.find(R"("title":"Run test","command":"macrobasic.runTest","arguments":[[)" + path("App.bas") + "," + path("Tools.bas") +
+                          "," + path("ToolsTests.bas") + R"(],"ToolsTests.TwiceOfTwo"])"),
               std::string::npos)
         << lenses;
     EXPECT_NE(lenses.find(R"("title":"Debug test","command":"macrobasic.debugTest","arguments":[")" + (folder_ / "ToolsTests.bas").generic_string() +

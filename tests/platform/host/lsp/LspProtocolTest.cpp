@@ -372,9 +372,9 @@ TEST(LspServer, TestLenses) {
                 "Sub Helper()\nEnd Sub\nPublic Sub Test_Empty()\nEnd Sub\n", uri);
     const std::string lenses = client.Request("textDocument/codeLens", R"({"textDocument":{"uri":")" + uri + R"("}})");
     for (const char* expected :
-         {R"({"range":{"start":{"line":3,"character":11},"end":{"line":3,"character":18}},"command":{"title":"Run test","command":"macrobasic.runTest","arguments":["/macros/SumTests.bas","SumTests.AddsTwo"]}})",
+         {R"({"range":{"start":{"line":3,"character":11},"end":{"line":3,"character":18}},"command":{"title":"Run test","command":"macrobasic.runTest","arguments":[["/macros/SumTests.bas"],"SumTests.AddsTwo"]}})",
           R"("command":{"title":"Debug test","command":"macrobasic.debugTest","arguments":["/macros/SumTests.bas","SumTests.AddsTwo"]})",
-          R"({"range":{"start":{"line":7,"character":11},"end":{"line":7,"character":21}},"command":{"title":"Run test","command":"macrobasic.runTest","arguments":["/macros/SumTests.bas","SumTests.Test_Empty"]}})"})
+          R"({"range":{"start":{"line":7,"character":11},"end":{"line":7,"character":21}},"command":{"title":"Run test","command":"macrobasic.runTest","arguments":[["/macros/SumTests.bas"],"SumTests.Test_Empty"]}})"})
         EXPECT_NE(lenses.find(expected), std::string::npos) << expected << " in " << lenses;
     EXPECT_EQ(lenses.find("Helper"), std::string::npos) << lenses;
 
