@@ -42,7 +42,10 @@ std::vector<TModuleText> TModuleFiles::Read(const std::string& folder) {
         if (file.module && modules.size() < MaxModules) modules.push_back({path, file.text});
         kept.emplace(path, std::move(file));
     }
-    cache_ = std::move(kept);
+    // This folder's files as they are now; other folders' stay as they were.
+    for (auto it = cache_.lower_bound(folder); it != cache_.end() && it->first.compare(0, folder.size(), folder) == 0;)
+        it = cache_.erase(it);
+    cache_.merge(kept);
     return modules;
 }
 
