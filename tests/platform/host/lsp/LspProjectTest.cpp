@@ -48,6 +48,7 @@ protected:
         Write("App.bas", AppText);
         Write("Tools.bas", ToolsText);
         Write("Script.bas", "Sub Main\n    Print 1\nEnd Sub\n");  // no header: a script of its own, not a module
+        fs::create_directories(folder_ / "Folder.bas");                // no file: passed over
         Send(R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{}})");
         opened_ = Open("App.bas", AppText);
     }
