@@ -6,7 +6,9 @@
 //   - the memory a 50,000-line module holds open (goal: at most 50 MB): the resident set
 //     grown by opening it, in the counter rss_bytes;
 //   - a project of five modules of 2,000 lines, all open: the first diagnostics of all of
-//     them (goal: at most 150 ms), and of all of them after a one-character edit in one.
+//     them (goal: at most 150 ms), and of all of them after a one-character edit in one;
+//   - the memory a project of 50,000 lines (five modules of 10,000) holds open (goal: at most
+//     50 MB), in rss_bytes.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -172,6 +174,23 @@ void Memory50000(benchmark::State& state) {
     }
 }
 BENCHMARK(Memory50000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A project of 50,000 lines: five modules of 10,000, all open, each asked for completion.
+void MemoryProject50000(benchmark::State& state) {
+    for (auto _ : state) {
+        const long before = ResidentBytes();
+        TLspServer server;
+        server.Handle(Parse(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})"));
+        for (int m = 0; m < 5; ++m) {
+            const std::string uri = "file:///lsp-bench-project/M" + std::to_string(m) + ".bas";
+            server.Handle(Open(Module(10000, "M" + std::to_string(m)), uri));
+            server.Handle(Parse(R"({"jsonrpc":"2.0","id":2,"method":"textDocument/completion","params":{"textDocument":{"uri":")" + uri +
+                                R"("},"position":{"line":5003,"character":4}}})"));
+        }
+        state.counters["rss_bytes"] = static_cast<double>(ResidentBytes() - before);
+    }
+}
+BENCHMARK(MemoryProject50000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

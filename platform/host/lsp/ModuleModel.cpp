@@ -178,7 +178,7 @@ TModuleModel::TModuleModel(const std::string& text, const std::string& folder) {
     Build(text, nullptr);
 }
 
-TModuleModel::TModuleModel(const TProjectText& project, const std::string& folder, std::shared_ptr<const TCompiledText>* shared) {
+TModuleModel::TModuleModel(const TProjectText& project, const std::string& folder, std::shared_ptr<TCompiledText>* shared) {
     if (project.modules.empty() || project.focus >= project.modules.size()) {
         Assemble({{{std::string(), std::string()}}, 0}, folder);
         Build({}, nullptr);
@@ -245,6 +245,10 @@ void TModuleModel::Assemble(const TProjectText& project, const std::string& fold
         moduleNames_.push_back(name.empty() ? "Module" + std::to_string(m + 1) : name);
         moduleLower_.push_back(Lower(moduleNames_.back()));
         moduleStarts_.push_back(headerLines_ + 1 + static_cast<int>(origins_.size()));
+        if (focus) {
+            focusBegin_ = header.size() + 2 + all.size();
+            focusLength_ = body.size();
+        }
         for (int j = 0; j < count; ++j) {
             TOrigin o{focus ? -1 : own, j + 1, focus ? j + 1 : 0};
             if (expanded && j < static_cast<int>(expanded->lines.size())) {
@@ -267,42 +271,53 @@ void TModuleModel::Assemble(const TProjectText& project, const std::string& fold
         if (all[k] == '\n' || (all[k] == '\r' && all[k + 1] != '\n')) includedStarts_.push_back(k + 1);
 }
 
-void TModuleModel::Build(const std::string& text, std::shared_ptr<const TCompiledText>* shared) {
-    std::shared_ptr<const TCompiledText> compiled = shared ? *shared : nullptr;
+void TModuleModel::Build(const std::string& text, std::shared_ptr<TCompiledText>* shared) {
+    // One compile serves the models of every module of a project (shared names it): each
+    // reads the program and its declarations, and writes the spellings of its own
+    // module's parameters and fields into them.
+    std::shared_ptr<TCompiledText> compiled = shared ? *shared : nullptr;
     if (!compiled || compiled->source != source_) {
-        auto made = std::make_shared<TCompiledText>();
-        made->source = source_;
-        basic::AnalyzeProgram(source_, made->program, made->diags, made->index);
+        compiled = std::make_shared<TCompiledText>();
+        if (shared) compiled->source = source_;
+        basic::AnalyzeProgram(source_, compiled->program, compiled->diags, compiled->index);
         // Nothing runs: the code the compiler made goes.
-        made->program.code = {};
-        made->program.lines = {};
-        made->program.stmt = {};
-        made->tokens = basic::Scan(source_);
-        compiled = made;
+        compiled->program.code = {};
+        compiled->program.lines = {};
+        compiled->program.stmt = {};
         if (shared) *shared = compiled;
     }
-    program_ = compiled->program;
-    index_ = compiled->index;
-    diags_ = compiled->diags;
-    tokens_.reserve(compiled->tokens.size());
-    for (const basic::Token& t : compiled->tokens) {
+    compiled_ = compiled;
+    program_ = &compiled_->program;
+    index_ = &compiled_->index;
+    diags_ = compiled_->diags;
+    // The document's tokens: in a project, its module's text alone is scanned (it starts on
+    // a line of its own), its lines counted from where it stands in the whole.
+    std::vector<basic::Token> scanned;
+    if (focusLength_ > 0) {
+        scanned = basic::Scan(source_.substr(focusBegin_, focusLength_));
+        for (basic::Token& t : scanned) t.line += moduleStarts_[static_cast<size_t>(focus_)] - 1;
+    } else {
+        scanned = basic::Scan(source_);
+    }
+    tokens_.reserve(scanned.size());
+    for (const basic::Token& t : scanned) {
         if (DocLine(t.line) < 0) continue;
         const std::string& text = t.kind == Tok::Name || t.kind == Tok::Op ? t.text : std::string();
         const auto pooled = pool_.emplace(text, static_cast<uint32_t>(pool_.size())).first;
         tokens_.push_back({pooled->first, pooled->second, t.line, t.column, t.length, t.kind, t.kw, t.Reserved()});
     }
-    for (size_t k = 0; k < index_.symbols.size(); ++k) byName_[index_.symbols[k].name].push_back(static_cast<int>(k));
+    for (size_t k = 0; k < index_->symbols.size(); ++k) byName_[index_->symbols[k].name].push_back(static_cast<int>(k));
     // By scope (module level first), in the order declared within one.
     for (auto& [name, list] : byName_)
         std::stable_sort(list.begin(), list.end(), [this](int a, int b) {
-            return index_.symbols[static_cast<size_t>(a)].proc < index_.symbols[static_cast<size_t>(b)].proc;
+            return index_->symbols[static_cast<size_t>(a)].proc < index_->symbols[static_cast<size_t>(b)].proc;
         });
-    for (size_t k = 0; k < program_.procs.size(); ++k) procByName_.emplace(program_.procs[k].name, static_cast<int>(k));
+    for (size_t k = 0; k < program_->procs.size(); ++k) procByName_.emplace(program_->procs[k].name, static_cast<int>(k));
     lines_ = SplitLines(text);
     FindProcRanges();
     // Parameters and fields are kept lower case: their spelling is the declaration's token.
-    for (size_t k = 0; k < index_.symbols.size(); ++k) {
-        DeclaredSymbol& s = index_.symbols[k];
+    for (size_t k = 0; k < index_->symbols.size(); ++k) {
+        DeclaredSymbol& s = index_->symbols[k];
         if (s.kind != SymKind::Parameter && s.kind != SymKind::Field) continue;
         const std::optional<TSpan> span = DeclarationSpan({TTarget::TKind::Symbol, static_cast<int>(k)});
         if (span && span->length > 0 && span->line < static_cast<int>(lines_.size()))
@@ -336,8 +351,8 @@ void TModuleModel::Build(const std::string& text, std::shared_ptr<const TCompile
 }
 
 void TModuleModel::FindProcRanges() {
-    for (size_t p = 0; p < program_.procs.size(); ++p) {
-        const basic::Proc& proc = program_.procs[p];
+    for (size_t p = 0; p < program_->procs.size(); ++p) {
+        const basic::Proc& proc = program_->procs[p];
         const int first = DocLine(proc.line);
         if (proc.isApp || first < 0) continue;
         int last = static_cast<int>(lines_.size()) - 1;
@@ -421,14 +436,14 @@ void TModuleModel::Inspect() {
         p.fix.push_back({{0, 0, 0}, "Option Explicit" + eol});
         problems_.push_back(std::move(p));
     }
-    for (const DeclaredSymbol& s : index_.symbols) {
+    for (const DeclaredSymbol& s : index_->symbols) {
         if (!s.implicit || DocLine(s.line) < 0) continue;
         const int line = DocLine(s.line);
         TProblem p;
         p.code = "undeclared-variable";
         p.severity = 2;
         p.message = "'" + s.spelling + "' is not declared: it is an implicit Variant";
-        p.span = DeclarationSpan({TTarget::TKind::Symbol, static_cast<int>(&s - index_.symbols.data())}).value_or(TSpan{line, 0, 0});
+        p.span = DeclarationSpan({TTarget::TKind::Symbol, static_cast<int>(&s - index_->symbols.data())}).value_or(TSpan{line, 0, 0});
         // Declared on the line after its procedure's header, indented as that line.
         int at = line;
         if (const TProcRange* r = RangeAt(line)) at = r->first + 1;
@@ -464,8 +479,8 @@ std::optional<TModuleModel::TIncluded> TModuleModel::IncludedLine(int sourceLine
 std::optional<std::pair<std::string, int>> TModuleModel::IncludedDefinition(int line, int column) const {
     const TTarget target = Resolve(line, column);
     int sourceLine = 0;
-    if (target.kind == TTarget::TKind::Procedure) sourceLine = program_.procs[static_cast<size_t>(target.index)].line;
-    else if (target.kind == TTarget::TKind::Symbol) sourceLine = index_.symbols[static_cast<size_t>(target.index)].line;
+    if (target.kind == TTarget::TKind::Procedure) sourceLine = program_->procs[static_cast<size_t>(target.index)].line;
+    else if (target.kind == TTarget::TKind::Symbol) sourceLine = index_->symbols[static_cast<size_t>(target.index)].line;
     const std::optional<TIncluded> in = IncludedLine(sourceLine);
     if (!in) return std::nullopt;
     return std::make_pair(in->file, in->line);
@@ -517,11 +532,11 @@ TTarget TModuleModel::ResolveInModule(const std::string& name, int module) const
     // above is not seen from here).
     int line = -1;
     if (target.kind == TTarget::TKind::Procedure) {
-        const basic::Proc& p = program_.procs[static_cast<size_t>(target.index)];
+        const basic::Proc& p = program_->procs[static_cast<size_t>(target.index)];
         if (name != p.name) return {};
         line = p.line;
     } else if (target.kind == TTarget::TKind::Symbol) {
-        const DeclaredSymbol& s = index_.symbols[static_cast<size_t>(target.index)];
+        const DeclaredSymbol& s = index_->symbols[static_cast<size_t>(target.index)];
         if (name != s.name) return {};
         line = s.line;
     }
@@ -537,9 +552,9 @@ bool TModuleModel::Visible(const std::string& name) const {
 std::string TModuleModel::TargetName(const TTarget& target) const {
     std::string name;
     if ((target.kind == TTarget::TKind::Symbol || target.kind == TTarget::TKind::Member) && target.index >= 0)
-        name = index_.symbols[static_cast<size_t>(target.index)].name;
+        name = index_->symbols[static_cast<size_t>(target.index)].name;
     else if (target.kind == TTarget::TKind::Procedure)
-        name = program_.procs[static_cast<size_t>(target.index)].name;
+        name = program_->procs[static_cast<size_t>(target.index)].name;
     else if (target.kind == TTarget::TKind::Module && target.index >= 0 && target.index < static_cast<int>(moduleLower_.size()))
         name = moduleLower_[static_cast<size_t>(target.index)];
     return name.substr(0, name.find('@'));
@@ -563,13 +578,13 @@ TTarget TModuleModel::ResolveExact(const std::string& name, int proc) const {
     const auto named = byName_.find(name);
     if (named != byName_.end()) {
         const std::vector<int>& list = named->second;
-        auto scope = [this](int k) { return index_.symbols[static_cast<size_t>(k)].proc; };
+        auto scope = [this](int k) { return index_->symbols[static_cast<size_t>(k)].proc; };
         if (proc >= 0) {
             auto local = std::lower_bound(list.begin(), list.end(), proc, [&](int k, int p) { return scope(k) < p; });
             if (local != list.end() && scope(*local) == proc) return {TTarget::TKind::Symbol, *local};
         }
         for (auto k = list.begin(); k != list.end() && scope(*k) == -1; ++k)
-            if (index_.symbols[static_cast<size_t>(*k)].kind != SymKind::Field) return {TTarget::TKind::Symbol, *k};
+            if (index_->symbols[static_cast<size_t>(*k)].kind != SymKind::Field) return {TTarget::TKind::Symbol, *k};
     }
     const auto procedure = procByName_.find(name);
     if (procedure != procByName_.end()) return {TTarget::TKind::Procedure, procedure->second};
@@ -595,7 +610,7 @@ TTarget TModuleModel::ResolveToken(size_t k) const {
         const auto named = byName_.find(std::string(t.text));
         if (named != byName_.end())
             for (int s : named->second)
-                if (index_.symbols[static_cast<size_t>(s)].kind == SymKind::Field) return {TTarget::TKind::Member, s};
+                if (index_->symbols[static_cast<size_t>(s)].kind == SymKind::Field) return {TTarget::TKind::Member, s};
         return {TTarget::TKind::Member, -1};
     }
     return ResolveName(std::string(t.text), ProcAt(DocLine(t.line)));
@@ -636,13 +651,13 @@ size_t TModuleModel::DeclarationToken(const TTarget& target) const {
     std::string name;
     bool parameter = false;
     if ((target.kind == TTarget::TKind::Symbol || target.kind == TTarget::TKind::Member) && target.index >= 0) {
-        const DeclaredSymbol& s = index_.symbols[static_cast<size_t>(target.index)];
+        const DeclaredSymbol& s = index_->symbols[static_cast<size_t>(target.index)];
         line = s.line;
         name = TargetName(target);
         // A parameter named as its procedure: the second one on the header line.
         parameter = s.kind == SymKind::Parameter && s.proc >= 0 && TargetName({TTarget::TKind::Procedure, s.proc}) == name;
     } else if (target.kind == TTarget::TKind::Procedure) {
-        const basic::Proc& p = program_.procs[static_cast<size_t>(target.index)];
+        const basic::Proc& p = program_->procs[static_cast<size_t>(target.index)];
         line = p.line;
         name = TargetName(target);
     }
@@ -674,9 +689,9 @@ std::optional<TSpan> TModuleModel::DeclarationSpan(const TTarget& target) const 
     if (target.kind == TTarget::TKind::Module) return target.index == focus_ ? std::optional<TSpan>(TSpan{0, 0, 0}) : std::nullopt;
     int line = -1;
     if ((target.kind == TTarget::TKind::Symbol || target.kind == TTarget::TKind::Member) && target.index >= 0)
-        line = DocLine(index_.symbols[static_cast<size_t>(target.index)].line);
+        line = DocLine(index_->symbols[static_cast<size_t>(target.index)].line);
     else if (target.kind == TTarget::TKind::Procedure)
-        line = DocLine(program_.procs[static_cast<size_t>(target.index)].line);
+        line = DocLine(program_->procs[static_cast<size_t>(target.index)].line);
     if (line < 0) return std::nullopt;
     const size_t k = DeclarationToken(target);
     if (k >= tokens_.size()) return TSpan{line, 0, 0};
@@ -687,7 +702,7 @@ std::optional<TSpan> TModuleModel::Definition(int line, int column) const { retu
 
 std::string TModuleModel::TypeWord(const DeclaredSymbol& s) const {
     if (s.kind == SymKind::Type) return "Type";
-    const size_t at = DeclarationToken({TTarget::TKind::Symbol, static_cast<int>(&s - index_.symbols.data())});
+    const size_t at = DeclarationToken({TTarget::TKind::Symbol, static_cast<int>(&s - index_->symbols.data())});
     for (size_t k = at; k < tokens_.size(); ++k) {
         size_t j = k + 1;
         if (j < tokens_.size() && IsOp(tokens_[j], "(")) {
@@ -712,12 +727,12 @@ std::string TModuleModel::TypeWord(const DeclaredSymbol& s) const {
 }
 
 std::vector<std::string> TModuleModel::ProcParams(int proc) const {
-    const basic::Proc& p = program_.procs[static_cast<size_t>(proc)];
+    const basic::Proc& p = program_->procs[static_cast<size_t>(proc)];
     return ParamsOfLine(ProcSignature(proc), p.spelling);
 }
 
 std::string TModuleModel::ProcSignature(int proc) const {
-    const basic::Proc& p = program_.procs[static_cast<size_t>(proc)];
+    const basic::Proc& p = program_->procs[static_cast<size_t>(proc)];
     if (p.isApp) {
         // Its line of the declaration header.
         const int line = p.line - 1;
@@ -752,7 +767,7 @@ std::string TModuleModel::Hover(int line, int column) const {
         case TTarget::TKind::Symbol:
         case TTarget::TKind::Member: {
             if (target.index < 0) return {};
-            const DeclaredSymbol& s = index_.symbols[static_cast<size_t>(target.index)];
+            const DeclaredSymbol& s = index_->symbols[static_cast<size_t>(target.index)];
             const std::string decl = SourceLineText(s.line);
             std::string scope = s.proc >= 0 ? "local " : (s.kind == SymKind::Variable ? "module " : "");
             if (s.implicit) scope = "implicit ";
@@ -761,7 +776,7 @@ std::string TModuleModel::Hover(int line, int column) const {
             return "```basic\n" + decl + "\n```\n(" + scope + KindWord(s.kind) + of + ") " + s.spelling + " As " + TypeWord(s);
         }
         case TTarget::TKind::Procedure: {
-            const basic::Proc& p = program_.procs[static_cast<size_t>(target.index)];
+            const basic::Proc& p = program_->procs[static_cast<size_t>(target.index)];
             std::string text = "```basic\n" + ProcSignature(target.index) + "\n```\n";
             const int module = ModuleOfLine(p.line);
             const std::string of = module >= 0 && module != focus_ ? "module " + moduleNames_[static_cast<size_t>(module)] : "this module";
@@ -824,7 +839,7 @@ bool TModuleModel::RenameTarget(const TTarget& target, const std::string& newNam
         error = "There is no variable or procedure of this module here";
         return false;
     }
-    if (target.kind == TTarget::TKind::Procedure && program_.procs[static_cast<size_t>(target.index)].isApp) {
+    if (target.kind == TTarget::TKind::Procedure && program_->procs[static_cast<size_t>(target.index)].isApp) {
         error = "A host function cannot be renamed";
         return false;
     }
@@ -839,11 +854,11 @@ bool TModuleModel::RenameTarget(const TTarget& target, const std::string& newNam
     if (spans.empty()) return true;  // not used in this module
     // The new name may not mean anything already where the old one is used, nor be
     // declared beside it.
-    const int scope = target.kind == TTarget::TKind::Symbol ? index_.symbols[static_cast<size_t>(target.index)].proc : -1;
+    const int scope = target.kind == TTarget::TKind::Symbol ? index_->symbols[static_cast<size_t>(target.index)].proc : -1;
     bool collides = ResolveName(lower, scope).kind != TTarget::TKind::None;
     for (const TSpan& s : spans) collides = collides || ResolveName(lower, ProcAt(s.line)).kind != TTarget::TKind::None;
     if (scope == -1)
-        for (const DeclaredSymbol& s : index_.symbols)
+        for (const DeclaredSymbol& s : index_->symbols)
             collides = collides || (s.name == lower && s.kind != SymKind::Field) || (s.name == basic::ModuleOwnName(lower, focus_ >= 0 ? moduleLower_[static_cast<size_t>(focus_)] : std::string()));
     if (collides && TargetName(target) != lower) {
         error = "'" + newName + "' is already a name here";
@@ -875,30 +890,30 @@ std::vector<TCompletionItem> TModuleModel::Complete(int line, int column, const 
         const int module = target.kind == TTarget::TKind::None ? ModuleNamed(object) : -1;
         if (module >= 0) {
             // Module.: the names of that module the focus module may name so.
-            for (size_t k = 0; k < index_.symbols.size(); ++k) {
-                const DeclaredSymbol& s = index_.symbols[k];
+            for (size_t k = 0; k < index_->symbols.size(); ++k) {
+                const DeclaredSymbol& s = index_->symbols[k];
                 if (s.proc != -1 || s.kind == SymKind::Field) continue;
                 if (ResolveInModule(TargetName({TTarget::TKind::Symbol, static_cast<int>(k)}), module) == TTarget{TTarget::TKind::Symbol, static_cast<int>(k)})
                     add(s.spelling, s.kind == SymKind::Constant ? 21 : s.kind == SymKind::Type ? 22 : 6, TypeWord(s));
             }
-            for (size_t k = 0; k < program_.procs.size(); ++k)
-                if (!program_.procs[k].isApp &&
+            for (size_t k = 0; k < program_->procs.size(); ++k)
+                if (!program_->procs[k].isApp &&
                     ResolveInModule(TargetName({TTarget::TKind::Procedure, static_cast<int>(k)}), module) == TTarget{TTarget::TKind::Procedure, static_cast<int>(k)})
-                    add(program_.procs[k].spelling, 3, ProcSignature(static_cast<int>(k)));
+                    add(program_->procs[k].spelling, 3, ProcSignature(static_cast<int>(k)));
             return items;
         }
         std::string typeWord = object;
         int record = -1;
         if (target.kind == TTarget::TKind::Symbol) {
-            const DeclaredSymbol& s = index_.symbols[static_cast<size_t>(target.index)];
+            const DeclaredSymbol& s = index_->symbols[static_cast<size_t>(target.index)];
             typeWord = Lower(TypeWord(s));
-            for (size_t r = 0; r < program_.records.size(); ++r)
-                if (program_.records[r].name == typeWord) record = static_cast<int>(r);
+            for (size_t r = 0; r < program_->records.size(); ++r)
+                if (program_->records[r].name == typeWord) record = static_cast<int>(r);
         }
         for (const basic::ObjectMember& m : basic::ObjectMembers(typeWord))
             add(std::string(m.name), m.method ? 2 : 10, typeWord == "err" ? "Err" : std::string(typeWord));
         if (record >= 0)
-            for (const DeclaredSymbol& s : index_.symbols)
+            for (const DeclaredSymbol& s : index_->symbols)
                 if (s.kind == SymKind::Field && s.record == record) add(s.spelling, 5, TypeWord(s));
         return items;
     }
@@ -915,13 +930,13 @@ std::vector<TCompletionItem> TModuleModel::Complete(int line, int column, const 
             const basic::KeywordInfo& info = basic::KeywordInfoOf(static_cast<Kw>(k));
             if (info.reserved) add(info.spelling, 14, "keyword");
         }
-    for (const DeclaredSymbol& s : index_.symbols) {
+    for (const DeclaredSymbol& s : index_->symbols) {
         if (s.kind == SymKind::Field || (s.proc != -1 && s.proc != proc) || !Visible(s.name)) continue;
         const int kind = s.kind == SymKind::Constant ? 21 : s.kind == SymKind::EnumMember ? 20 : s.kind == SymKind::Type ? 22 : 6;
         add(s.spelling, kind, TypeWord(s));
     }
-    for (size_t k = 0; k < program_.procs.size(); ++k)
-        if (Visible(program_.procs[k].name)) add(program_.procs[k].spelling, 3, ProcSignature(static_cast<int>(k)));
+    for (size_t k = 0; k < program_->procs.size(); ++k)
+        if (Visible(program_->procs[k].name)) add(program_->procs[k].spelling, 3, ProcSignature(static_cast<int>(k)));
     for (const std::string& module : moduleNames_) add(module, 9, "module");
     for (int k = 0; k < basic::BuiltinCount(); ++k) {
             const basic::Builtin& b = basic::GetBuiltin(k);
@@ -998,7 +1013,7 @@ std::optional<TSignature> TModuleModel::SignatureAt(int line, int column) const 
         const std::string object = Lower(tokens_[callee - 2].text);
         std::string typeWord = object;
         const TTarget of = ResolveName(object, ProcAt(line));
-        if (of.kind == TTarget::TKind::Symbol) typeWord = Lower(TypeWord(index_.symbols[static_cast<size_t>(of.index)]));
+        if (of.kind == TTarget::TKind::Symbol) typeWord = Lower(TypeWord(index_->symbols[static_cast<size_t>(of.index)]));
         for (const basic::ObjectMember& m : basic::ObjectMembers(typeWord))
             if (Lower(m.name) == tokens_[callee].text) {
                 sig.label = std::string(m.name) + "(";
@@ -1017,9 +1032,9 @@ std::optional<TSignature> TModuleModel::SignatureAt(int line, int column) const 
 
 std::vector<TOutlineItem> TModuleModel::Outline() const {
     std::vector<TOutlineItem> out;
-    for (const DeclaredSymbol& s : index_.symbols) {
+    for (const DeclaredSymbol& s : index_->symbols) {
         if (s.proc != -1 || s.kind == SymKind::Field || s.kind == SymKind::EnumMember) continue;
-        const std::optional<TSpan> span = DeclarationSpan({TTarget::TKind::Symbol, static_cast<int>(&s - index_.symbols.data())});
+        const std::optional<TSpan> span = DeclarationSpan({TTarget::TKind::Symbol, static_cast<int>(&s - index_->symbols.data())});
         if (!span) continue;
         TOutlineItem item;
         item.name = s.spelling;
@@ -1030,25 +1045,25 @@ std::vector<TOutlineItem> TModuleModel::Outline() const {
         if (s.kind == SymKind::Type) {
             for (const auto& fold : folds_)
                 if (fold.first == span->line) item.last = fold.second;
-            for (const DeclaredSymbol& f : index_.symbols)
+            for (const DeclaredSymbol& f : index_->symbols)
                 if (f.kind == SymKind::Field && f.record == s.record) {
                     TOutlineItem field;
                     field.name = f.spelling;
                     field.detail = TypeWord(f);
                     field.kind = 8;
                     field.first = field.last = DocLine(f.line);
-                    field.selection = DeclarationSpan({TTarget::TKind::Symbol, static_cast<int>(&f - index_.symbols.data())})
+                    field.selection = DeclarationSpan({TTarget::TKind::Symbol, static_cast<int>(&f - index_->symbols.data())})
                                           .value_or(TSpan{field.first, 0, 0});
                     item.children.push_back(field);
                 }
         }
         out.push_back(std::move(item));
     }
-    std::vector<std::vector<size_t>> locals(program_.procs.size());
-    for (size_t k = 0; k < index_.symbols.size(); ++k)
-        if (index_.symbols[k].proc >= 0) locals[static_cast<size_t>(index_.symbols[k].proc)].push_back(k);
+    std::vector<std::vector<size_t>> locals(program_->procs.size());
+    for (size_t k = 0; k < index_->symbols.size(); ++k)
+        if (index_->symbols[k].proc >= 0) locals[static_cast<size_t>(index_->symbols[k].proc)].push_back(k);
     for (const TProcRange& r : procs_) {
-        const basic::Proc& p = program_.procs[static_cast<size_t>(r.proc)];
+        const basic::Proc& p = program_->procs[static_cast<size_t>(r.proc)];
         TOutlineItem item;
         item.name = p.spelling;
         item.detail = ProcSignature(r.proc);
@@ -1057,9 +1072,9 @@ std::vector<TOutlineItem> TModuleModel::Outline() const {
         item.last = r.last;
         item.selection = DeclarationSpan({TTarget::TKind::Procedure, r.proc}).value_or(TSpan{r.first, 0, 0});
         for (size_t k : locals[static_cast<size_t>(r.proc)]) {
-            const DeclaredSymbol& s = index_.symbols[k];
+            const DeclaredSymbol& s = index_->symbols[k];
             if (s.kind == SymKind::Parameter) continue;
-            const std::optional<TSpan> span = DeclarationSpan({TTarget::TKind::Symbol, static_cast<int>(&s - index_.symbols.data())});
+            const std::optional<TSpan> span = DeclarationSpan({TTarget::TKind::Symbol, static_cast<int>(&s - index_->symbols.data())});
             if (!span) continue;
             TOutlineItem local;
             local.name = s.spelling;
@@ -1094,7 +1109,7 @@ std::vector<TKindedSpan> TModuleModel::Kinds() const {
                 const TTarget target = ResolveToken(k);
                 switch (target.kind) {
                     case TTarget::TKind::Symbol: {
-                        const SymKind s = index_.symbols[static_cast<size_t>(target.index)].kind;
+                        const SymKind s = index_->symbols[static_cast<size_t>(target.index)].kind;
                         kind = s == SymKind::Parameter ? TTokenKind::Parameter
                                : s == SymKind::EnumMember ? TTokenKind::EnumMember
                                : s == SymKind::Type      ? TTokenKind::Type
@@ -1121,7 +1136,7 @@ std::vector<std::pair<std::string, TSpan>> TModuleModel::RunnableProcedures() co
     // as written unless two modules declare it, which is an error.)
     std::vector<std::pair<std::string, TSpan>> out;
     for (const TProcRange& r : procs_) {
-        const basic::Proc& p = program_.procs[static_cast<size_t>(r.proc)];
+        const basic::Proc& p = program_->procs[static_cast<size_t>(r.proc)];
         if (p.name != "main" || p.isFunction || !p.params.empty()) continue;
         out.emplace_back(p.spelling, DeclarationSpan({TTarget::TKind::Procedure, r.proc}).value_or(TSpan{r.first, 0, 0}));
     }

@@ -105,13 +105,12 @@ struct TProjectText {
 };
 
 // What compiling one text gives (the program without its code, its declarations, its
-// errors, the scanner's tokens): the same for each module of one project.
+// errors): the same for each module of one project.
 struct TCompiledText {
-    std::string source;
+    std::string source;  // what was compiled, when it is shared
     basic::Program program;
     basic::SymbolIndex index;
     std::vector<basic::Diagnostic> diags;
-    std::vector<basic::Token> tokens;
 };
 
 // The name of the module a text's first line (after blank lines) names: Attribute VB_Name
@@ -130,7 +129,7 @@ public:
     // The view of one module of a project: every module compiled as one program, the
     // answers about the focus module's text (folder: the focus module's). The models of one
     // project's modules share its compile: shared holds it after the first.
-    TModuleModel(const TProjectText& project, const std::string& folder, std::shared_ptr<const TCompiledText>* shared = nullptr);
+    TModuleModel(const TProjectText& project, const std::string& folder, std::shared_ptr<TCompiledText>* shared = nullptr);
     TModuleModel(const TModuleModel&) = delete;
     TModuleModel& operator=(const TModuleModel&) = delete;
 
@@ -192,7 +191,7 @@ private:
     const std::string& LineText(int line) const;  // empty past the end
     const TProcRange* RangeAt(int line) const;
     void Assemble(const TProjectText& project, const std::string& folder);
-    void Build(const std::string& text, std::shared_ptr<const TCompiledText>* shared);
+    void Build(const std::string& text, std::shared_ptr<TCompiledText>* shared);
     TTarget ResolveName(const std::string& name, int proc) const;
     TTarget ResolveToken(size_t token) const;
     // A name as the compiler spells it, without this module's own spelling.
@@ -241,8 +240,9 @@ private:
     std::vector<size_t> includedStarts_;  // where the expanded text's lines after its first start
     bool crlf_ = false;                // the document's lines end in CR LF
     int headerLines_ = 0;
-    basic::Program program_;
-    basic::SymbolIndex index_;
+    std::shared_ptr<TCompiledText> compiled_;  // this model's, or its project's
+    basic::Program* program_ = nullptr;
+    basic::SymbolIndex* index_ = nullptr;
     std::vector<basic::Diagnostic> diags_;
     std::vector<TWord> tokens_;  // of the document only (header tokens dropped)
     std::unordered_map<std::string, uint32_t> pool_;  // the texts of tokens_ and their ids
@@ -260,6 +260,7 @@ private:
     std::vector<std::string> moduleNames_, moduleLower_;
     std::vector<int> moduleStarts_;
     int focus_ = -1;
+    size_t focusBegin_ = 0, focusLength_ = 0;  // the focus module's text in source_ (several modules)
 };
 
 }  // namespace host::lsp

@@ -47,7 +47,7 @@ private:
         TProjectText text;
         std::vector<TLspDocument> documents;  // each module's text, for its positions
         std::vector<std::unique_ptr<TModuleModel>> models;
-        std::shared_ptr<const TCompiledText> compiled;  // the one compile of its text
+        std::shared_ptr<TCompiledText> compiled;  // the one compile of its text
         const TModuleModel& Model(size_t module);
     };
     struct TPlace {  // a module of the project a request is about
