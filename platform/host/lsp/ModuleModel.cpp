@@ -284,6 +284,15 @@ void TModuleModel::Build(const std::string& text, std::shared_ptr<TCompiledText>
         compiled->program.code = {};
         compiled->program.lines = {};
         compiled->program.stmt = {};
+        const std::vector<basic::DeclaredSymbol>& symbols = compiled->index.symbols;
+        for (size_t k = 0; k < symbols.size(); ++k) compiled->byName[symbols[k].name].push_back(static_cast<int>(k));
+        // By scope (module level first), in the order declared within one.
+        for (auto& entry : compiled->byName)
+            std::stable_sort(entry.second.begin(), entry.second.end(), [&symbols](int a, int b) {
+                return symbols[static_cast<size_t>(a)].proc < symbols[static_cast<size_t>(b)].proc;
+            });
+        for (size_t k = 0; k < compiled->program.procs.size(); ++k)
+            compiled->procByName.emplace(compiled->program.procs[k].name, static_cast<int>(k));
         if (shared) *shared = compiled;
     }
     compiled_ = compiled;
@@ -306,13 +315,9 @@ void TModuleModel::Build(const std::string& text, std::shared_ptr<TCompiledText>
         const auto pooled = pool_.emplace(text, static_cast<uint32_t>(pool_.size())).first;
         tokens_.push_back({pooled->first, pooled->second, t.line, t.column, t.length, t.kind, t.kw, t.Reserved()});
     }
-    for (size_t k = 0; k < index_->symbols.size(); ++k) byName_[index_->symbols[k].name].push_back(static_cast<int>(k));
-    // By scope (module level first), in the order declared within one.
-    for (auto& [name, list] : byName_)
-        std::stable_sort(list.begin(), list.end(), [this](int a, int b) {
-            return index_->symbols[static_cast<size_t>(a)].proc < index_->symbols[static_cast<size_t>(b)].proc;
-        });
-    for (size_t k = 0; k < program_->procs.size(); ++k) procByName_.emplace(program_->procs[k].name, static_cast<int>(k));
+    scanned = {};
+    // The project's text is its compile's: this model's copy goes.
+    if (shared) std::string().swap(source_);
     lines_ = SplitLines(text);
     FindProcRanges();
     // Parameters and fields are kept lower case: their spelling is the declaration's token.
@@ -569,14 +574,15 @@ std::string TModuleModel::SourceLineText(int sourceLine) const {
     }
     // Its line in the assembled text (line 1 starts the text; includedStarts_ the others).
     const int at = sourceLine - headerLines_ - 1;
-    const size_t begin = at == 0 ? docStart_ : at - 1 < static_cast<int>(includedStarts_.size()) ? docStart_ + includedStarts_[static_cast<size_t>(at - 1)] : source_.size();
-    const size_t end = std::min(source_.find_first_of("\r\n", begin), source_.size());
-    return Trimmed(std::string_view(source_).substr(begin, end - begin));
+    const std::string& source = source_.empty() ? compiled_->source : source_;
+    const size_t begin = at == 0 ? docStart_ : at - 1 < static_cast<int>(includedStarts_.size()) ? docStart_ + includedStarts_[static_cast<size_t>(at - 1)] : source.size();
+    const size_t end = std::min(source.find_first_of("\r\n", begin), source.size());
+    return Trimmed(std::string_view(source).substr(begin, end - begin));
 }
 
 TTarget TModuleModel::ResolveExact(const std::string& name, int proc) const {
-    const auto named = byName_.find(name);
-    if (named != byName_.end()) {
+    const auto named = compiled_->byName.find(name);
+    if (named != compiled_->byName.end()) {
         const std::vector<int>& list = named->second;
         auto scope = [this](int k) { return index_->symbols[static_cast<size_t>(k)].proc; };
         if (proc >= 0) {
@@ -586,8 +592,8 @@ TTarget TModuleModel::ResolveExact(const std::string& name, int proc) const {
         for (auto k = list.begin(); k != list.end() && scope(*k) == -1; ++k)
             if (index_->symbols[static_cast<size_t>(*k)].kind != SymKind::Field) return {TTarget::TKind::Symbol, *k};
     }
-    const auto procedure = procByName_.find(name);
-    if (procedure != procByName_.end()) return {TTarget::TKind::Procedure, procedure->second};
+    const auto procedure = compiled_->procByName.find(name);
+    if (procedure != compiled_->procByName.end()) return {TTarget::TKind::Procedure, procedure->second};
     const int builtin = basic::FindBuiltin(name);
     if (builtin >= 0) return {TTarget::TKind::Builtin, builtin};
     return {};
@@ -607,8 +613,8 @@ TTarget TModuleModel::ResolveToken(size_t k) const {
             const TTarget of = ResolveToken(k - 2);
             if (of.kind == TTarget::TKind::Module) return ResolveInModule(std::string(t.text), of.index);
         }
-        const auto named = byName_.find(std::string(t.text));
-        if (named != byName_.end())
+        const auto named = compiled_->byName.find(std::string(t.text));
+        if (named != compiled_->byName.end())
             for (int s : named->second)
                 if (index_->symbols[static_cast<size_t>(s)].kind == SymKind::Field) return {TTarget::TKind::Member, s};
         return {TTarget::TKind::Member, -1};

@@ -111,6 +111,8 @@ struct TCompiledText {
     basic::Program program;
     basic::SymbolIndex index;
     std::vector<basic::Diagnostic> diags;
+    std::unordered_map<std::string, std::vector<int>> byName;  // symbols by name, module level first
+    std::unordered_map<std::string, int> procByName;
 };
 
 // The name of the module a text's first line (after blank lines) names: Attribute VB_Name
@@ -229,7 +231,7 @@ private:
     void InspectUnreachable();
     void InspectDeclares();
 
-    std::string source_;
+    std::string source_;  // the text compiled (empty once built in a project: its compile's)
     size_t docStart_ = 0;  // where the document starts in source_
     std::vector<std::string> header_;  // the lines of the declaration header
     struct TOrigin {
@@ -250,8 +252,6 @@ private:
     mutable std::unordered_map<int, std::unordered_map<uint32_t, std::pair<uint32_t, uint32_t>>> longLines_;
     std::vector<std::string> lines_;    // of the document
     std::vector<TProcRange> procs_;  // in source order
-    std::unordered_map<std::string, std::vector<int>> byName_;  // symbols by name
-    std::unordered_map<std::string, int> procByName_;
     std::vector<std::pair<int, int>> folds_;
     std::vector<TProblem> problems_;
     bool explicit_ = false;
