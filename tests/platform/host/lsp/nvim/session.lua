@@ -1,6 +1,7 @@
 -- A session through Neovim's built-in client, headless: the server started as an editor
 -- starts it, a module with an error opened, its diagnostic at the error's range, a host
--- function completed, a definition found, a variable renamed, the Run and Debug lenses, and
+-- function completed, a definition found, a variable renamed, the Run and Debug lenses (Run
+-- run through the client's own lens machinery into the editor's command), and
 -- a definition in another module of a project. Every wait is for the
 -- server's answer (bounded, so a broken server fails the test instead of hanging it).
 -- Run with MACROHOST (the program) and LSP_FILE (the module) in the environment, and
@@ -80,6 +81,19 @@ end
 check(commands["Run"] ~= nil and commands["Run"].command.command == "macrobasic.run" and commands["Run"].range.start.line == 4,
       "a Run lens on Main (line 4): " .. vim.inspect(lenses))
 check(commands["Debug"] ~= nil and commands["Debug"].command.arguments[1] == file, "a Debug lens with the file: " .. vim.inspect(lenses))
+-- The lens run by the client's own lens machinery, into the editor's command of its name.
+local ran = nil
+vim.lsp.commands["macrobasic.run"] = function(command) ran = command.arguments end
+vim.ui.select = function(items, _, on_choice)
+  for _, item in ipairs(items) do
+    if item.lens.command.title == "Run" then return on_choice(item) end
+  end
+end
+vim.lsp.codelens.refresh()
+vim.wait(10000, function() return #vim.lsp.codelens.get(buf) > 0 end, 20)
+vim.api.nvim_win_set_cursor(0, { 5, 0 })
+vim.lsp.codelens.run()
+check(ran ~= nil and ran[1] == file and ran[2] == "Main", "the Run lens ran macrobasic.run with the file and Main: " .. vim.inspect(ran))
 
 
 -- A definition in another module: Greet of examples/include.bas is in its INCLUDEd file.
