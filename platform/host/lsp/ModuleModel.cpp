@@ -533,19 +533,29 @@ TTarget TModuleModel::ResolveInModule(const std::string& name, int module) const
     if (moduleLower_.size() < 2) return {};
     TTarget target = ResolveExact(basic::ModuleOwnName(name, moduleLower_[static_cast<size_t>(module)]), -1);
     if (target.kind == TTarget::TKind::None) target = ResolveExact(name, -1);
-    // Only what that module declares (a Private one is its own: the own spelling found
-    // above is not seen from here).
+    // Only what that module declares, and of its own spellings (a Private name, or a Public
+    // one another module declares too) only the Public ones.
     int line = -1;
+    bool own = false;
     if (target.kind == TTarget::TKind::Procedure) {
         const basic::Proc& p = program_->procs[static_cast<size_t>(target.index)];
-        if (name != p.name) return {};
+        own = name != p.name;
         line = p.line;
     } else if (target.kind == TTarget::TKind::Symbol) {
         const DeclaredSymbol& s = index_->symbols[static_cast<size_t>(target.index)];
-        if (name != s.name) return {};
+        own = name != s.name;
         line = s.line;
     }
+    if (own && !PublicDeclaration(line)) return {};
     return ModuleOfLine(line) == module ? target : TTarget{};
+}
+
+bool TModuleModel::PublicDeclaration(int sourceLine) const {
+    // As the linker reads them: Private, Dim and Const alone are the module's own; Public,
+    // Global, and procedures, Declares, Types and Enums without a word are every module's.
+    const std::string text = Lower(SourceLineText(sourceLine));
+    const std::string word = text.substr(0, text.find_first_of(" \t("));
+    return word != "private" && word != "dim" && word != "const";
 }
 
 bool TModuleModel::Visible(const std::string& name) const {

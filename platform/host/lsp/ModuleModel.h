@@ -200,6 +200,8 @@ private:
     TTarget ResolveExact(const std::string& name, int proc) const;
     // A module-level name written Module.Name.
     TTarget ResolveInModule(const std::string& name, int module) const;
+    // Whether the declaration on a whole-source line is one every module sees.
+    bool PublicDeclaration(int sourceLine) const;
     // The project's module of this name (lower case), or -1.
     int ModuleNamed(std::string_view name) const;
     // The project's module a whole-source line is in (-1: the header).

@@ -190,6 +190,18 @@ TEST_F(LspProject, ChangesReachTheOtherModules) {
     EXPECT_NE(At("textDocument/definition", "App.bas", 5, 9).find(R"("result":null)"), std::string::npos);
 }
 
+// A Public name of two modules: each module's own inside it, ambiguous unqualified
+// elsewhere, and Module.Name names the one of that module.
+TEST_F(LspProject, APublicNameOfTwoModules) {
+    Write("Other.bas", "Attribute VB_Name = \"Other\"\nPublic Function Twice(ByVal x As Long) As Long\n    Twice = x + x\nEnd Function\n");
+    const std::string published = Open("App.bas", AppText);
+    EXPECT_TRUE(std::regex_search(published, std::regex(R"("line":5,"character":[0-9]+\},"end":[^}]*\}\},"severity":1,[^}]*Twice)"))) << published;
+    EXPECT_NE(At("textDocument/definition", "App.bas", 6, 16).find(Location("Tools.bas", 8, 16, 21)), std::string::npos);
+    const std::string members = At("textDocument/completion", "App.bas", 6, 14);  // after "Tools."
+    EXPECT_NE(members.find(R"("label":"Twice")"), std::string::npos) << members;
+    EXPECT_EQ(members.find(R"("label":"Count")"), std::string::npos) << members;  // Tools's Private one
+}
+
 // A module file changed on the disk (the client watches the files for the server): the
 // project is read again and its open modules' diagnostics published.
 TEST_F(LspProject, FilesChangedOnTheDisk) {
