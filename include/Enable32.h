@@ -251,6 +251,35 @@ ENA_EXPORT int32_t MS_STDCALL enaClearBreakpoints(TEnContext Context);
 // none). Answers 2 (with 0 and -1) for a line outside every procedure or before a compile.
 ENA_EXPORT int32_t MS_STDCALL enaGetLineInfo(TEnContext Context, int32_t Line, int32_t* CanStop, int32_t* Next);
 
+// The Immediate console of a paused script, beside break mode (a host looks them up when
+// present). Unlike the debugger's view these run script code, host functions and the
+// library's objects in frame Frame of the paused run (0 the innermost), on its own
+// variables; afterwards the run stands where it stood (its calls, its line, and Err after
+// an error). Text holds at most 4095 characters. Each answers 0; 1 for an unknown
+// context or a null pointer or size; 2 with the reason in Message: the script is not
+// paused in a procedure, no such frame, the text does not compile or is refused there (a
+// declaration, a definition, End, Stop, On Error, Resume, GoTo, GoSub), or its run-time
+// error (a recursion without end meets the run's own stack limit; a statement that runs
+// on for 100,000,000 instructions is stopped). Every text buffer holds a NUL-terminated
+// text afterwards, cut to Size - 1 bytes, empty when there is nothing to say.
+enum {
+    enaConsoleStatement = 0,   // statements, as the Immediate window runs them ("?" is Print)
+    enaConsoleExpression = 1,  // one expression: its value in Value
+    enaConsoleAuto = 2         // an expression unless it reads as an assignment or is none
+};
+// *HasValue is 1 when Value holds an expression's value (as a watch shows it).
+ENA_EXPORT int32_t MS_STDCALL enaDebugConsoleA(TEnContext Context, int32_t Frame, const char* Text, int32_t Mode,
+                                              char* Value, int32_t ValueSize, int32_t* HasValue, char* Message,
+                                              int32_t MessageSize);
+// Gives Place (a variable, an array element, a record field, a Collection's or Dictionary's
+// item of the frame) the value of ValueText as the script's assignment would: ValueText is
+// an expression of the frame when it compiles as one (it may call the script's functions), else the text itself
+// (a Long takes "12" and refuses "abc" with Type mismatch). Refused besides: a constant, the
+// counter of a For loop the frame is in. Value: the place's value afterwards.
+ENA_EXPORT int32_t MS_STDCALL enaDebugAssignA(TEnContext Context, int32_t Frame, const char* Place,
+                                             const char* ValueText, char* Value, int32_t ValueSize, char* Message,
+                                             int32_t MessageSize);
+
 #ifdef __cplusplus
 }
 #endif

@@ -5,8 +5,9 @@
 # drawn with (Marlett for the caption buttons, Liberation for the dialog fonts), Xvfb and
 # ImageMagick (screenshots of the Windows tests), Emacs with dap-mode (the debug adapter
 # driven by a real client), Neovim and Emacs's eglot (the language server's sessions
-# through real clients), Node.js and npm with the editor package's npm dependencies (so the
-# test command builds the .vsix without the network).
+# through real clients), xmllint (the JUnit reports of macrohost test checked against their
+# schema), Node.js and npm with the editor package's npm dependencies (so the test command
+# builds the .vsix without the network).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -15,7 +16,7 @@ have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok ins
 for pkg in cmake g++ make googletest libbenchmark-dev libedit-dev libffi-dev \
            g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix \
            wine wine32:i386 fonts-wine fonts-liberation xvfb x11-apps imagemagick \
-           emacs-nox elpa-dap-mode elpa-eglot neovim; do
+           emacs-nox elpa-dap-mode elpa-eglot neovim libxml2-utils; do
   have "$pkg" || need+=("$pkg")
 done
 # Node.js may come from elsewhere with its own npm: Debian's only where there is none.

@@ -141,6 +141,26 @@ TDebugCommand ParseDebugCommand(const std::string& text) {
         if (rest.empty()) return Invalid("print needs an expression");
         return Verb(TDebugVerb::Print, rest);
     }
+    if (verb == "do") {
+        if (rest.empty()) return Invalid("do needs a statement");
+        return Verb(TDebugVerb::Do, rest);
+    }
+    if (verb == "set") {
+        // "set PLACE = VALUE": the first "=" outside brackets and quotes ends the place.
+        size_t at = std::string::npos;
+        int depth = 0;
+        bool quoted = false;
+        for (size_t k = 0; k < rest.size() && at == std::string::npos; ++k) {
+            if (rest[k] == '"') quoted = !quoted;
+            else if (!quoted && rest[k] == '(') ++depth;
+            else if (!quoted && rest[k] == ')') --depth;
+            else if (!quoted && depth == 0 && rest[k] == '=') at = k;
+        }
+        command = Verb(TDebugVerb::Set, at == std::string::npos ? std::string() : TrimText(rest.substr(0, at)));
+        if (command.text.empty()) return Invalid("set needs NAME = VALUE");
+        command.value = TrimText(rest.substr(at + 1));
+        return command;
+    }
     if (verb == "watch") {
         command = Verb(TDebugVerb::Watch, rest);
         command.process = "AddWatch";
@@ -173,9 +193,9 @@ TDebugCommand ParseDebugCommand(const std::string& text) {
 
 const std::vector<std::string>& DebugVerbs() {
     static const std::vector<std::string> verbs = {
-        "animate", "break", "clear",  "continue", "edit",  "frame", "globals", "go",    "help",   "list",
-        "locals",  "next",  "out",    "pause",    "print", "quit",  "reset",   "stack", "step",   "unwatch",
-        "watch",   "window"};
+        "animate", "break", "clear",  "continue", "do",    "edit",  "frame",  "globals", "go",    "help",
+        "list",    "locals", "next",  "out",      "pause", "print", "quit",   "reset",   "set",   "stack",
+        "step",    "unwatch", "watch", "window"};
     return verbs;
 }
 
@@ -194,6 +214,8 @@ const char* DebugCommandsHelp() {
            "unwatch EXPR         the watch of EXPR removed (unwatch all: every watch)\n"
            "window watch         show or hide the Watch List (window breakpoint: the Breakpoint List)\n"
            "print EXPR (? EXPR)  the value of EXPR\n"
+           "do STATEMENT         run STATEMENT in that call (x = 5, Call Fill(a), For ...: Next, ? x)\n"
+           "set NAME = VALUE     give a variable, element, field or item a new value there\n"
            "stack                the calls in progress, the innermost first\n"
            "frame N              the call that locals, print and the watches read (0 the innermost)\n"
            "locals               the variables of that call\n"

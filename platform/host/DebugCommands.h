@@ -26,6 +26,8 @@ enum class TDebugVerb {
     Globals,   // the variables of the module (declared outside every procedure)
     Frame,     // the frame line chosen for locals, print and the watches
     Out,       // step over until the procedure of the paused line has returned
+    Do,        // the statement text run in the chosen frame (the Immediate console)
+    Set,       // the place text given the value `value` in the chosen frame
     Help,      // what the commands are
     Quit,      // the document closed
     Invalid,   // not understood: error says why
@@ -40,6 +42,7 @@ struct TDebugCommand {
     std::string file;       // Break, Clear: an included file ("counting.inc:3"); empty: the document
     std::string condition;  // Break: "if EXPR"
     std::string hits;       // Break: "hits COUNT" (5, = 5, >= 5, > 5, < 5, <= 5, % 5)
+    std::string value;      // Set: what the place is given
     std::string error;
 };
 

@@ -35,6 +35,8 @@ bool ShowsThePausedScript(TDebugVerb verb) {
     case TDebugVerb::Out:
     case TDebugVerb::List:
     case TDebugVerb::Help:
+    case TDebugVerb::Do:
+    case TDebugVerb::Set:
         return true;
     default:
         return false;
@@ -99,6 +101,9 @@ public:
         }
     }
     bool Typed(std::string& line) override { return terminal_.TypedLine(line); }
+    void CompleteLinesWith(std::function<TCompletion(const std::string&)> completer) override {
+        terminal_.CompleteLinesWith(std::move(completer));
+    }
     void Later(const std::string& line) override { later_.push_back(line); }
     bool Interactive() const override { return true; }
 
@@ -125,6 +130,8 @@ public:
     TDebugSession& operator=(const TDebugSession&) = delete;
 
     int Run();
+    // Tab past the verb of do, print and set: the console's completion in the chosen frame.
+    TCompletion CompleteLine(const std::string& typed) const { return views_.CompleteLine(typed, frame_); }
 
 private:
     bool Open() const { return host_.documents.FromInterface(&document_) != nullptr; }
@@ -142,6 +149,7 @@ private:
     bool ServerBreakpoint(const TDebugCommand& command);
     void List();
     void PrintState(bool afterRun = false);
+    void PrintChangedWatches();
     void PrintWhere(bool afterRun);
     std::optional<int> ErrorLineSince(size_t request) const;
     void Pumped();
@@ -264,6 +272,12 @@ void TDebugSession::Execute(const TDebugCommand& command, bool delivered) {
         return;
     case TDebugVerb::Print:
         if (!delivered) views_.Print(command.text, frame_);
+        return;
+    case TDebugVerb::Do:
+        if (!delivered && views_.Do(command.text, frame_)) PrintChangedWatches();
+        return;
+    case TDebugVerb::Set:
+        if (!delivered && views_.Set(command.text, command.value, frame_)) PrintChangedWatches();
         return;
     case TDebugVerb::Help:
         if (!delivered) out_ << DebugCommandsHelp() << std::flush;
@@ -445,6 +459,14 @@ void TDebugSession::List() {
     out_ << std::flush;
 }
 
+// The Watch List's items when a console statement changed them.
+void TDebugSession::PrintChangedWatches() {
+    const std::vector<std::string> watches = screen_.ItemsOf(WatchWindowCaption);
+    if (watches != shownWatches_) out_ << "watch: " << Joined(watches, " | ") << "\n";
+    shownWatches_ = watches;
+    out_ << std::flush;
+}
+
 void TDebugSession::PrintState(bool afterRun) {
     if (Open()) PrintWhere(afterRun);
     if (Open())
@@ -542,7 +564,10 @@ std::unique_ptr<IDebugCommandSource> TerminalCommands() { return std::make_uniqu
 int RunDebugSession(TDebugHost& host, THostDocument& document, IDebugCommandSource& source, std::ostream& out,
                     std::ostream& err) {
     TDebugSession session(host, document, source, out, err);
-    return session.Run();
+    source.CompleteLinesWith([&session](const std::string& typed) { return session.CompleteLine(typed); });
+    const int status = session.Run();
+    source.CompleteLinesWith({});
+    return status;
 }
 
 }  // namespace host

@@ -4,6 +4,7 @@
 // Watch List windows when they change, each beep, and the boxes.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/host/DocumentWorkspace.h"
 #include "platform/host/EditorActions.h"
 #include "platform/host/ProcessRouter.h"
+#include "platform/host/TerminalInput.h"
 #include "platform/host/TextEditServer.h"
 
 namespace host {
@@ -31,6 +33,8 @@ public:
     // once the run is over, before prompting again.
     virtual void Later(const std::string&) {}
     virtual bool Interactive() const { return false; }
+    // What Tab completes past the first word, where the source is a line editor.
+    virtual void CompleteLinesWith(std::function<TCompletion(const std::string& typed)>) {}
 };
 
 // The lines of a commands file, or of standard input that is no terminal.

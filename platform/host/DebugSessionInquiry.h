@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/host/ProcessRouter.h"
+#include "src/debugger/DebugConsoleWire.h"
 
 namespace host {
 
@@ -82,6 +83,11 @@ public:
     void RemoveIncludedBreakpoints(IInterface* view) const;
     // The value of an expression in a frame; nothing when it cannot be evaluated there.
     std::optional<std::string> Evaluate(const std::string& expression, int frame, IInterface* view) const;
+    // The Immediate console (DebugSessionConsole.cpp): text run in a frame (mode Statement,
+    // Expression or Auto), and a place given a value there; the server's answer.
+    debugwire::TConsoleReply Console(const std::string& text, const std::string& mode, int frame, IInterface* view) const;
+    debugwire::TConsoleReply SetValue(const std::string& place, const std::string& value, int frame,
+                                      IInterface* view) const;
 
 private:
     std::string Ask(const std::string& process, const std::string& parameters, IInterface* view) const;

@@ -94,7 +94,13 @@ void TPausedViews::Items(int frame, const std::string& parent) const {
 
 void TPausedViews::Print(const std::string& expression, int frame) const {
     const auto value = inquiry_.Evaluate(expression, frame, &document_.View());
-    if (value) out_ << *value << std::endl;
+    if (value) {
+        out_ << *value << std::endl;
+        return;
+    }
+    // What a watch may not read (a call of the script's Function, say), the console runs.
+    const debugwire::TConsoleReply ran = inquiry_.Console(expression, "Expression", frame, &document_.View());
+    if (ran.done && ran.hasValue) out_ << ran.value << std::endl;
     else out_ << expression << " cannot be evaluated here" << std::endl;
 }
 

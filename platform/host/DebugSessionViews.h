@@ -9,6 +9,7 @@
 
 #include "platform/host/DebugSessionInquiry.h"
 #include "platform/host/HostDocuments.h"
+#include "platform/host/TerminalInput.h"
 
 namespace host {
 
@@ -24,6 +25,13 @@ public:
     // "total As Long = 0"; frame ModuleFrame: the module's variables.
     void Locals(int frame) const;
     void Print(const std::string& expression, int frame) const;
+    // The Immediate console (DebugSessionConsole.cpp): a statement run in the frame, and a
+    // place given a value there ("total = 12"); false (having said why) when it did not run.
+    bool Do(const std::string& statement, int frame) const;
+    bool Set(const std::string& place, const std::string& value, int frame) const;
+    // Tab in the line typed so far: after do, print (?) or set, the names the language
+    // server's completion offers at the frame's line; nothing elsewhere.
+    TCompletion CompleteLine(const std::string& typed, int frame) const;
     // "  in counting.inc at 3: Bump = x + 1" when the innermost call stands in an included
     // file (whose include line the editor highlights).
     void IncludedLine() const;

@@ -3,11 +3,20 @@
 // (looked for without waiting, so a long run can take them between its steps), and Ctrl+C.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace host {
+
+// What Tab does to the first word of a line, typed up to the cursor as typed: the words
+// it can become (the ones it begins, in any case) and the text to add, as far as they
+// all agree. Nothing when the cursor is past the first word.
+struct TCompletion {
+    std::vector<std::string> candidates;
+    std::string added;
+};
 
 enum class TTerminalRead {
     Line,         // a line was typed
@@ -27,6 +36,10 @@ public:
     TTerminalRead ReadLine(const std::string& prompt, std::string& line);
     // A whole line typed meanwhile; never waits.
     bool TypedLine(std::string& line);
+    // What Tab does past the first word (where the line editor can): the line typed up to
+    // the cursor in, the completion out.
+    using TLineCompleter = std::function<TCompletion(const std::string& typed)>;
+    void CompleteLinesWith(TLineCompleter completer);
 
 private:
     struct TEditor;  // the system's line editor
@@ -35,13 +48,6 @@ private:
     bool ended_ = false;
 };
 
-// What Tab does to the first word of a line, typed up to the cursor as typed: the words
-// it can become (the ones it begins, in any case) and the text to add, as far as they
-// all agree. Nothing when the cursor is past the first word.
-struct TCompletion {
-    std::vector<std::string> candidates;
-    std::string added;
-};
 TCompletion CompleteFirstWord(const std::string& typed, const std::vector<std::string>& words);
 
 // The first whole line of pending (its line end, LF or CR LF, dropped) taken from it;

@@ -132,6 +132,13 @@ void Perform(DebugCommand command, const std::string& parameters) {
 
 }  // namespace
 
+bool RunAsDebugCommand(const std::function<void()>& work) {
+    if (FreePending) return false;
+    TCommandScope scope;
+    work();
+    return true;
+}
+
 void ExecuteDebugCommand(DebugCommand command, const std::string& parameters) {
     // The editor's ShutDown has arrived: nothing more is done for a closed document.
     if (FreePending) return;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -134,6 +135,12 @@ public:
     void RemoveAllBreakpoints(const std::string& file);
     // The files the document includes (directly or not), as they were opened, in order.
     std::vector<std::string> IncludedFiles() const;
+    // The Immediate console (DebugConsole.cpp): text run in a frame (0 the innermost) of
+    // the paused script (mode enaConsoleStatement, Expression or Auto), and a place given a
+    // value. Refused during a Go run, inside another engine call, and unless the script is
+    // paused at a step or a stop. What ran changes the watches, which are read again.
+    enable::TConsoleAnswer Console(int frame, const std::string& text, int32_t mode);
+    enable::TConsoleAnswer SetValue(int frame, const std::string& place, const std::string& value);
     // Where an engine line comes from: an included file (empty: the document) and its line
     // there (-1 for none).
     struct TFileLine {
@@ -186,6 +193,10 @@ extern TDebugObject* DebugObject;
 
 // The one entry point of the command handlers; never lets an error escape.
 void ExecuteDebugCommand(DebugCommand command, const std::string& parameters);
+// Runs work as a command runs (the console's processes, which run script code): a ShutDown
+// arriving from a box the script shows frees the controller only once work has returned.
+// False, nothing run, once a ShutDown has arrived.
+bool RunAsDebugCommand(const std::function<void()>& work);
 // Frees the controller (the editor's "ShutDown", the library's unloading). During a Go run
 // the controller is freed once its loop has returned.
 void FreeDebugObject();

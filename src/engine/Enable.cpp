@@ -244,6 +244,53 @@ bool TEnable::LineInfo(int32_t line, bool& canStop, int32_t& next) const {
     return known;
 }
 
+bool TEnable::HasConsole() const { return enable::HasConsole(); }
+
+enable::TConsoleAnswer TEnable::Console(int32_t frame, const std::string& text, int32_t mode) {
+    enable::TConsoleAnswer answer;
+    answer.available = HasConsole();
+    if (!HasConsole() || status_ != 0 || !contextHandle_) {
+        answer.message = HasConsole() ? "the script is not paused" : "the interpreter library has no console";
+        return answer;
+    }
+    if (text.size() > enable::ConsoleTextCapacity) {
+        answer.message = "a console line holds at most " + std::to_string(enable::ConsoleTextCapacity) + " characters";
+        return answer;
+    }
+    stateStamp_ = NextStateStamp();  // what the statement changed is read afresh
+    std::vector<char> value(enable::VarValueBufferSize, '\0'), message(enable::VarValueBufferSize, '\0');
+    int32_t hasValue = 0;
+    const std::string shortText = text.substr(0, enable::ConsoleTextCapacity);
+    answer.done = enable::DebugConsole(contextHandle_, frame, shortText.c_str(), mode, value.data(),
+                                       enable::VarValueBufferSize, &hasValue, message.data(),
+                                       enable::VarValueBufferSize) == 0;
+    value.back() = message.back() = '\0';
+    answer.hasValue = answer.done && hasValue != 0;
+    answer.value = value.data();
+    answer.message = message.data();
+    return answer;
+}
+
+enable::TConsoleAnswer TEnable::Assign(int32_t frame, const std::string& place, const std::string& valueText) {
+    enable::TConsoleAnswer answer;
+    answer.available = HasConsole();
+    if (!HasConsole() || status_ != 0 || !contextHandle_) {
+        answer.message = HasConsole() ? "the script is not paused" : "the interpreter library has no console";
+        return answer;
+    }
+    stateStamp_ = NextStateStamp();
+    std::vector<char> value(enable::VarValueBufferSize, '\0'), message(enable::VarValueBufferSize, '\0');
+    const std::string shortPlace = place.substr(0, enable::ConsoleTextCapacity);
+    const std::string shortValue = valueText.substr(0, enable::ConsoleTextCapacity);
+    answer.done = enable::DebugAssign(contextHandle_, frame, shortPlace.c_str(), shortValue.c_str(), value.data(),
+                                      enable::VarValueBufferSize, message.data(), enable::VarValueBufferSize) == 0;
+    value.back() = message.back() = '\0';
+    answer.hasValue = answer.done;
+    answer.value = value.data();
+    answer.message = message.data();
+    return answer;
+}
+
 void TEnable::GetVarValueString(const std::string& name, std::string& value) {
     if (!Readable()) return;
     try {

@@ -28,6 +28,16 @@ struct TVarItem {
     int32_t children = 0;
 };
 
+// What the Immediate console answered (TEnable::Console, TEnable::Assign): whether it ran,
+// the value of an expression (or of the place set), or why it did not run.
+struct TConsoleAnswer {
+    bool available = true;  // false: the interpreter library has no console
+    bool done = false;
+    bool hasValue = false;
+    std::string value;
+    std::string message;
+};
+
 // Why the last step or run stopped where the script stands (TEnable::StopInfo).
 enum class TStopReason { None, Step, Breakpoint, Error, Stop, Assert, Slice, End };
 struct TStopInfo {
@@ -149,6 +159,14 @@ public:
     // (-1: none); false for a line outside every procedure.
     bool LineInfo(int32_t line, bool& canStop, int32_t& next) const;
 
+    // The Immediate console (include/Enable32.h), when the library has it: text run in a
+    // frame of the paused script (mode enaConsoleStatement, enaConsoleExpression or
+    // enaConsoleAuto), and a place given a value as an assignment would. These run script
+    // code; an error in it is answered and leaves the paused run (and Status) as it was.
+    bool HasConsole() const;
+    enable::TConsoleAnswer Console(int32_t frame, const std::string& text, int32_t mode);
+    enable::TConsoleAnswer Assign(int32_t frame, const std::string& place, const std::string& value);
+
     // Feed source. Each answers the number of the text in the line map (the first text of
     // the context is 0), or -1 when nothing reached the interpreter. AddFile raises
     // EEnableError "File Not found" to the caller when the file does not exist.
@@ -224,4 +242,5 @@ namespace enable {
 inline constexpr size_t ContextNameCapacity = 27;
 inline constexpr int32_t VarValueBufferSize = 1024;
 inline constexpr size_t ShortStringCapacity = 255;
+inline constexpr size_t ConsoleTextCapacity = 4095;  // a console line (enaDebugConsoleA)
 }  // namespace enable

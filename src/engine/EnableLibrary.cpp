@@ -47,11 +47,17 @@ namespace {
     X(enaClearBreakpoints)                \
     X(enaGetLineInfo)
 
+// The Immediate console: bound together when the library has both.
+#define ENABLE_CONSOLE_ENTRY_POINTS(X) \
+    X(enaDebugConsoleA)                \
+    X(enaDebugAssignA)
+
 struct TEntryPoints {
 #define DECLARE_ENTRY(name) decltype(&::name) name = nullptr;
     ENABLE_ENTRY_POINTS(DECLARE_ENTRY)
     ENABLE_DEBUG_VIEW_ENTRY_POINTS(DECLARE_ENTRY)
     ENABLE_BREAK_MODE_ENTRY_POINTS(DECLARE_ENTRY)
+    ENABLE_CONSOLE_ENTRY_POINTS(DECLARE_ENTRY)
 #undef DECLARE_ENTRY
 };
 
@@ -88,6 +94,7 @@ void LoadEngineLibrary(const std::string& path) {
     ENABLE_ENTRY_POINTS(LOOK_UP_ENTRY)
     ENABLE_DEBUG_VIEW_ENTRY_POINTS(LOOK_UP_ENTRY)
     ENABLE_BREAK_MODE_ENTRY_POINTS(LOOK_UP_ENTRY)
+    ENABLE_CONSOLE_ENTRY_POINTS(LOOK_UP_ENTRY)
 #undef LOOK_UP_ENTRY
 }
 
@@ -105,6 +112,15 @@ bool HasBreakMode() {
     bool all = true;
 #define PRESENT(name) all = all && e.name != nullptr;
     ENABLE_BREAK_MODE_ENTRY_POINTS(PRESENT)
+#undef PRESENT
+    return all;
+}
+
+bool HasConsole() {
+    const TEntryPoints& e = Entries();
+    bool all = true;
+#define PRESENT(name) all = all && e.name != nullptr;
+    ENABLE_CONSOLE_ENTRY_POINTS(PRESENT)
 #undef PRESENT
     return all;
 }
@@ -167,6 +183,16 @@ int32_t SetBreakpoint(TEnContext context, int32_t line, const char* condition, c
 int32_t ClearBreakpoints(TEnContext context) { return CallEntry(Entries().enaClearBreakpoints, context); }
 int32_t GetLineInfo(TEnContext context, int32_t line, int32_t* canStop, int32_t* next) {
     return CallEntry(Entries().enaGetLineInfo, context, line, canStop, next);
+}
+
+int32_t DebugConsole(TEnContext context, int32_t frame, const char* text, int32_t mode, char* value, int32_t valueSize,
+                     int32_t* hasValue, char* message, int32_t messageSize) {
+    return CallEntry(Entries().enaDebugConsoleA, context, frame, text, mode, value, valueSize, hasValue, message,
+                     messageSize);
+}
+int32_t DebugAssign(TEnContext context, int32_t frame, const char* place, const char* valueText, char* value,
+                    int32_t valueSize, char* message, int32_t messageSize) {
+    return CallEntry(Entries().enaDebugAssignA, context, frame, place, valueText, value, valueSize, message, messageSize);
 }
 
 }  // namespace enable

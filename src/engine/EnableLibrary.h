@@ -50,4 +50,11 @@ int32_t SetBreakpoint(TEnContext context, int32_t line, const char* condition, c
 int32_t ClearBreakpoints(TEnContext context);
 int32_t GetLineInfo(TEnContext context, int32_t line, int32_t* canStop, int32_t* next);
 
+// The Immediate console (include/Enable32.h): both entry points are there.
+bool HasConsole();
+int32_t DebugConsole(TEnContext context, int32_t frame, const char* text, int32_t mode, char* value, int32_t valueSize,
+                     int32_t* hasValue, char* message, int32_t messageSize);
+int32_t DebugAssign(TEnContext context, int32_t frame, const char* place, const char* valueText, char* value,
+                    int32_t valueSize, char* message, int32_t messageSize);
+
 }  // namespace enable

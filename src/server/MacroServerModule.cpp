@@ -1,5 +1,6 @@
 #include "src/server/MacroServerModule.h"
 
+#include "src/debugger/DebugConsole.h"
 #include "src/debugger/DebugInquiry.h"
 #include "src/debugger/DebugObject.h"
 #include "src/runtime/RunMacro.h"
@@ -56,6 +57,13 @@ TMacroServerModule::TMacroServerModule(IClient* client) : TServerModule(client, 
     });
     launcher.RegisterReplyCommand("DebugBreakpoint", [](IInterface*, char* buffer, int32_t capacity) {
         DebugBreakpoint(buffer, capacity);
+    });
+    // The Immediate console: runs script code in the paused frame (DebugConsole.h).
+    launcher.RegisterReplyCommand("DebugConsole", [](IInterface*, char* buffer, int32_t capacity) {
+        DebugConsole(buffer, capacity);
+    });
+    launcher.RegisterReplyCommand("DebugSetValue", [](IInterface*, char* buffer, int32_t capacity) {
+        DebugSetValue(buffer, capacity);
     });
 
     if (TestProcessRegistration) TestProcessRegistration(launcher);

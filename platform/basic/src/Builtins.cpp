@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Objects.h"
+#include "TestObjects.h"
 #include "lib/Lib.h"
 #include "platform/os/AsciiText.h"
 #include "platform/os/OsMessageBox.h"
@@ -435,7 +436,9 @@ Err MsgBox(BuiltinEnv& env, Args a, int argc, Value& out) {
         if (Err e = ToLong(a[1], buttons); e != Err::None) return e;
     if (Given(a, argc, 2))
         if (Err e = Text(a[2], title); e != Err::None) return e;
-    int r = os::ShowSystemMessageBox(env.ownerWindow, text, title, static_cast<uint32_t>(buttons));
+    int r = 0;
+    if (!env.tests || !env.tests->MsgBox(text, buttons, title, r))
+        r = os::ShowSystemMessageBox(env.ownerWindow, text, title, static_cast<uint32_t>(buttons));
     out = Value::Int(r);
     return Err::None;
 }

@@ -14,6 +14,9 @@ namespace basic {
 struct LibState;  // lib/Lib.h
 class ObjectHeap;  // Objects.h
 
+struct Program;     // Program.h
+class TestState;    // TestObjects.h
+
 // What a built-in may need from its surroundings.
 struct BuiltinEnv {
     void* ownerWindow = nullptr;
@@ -35,6 +38,10 @@ struct BuiltinEnv {
     std::string raiseSource;
     // The script's open files (Open ... As #n).
     FileTable files;
+    // The program the machine runs, and its test library's state once a test object was
+    // made (TestObjects.h): its fakes answer for the user, the clock and the host.
+    const Program* program = nullptr;
+    std::shared_ptr<TestState> tests;
 };
 
 using BuiltinFn = Err (*)(BuiltinEnv& env, Value* args, int argc, Value& out);

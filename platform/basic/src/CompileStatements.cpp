@@ -31,6 +31,7 @@ void Compiler::Statement() {
         return;
     }
     if (Cur().kind != Tok::Name) Unexpected();
+    if (console_) ConsoleRefuse();
     // Words that start a statement only where no variable or procedure has their name.
     const std::string& w = Cur().text;
     auto free = [&] { return !FindVar(w) && !procIndex_.count(w); };

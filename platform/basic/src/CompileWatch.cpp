@@ -25,17 +25,31 @@ void Compiler::KeepScope() {
 }
 
 bool Compiler::WatchExpression(const Program& names, int proc) {
+    watch_ = true;
+    exprDepth_ = kMaxExprDepth - kMaxWatchDepth;
+    Proc frame;
+    if (!EnterScope(names, proc, frame)) return false;
+    bool ok = false;
+    try {
+        Expression();
+        while (Cur().kind == Tok::Newline) Advance();
+        ok = Cur().kind == Tok::End;
+    } catch (const SyntaxError&) {
+    }
+    proc_ = nullptr;
+    procNo_ = -1;
+    return ok && diags_.empty();
+}
+
+bool Compiler::EnterScope(const Program& names, int proc, Proc& frame) {
     const Scopes* kept = names.scopes.get();
     if (!kept) return false;
-    watch_ = true;
     explicit_ = true;  // an unknown name is no new variable
-    exprDepth_ = kMaxExprDepth - kMaxWatchDepth;
     compareText_ = names.compareText;
     base_ = names.optionBase;
     globals_ = kept->module;
     for (size_t k = 0; k < names.procs.size(); ++k) procIndex_[names.procs[k].name] = static_cast<int>(k);
     // The procedure's own names, and what its name means inside it (a Function's result).
-    Proc frame;
     if (proc >= 0) {
         if (static_cast<size_t>(proc) >= names.procs.size() || static_cast<size_t>(proc) >= kept->procs.size()) return false;
         const Proc& P = names.procs[static_cast<size_t>(proc)];
@@ -62,16 +76,7 @@ bool Compiler::WatchExpression(const Program& names, int proc) {
                     procIndex_[names.procs[k].name.substr(0, names.procs[k].name.size() - tail.size())] = static_cast<int>(k);
         }
     }
-    bool ok = false;
-    try {
-        Expression();
-        while (Cur().kind == Tok::Newline) Advance();
-        ok = Cur().kind == Tok::End;
-    } catch (const SyntaxError&) {
-    }
-    proc_ = nullptr;
-    procNo_ = -1;
-    return ok && diags_.empty();
+    return true;
 }
 
 }  // namespace compiler

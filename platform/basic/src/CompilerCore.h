@@ -153,6 +153,11 @@ class Compiler : private TokenCursor {
     // `proc` of the compiled program `names` (-1: module level), emitted into this
     // compiler's program. False when it does not compile.
     bool WatchExpression(const Program& names, int proc);
+    // Console mode (CompileConsole.cpp): the text as statements (or one expression) in the
+    // scope of procedure `proc` of this compiler's own program, emitted after its code and
+    // ended by Op::ConsoleEnd; temporaries from slot tempBase on, their initial values in
+    // temps. False when it does not compile or is refused in the console.
+    bool ConsoleText(int proc, int tempBase, bool expression, std::vector<Value>& temps, int& maxStack);
     // Keeps every declaration in index as it is compiled (null: none kept).
     void KeepIndex(SymbolIndex* index) { index_ = index; }
 
@@ -170,6 +175,12 @@ class Compiler : private TokenCursor {
 
     bool explicit_ = false;
     bool watch_ = false;  // compiling a watch expression: no calls of script procedures
+    bool console_ = false;  // compiling a console statement: no declarations, no End
+    // The names of procedure `proc` of `names` (and module level) as this compiler's scope,
+    // its frame standing in for the procedure (CompileWatch.cpp). False: nothing kept.
+    bool EnterScope(const Program& names, int proc, Proc& frame);
+    // A statement the console refuses, reported (CompileConsole.cpp).
+    void ConsoleRefuse();
     std::shared_ptr<Scopes> scopes_ = std::make_shared<Scopes>();
     int base_ = 0;
     bool seenCode_ = false;

@@ -52,6 +52,27 @@ class Context : public VmHost {
     bool VarAt(int frame, const std::string& parent, int64_t index, VarItem& out) const;
     bool FrameValueText(int frame, const std::string& text, std::string& out) const;
 
+    // The Immediate console (ContextConsole.cpp), in a frame of the paused script (-1:
+    // module level, its names only, run in the innermost call): text
+    // run as statements (Statement; "?" prints), as one expression whose value is answered
+    // (Expression), or as either (Auto: an expression unless it reads as an assignment or
+    // compiles only as a statement). 0 with hasValue and value for an expression; 2 with
+    // the reason in message: not paused, no such frame, it does not compile or is
+    // refused, or its run-time error (the paused run stands as it stood).
+    enum class ConsoleMode { Statement = 0, Expression = 1, Auto = 2 };
+    struct ConsoleAnswer {
+        bool compiled = false;  // it compiled (a failure after it is its run-time error)
+        bool hasValue = false;
+        std::string value;
+        std::string message;
+    };
+    int32_t Console(int frame, const std::string& text, ConsoleMode mode, ConsoleAnswer& answer);
+    // A variable, element, field or item of the frame given a new value as the script's
+    // assignment would give it: valueText is an expression when it reads as one, else
+    // the text itself. Refused: what is no place, a constant, the counter of a For loop
+    // that runs in the frame. The answer's value is the place's value afterwards.
+    int32_t ConsoleAssign(int frame, const std::string& place, const std::string& valueText, ConsoleAnswer& answer);
+
     // Lines reported to the host: 1 is the first line of the last text appended.
     int ReportedLine(int wholeLine) const { return wholeLine - lastTextStart_ + 1; }
 
@@ -94,6 +115,12 @@ class Context : public VmHost {
     [[gnu::noinline]] int32_t FirstStep(int32_t* line);
     [[gnu::noinline]] int32_t StepEnded(RunStatus r, int32_t* line);
     int32_t CallFunctionNow(const std::string& name, int32_t* result);
+    int32_t ConsoleNow(int frame, const std::string& text, ConsoleMode mode, ConsoleAnswer& answer);
+    int32_t ConsoleAssignNow(int frame, const std::string& place, const std::string& valueText, ConsoleAnswer& answer);
+    // The paused frame's procedure and line, or false with the reason in message.
+    bool ConsoleFrame(int frame, int& proc, std::string& message) const;
+    // Whether the variable (scope, slot) counts a For loop that frame's procedure is in.
+    bool ActiveForCounter(int frame, int32_t scope, int32_t slot) const;
     void Notify(int32_t code);
 };
 

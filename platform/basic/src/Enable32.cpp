@@ -302,4 +302,37 @@ int32_t MS_STDCALL enaGetLineInfo(TEnContext Context, int32_t Line, int32_t* Can
     });
 }
 
+int32_t MS_STDCALL enaDebugConsoleA(TEnContext Context, int32_t Frame, const char* Text, int32_t Mode, char* Value,
+                                    int32_t ValueSize, int32_t* HasValue, char* Message, int32_t MessageSize) {
+    CopyText("", Value, ValueSize);
+    CopyText("", Message, MessageSize);
+    if (HasValue) *HasValue = 0;
+    return With(Context, [&](basic::Context& c) -> int32_t {
+        if (!Text || !Value || ValueSize <= 0 || !HasValue || !Message || MessageSize <= 0) return kBadContext;
+        if (Mode < enaConsoleStatement || Mode > enaConsoleAuto) return kBadContext;
+        basic::Context::ConsoleAnswer answer;
+        const int32_t r = c.Console(Frame, std::string(Text, strnlen(Text, 4095)),
+                                    static_cast<basic::Context::ConsoleMode>(Mode), answer);
+        CopyText(answer.value, Value, ValueSize);
+        CopyText(answer.message, Message, MessageSize);
+        *HasValue = answer.hasValue ? 1 : 0;
+        return r;
+    });
+}
+
+int32_t MS_STDCALL enaDebugAssignA(TEnContext Context, int32_t Frame, const char* Place, const char* ValueText,
+                                   char* Value, int32_t ValueSize, char* Message, int32_t MessageSize) {
+    CopyText("", Value, ValueSize);
+    CopyText("", Message, MessageSize);
+    return With(Context, [&](basic::Context& c) -> int32_t {
+        if (!Place || !ValueText || !Value || ValueSize <= 0 || !Message || MessageSize <= 0) return kBadContext;
+        basic::Context::ConsoleAnswer answer;
+        const int32_t r = c.ConsoleAssign(Frame, std::string(Place, strnlen(Place, 4095)),
+                                          std::string(ValueText, strnlen(ValueText, 4095)), answer);
+        CopyText(answer.value, Value, ValueSize);
+        CopyText(answer.message, Message, MessageSize);
+        return r;
+    });
+}
+
 }  // extern "C"

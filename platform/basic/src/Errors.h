@@ -66,6 +66,7 @@ namespace basic {
     X(StepBudget, 0, "Instruction budget exhausted")                                       \
     X(Stopped, 0, "Execution stopped")                                                     \
     X(Interrupted, 18, "Execution interrupted")  /* Ctrl+Break; On Error cannot trap it */   \
+    X(EndInConsole, 0, "End cannot run from the console: the paused run stays as it was") \
     /* compile errors */                                                                   \
     X(Expected, 0, "Expected: %s")                                                         \
     X(ExpectedExpression, 0, "Expected: expression")                                       \

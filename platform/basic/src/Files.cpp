@@ -8,7 +8,8 @@
 namespace basic {
 
 std::string& FileSandbox() {
-    static std::string root;
+    // One a thread: a host running scripts on several threads keeps each in its own folder.
+    static thread_local std::string root;
     return root;
 }
 

@@ -50,8 +50,8 @@ class FileTable {
     std::unique_ptr<OpenFile> files_[kMaxNumber + 1];
 };
 
-// Where a script may open files: when set (the fuzzer), only relative paths without ".."
-// and only below this folder.
+// Where a script may open files: when set (the fuzzer, the test runner), only relative
+// paths without ".." and only below this folder. Each thread has its own.
 std::string& FileSandbox();
 // The path to use for a path a script names; false when the sandbox forbids it.
 bool ScriptPath(const std::string& path, std::string& out);

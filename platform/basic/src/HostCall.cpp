@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Enable32.h"
+#include "TestObjects.h"
 #include "Vm.h"
 #include "lib/Lib.h"
 
@@ -104,6 +105,12 @@ int32_t CallHostFunction(void* address, const uintptr_t* a, int argc) {
 Err Vm::CallApp(int procNo, int argc) {
     const Proc& P = prog_.procs[procNo];
     if (P.foreign) return CallForeign(procNo, argc);
+    if (env_.tests) {  // a test's fakes see every call, and answer those they replace
+        bool faked = false;
+        int32_t answered = 0;
+        if (Err e = env_.tests->HostCall(P, &stack_[sp_ - argc], argc, faked, answered); e != Err::None) return e;
+        if (faked) return AppReturn(P, argc, answered);
+    }
     void*& address = appAddr_[procNo];
     if (!address) address = host_.ResolveApp(P.spelling);
     if (!address) return Err::NoAppAddress;
@@ -150,6 +157,10 @@ Err Vm::CallApp(int procNo, int argc) {
                           : WordValue(cells[k], prm.type == VT::Empty ? target.t : prm.type);
         if (Err e = Assign(target, std::move(back)); e != Err::None) return e;
     }
+    return AppReturn(P, argc, result);
+}
+
+Err Vm::AppReturn(const Proc& P, int argc, int32_t result) {
     if (P.isFunction && !Fits(result, P.retType)) return Err::Overflow;
     for (int k = 0; k < argc; ++k) stack_[--sp_] = Value();
     Value& r = stack_[sp_++];

@@ -337,11 +337,36 @@ int PositionIn(const MemberParams (&table)[N], const std::string& member, const 
 
 }  // namespace
 
+const std::vector<std::string>* TestObjectParams(const std::string& member) {
+    static const std::vector<std::pair<std::string, std::vector<std::string>>> members = {
+        // Assert
+        {"areequal", {"expected", "actual", "message"}}, {"arenotequal", {"expected", "actual", "message"}},
+        {"sequenceequals", {"expected", "actual", "message"}}, {"istrue", {"condition", "message"}},
+        {"isfalse", {"condition", "message"}}, {"isnothing", {"value", "message"}},
+        {"isnotnothing", {"value", "message"}}, {"fail", {"message"}}, {"inconclusive", {"message"}},
+        // Fakes
+        {"msgbox", {}}, {"inputbox", {}}, {"now", {}}, {"date", {}}, {"timer", {}}, {"rnd", {}}, {"host", {"name"}},
+        // a fake
+        {"returns", {"value", "invocation"}}, {"verify", {"times", "message"}}, {"count", {}},
+        {"argument", {"index", "call"}}, {"text", {"call"}}};
+    for (const auto& [name, params] : members)
+        if (name == member) return &params;
+    return nullptr;
+}
+
 bool KnownParam(const std::string& member, const std::string& param) {
+    if (const std::vector<std::string>* test = TestObjectParams(member))
+        if (std::find(test->begin(), test->end(), param) != test->end()) return true;
     return PositionIn(kCollectionParams, member, param) >= 0 || PositionIn(kDictionaryParams, member, param) >= 0;
 }
 
 int ParamPosition(const Value& self, const std::string& member, const std::string& param) {
+    if (const Value& d = Deref(self); d.t == VT::Object && dynamic_cast<const HostObj*>(d.o)) {
+        const std::vector<std::string>* params = TestObjectParams(member);
+        if (!params) return -1;
+        const auto at = std::find(params->begin(), params->end(), param);
+        return at == params->end() ? -1 : static_cast<int>(at - params->begin());
+    }
     if (AsDictionary(self)) return PositionIn(kDictionaryParams, member, param);
     return PositionIn(kCollectionParams, member, param);
 }
@@ -350,6 +375,10 @@ Err CallMember(const Value& self, const std::string& member, Value* args, int ar
     const Value& d = Deref(self);
     if (d.t != VT::Object) return Err::ObjectRequired;
     if (!d.o) return Err::WithNotSet;
+    if (auto* h = dynamic_cast<HostObj*>(d.o)) {
+        out = Value();
+        return h->CallHost(member, args, argc, let, out);
+    }
     if (DictionaryObj* dict = AsDictionary(d)) {
         out = Value();
         return dict->Call(member, args, argc, let, out);
@@ -398,6 +427,16 @@ int64_t EntryCount(const Value& self) {
     if (DictionaryObj* d = AsDictionary(self)) return static_cast<int64_t>(d->entries.size());
     if (CollectionObj* c = AsCollection(self)) return static_cast<int64_t>(c->items.size());
     return -1;
+}
+
+bool ReplaceCollectionItem(const Value& self, const Value& which, const Value& item, Err& e) {
+    CollectionObj* c = AsCollection(self);
+    if (!c) return false;
+    size_t at = 0;
+    e = c->Find(which, at);
+    if (e == Err::None) e = Assign(c->items[at].item, item);
+    if (e == Err::None) c->items[at].item.fixed = false;
+    return true;
 }
 
 bool EntryAt(const Value& self, size_t k, Value& key, Value& item) {

@@ -32,6 +32,20 @@ class ObjectHeap {
     size_t live_ = 0;
 };
 
+// An object whose members are C++ calls of its own (the test library's Assert, Fakes and
+// fakes, TestObjects.h). It holds no objects of the machine, so the heap never empties it.
+struct HostObj : Obj {
+    void TakeContents(std::vector<Value>&) override {}
+    // As CallMember: the member (lower case), its arguments (Missing where left out, named
+    // ones placed by TestObjectParams), the answer; let: assigns args[argc - 1] to it.
+    virtual Err CallHost(const std::string& member, Value* args, int argc, bool let, Value& out) = 0;
+};
+// The members of the test library's objects (Assert, Fakes and the fake of a function),
+// each with its parameters in order, so that their named arguments (Verify Times:=1)
+// compile in every program, as those of the Collection do. Null for a member that is none
+// of theirs.
+const std::vector<std::string>* TestObjectParams(const std::string& member);
+
 // The class a name in `New` or `As` means ("collection", "dictionary"), or -1.
 int ObjClassOf(const std::string& lowerName);
 // The class CreateObject makes for a program identifier ("Scripting.Dictionary"), or -1.
@@ -56,6 +70,10 @@ int64_t EntryCount(const Value& self);
 bool EntryAt(const Value& self, size_t k, Value& key, Value& item);
 // The object's own text for watches and TypeName: "Collection", "Nothing".
 std::string ObjectTypeName(const Value& v);
+// A debugger setting a collection's item, which the language itself cannot assign: the
+// item at `which` (a position from 1, or a key) replaced, its key kept. False when self
+// is no Collection; e the error of an index that is not there.
+bool ReplaceCollectionItem(const Value& self, const Value& which, const Value& item, Err& e);
 
 
 }  // namespace basic

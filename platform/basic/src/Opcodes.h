@@ -112,6 +112,7 @@ namespace basic {
     X(Is, 0, (-1), Work, Cold, -1, -1)                   /* a Is b: the same object */                                                \
     X(AssertStop, 1, (0), Work, Cold, -1, -1)            /* end: false Debug.Assert / Stop: a step stops here */                      \
     X(Break, 0, (0), Tidy, Cold, -1, -1)                 /* in the machine's code only: a breakpoint over a statement's first word */ \
+    X(ConsoleEnd, 0, (0), Tidy, Cold, -1, -1)            /* in the machine's code only: a console statement has run */                \
     X(Halt, 0, (0), Work, Cold, -1, -1)
 
 // Fused instructions, never emitted by the compiler: the machine's quickening pass writes

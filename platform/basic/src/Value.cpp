@@ -1,6 +1,7 @@
 #include "Value.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bitset>
 #include <cctype>
 #include <cmath>
@@ -44,18 +45,20 @@ Limits& GetLimits() {
 }
 
 namespace {
-int64_t gLiveElements = 0;
+// Counted over every machine of the process, which may run on several threads (a test
+// runner's workers).
+std::atomic<int64_t> gLiveElements{0};
 }
 
-ArrObj::~ArrObj() { gLiveElements -= static_cast<int64_t>(Size()); }
+ArrObj::~ArrObj() { gLiveElements.fetch_sub(static_cast<int64_t>(Size()), std::memory_order_relaxed); }
 
 void ArrObj::Allocate(size_t n) {
     int64_t grow = static_cast<int64_t>(n) - static_cast<int64_t>(Size());
-    if (grow > 0 && gLiveElements + grow > GetLimits().maxArrayElements) throw std::bad_alloc();
+    if (grow > 0 && gLiveElements.load(std::memory_order_relaxed) + grow > GetLimits().maxArrayElements) throw std::bad_alloc();
     width = UnboxedWidth(elem);
     if (width) raw.resize(n * static_cast<size_t>(width));
     else data.resize(n);
-    gLiveElements += grow;
+    gLiveElements.fetch_add(grow, std::memory_order_relaxed);
 }
 
 namespace {

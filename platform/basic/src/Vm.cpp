@@ -1,3 +1,4 @@
+#include "TestObjects.h"
 #include "Vm.h"
 
 #include "Quicken.h"
@@ -528,8 +529,12 @@ inline size_t FrameEnd(const Proc& P, int base) { return static_cast<size_t>(bas
 
 }  // namespace
 
-Vm::Vm(const Program& prog, VmHost& host, void* ownerWindow) : prog_(prog), host_(host), code_(Quicken(prog)) {
+Vm::Vm(const Program& prog, VmHost& host, void* ownerWindow) : Vm(prog, Quicken(prog), host, ownerWindow) {}
+
+Vm::Vm(const Program& prog, std::vector<int32_t> quickened, VmHost& host, void* ownerWindow)
+    : prog_(prog), host_(host), code_(std::move(quickened)) {
     env_.ownerWindow = ownerWindow;
+    env_.program = &prog;
     env_.objects = &objects_;
     env_.compareText = prog.compareText;
     env_.optionBase = prog.optionBase;
@@ -570,6 +575,23 @@ void Vm::Reset() {
     lastResult_ = Value();
     assertPc_ = -1;
     objects_.Sweep();  // objects of the last run that held each other
+}
+
+TestState& Vm::Tests() { return TestsOf(env_); }
+Obj* Vm::NewTestObject(const std::string& progId) { return basic::NewTestObject(env_, progId); }
+
+void Vm::AbandonCalls() {
+    FlushPrint();
+    frames_.clear();
+    gosubs_.clear();
+    for (int k = 0; k < sp_; ++k) stack_[k] = Value();
+    sp_ = 0;
+    curFile_ = nullptr;
+    error_ = RunError();
+    lastResult_ = Value();
+    assertPc_ = -1;
+    skipBreakAt_ = -1;
+    slicedAt_ = false;
 }
 
 Err Vm::Enter(int proc) {
@@ -861,6 +883,7 @@ bool Vm::TrapError(Err e, int at, const std::string& detail) {
     int k = static_cast<int>(frames_.size()) - 1;
     while (k >= 0 && (frames_[k].onError == 0 || frames_[k].inHandler)) --k;
     if (k < 0) return false;
+    if (k < consoleFloor_) return false;  // a console statement's error never reaches the script's handlers
     int failPc = at;
     while (static_cast<int>(frames_.size()) - 1 > k) {  // the error counts as the caller's call
         Frame f = frames_.back();
@@ -2210,6 +2233,7 @@ resume:  // after an error was trapped by On Error
                 }
                 case Op::End: case Op::Halt: {
                 end_program:
+                    if (consoleFloor_ > 0) FAIL(Err::EndInConsole);  // End or Stop called from the console
                     frames_.clear();
                     gosubs_.clear();
                     curFile_ = nullptr;
@@ -2426,6 +2450,10 @@ resume:  // after an error was trapped by On Error
                     op = static_cast<Op>(patch->op);
                     goto dispatch;
                 }
+                case Op::ConsoleEnd:  // a console statement has run (VmConsole.cpp): back to the debugger
+                    pc_ = static_cast<int>(o - 1 - code);
+                    sp_ = static_cast<int>(top - st);
+                    return RunStatus::Paused;
                 case Op::NewObject: {
                     Obj* made = objects_.Make(static_cast<ObjClass>(o[0]));
                     if (!made) FAIL(Err::InvalidCall);

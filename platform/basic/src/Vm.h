@@ -14,6 +14,8 @@
 namespace basic {
 
 struct WatchCode;  // Watch.h
+class TestState;  // TestObjects.h
+struct ConsoleCode;  // Console.h
 
 // Where the element at the n indices idx stands in the array held by cell (its offset in
 // the data), with the errors of the machine's element instructions.
@@ -61,9 +63,23 @@ struct RunError {
 class Vm {
    public:
     Vm(const Program& prog, VmHost& host, void* ownerWindow);
+    // The same over the program's code quickened already (Quicken(prog)): a host that starts
+    // many machines on one program quickens it once.
+    Vm(const Program& prog, std::vector<int32_t> quickened, VmHost& host, void* ownerWindow);
 
     // Fresh module variables and no running procedure.
     void Reset();
+    // Ends the calls in progress (after an error, a pause or End) and keeps the module's
+    // variables, so that the host can call another procedure of the same run (a test's
+    // cleanup after the test failed).
+    void AbandonCalls();
+    // The state of the machine's test library (TestObjects.h), made on first use, and a new
+    // Assert or Fakes object working on it ("MacroTest.Assert", "MacroTest.Fakes").
+    TestState& Tests();
+    Obj* NewTestObject(const std::string& progId);
+    // The instruction that ended the last run that finished: the return from the entered
+    // procedure, or an End statement.
+    int EndPc() const { return endPc_; }
     // Enters a procedure without arguments (Main); the next Run executes it. Err::None, or
     // why it cannot start (its parameters' initial values do not fit them: nothing entered).
     Err Enter(int proc);
@@ -121,6 +137,17 @@ class Vm {
     // Evaluates a compiled watch expression over the cells of a frame (-1: module level)
     // without changing anything of the machine (VmWatch.cpp); a run-time error is answered.
     Err RunWatch(const WatchCode& watch, int frame, Value& out) const;
+
+    // The Immediate console (VmConsole.cpp): a statement compiled after the program's code
+    // runs in a frame of the paused run, on its cells; afterwards the run stands as it
+    // stood (its calls, pc, stack and, after an error, Err). Where the statement's
+    // temporaries start in that frame (above every cell in use), and the instruction the
+    // frame stands at (a caller's: where its call returns); -1 for a frame not there.
+    int ConsoleSlotBase(int frame) const;
+    int FramePc(int frame) const;
+    // Runs the console code; Err::None with an expression's value in result, else the
+    // error, its text in message.
+    Err RunConsole(const ConsoleCode& console, int frame, int64_t budget, Value& result, std::string& message);
 
    private:
     static constexpr int kMaxCallDepth = 20000;
@@ -256,6 +283,9 @@ class Vm {
     RunError error_;
     Value lastResult_;
     std::string printLine_;
+    // While a console statement runs: the index of its frame plus one. No handler below it
+    // takes its errors, and End refuses to end the paused run (0: no console statement).
+    int consoleFloor_ = 0;
 
     // Room for `cells` values in the operand stack (within its limit); false beyond it.
     bool GrowStack(size_t cells);
@@ -273,6 +303,8 @@ class Vm {
     void OpenFrame(int procNo, int base, int argc, int returnPc);
     void OpenPlainFrame(const CallInfo& ci, int procNo, Value* b, int base, int returnPc);
     Err CallApp(int proc, int argc);
+    // A host function's answer in place of its arguments on the stack.
+    Err AppReturn(const Proc& P, int argc, int32_t result);
     Err CallForeign(int proc, int argc);
     // The element of the array in arrCell at the n indices on top of the stack: its array
     // and its position there.

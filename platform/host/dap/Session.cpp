@@ -14,11 +14,13 @@
 #include "platform/host/OutputDescriptors.h"
 #include "platform/host/ParameterText.h"
 #include "platform/host/dap/Breakpoints.h"
+#include "platform/host/dap/DapConsole.h"
 #include "platform/host/dap/Handles.h"
 #include "platform/host/dap/Json.h"
 #include "platform/host/dap/ModuleDebugger.h"
 #include "platform/host/dap/ScriptOutline.h"
 #include "platform/host/dap/Variables.h"
+#include "platform/host/test/TestDebugProgram.h"
 
 namespace host::dap {
 namespace {
@@ -82,6 +84,13 @@ private:
     void ExceptionInfo(const TJson& request, const TJson& arguments);
     void Terminate(const TJson& request, const TJson& arguments);
     void Disconnect(const TJson& request, const TJson& arguments);
+    // The Immediate console (its block at the end): a repl line, values set, completions.
+    // False (nothing answered) when the interpreter library has no console.
+    bool Repl(const TJson& request, const TJson& arguments);
+    void SetVariable(const TJson& request, const TJson& arguments);
+    void SetExpression(const TJson& request, const TJson& arguments);
+    void Completions(const TJson& request, const TJson& arguments);
+    void SetValue(const TJson& request, const std::string& place, const std::string& value, int frame);
 
     // The run
     bool Resume(const TJson& request, const TJson& body = TJson());
@@ -133,6 +142,8 @@ private:
     std::string program_;
     // The program's text as read at launch: the client does not edit it during the session.
     std::optional<TScriptOutline> outline_;
+    // launch with "test": the test run alone, after the test module's own lines.
+    std::unique_ptr<test::TTestDebugProgram> test_;
 
     TRunState state_ = TRunState::NotStarted;
     bool inRun_ = false;  // a process that pumps is out
@@ -150,6 +161,9 @@ private:
     int nextBreakpointId_ = 1;
     THandles<TContainer> containers_;
     std::unique_ptr<TBoxAnswerer> answerer_;
+    std::unique_ptr<TConsoleCompleter> completer_;  // made at the first completions request
+    bool invalidatedEvent_ = false;  // the client refreshes its views at an invalidated event
+    bool columnsStartAt1_ = true;
 };
 
 const std::map<std::string, TDapSession::THandler>& TDapSession::Handlers() {
@@ -172,6 +186,9 @@ const std::map<std::string, TDapSession::THandler>& TDapSession::Handlers() {
         {"exceptionInfo", &TDapSession::ExceptionInfo},
         {"terminate", &TDapSession::Terminate},
         {"disconnect", &TDapSession::Disconnect},
+        {"setVariable", &TDapSession::SetVariable},
+        {"setExpression", &TDapSession::SetExpression},
+        {"completions", &TDapSession::Completions},
     };
     return handlers;
 }
@@ -349,12 +366,17 @@ void TDapSession::Initialize(const TJson& request, const TJson& arguments) {
     if (initialized_) return Fail(request, "initialize was already done");
     initialized_ = true;
     linesStartAt1_ = arguments.BoolOr("linesStartAt1", true);
+    invalidatedEvent_ = arguments.BoolOr("supportsInvalidatedEvent", false);
+    columnsStartAt1_ = arguments.BoolOr("columnsStartAt1", true);
     TJson capabilities = TJson::Object();
     for (const char* capability :
          {"supportsConfigurationDoneRequest", "supportsEvaluateForHovers", "supportsConditionalBreakpoints",
           "supportsHitConditionalBreakpoints", "supportsLogPoints", "supportsTerminateRequest",
           "supportsExceptionInfoRequest", "supportsLoadedSourcesRequest"})
         capabilities.Set(capability, true);
+    for (const char* capability : {"supportsSetVariable", "supportsSetExpression", "supportsCompletionsRequest"})
+        capabilities.Set(capability, true);
+    capabilities.Set("completionTriggerCharacters", TJson::Array().Push("."));
     Respond(request, std::move(capabilities));
 }
 
@@ -369,6 +391,15 @@ void TDapSession::Launch(const TJson& request, const TJson& arguments) {
     if (!module_.Open(program, why))
         return Fail(request, "cannot open " + program + (why.empty() ? std::string() : ": " + why));
     THostDocument& document = *module_.Document();
+    if (const std::string test = arguments.StringOr("test"); !test.empty()) {
+        test_ = std::make_unique<test::TTestDebugProgram>();
+        if (!test::BuildTestDebugProgram(program, test, *test_, why)) {
+            module_.Close();
+            return Fail(request, why);
+        }
+        document.Text().InsertLines(document.Text().LineCount(), test_->lines);
+        document.Text().ClearDirty();
+    }
     std::vector<std::string> lines;
     for (int line = 0; line < document.Text().LineCount(); ++line) lines.push_back(document.Text().Line(line));
     outline_.emplace(lines);
@@ -716,6 +747,7 @@ void TDapSession::Variables(const TJson& request, const TJson& arguments) {
 void TDapSession::Evaluate(const TJson& request, const TJson& arguments) {
     const std::string expression = TrimText(arguments.StringOr("expression"));
     if (!Stopped(request)) return;
+    if (arguments.StringOr("context") == "repl" && !errorStop_ && Repl(request, arguments)) return;
     // At an error, only a module that keeps the error's frames can answer.
     if (errorStop_ && !lastStop_.breakMode) return Fail(request, "the script is not stopped");
     if (expression.empty()) return Fail(request, "an empty expression");
@@ -938,6 +970,119 @@ void TDapSession::End(int exitCode) {
     // The program's end, then the session's: a client may stop reading at terminated.
     Event("exited", TJson::Object().Set("exitCode", exitCode));
     Event("terminated");
+}
+
+// ---- The Immediate console -----------------------------------------------------------
+
+// evaluate in the repl: the line run in the frame as the console runs it; what it prints
+// comes first as output events, an expression's value is the result.
+bool TDapSession::Repl(const TJson& request, const TJson& arguments) {
+    const std::string text = TrimText(arguments.StringOr("expression"));
+    const int frame = arguments.Find("frameId") ? arguments.IntOr("frameId", 0) - 1 : 0;
+    if (text.empty() || !FrameExists(frame)) return false;  // answered as any evaluate
+    const debugwire::TConsoleReply ran = RunInConsole(module_, text, frame);
+    ForwardOutput(true);
+    // Without the console the repl reads as a watch does.
+    if (!ran.available) return false;
+    if (!ran.done) {
+        Fail(request, ran.message);
+        return true;
+    }
+    // What the line changed shows in the client's variables once it reads them again.
+    if (invalidatedEvent_) Event("invalidated", TJson::Object().Set("areas", TJson::Array().Push("variables")));
+    int reference = 0;
+    if (ran.hasValue && text.size() <= MaxExpression && text.find('|') == std::string::npos) {
+        // An array, a record or an object answered expands as in variables.
+        const auto listing = module_.Variable(frame, text, 0);
+        if (listing.available && listing.total > 0) {
+            TContainer container;
+            container.frame = frame;
+            container.expression = text;
+            reference = containers_.Create(std::move(container));
+        }
+    }
+    Respond(request, TJson::Object().Set("result", ran.hasValue ? ran.value : std::string()).Set("variablesReference", reference));
+    return true;
+}
+
+// A place given a value as the script's assignment would; the answer shows it afterwards.
+void TDapSession::SetValue(const TJson& request, const std::string& place, const std::string& value, int frame) {
+    if (errorStop_) return Fail(request, "the script stopped at a run-time error: no value can be set");
+    if (place.empty()) return Fail(request, "nothing to set");
+    if (frame != -1 && !FrameExists(frame)) return Fail(request, "no such frame");
+    const debugwire::TConsoleReply set = SetInFrame(module_, place, value, frame);
+    ForwardOutput(true);
+    if (!set.done) return Fail(request, set.message);
+    int reference = 0;
+    const auto listing = module_.Variable(frame, place, 0);
+    if (listing.available && listing.total > 0 && place.size() <= MaxExpression) {
+        TContainer container;
+        container.frame = frame;
+        container.expression = place;
+        reference = containers_.Create(std::move(container));
+    }
+    Respond(request, TJson::Object().Set("value", set.value).Set("variablesReference", reference));
+}
+
+// setVariable: the item name of a container (a frame's Locals, the Module, an array, a
+// record, a collection); module variables are set from the innermost frame.
+void TDapSession::SetVariable(const TJson& request, const TJson& arguments) {
+    if (!Stopped(request)) return;
+    const TContainer* found = containers_.Get(arguments.IntOr("variablesReference", 0));
+    if (!found) return Fail(request, "no such variables reference");
+    const TContainer container = *found;
+    const std::string name = arguments.StringOr("name");
+    std::string place;
+    int frame = 0;
+    switch (container.kind) {
+    case TContainer::Engine:
+        place = debugwire::TVariableReply::Expression(container.expression, name);
+        frame = container.frame;  // -1: the module's variables, which no local hides
+        break;
+    case TContainer::TextLocals:
+    case TContainer::TextModule:
+        place = name;
+        break;
+    case TContainer::Parsed:
+        place = debugwire::TVariableReply::Expression(container.expression, name);
+        break;
+    }
+    SetValue(request, place, arguments.StringOr("value"), frame);
+}
+
+void TDapSession::SetExpression(const TJson& request, const TJson& arguments) {
+    if (!Stopped(request)) return;
+    const int frame = arguments.Find("frameId") ? arguments.IntOr("frameId", 0) - 1 : 0;
+    SetValue(request, TrimText(arguments.StringOr("expression")), arguments.StringOr("value"), frame);
+}
+
+// completions: of the text typed so far (to column), in the frame that frameId names.
+void TDapSession::Completions(const TJson& request, const TJson& arguments) {
+    if (!Stopped(request)) return;
+    const std::string text = arguments.StringOr("text");
+    const int first = columnsStartAt1_ ? 1 : 0;
+    const int column = std::clamp(arguments.IntOr("column", static_cast<int>(text.size()) + first) - first, 0,
+                                  static_cast<int>(text.size()));
+    const int frame = arguments.Find("frameId") ? arguments.IntOr("frameId", 0) - 1 : 0;
+    if (!FrameExists(frame)) return Fail(request, "no such frame");
+    int line = stopLine_, total = 0;
+    if (const auto calls = module_.Calls(frame, 1, total); calls && !calls->empty()) line = calls->front().line;
+    if (!completer_) {
+        std::vector<std::string> lines;
+        if (const THostDocument* document = module_.Document())
+            for (int k = 0; k < document->Text().LineCount(); ++k) lines.push_back(document->Text().Line(k));
+        const size_t slash = program_.find_last_of("/\\");
+        completer_ = std::make_unique<TConsoleCompleter>(std::move(lines),
+                                                         slash == std::string::npos ? std::string() : program_.substr(0, slash + 1));
+    }
+    // What the object before a "." holds, when its declaration does not say.
+    std::string valueClass;
+    if (const std::string object = TConsoleCompleter::ObjectBeforeDot(text, column); !object.empty())
+        valueClass = TConsoleCompleter::ClassOf(Value(object, frame));
+    TJson targets = TJson::Array();
+    for (const lsp::TCompletionItem& item : completer_->Complete(text, column, line, valueClass))
+        targets.Push(TJson::Object().Set("label", item.label).Set("type", CompletionType(item.kind)).Set("detail", item.detail));
+    Respond(request, TJson::Object().Set("targets", std::move(targets)));
 }
 
 }  // namespace

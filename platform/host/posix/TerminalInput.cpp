@@ -185,7 +185,8 @@ struct TTerminalInput::TEditor {
     static unsigned char Complete(EditLine* editor, int) {
         const LineInfoW* line = el_wline(editor);
         const std::string typed = Narrow(std::wstring(line->buffer, line->cursor).c_str());
-        const TCompletion completion = CompleteFirstWord(typed, Of(editor).words);
+        TCompletion completion = CompleteFirstWord(typed, Of(editor).words);
+        if (completion.candidates.empty() && Of(editor).lines) completion = Of(editor).lines(typed);
         if (completion.candidates.empty()) return CC_REFRESH_BEEP;
         if (!completion.added.empty()) {
             el_winsertstr(editor, Wide(completion.added).c_str());
@@ -202,10 +203,13 @@ struct TTerminalInput::TEditor {
     HistoryW* history = nullptr;
     std::wstring prompt;
     std::vector<std::string> words;
+    TTerminalInput::TLineCompleter lines;  // past the first word
 };
 
 TTerminalInput::TTerminalInput(std::vector<std::string> words) : editor_(std::make_unique<TEditor>(std::move(words))) {}
 TTerminalInput::~TTerminalInput() = default;
+
+void TTerminalInput::CompleteLinesWith(TLineCompleter completer) { editor_->lines = std::move(completer); }
 
 TTerminalRead TTerminalInput::ReadLine(const std::string& prompt, std::string& line) {
     if (TakeLine(pending_, line)) return TTerminalRead::Line;

@@ -212,6 +212,16 @@ bool IsProcedureEnd(const std::string& code) {
            (toks[1].kw == basic::Kw::Sub || toks[1].kw == basic::Kw::Function || toks[1].text == "property");
 }
 
+// A procedure written on one line (Sub A(): End Sub).
+bool EndsOnItsLine(const std::string& code) {
+    const std::vector<basic::Token> toks = basic::Scan(code);
+    for (size_t k = 0; k + 1 < toks.size(); ++k)
+        if (toks[k].kw == basic::Kw::End && toks[k + 1].kind == basic::Tok::Name &&
+            (toks[k + 1].kw == basic::Kw::Sub || toks[k + 1].kw == basic::Kw::Function || toks[k + 1].text == "property"))
+            return true;
+    return false;
+}
+
 // Annotations of other tools, accepted and left alone.
 bool IsOtherToolsAnnotation(const std::string& name) {
     static const char* const names[] = {"folder", "description", "moduledescription", "ignoremodule", "exposed",
@@ -260,6 +270,7 @@ private:
     TTestModule module_;
     bool isTestModule_ = false;
     bool inProcedure_ = false;
+    int leavingOutFrom_ = 0;  // the header of the procedure being left out, or 0
     std::vector<TAnnotation> pending_;
     std::vector<TAnnotation> procedureAnnotationsOutside_;
     std::vector<std::pair<std::string, int>> seen_;  // procedures (lower case) and their lines
@@ -275,12 +286,17 @@ private:
         }
         if (FirstWordIs(t, "rem") || FirstWordIs(t, "attribute")) return;
         if (inProcedure_) {
-            if (IsProcedureEnd(t)) inProcedure_ = false;
+            if (!IsProcedureEnd(t)) return;
+            inProcedure_ = false;
+            if (leavingOutFrom_ > 0) out_.leftOut.push_back({source_.file, leavingOutFrom_, l.line});
+            leavingOutFrom_ = 0;
             return;
         }
         if (std::optional<THeader> h = ReadHeader(t)) {
-            inProcedure_ = true;
+            inProcedure_ = !EndsOnItsLine(t);
             Procedure(*h, l.line);
+            if (!inProcedure_ && leavingOutFrom_ > 0) out_.leftOut.push_back({source_.file, leavingOutFrom_, l.line});
+            if (!inProcedure_) leavingOutFrom_ = 0;
             return;
         }
         for (const TAnnotation& a : pending_) Report(a.line, "'@" + a.spelling + " is not followed by a procedure");
@@ -341,7 +357,8 @@ private:
         for (const auto& [name, at] : seen_)
             if (name == lower) {
                 Report(line, "two procedures are named " + h.name + " in " + module_.name + " (lines " + std::to_string(at) +
-                                 " and " + std::to_string(line) + "): only the first is run");
+                                 " and " + std::to_string(line) + "): the second is left out of the run");
+                leavingOutFrom_ = line;
                 return;
             }
         seen_.emplace_back(lower, line);

@@ -51,9 +51,18 @@ struct TTestDiagnostic {
     std::string message;
 };
 
+// Lines of a module that a run leaves out (a second procedure of a name the module has
+// already), from 1, both included, so that the rest of the project compiles.
+struct TLeftOut {
+    std::string file;
+    int first = 0;
+    int last = 0;
+};
+
 struct TTestDiscovery {
     std::vector<TTestModule> modules;  // the test modules, in the order of the texts
     std::vector<TTestDiagnostic> diagnostics;
+    std::vector<TLeftOut> leftOut;
 };
 
 TTestDiscovery DiscoverTests(const std::vector<TModuleSource>& modules);

@@ -85,6 +85,9 @@ struct TTerminalInput::TEditor {
 TTerminalInput::TTerminalInput(std::vector<std::string>) : editor_(std::make_unique<TEditor>()) {}
 TTerminalInput::~TTerminalInput() = default;
 
+// The console's own line editing completes nothing.
+void TTerminalInput::CompleteLinesWith(TLineCompleter) {}
+
 TTerminalRead TTerminalInput::ReadLine(const std::string& prompt, std::string& line) {
     if (TakeLine(pending_, line)) return TTerminalRead::Line;
     if (ended_) return TTerminalRead::Ended;

@@ -152,6 +152,29 @@ const TProcessSession ProcessSessions[] = {
          {"Macro:Go", "", "Macro:DebugState", "", "Compiled=False | Status=0 | Line=1 | Breakpoint=False | Paused=False | StopReason=End"},
          {"", "", "Macro:DebugStack", "", "TotalFrames=0"},
      }},
+    {"the_console_runs_in_a_frame_and_leaves_the_run_as_it_stood",
+     Stops,
+     {
+         {"", "", "Macro:DebugConsole", "Frame=0 | Text=? 1", "Done=False | Message=no script is being debugged"},
+         {"Macro:StepInto", "", "Macro:DebugConsole", "Frame=0 | Mode=Auto | Text=x", "Done=True | HasValue=True | Value=0"},
+         {"", "", "Macro:DebugConsole", "Frame=0 | Mode=Statement | Text=x = 6: total = Half(12)", "Done=True | HasValue=False"},
+         {"", "", "Macro:DebugEvaluate", "Expression=total * 10 + x", "Value=16"},
+         // its error is answered; the run stands where it stood
+         {"", "", "Macro:DebugConsole", "Frame=0 | Text=Half(5)", "Done=False | Message=Division by zero"},
+         {"", "", "Macro:DebugState", "", "Line=4 | Breakpoint=False | Paused=True | StopReason=Step"},
+         {"", "", "Macro:DebugConsole", "Frame=0 | Mode=Guess | Text=x", "Message=Mode is Statement, Expression or Auto"},
+         {"", "", "Macro:DebugConsole", "Frame=1 | Text=x", "Done=False | Message=no such frame"},
+         {"", "", "Macro:DebugSetValue", "Frame=0 | Place=a | SetTo=abc", "Done=False | Message=Type mismatch"},
+         {"", "", "Macro:DebugSetValue", "Frame=-1 | Place=total | SetTo=total + 40", "Done=True | HasValue=True | Value=41"},
+         {"Macro:Animate", "", "", "", ""},
+         // x = 5 on line 4 runs after the console set it to 6
+         {"Macro:Go", "", "Macro:DebugConsole", "Frame=0 | Text=? x; total", "Done=True | HasValue=False"},
+         {"", "", "Macro:DebugState", "", "Line=6 | Breakpoint=False | Paused=True | StopReason=Stop"},
+         {"Macro:Go", "", "Macro:DebugState", "", "Line=7 | Breakpoint=False | Paused=True | StopReason=Assert"},
+         {"Macro:Go", "", "Macro:DebugConsole", "Frame=0 | Text=? k",
+          "Done=False | Message=the script stopped at a run-time error: the console runs nothing more in this run"},
+         {"", "", "Macro:DebugEvaluate", "Expression=total", "Value=41"},
+     }},
     {"included_files_as_their_own_sources",
      Including,
      {
@@ -239,6 +262,24 @@ TEST_F(ControllerEdges, ShutDownFreesTheControllerOnceAndBreakPointAloneCreatesN
     // The next command starts a new session, which links again.
     host.Send("Macro:StepInto");
     EXPECT_EQ(EditorRequestsHolding("Action=Link "), 2);
+}
+
+// A box that a console line shows runs a message loop: the editor's ShutDown arriving there
+// frees the controller once the line has run, and a Step meanwhile is dropped.
+TEST_F(ControllerEdges, ShutDownFromABoxOfTheConsoleFreesTheControllerAfterIt) {
+    Open("console.bas", Stops);
+    host.Send("Macro:StepInto");
+    int boxes = 0;
+    host.screen.onMessageBox = [&](const std::string&, const std::string&) {
+        if (++boxes != 1) return;
+        host.Send("Macro:StepInto");
+        host.Send("Macro:ExecuteSystemCommand", "Command=ShutDown");
+    };
+    EXPECT_NE(Reply("Macro:DebugConsole", "Frame=0 | Text=MsgBox \"shown\": x = 7").find("Done=True"), std::string::npos);
+    host.screen.onMessageBox = nullptr;
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(EditorRequestsHolding("Action=UnLink"), 1);
+    EXPECT_NE(Reply("Macro:DebugConsole", "Frame=0 | Text=x").find("no script is being debugged"), std::string::npos);
 }
 
 TEST_F(ControllerEdges, CommandsForAnotherDocumentOrWithoutOneDoNothing) {

@@ -99,6 +99,33 @@ TEST(DebugCommands, BreakpointsNameTheirFileConditionAndPassCount) {
     }
 }
 
+TEST(DebugCommands, TheConsoleRunsAStatementOrSetsAPlace) {
+    struct {
+        const char* line;
+        TDebugVerb verb;
+        const char* text;
+        const char* value;
+    } cases[] = {
+        {"do x = 5: ? x", TDebugVerb::Do, "x = 5: ? x", ""},
+        {"DO  Call Fill(a, 3)", TDebugVerb::Do, "Call Fill(a, 3)", ""},
+        {"set total = 12", TDebugVerb::Set, "total", "12"},
+        {"set d(\"a=b\") = x = 1", TDebugVerb::Set, "d(\"a=b\")", "x = 1"},
+        {"Set p.Name=Ann Lee", TDebugVerb::Set, "p.Name", "Ann Lee"},
+        {"set a(i = 1) =", TDebugVerb::Set, "a(i = 1)", ""},
+    };
+    for (const auto& c : cases) {
+        const host::TDebugCommand command = host::ParseDebugCommand(c.line);
+        EXPECT_EQ(command.verb, c.verb) << c.line << ": " << command.error;
+        EXPECT_EQ(command.text, c.text) << c.line;
+        EXPECT_EQ(command.value, c.value) << c.line;
+    }
+    for (const char* line : {"do", "do   ", "set", "set total", "set = 5", "set \"=\" 5"}) {
+        const host::TDebugCommand command = host::ParseDebugCommand(line);
+        EXPECT_EQ(command.verb, TDebugVerb::Invalid) << line;
+        EXPECT_FALSE(command.error.empty()) << line;
+    }
+}
+
 TEST(DebugCommands, WhatIsNotUnderstoodSaysWhy) {
     for (const char* line : {"stepp", "step 2", "break", "break 0", "break x", "break 1 2", "clear", "edit",
                              "edit x text", "window", "window list", "list all", "quit now", "print", "?", "frame",

@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "lib/Lib.h"
+#include "TestObjects.h"
 
 namespace basic {
 
@@ -292,33 +293,47 @@ double FromLinear(double x) {
 int64_t LinearSeconds(double serial) { return static_cast<int64_t>(std::llround(Linear(serial) * 86400.0)); }
 int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-Err Now(BuiltinEnv&, Args, int, Value& out) { out = Value::Date(NowSerial()); return Err::None; }
-Err DateFn(BuiltinEnv&, Args, int, Value& out) { out = Value::Date(std::floor(NowSerial())); return Err::None; }
-Err TimeFn(BuiltinEnv&, Args, int, Value& out) {
-    double n = NowSerial();
+// The clock as the script sees it: the host's fake when it has one.
+double NowOf(BuiltinEnv& env) {
+    double serial;
+    return env.tests && env.tests->Now(serial) ? serial : NowSerial();
+}
+double TodayOf(BuiltinEnv& env) {
+    double serial;
+    return env.tests && env.tests->Date(serial) ? std::floor(serial) : std::floor(NowOf(env));
+}
+
+Err Now(BuiltinEnv& env, Args, int, Value& out) { out = Value::Date(NowOf(env)); return Err::None; }
+Err DateFn(BuiltinEnv& env, Args, int, Value& out) { out = Value::Date(TodayOf(env)); return Err::None; }
+Err TimeFn(BuiltinEnv& env, Args, int, Value& out) {
+    double n = NowOf(env);
     out = Value::Date(n - std::floor(n));
     return Err::None;
 }
 
 // Date$ and Time$: today as "MM-DD-YYYY" and the clock as "HH:MM:SS".
-Err DateText(BuiltinEnv&, Args, int, Value& out) {
+Err DateText(BuiltinEnv& env, Args, int, Value& out) {
     DateParts p;
-    SerialToParts(NowSerial(), p);
+    SerialToParts(TodayOf(env), p);
     char buf[32];
     std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", p.month, p.day, p.year);
     return StrResult(buf, out);
 }
-Err TimeText(BuiltinEnv&, Args, int, Value& out) {
+Err TimeText(BuiltinEnv& env, Args, int, Value& out) {
     DateParts p;
-    SerialToParts(NowSerial(), p);
+    SerialToParts(NowOf(env), p);
     char buf[32];
     std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", p.hour, p.minute, p.second);
     return StrResult(buf, out);
 }
 
 // Seconds since local midnight, with the fraction.
-Err Timer(BuiltinEnv&, Args, int, Value& out) {
+Err Timer(BuiltinEnv& env, Args, int, Value& out) {
     using namespace std::chrono;
+    if (double faked; env.tests && env.tests->Timer(faked)) {
+        out = Value::Sng(static_cast<float>(faked));
+        return Err::None;
+    }
     auto now = system_clock::now();
     std::time_t t = system_clock::to_time_t(now);
     std::tm tm{};

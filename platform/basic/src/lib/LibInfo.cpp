@@ -2,6 +2,7 @@
 // language (vbCrLf, vbYesNo, vbTextCompare ...), which are functions without arguments so
 // that they fold in constant expressions.
 #include "lib/Lib.h"
+#include "TestObjects.h"
 
 #include "Objects.h"
 
@@ -15,11 +16,16 @@ Err IsNull(BuiltinEnv&, Args a, int, Value& out) { out = Value::Bool(IsNullArg(a
 Err False(BuiltinEnv&, Args, int, Value& out) { out = Value::Bool(false); return Err::None; }
 Err IsObject(BuiltinEnv&, Args a, int, Value& out) { out = Value::Bool(Deref(a[0]).t == VT::Object); return Err::None; }
 
-// CreateObject(progId): the objects the library has ("Scripting.Dictionary"); nothing else
-// is created (no COM runtime is hosted).
+// CreateObject(progId): the objects the library has ("Scripting.Dictionary", the test
+// library's "MacroTest.Assert" and "MacroTest.Fakes"); nothing else is created (no COM
+// runtime is hosted).
 Err CreateObject(BuiltinEnv& env, Args a, int, Value& out) {
     std::string id;
     if (Err e = Text(a[0], id); e != Err::None) return e;
+    if (Obj* test = env.program ? NewTestObject(env, id) : nullptr) {
+        out = Value::Object(test);
+        return Err::None;
+    }
     const int cls = ObjClassOfProgId(id);
     if (cls < 0 || !env.objects) return Err::CantCreateObject;
     out = Value::Object(env.objects->Make(static_cast<ObjClass>(cls)));

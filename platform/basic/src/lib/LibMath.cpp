@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "lib/Lib.h"
+#include "TestObjects.h"
 
 namespace basic {
 namespace {
@@ -31,6 +32,10 @@ Err Rnd(BuiltinEnv& env, Args a, int argc, Value& out) {
     double n = 1;
     if (Given(a, argc, 0))
         if (Err e = Number(a[0], n); e != Err::None) return e;
+    if (float faked; env.tests && env.tests->Rnd(n, faked)) {
+        out = Value::Sng(faked);
+        return Err::None;
+    }
     if (n < 0) env.rndState = Step(SeedOf(n));
     else if (n > 0) env.rndState = Step(env.rndState);
     out = Value::Sng(Fraction(env.rndState));

@@ -4,6 +4,7 @@
 
 #include "Files.h"
 #include "lib/Lib.h"
+#include "TestObjects.h"
 #include "platform/os/OsFolders.h"
 #include "platform/os/OsInput.h"
 #include "platform/os/OsMessageQueue.h"
@@ -110,6 +111,7 @@ Err InputBox(BuiltinEnv& env, Args a, int argc, Value& out) {
         r.y = y;
     }
     std::string text;
+    if (env.tests && env.tests->InputBox(r.prompt, r.title, r.defaultText, text)) return StrResult(std::move(text), out);
     if (!os::AskForText(r, text)) text.clear();
     return StrResult(std::move(text), out);
 }

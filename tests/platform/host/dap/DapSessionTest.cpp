@@ -204,6 +204,10 @@ protected:
             for (const TJson& source : body.Find("sources")->Items()) text += " " + source.StringOr("name");
         } else if (command == "evaluate") {
             text += " = " + body.StringOr("result");
+        } else if (command == "setVariable" || command == "setExpression") {
+            text += " = " + body.StringOr("value") + (body.IntOr("variablesReference", 0) ? "+" : "");
+        } else if (command == "completions") {
+            for (const TJson& target : body.Find("targets")->Items()) text += " " + target.StringOr("label");
         } else if (command == "exceptionInfo") {
             text += " " + body.StringOr("exceptionId") + ": " + body.StringOr("description");
             const TJson* details = body.Find("details");
@@ -459,9 +463,10 @@ TEST_F(DapSession, StepsEvaluatesAndStopsAtBreakpointsThroughTheEditor) {
         "stackTrace Main:10",
         "evaluate = 10",
         "evaluate failed: cannot evaluate Square(3): an unknown name, a syntax error, or a call that could have effects",
-        "evaluate failed: cannot evaluate count +: an unknown name, a syntax error, or a call that could have effects",
-        "evaluate failed: cannot evaluate MsgBox(\"shown?\"): an unknown name, a syntax error, or a call that could "
-        "have effects",
+        // The repl is the console: it reports the compiler's reason and runs what has effects.
+        "evaluate failed: Expected: expression",
+        "output stdout [Basic] shown?\n",
+        "evaluate = 1",
         "scopes",
         "variables total=0 count=1",
         "stepIn",
@@ -607,6 +612,32 @@ TEST_F(DapSessionWithoutCallStack, TheFrontShowsWhatTheTextTells) {
         "stepOut",
         "stopped step",
         "stackTrace Fill:22",
+        "disconnect",
+    };
+    EXPECT_EQ(Run(), expected);
+}
+
+// Without the interpreter's console the repl reads as a watch does: what has effects is
+// refused, a name is read; setVariable says the library cannot.
+TEST_F(DapSessionWithoutCallStack, TheReplReadsAsAWatchWithoutTheConsole) {
+    const std::string program = ScratchFile("flat-console.bas", Nested);
+    Start(program);
+    Ask("setBreakpoints", Breakpoints(program, "{\"line\":12}"));
+    Ask("configurationDone");
+    Ask("evaluate", "{\"expression\":\"n + 1\",\"context\":\"repl\"}");
+    Ask("evaluate", "{\"expression\":\"Depth(1)\",\"context\":\"repl\"}");
+    Ask("setExpression", "{\"expression\":\"n\",\"value\":\"2\"}");
+    Ask("disconnect");
+    const std::vector<std::string> expected = {
+        "initialize",
+        "launch",
+        "initialized",
+        "setBreakpoints 12",
+        "configurationDone",
+        "stopped breakpoint",
+        "evaluate = 1",
+        "evaluate failed: cannot evaluate Depth(1): an unknown name, a syntax error, or a call that could have effects",
+        "setExpression failed: the interpreter library has no console",
         "disconnect",
     };
     EXPECT_EQ(Run(), expected);
@@ -989,4 +1020,149 @@ TEST_F(DapSession, BadRequestsAreAnsweredAndTheSessionGoesOn) {
     for (const auto& document : host.documents.Documents()) EXPECT_TRUE(host.documents.IsClosed(document.get()));
 }
 
+// The Immediate console: repl lines run in the frame they name (statements, calls of the
+// script's functions, prints as output events), refused and failing ones answered with the
+// reason, the paused run going on as it stood; values set through setVariable and
+// setExpression as an assignment would set them; watches and hovers still only read.
+TEST_F(DapSession, TheReplRunsStatementsAndValuesAreSetInTheirFrame) {
+    const std::string program = ScratchFile("console.bas", Nested);
+    // A client that refreshes its views at an invalidated event is told after a repl line.
+    Ask("initialize", "{\"linesStartAt1\":true,\"supportsInvalidatedEvent\":true}");
+    Ask("launch", "{\"program\":" + TJson(program).Text() + "}");
+    Ask("setBreakpoints", Breakpoints(program, "{\"line\":12}"));
+    Ask("configurationDone");
+    Ask("evaluate", "{\"expression\":\"calls\",\"context\":\"repl\"}");
+    Ask("evaluate", "{\"expression\":\"Depth(1)\",\"frameId\":4,\"context\":\"repl\"}");
+    Ask("evaluate", "{\"expression\":\"Depth(1)\",\"frameId\":4,\"context\":\"hover\"}");
+    Ask("evaluate", "{\"expression\":\"calls\",\"context\":\"watch\"}");
+    Ask("evaluate", "{\"expression\":\"p.X = 40: Print p.X * 2\",\"frameId\":4,\"context\":\"repl\"}");
+    Ask("evaluate", "{\"expression\":\"? p.Tag & v(2)\",\"frameId\":4,\"context\":\"repl\"}");
+    Ask("evaluate", "{\"expression\":\"p\",\"frameId\":4,\"context\":\"repl\"}");  // reference 1
+    Ask("evaluate", "{\"expression\":\"Dim q As Long\",\"context\":\"repl\"}");
+    Ask("evaluate", "{\"expression\":\"v(9) = 1\",\"frameId\":4,\"context\":\"repl\"}");
+    Ask("evaluate", "{\"expression\":\"Depth(-1) +\",\"context\":\"repl\"}");
+    Ask("evaluate", "{\"expression\":\"x\",\"frameId\":9,\"context\":\"repl\"}");
+    Ask("scopes", "{\"frameId\":4}");                      // references 2 and 3
+    Ask("variables", "{\"variablesReference\":2}");         // p: 4, v: 5
+    Ask("setVariable", "{\"variablesReference\":2,\"name\":\"base\",\"value\":\"7\"}");
+    Ask("setVariable", "{\"variablesReference\":4,\"name\":\"Tag\",\"value\":\"new\"}");
+    Ask("setVariable", "{\"variablesReference\":5,\"name\":\"(2)\",\"value\":\"abc\"}");
+    Ask("setVariable", "{\"variablesReference\":5,\"name\":\"(1)\",\"value\":\"\\\"21\\\"\"}");
+    Ask("setVariable", "{\"variablesReference\":3,\"name\":\"calls\",\"value\":\"99\"}");
+    Ask("setVariable", "{\"variablesReference\":77,\"name\":\"calls\",\"value\":\"1\"}");
+    Ask("setExpression", "{\"expression\":\"v(3)\",\"value\":\"v(2) + 1\",\"frameId\":4}");
+    Ask("setExpression", "{\"expression\":\"base + 1\",\"value\":\"1\",\"frameId\":4}");
+    Ask("variables", "{\"variablesReference\":2}");
+    Ask("stackTrace", "{\"threadId\":1}");
+    Ask("completions", "{\"text\":\"? p.\",\"column\":5,\"frameId\":4}");
+    Ask("completions", "{\"text\":\"x = ba\",\"column\":7,\"frameId\":4}");
+    Ask("completions", "{\"text\":\"Dep\",\"column\":4}");
+    Ask("completions", "{\"text\":\"Err.R\",\"column\":6}");
+    Ask("completions", "{\"text\":\"? Msg\",\"column\":6}");
+    Ask("completions", "{\"text\":\"n\",\"column\":2,\"frameId\":40}");
+    Ask("setBreakpoints", Breakpoints(program, ""));
+    Ask("continue");
+    Ask("disconnect");
+    const std::vector<std::string> expected = {
+        "initialize",
+        "launch",
+        "initialized",
+        "setBreakpoints 12",
+        "configurationDone",
+        "stopped breakpoint",
+        "invalidated",
+        "evaluate = 3",
+        "invalidated",
+        "evaluate = 1",
+        "evaluate failed: cannot evaluate Depth(1): an unknown name, a syntax error, or a call that could have "
+        "effects",
+        "evaluate = 5",
+        "output stdout  80 \n",
+        "invalidated",
+        "evaluate = ",
+        "output stdout t12\n",
+        "invalidated",
+        "evaluate = ",
+        "invalidated",
+        "evaluate = {X: 40, Tag: \"t\"}",
+        "evaluate failed: A declaration cannot run in the console: Dim (the paused procedure's variables are those it "
+        "was compiled with)",
+        "evaluate failed: Subscript out of range",
+        "evaluate failed: Expected: expression",
+        "evaluate failed: no such frame",
+        "scopes",
+        "variables base=6 p={X: 40, Tag: \"t\"}+ v=Long(1 To 3)+",
+        "setVariable = 7",
+        "setVariable = new",
+        "setVariable failed: Type mismatch",
+        "setVariable = 21",
+        "setVariable = 99",
+        "setVariable failed: no such variables reference",
+        "setExpression = 13",
+        "setExpression failed: Expected: =",
+        "variables base=7 p={X: 40, Tag: \"new\"}+ v=Long(1 To 3)+",
+        "stackTrace Depth:12 Depth:10 Depth:10 Fill:21 Main:28",
+        "completions X Tag",
+        "completions base",
+        "completions Depth",
+        "completions Raise",
+        "completions Msgbox",  // the library's functions as the language server spells them
+        "completions failed: no such frame",
+        "setBreakpoints",
+        "continue",
+        "output stdout  40  12  2 \n",
+        "output stdout done\n",
+        "exited 0",
+        "terminated",
+        "disconnect",
+    };
+    EXPECT_EQ(Run(), expected);
+}
+
 }  // namespace
+
+// launch with "test": the test alone under the debugger, its initialize procedure and its
+// row's arguments included; the modules beside it are part of the run, its fakes answer in
+// the server's engine, and a failed Assert stops on its line.
+TEST_F(DapSession, ATestOfATestModuleRunsAloneUnderTheDebugger) {
+    const char* temp = std::getenv("TMPDIR");
+    const std::filesystem::path folder = std::filesystem::path(temp && *temp ? temp : "/tmp") / "dap-session-tests";
+    std::filesystem::create_directories(folder);
+    const std::string program = (folder / "CountTests.bas").string();
+    std::ofstream(program, std::ios::binary) << "Attribute VB_Name = \"CountTests\"\n"  // 1
+                                                "'@TestModule\n"                         // 2
+                                                "Dim n As Long\n"                        // 3
+                                                "'@TestInitialize\n"                     // 4
+                                                "Private Sub Setup()\n"                  // 5
+                                                "    n = 40\n"                           // 6
+                                                "End Sub\n"                              // 7
+                                                "'@TestCase(2, 42)\n"                    // 8
+                                                "'@TestCase(3, 44)\n"                    // 9
+                                                "Private Sub AddsUp(ByVal k As Long, ByVal total As Long)\n"  // 10
+                                                "    Fakes.Host(\"ShiftKeyDown\").Returns 1: n = Counter.Add(n, k)\n"  // 11
+                                                "    Assert.AreEqual total, n\n"         // 12
+                                                "End Sub\n";                             // 13
+    std::ofstream((folder / "Counter.bas").string(), std::ios::binary)
+        << "Attribute VB_Name = \"Counter\"\nPublic Function Add(a As Long, b As Long) As Long\n    Add = a + b - ShiftKeyDown()\nEnd Function\n";
+    Ask("initialize", "{\"linesStartAt1\":true}");
+    Ask("launch", "{\"program\":" + TJson(program).Text() + ",\"test\":\"Nope\"}");
+    Ask("launch", "{\"program\":" + TJson(program).Text() + ",\"test\":\"CountTests.AddsUp(3, 44)\"}");
+    Ask("setBreakpoints", Breakpoints(program, "{\"line\":12}"));
+    Ask("configurationDone");
+    Ask("stackTrace", "{\"threadId\":1}");
+    Ask("evaluate", "{\"expression\":\"n\",\"frameId\":1}");
+    Ask("continue", "{\"threadId\":1}");
+    Ask("continue", "{\"threadId\":1}");
+    Ask("disconnect");
+    const std::vector<std::string> trace = Run();
+    const std::vector<std::string> expected = {
+        "initialize", "launch failed: no test Nope in " + program, "launch", "initialized", "setBreakpoints 12",
+        "configurationDone", "stopped breakpoint",
+        // Main follows the module's own lines: it sets Assert and Fakes, calls Setup on 18
+        // and the row on 19; the fake of the host function answered (40 + 3 - 1).
+        "stackTrace AddsUp:12 Main:19", "evaluate = 42", "continue",
+        "output stdout [ZUZ/Iziziz] AreEqual: expected 44, actual 42\n",
+        "stopped exception: AreEqual: expected 44, actual 42", "continue", "exited 1", "terminated", "disconnect"};
+    EXPECT_EQ(trace, expected);
+    std::filesystem::remove_all(folder);
+}

@@ -47,7 +47,8 @@ TEST(TestDiscovery, FindsTestsRowsExpectedErrorsIgnoresAndFixtures) {
         "End Sub\n"
         "Private Sub Test_PrivateIsNoTest()\n"
         "End Sub\n"
-        "Sub Helper()\n"
+        "Sub Helper(): End Sub\n"
+        "Public Sub Test_AfterAProcedureOnOneLine()\n"
         "End Sub\n");
     EXPECT_TRUE(d.diagnostics.empty()) << d.diagnostics.front().line << ": " << d.diagnostics.front().message;
     ASSERT_EQ(d.modules.size(), 1u);
@@ -57,7 +58,7 @@ TEST(TestDiscovery, FindsTestsRowsExpectedErrorsIgnoresAndFixtures) {
     EXPECT_EQ(m.moduleInitialize, "Setup");
     EXPECT_EQ(m.testCleanup, "TearDown");
     EXPECT_EQ(m.testInitialize, "");
-    ASSERT_EQ(m.tests.size(), 5u);
+    ASSERT_EQ(m.tests.size(), 6u);
     EXPECT_EQ(m.tests[0].procedure, "TotalOfNothing");
     EXPECT_EQ(m.tests[0].category, "Totals");
     EXPECT_EQ(m.tests[0].line, 13);
@@ -71,6 +72,7 @@ TEST(TestDiscovery, FindsTestsRowsExpectedErrorsIgnoresAndFixtures) {
     EXPECT_TRUE(m.tests[3].ignored);
     EXPECT_EQ(m.tests[3].ignoreReason, "not written yet");
     EXPECT_EQ(m.tests[4].procedure, "Test_ByItsName");
+    EXPECT_EQ(m.tests[5].procedure, "Test_AfterAProcedureOnOneLine");
 }
 
 TEST(TestDiscovery, ModuleWithoutTheAnnotationHasNoTestsAndItsTestAnnotationsAreReported) {
@@ -142,7 +144,11 @@ TEST(TestDiscovery, TwoProceduresOfOneNameKeepTheFirstAndTestsWithArgumentsNeedR
         "'@TestMethod\nSub NeedsRows(ByVal a As Long)\nEnd Sub\n");
     ASSERT_EQ(d.diagnostics.size(), 2u);
     EXPECT_EQ(d.diagnostics[0].line, 6);
-    EXPECT_NE(d.diagnostics[0].message.find("two procedures are named Same in Tests (lines 3 and 6)"), std::string::npos);
+    EXPECT_NE(d.diagnostics[0].message.find("two procedures are named Same in Tests (lines 3 and 6): the second is left out"),
+              std::string::npos);
+    ASSERT_EQ(d.leftOut.size(), 1u);
+    EXPECT_EQ(d.leftOut[0].first, 6);
+    EXPECT_EQ(d.leftOut[0].last, 7);
     EXPECT_EQ(d.diagnostics[1].line, 9);
     EXPECT_NE(d.diagnostics[1].message.find("has no '@TestCase row"), std::string::npos);
     ASSERT_EQ(d.modules[0].tests.size(), 1u);

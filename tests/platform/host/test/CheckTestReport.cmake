@@ -1,0 +1,32 @@
+# Runs macrohost test on PROJECTS and checks the file it wrote.
+#   -DPROGRAM=exe [-DEMULATOR=runner] -DFORMAT=junit|coverage -DREPORT=file -DPROJECTS=a;b
+#   junit: the report validates against SCHEMA with XMLLINT
+#   coverage: one lcov record, of Invoice.bas (the module under test), whose first statement ran
+string(REPLACE " " ";" projects "${PROJECTS}")
+file(REMOVE "${REPORT}")
+if(FORMAT STREQUAL "junit")
+  set(options --format junit --output "${REPORT}")
+else()
+  set(options --coverage "${REPORT}")
+endif()
+execute_process(COMMAND ${EMULATOR} ${PROGRAM} test ${projects} ${options}
+                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+if(NOT code MATCHES "^[01]$" OR NOT EXISTS "${REPORT}")
+  message(FATAL_ERROR "macrohost test exit ${code}, no ${REPORT}\n${out}\n${err}")
+endif()
+if(FORMAT STREQUAL "junit")
+  if(NOT XMLLINT)
+    message(FATAL_ERROR "xmllint is missing (scripts/setup.sh installs libxml2-utils)")
+  endif()
+  execute_process(COMMAND ${XMLLINT} --noout --schema "${SCHEMA}" "${REPORT}" RESULT_VARIABLE valid ERROR_VARIABLE why)
+  if(NOT valid EQUAL 0)
+    file(READ "${REPORT}" text)
+    message(FATAL_ERROR "the JUnit report does not validate: ${why}\n${text}")
+  endif()
+else()
+  file(READ "${REPORT}" text)
+  string(REPLACE "\r" "" text "${text}")
+  if(NOT text MATCHES "^TN:\nSF:[^\n]*Invoice.bas\nDA:6,[1-9][0-9]*\n(DA:[0-9]+,[0-9]+\n)+LF:[0-9]+\nLH:[1-9][0-9]*\nend_of_record\n$")
+    message(FATAL_ERROR "the coverage is not one record of Invoice.bas whose first statement ran:\n${text}")
+  endif()
+endif()
