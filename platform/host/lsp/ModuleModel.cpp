@@ -189,7 +189,8 @@ TModuleModel::TModuleModel(const TProjectText& project, const std::string& folde
 }
 
 void TModuleModel::Assemble(const TProjectText& project, const std::string& folder) {
-    const std::string header = clientbasic::DeclarationHeader();
+    std::string header = clientbasic::DeclarationHeader();
+    if (!project.prelude.empty()) header += "\r\n" + project.prelude.substr(0, project.prelude.find_last_not_of("\r\n") + 1);
     headerLines_ = 1;
     for (size_t k = 0; k + 1 < header.size(); ++k)
         if (header[k] == '\r' && header[k + 1] == '\n') ++headerLines_;

@@ -102,6 +102,9 @@ struct TModuleText {
 struct TProjectText {
     std::vector<TModuleText> modules;
     size_t focus = 0;
+    // Declarations every module sees after the host functions' (the objects a test run
+    // gives a project with a test module); lines ended by CR LF.
+    std::string prelude;
 };
 
 // What compiling one text gives (the program without its code, its declarations, its

@@ -55,6 +55,17 @@ TJson Strings(const std::vector<std::string>& items) {
     return out;
 }
 
+// Whether a module's text marks it a test module ('@TestModule, in any case).
+bool MarksTestModule(std::string_view text) {
+    static constexpr std::string_view word = "testmodule";
+    for (size_t at = text.find('@'); at != std::string_view::npos; at = text.find('@', at + 1)) {
+        size_t k = 0;
+        while (k < word.size() && at + 1 + k < text.size() && std::tolower(static_cast<unsigned char>(text[at + 1 + k])) == word[k]) ++k;
+        if (k == word.size()) return true;
+    }
+    return false;
+}
+
 TJson Capabilities() {
     TJson caps = TJson::Object();
     TJson sync = TJson::Object();
@@ -124,6 +135,8 @@ TLspServer::TPlace TLspServer::ProjectOf(const std::string& uri, const TOpenDocu
             project.uris.push_back(module.first);
             project.text.modules.push_back({path, *module.second});
             project.documents.emplace_back(*module.second);
+            // With a test module, Assert and Fakes are every module's, as a test run makes them.
+            if (project.text.prelude.empty() && MarksTestModule(*module.second)) project.text.prelude = test::TestObjectDeclarations();
         }
         project.models.resize(project.uris.size());
         it = projects_.emplace(doc.folder, std::move(project)).first;
@@ -136,7 +149,11 @@ TLspServer::TPlace TLspServer::ProjectOf(const std::string& uri, const TOpenDocu
 
 const TModuleModel& TLspServer::Model(const std::string& uri, TOpenDocument& doc) {
     if (const TPlace place = ProjectOf(uri, doc); place.project) return place.project->Model(place.module);
-    if (!doc.model) doc.model = std::make_unique<TModuleModel>(doc.text.Text(), doc.folder);
+    if (!doc.model) {
+        TProjectText alone{{{PathOfUri(uri), doc.text.Text()}}, 0, {}};
+        if (MarksTestModule(doc.text.Text())) alone.prelude = test::TestObjectDeclarations();
+        doc.model = std::make_unique<TModuleModel>(alone, doc.folder);
+    }
     return *doc.model;
 }
 

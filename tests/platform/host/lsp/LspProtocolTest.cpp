@@ -378,6 +378,12 @@ TEST(LspServer, TestLenses) {
         EXPECT_NE(lenses.find(expected), std::string::npos) << expected << " in " << lenses;
     EXPECT_EQ(lenses.find("Helper"), std::string::npos) << lenses;
 
+    // A test module sees Assert and Fakes as a test run gives them; a script does not.
+    const std::string test = client.Open("Attribute VB_Name = \"T\"\n'@TestModule\nPublic Sub Test_A()\n    Assert.AreEqual 1, 1\n"
+                                         "    Fakes.MsgBox.Returns vbYes\nEnd Sub\n", uri);
+    EXPECT_EQ(test.find("\"severity\":1"), std::string::npos) << test;
+    EXPECT_NE(client.Open("Sub Main\n    Assert.AreEqual 1, 1\nEnd Sub\n", uri).find("\"severity\":1"), std::string::npos);
+
     // An annotation that cannot be used is a warning at its line.
     const std::string published = client.Open("Attribute VB_Name = \"T\"\n'@TestModule\n'@TestCase(1, 2)\nSub One(ByVal a As Long)\nEnd Sub\n", uri);
     EXPECT_TRUE(std::regex_search(published, std::regex(R"(\{"range":\{"start":\{"line":2,"character":0\},"end":\{"line":2,"character":16\}\},"severity":2,)"
