@@ -8,6 +8,10 @@ namespace os {
 
 std::vector<std::string> SplitTextLines(const std::string& text) {
     std::vector<std::string> lines;
+    // As many as the line ends and one: a long text's list is made once, not regrown.
+    size_t ends = 0;
+    for (size_t i = 0; i < text.size(); ++i) ends += text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
+    lines.reserve(ends + 1);
     std::string line;
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
@@ -38,6 +42,10 @@ bool ReadTextFile(const std::string& path, std::string& text, std::string* why) 
     }
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(NativePath(path).c_str(), "rb"), &std::fclose);
     if (!in) return fail("it cannot be opened");
+    // Room for the whole file at once: a long one then is not copied as it grows.
+    std::error_code sizeError;
+    const auto size = std::filesystem::file_size(std::filesystem::path(NativePath(path)), sizeError);
+    if (!sizeError && size <= MaxTextFileBytes) text.reserve(static_cast<size_t>(size));
     char chunk[65536];
     for (;;) {
         const size_t got = std::fread(chunk, 1, sizeof chunk, in.get());

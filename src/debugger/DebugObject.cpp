@@ -175,7 +175,7 @@ TDebugObject::~TDebugObject() {
     } catch (...) {
     }
     Engine.reset();
-    Source.Clear();
+    Source.clear();
     if (BreakpointWindow) BreakpointWindow->Closing = true;
     BreakpointWindow.reset();
     if (WatchWindow) WatchWindow->Closing = true;
@@ -218,7 +218,7 @@ void TDebugObject::LoadSource() {
     if (!IsLinked()) return;
     IInterface* view = EditorView.Get();
     const int count = editorlink::GetDocumentLength(view);
-    Source.Clear();
+    Source.clear();
     cutLine_ = -1;
     editorlink::TLineReader reader;
     int endReplies = 0;
@@ -230,7 +230,8 @@ void TDebugObject::LoadSource() {
                 cutLine_ = line;
                 break;
             }
-            Source.Add(std::move(text));
+            Source += text;
+            Source += "\r\n";
             endReplies = 0;
         } else {
             ++endReplies;
@@ -277,7 +278,7 @@ void TDebugObject::Reset() {
     StopReason = TDebugStop::None;
     NewEngine();
     // A text the compile refuses is not handed to the engine at all.
-    sourceText_ = cutLine_ == -1 ? Engine->AppendText(Source.Text()) : -1;
+    sourceText_ = cutLine_ == -1 ? Engine->AppendText(Source) : -1;
     MapDocumentLines();
     HighlightLine(-1);
 }

@@ -52,7 +52,7 @@ public:
     bool Animate = true;
     bool Running = false;
     bool Compiled = false;
-    forms::TStringList Source;
+    std::string Source;  // the document's lines as read from the editor, each ended by CR LF
     std::unique_ptr<TWndBreakPoint> BreakpointWindow;
     std::unique_ptr<TWndWatch> WatchWindow;
     TComPtr<IServerDocumentView> EditorView;

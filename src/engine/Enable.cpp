@@ -129,15 +129,11 @@ void TEnable::ScanAutoInclude() {
 
 int32_t TEnable::AddFile(const std::string& fileName) {
     if (status_ != 0) return -1;
-    std::vector<std::string> lines;
-    if (!os::FileExists(fileName) || !os::ReadTextLines(fileName, lines)) {
+    // As read: the directive pass cuts it into lines and ends each with CR LF.
+    std::string text;
+    if (!os::FileExists(fileName) || !os::ReadTextFile(fileName, text)) {
         status_ = -1;
         throw EEnableError(enable::FileNotFoundText, fileName);
-    }
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line;
-        text += "\r\n";
     }
     return Append(text, fileName);
 }

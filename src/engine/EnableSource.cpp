@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <list>
+#include <string_view>
 
 #include "platform/os/OsFileSystem.h"
 #include "platform/os/OsModules.h"
@@ -54,7 +55,7 @@ std::string LocateInclude(const std::string& name, const std::string& includeFol
 
 // Where the words of a directive line start (after its blanks and "'$"), or 0 for a line
 // that is no directive.
-size_t DirectiveStart(const std::string& line) {
+size_t DirectiveStart(std::string_view line) {
     const size_t start = line.find_first_not_of(' ');
     if (start == std::string::npos || line.size() - start < 2 || line[start] != '\'' || line[start + 1] != '$') return 0;
     return start + 2;
@@ -62,13 +63,33 @@ size_t DirectiveStart(const std::string& line) {
 
 // One line of the result with its CR LF and its origin; false once a NUL ended the text
 // (the interpreter reads a text up to its first NUL: the map ends where the text does).
-bool AppendLine(TExpandedText& result, std::string& text, const TLineOrigin& origin) {
+bool AppendLine(TExpandedText& result, std::string_view text, const TLineOrigin& origin) {
     const size_t nul = text.find('\0');
-    if (nul != std::string::npos) text.resize(nul);
-    result.text += text;
+    result.text += text.substr(0, nul);
     result.text += "\r\n";
     result.lines.push_back(origin);
-    return nul == std::string::npos;
+    return nul == std::string_view::npos;
+}
+
+// Gives each line of text, cut as os::SplitTextLines cuts it, to take until it answers
+// false; the first line without a byte-order mark. Reads the text in place.
+template <class Take>
+void ForEachLine(std::string_view text, Take take) {
+    bool first = true;
+    auto give = [&](std::string_view line) {
+        if (first && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+        first = false;
+        return take(line);
+    };
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n') continue;
+        if (!give(text.substr(start, i - start))) return;
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) give(text.substr(start));
 }
 
 // A script saved with a UTF-8 byte-order mark starts after it.
@@ -120,17 +141,26 @@ TExpandedText ExpandDirectives(const std::string& text, const std::string& inclu
     std::list<TSourceLine> lines;
     size_t includedBytes = 0;
     int32_t number = 0;
-    std::vector<std::string> split = os::SplitTextLines(text);
-    if (!split.empty()) DropByteOrderMark(split.front());
-    // Most scripts hold no directive: their lines go out as they are, without the list.
-    if (std::none_of(split.begin(), split.end(), [](const std::string& line) { return DirectiveStart(line) != 0; })) {
-        result.lines.reserve(split.size());
-        for (std::string& line : split) {
+    // Most scripts hold no directive: their lines go out as they are, read where they stand
+    // (a long script is not held a second time, line by line).
+    bool directive = false;
+    size_t count = 0;
+    ForEachLine(text, [&](std::string_view line) {
+        ++count;
+        directive = DirectiveStart(line) != 0;
+        return !directive;
+    });
+    if (!directive) {
+        result.text.reserve(text.size() + count + 2);
+        result.lines.reserve(count);
+        ForEachLine(text, [&](std::string_view line) {
             ++number;
-            if (!AppendLine(result, line, {-1, number, number})) break;
-        }
+            return AppendLine(result, line, {-1, number, number});
+        });
         return result;
     }
+    std::vector<std::string> split = os::SplitTextLines(text);
+    if (!split.empty()) DropByteOrderMark(split.front());
     for (std::string& line : split) {
         ++number;
         lines.push_back({std::move(line), -1, {-1, number, number}});

@@ -61,14 +61,20 @@ public:
 private:
     struct TText {
         int32_t file;   // index into files_, -1 when appended without a file
-        int32_t first;  // index in lines_ of its first line
+        size_t first;   // index of its first line among all lines
     };
-    struct TLine {
+    // Lines one after another of one text and one file, whose lines there follow each other
+    // too; their lines of the text follow each other as well, or (included lines) are all
+    // the one directive's. A long script is a few runs, not a record per line.
+    struct TRun {
         int32_t text;
         int32_t file;  // index into files_, -1 for a text's own lines without a file
-        int32_t line;
-        int32_t textLine;
+        int32_t line;      // of the first line
+        int32_t textLine;  // of the first line
         bool included;
+        size_t first;      // index of the first line among all lines
+        int32_t count;
+        int32_t TextLineAt(int32_t k) const { return included ? textLine : textLine + k; }
     };
 
     int32_t FileIndex(const std::string& file);
@@ -77,7 +83,8 @@ private:
     std::vector<std::string> files_;
     std::vector<std::string> fileKeys_;
     std::vector<TText> texts_;
-    std::vector<TLine> lines_;
+    std::vector<TRun> runs_;
+    size_t lineCount_ = 0;
 };
 
 // The key two names of one file share: separators alike, letters a to z without regard to case.

@@ -44,6 +44,20 @@ TEST(ExpandDirectives, RecordsWhereEveryLineCameFrom) {
     for (const Case& c : cases) EXPECT_EQ(Origins(c.text), c.origins) << c.text;
 }
 
+// A text without directives goes out line by line, each line ended by CR LF, as a text
+// with one does.
+TEST(ExpandDirectives, APlainTextKeepsItsLinesEndedByCrLf) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"a\r\n\rb\nc", "a\r\n\r\nb\r\nc\r\n"},
+        {"a\n\n", "a\r\n\r\n"},
+        {"\xEF\xBB\xBF" "a\nb", "a\r\nb\r\n"},
+        {"\xEF\xBB\xBF", "\r\n"},
+        {std::string("a\0b\nc", 5), "a\r\n"},
+        {"\n", "\r\n"},
+    };
+    for (const auto& [text, expanded] : cases) EXPECT_EQ(enable::ExpandDirectives(text, "").text, expanded) << text;
+}
+
 TEST(ExpandDirectives, NamesEachIncludedFileOnceAsItWasOpened) {
     const auto expanded = enable::ExpandDirectives("'$INCLUDE fixtures/outer.bas\n'$i fixtures/util.bas\n'$i a\\x.bas",
                                                    "fixtures/include/");
@@ -86,6 +100,36 @@ TEST(SourceMap, CountsEngineLinesFromTheLastText) {
     map.Clear();
     EXPECT_EQ(map.LastText(), -1);
     EXPECT_EQ(Where(map.SourceLineOf(0)), "none");
+}
+
+// The map answers for every line what the directive pass recorded of it, however the
+// lines of included files and of the text itself alternate.
+TEST(SourceMap, EveryLineMapsBackToItsOrigin) {
+    const char* const texts[] = {
+        "first\n'$INCLUDE fixtures/outer.bas\nlast",
+        "'$INCLUDE fixtures/util.bas\r'$I fixtures/UTIL.BAS\r",
+        "'$INCLUDE sub\\x.bas\n\nend",
+        "a\nb\nc\n'$INCLUDE fixtures/util.bas\n'$INCLUDE fixtures/util.bas\nd\ne",
+    };
+    for (const char* text : texts) {
+        const enable::TExpandedText expanded = enable::ExpandDirectives(text, "fixtures/include/");
+        enable::TSourceMap map;
+        map.Add("main.bas", expanded);
+        for (size_t k = 0; k < expanded.lines.size(); ++k) {
+            const enable::TLineOrigin& origin = expanded.lines[k];
+            const auto at = map.SourceLineOf(static_cast<int32_t>(k) + 1);
+            ASSERT_TRUE(at) << text << " line " << k + 1;
+            EXPECT_EQ(LastComponent(at->file), origin.file < 0 ? "main.bas" : LastComponent(expanded.files[origin.file]))
+                << text << " line " << k + 1;
+            EXPECT_EQ(at->line, origin.line) << text << " line " << k + 1;
+            EXPECT_EQ(at->textLine, origin.textLine) << text << " line " << k + 1;
+            EXPECT_EQ(at->included, origin.file >= 0) << text << " line " << k + 1;
+            if (origin.file < 0) {
+                EXPECT_EQ(map.EngineLineOf(0, origin.textLine), static_cast<int32_t>(k) + 1) << text;
+            }
+        }
+        EXPECT_FALSE(map.SourceLineOf(static_cast<int32_t>(expanded.lines.size()) + 1)) << text;
+    }
 }
 
 class SourceMapEngineTest : public TEngineTest {

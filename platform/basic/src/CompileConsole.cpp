@@ -44,6 +44,7 @@ bool Compiler::ConsoleText(int proc, int tempBase, bool expression, std::vector<
     maxStack = maxDepth_ + 4;
     proc_ = nullptr;
     procNo_ = -1;
+    FinishLines();
     return ok && diags_.empty();
 }
 

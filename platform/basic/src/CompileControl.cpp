@@ -94,7 +94,7 @@ void Compiler::ResumeStatement() {
         if (!AtStmtEnd()) Advance();
         Emit(Op::Resume, {0, 0});
     } else {
-        std::string label = Cur().kind == Tok::Number ? Cur().spelling : Cur().text;
+        std::string label = Cur().kind == Tok::Number ? Cur().spelling.str() : Cur().text.str();
         if (Cur().kind != Tok::Number && Cur().kind != Tok::Name) Fail(Err::Expected, "label");
         int line = Cur().line;
         Advance();
@@ -242,18 +242,16 @@ void Compiler::ForStatement() {
     if (!more) EndStatement();
 }
 
-// "Next", "Next i" or "Next j, i" (which also closes the enclosing For).
-// Answers true when it left a "Next" for the enclosing loop.
+// "Next", "Next i" or "Next j, i" (which also closes the enclosing For): after "j," the
+// Next of the enclosing loop is pending, read from "i" on. Answers true when it left one.
 bool Compiler::NextClause(const std::string& var) {
-    Advance();
+    if (nextPending_) nextPending_ = false;
+    else Advance();
     if (Cur().kind == Tok::Name && !AtStmtEnd()) {
         if (Cur().text != var) Fail(Err::ForVarMismatch, Cur().spelling);
         Advance();
-        if (AtOp(",")) {
-            toks_[p_].kind = Tok::Name;
-            toks_[p_].text = "next";
-            toks_[p_].kw = Kw::Next;
-            toks_[p_].spelling = "Next";
+        if (AcceptOp(",")) {
+            nextPending_ = true;
             return true;
         }
     }

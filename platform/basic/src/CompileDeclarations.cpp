@@ -214,8 +214,8 @@ Value Compiler::ConstExpr() {
 
 void Compiler::Truncate(size_t at) {
     prog_.code.resize(at);
-    prog_.lines.resize(at);
     prog_.stmt.resize(at);
+    while (!lineRuns_.empty() && lineRuns_.back().first >= at) lineRuns_.pop_back();
 }
 
 Err Compiler::EvalConst(size_t start, Value& out) {

@@ -110,6 +110,7 @@ void Compiler::OneStatement() {
         Statement();
     } catch (const SyntaxError&) {
         singleLineIf_ = false;
+        nextPending_ = false;
         depth_ = 0;
         SkipLine();
     }
@@ -123,7 +124,8 @@ void Compiler::BlockUntil(std::initializer_list<Kw> stops, Kw endWord, int openL
             FailAt(Cur().line, Err::BlockNotClosed, closer, opener, std::to_string(openLine));
             throw SyntaxError{};
         }
-        if (Cur().kind == Tok::Name) {
+        if (nextPending_ && std::find(stops.begin(), stops.end(), Kw::Next) != stops.end()) return;
+        if (Cur().kind == Tok::Name && !nextPending_) {
             for (Kw s : stops)
                 if (Cur().kw == s) return;
             // "End If", "End Select" are two words.

@@ -12,6 +12,10 @@ void Compiler::Statement() {
     } nest(stmtNesting_);
     if (stmtNesting_ > kMaxBlockDepth) Fail(Err::NestingTooDeep);
     depth_ = 0;
+    if (nextPending_) {  // "Next j, i" where no For is open around j's
+        nextPending_ = false;
+        Fail(Err::NoBlock, "Next");
+    }
     if (Cur().kind == Tok::Newline || AtOp(":")) {
         Advance();
         return;

@@ -38,6 +38,7 @@ bool Compiler::WatchExpression(const Program& names, int proc) {
     }
     proc_ = nullptr;
     procNo_ = -1;
+    FinishLines();
     return ok && diags_.empty();
 }
 

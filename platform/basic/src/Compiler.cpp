@@ -11,6 +11,7 @@ namespace compiler {
 
 bool Compiler::Run() {
     ExpandWith();
+    ReserveCode();
     CollectHeaders();
     headerIndex_ = 0;
     p_ = 0;
@@ -26,6 +27,7 @@ bool Compiler::Run() {
         prog_.mainProc = main->second;
     prog_.optionBase = base_;
     KeepScope();
+    FinishLines();
     return diags_.empty();
 }
 
@@ -165,13 +167,15 @@ void Compiler::OptionStatement() {
             Advance();
             explicit_ = true;
             break;
-        case Kw::Base:
+        case Kw::Base: {
             Advance();
-            if (Cur().kind != Tok::Number || (Cur().value.i != 0 && Cur().value.i != 1) || Cur().value.t != VT::Integer)
+            const Value& number = Cur().value;
+            if (Cur().kind != Tok::Number || (number.i != 0 && number.i != 1) || number.t != VT::Integer)
                 Fail(Err::BadOptionBase);
-            base_ = Cur().value.i;
+            base_ = number.i;
             Advance();
             break;
+        }
         case Kw::Compare:
             Advance();
             if (Accept(Kw::Text)) compareText_ = prog_.compareText = true;

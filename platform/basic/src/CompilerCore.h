@@ -202,9 +202,17 @@ class Compiler : private TokenCursor {
     int exprDepth_ = 0;
     bool constMode_ = false;
     int line_ = 0;
+    // The program's lines while compiling: where each run of code words of one line starts
+    // and its line (Program::lines, a line per word, is made from them at the end).
+    struct LineRun {
+        uint32_t first;  // code is at most kMaxCode words
+        int32_t line;
+    };
+    std::vector<LineRun> lineRuns_;
     bool pendingStmt_ = false;
     int calls_ = 0;
     bool singleLineIf_ = false;
+    bool nextPending_ = false;  // "Next j, i" closed j's For: the enclosing one's Next stands at "i"
     // The options of each module of a linked project (ModuleLinker.h), kept while another's
     // part is read.
     struct ModuleOptions {
@@ -273,6 +281,8 @@ class Compiler : private TokenCursor {
     // ---- emitting ----------------------------------------------------------------------
 
     int Here() const { return static_cast<int>(prog_.code.size()); }
+    void ReserveCode();
+    void FinishLines();
     void BeginStatement();
     void Word(int32_t w);
     void Emit(Op op, std::initializer_list<int32_t> operands = {});

@@ -108,7 +108,7 @@ class BlockParser {
         if (!at_.AcceptOp(op)) Fail(Err::Expected, op);
     }
     void LineEnd() {
-        if (!at_.AtLineEnd()) Fail(Err::UnexpectedToken, "'" + (Cur().kind == Tok::Name ? Cur().spelling : Cur().text) + "'");
+        if (!at_.AtLineEnd()) Fail(Err::UnexpectedToken, "'" + (Cur().kind == Tok::Name ? Cur().spelling.str() : Cur().text.str()) + "'");
         at_.Advance();
     }
     void SkipLine() {
@@ -118,8 +118,9 @@ class BlockParser {
     // A whole number, perhaps negative, in the 16-bit range of dialog units.
     int Int() {
         bool neg = at_.AcceptOp("-");
-        if (Cur().kind != Tok::Number || (Cur().value.t != VT::Integer && Cur().value.t != VT::Long)) Fail(Err::Expected, "number");
-        int32_t v = Cur().value.i;
+        const Value& number = Cur().value;
+        if (Cur().kind != Tok::Number || (number.t != VT::Integer && number.t != VT::Long)) Fail(Err::Expected, "number");
+        int32_t v = number.i;
         if (v > 32767) Fail(Err::NumberOverflow, Cur().spelling);
         at_.Advance();
         return neg ? -v : v;

@@ -3,7 +3,10 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <new>
+#include <algorithm>
+#include <bit>
 
 #include "Enable32.h"
 #include "lib/Lib.h"
@@ -23,11 +26,157 @@ bool IsNameChar(unsigned char c) { return IsLetter(c) || IsDigit(c) || c == '_' 
 
 bool IsKeyword(const std::string& w) { return IsReserved(KeywordOf(w)); }
 
+// Entries that live as long as the library: made in static storage and never destroyed (a
+// token may outlive the other statics), never counted, so never freed either.
 namespace {
+
+template <class T>
+T* MadeOnce() {
+    alignas(T) static unsigned char storage[sizeof(T)];
+    return new (storage) T;
+}
+
+}  // namespace
+
+TokenEntry* TokenEntry::Empty() {
+    static TokenEntry* const empty = [] {
+        TokenEntry* e = MadeOnce<TokenEntry>();
+        e->refs = -1;
+        return e;
+    }();
+    return empty;
+}
+
+TokenEntry* TokenEntry::Own(TokenEntry* e) {
+    if (!e->table && e->refs == 1) return e;
+    auto copy = std::make_unique<TokenEntry>(*e);
+    copy->table = nullptr;
+    copy->refs = 1;
+    Release(e);
+    return copy.release();
+}
+
+TokenEntry* TokenTable::Keep(TokenEntry&& e) {
+    if (blocks_.empty() || blocks_.back().used == blocks_.back().capacity) {
+        // Blocks grow with the script: one for a short one, few allocations for a long one.
+        const size_t capacity = blocks_.empty() ? 64 : std::min<size_t>(blocks_.back().capacity * 2, 4096);
+        blocks_.reserve(blocks_.size() + 1);
+        blocks_.push_back({std::allocator<TokenEntry>().allocate(capacity), 0, capacity});
+    }
+    Block& b = blocks_.back();
+    TokenEntry* kept = std::construct_at(b.entries + b.used, std::move(e));
+    ++b.used;
+    kept->table = this;
+    return kept;
+}
+
+TokenTable::~TokenTable() {
+    for (const Block& b : blocks_) {
+        std::destroy_n(b.entries, b.used);
+        std::allocator<TokenEntry>().deallocate(b.entries, b.capacity);
+    }
+}
+
+// A token is its entry's pointer, its line and its column: the scan of a long script holds
+// millions of them.
+static_assert(sizeof(Token) == sizeof(void*) + 2 * sizeof(int32_t));
+
+namespace {
+
+// The entries of the operators and the line ends, the same in every script: made once for
+// the process, shared by every scan and never counted.
+class FixedEntries {
+   public:
+    TokenEntry* ops[128] = {};  // one-character operators, by their character
+    TokenEntry *lessEqual, *greaterEqual, *notEqual;
+    TokenEntry *lf, *crlf, *cr;
+
+    static const FixedEntries& Get() {
+        static const FixedEntries* const fixed = MadeOnce<FixedEntries>();
+        return *fixed;
+    }
+
+    FixedEntries() {
+        for (char c : std::string_view("+-*/\\^&=<>(),;:.#")) ops[static_cast<unsigned char>(c)] = Make(Tok::Op, std::string(1, c));
+        lessEqual = Make(Tok::Op, "<=");
+        greaterEqual = Make(Tok::Op, ">=");
+        notEqual = Make(Tok::Op, "<>");
+        lf = Make(Tok::Newline, "\n");
+        crlf = Make(Tok::Newline, "\r\n");
+        cr = Make(Tok::Newline, "\r");
+    }
+
+   private:
+    TokenEntry entries_[23];
+    size_t made_ = 0;
+
+    TokenEntry* Make(Tok kind, const std::string& source) {
+        TokenEntry* e = &entries_[made_++];
+        e->refs = -1;
+        e->kind = kind;
+        e->length = static_cast<int>(source.size());
+        if (kind == Tok::Op) e->text = source;
+        return e;
+    }
+};
+
+// The entries of the scan by the kind and the source text of their tokens, open addressing.
+class EntryIndex {
+   public:
+    // Room for about as many texts as a source of this size has: most scripts never regrow.
+    explicit EntryIndex(size_t sourceSize) : slots_(std::bit_ceil(std::clamp<size_t>(sourceSize / 8, 64, 1024))) {}
+
+    TokenEntry* Find(Tok kind, std::string_view bytes, uint32_t hash) const {
+        for (size_t k = hash & (slots_.size() - 1);; k = (k + 1) & (slots_.size() - 1)) {
+            const Slot& s = slots_[k];
+            if (!s.entry) return nullptr;
+            if (s.hash == hash && s.entry->kind == kind && Same(s, bytes)) return s.entry;
+        }
+    }
+    // The entry of a token whose text is `bytes`, found by none before.
+    void Add(const char* bytes, uint32_t hash, TokenEntry* e) {
+        if (2 * (count_ + 1) > slots_.size()) Grow();
+        Put({bytes, e, hash});
+        ++count_;
+    }
+    static uint32_t Hash(Tok kind, std::string_view bytes) {
+        uint32_t h = 2166136261u ^ static_cast<uint32_t>(kind);
+        for (char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        return h;
+    }
+
+   private:
+    struct Slot {
+        const char* bytes;  // in the source, which outlives the scan; as long as the entry's length
+        TokenEntry* entry;
+        uint32_t hash;
+    };
+    std::vector<Slot> slots_;
+    size_t count_ = 0;
+
+    // Most texts are a few bytes: compared here rather than by a call.
+    static bool Same(const Slot& s, std::string_view bytes) {
+        if (static_cast<size_t>(s.entry->length) != bytes.size()) return false;
+        for (size_t k = 0; k < bytes.size(); ++k)
+            if (s.bytes[k] != bytes[k]) return false;
+        return true;
+    }
+    void Put(const Slot& s) {
+        size_t k = s.hash & (slots_.size() - 1);
+        while (slots_[k].entry) k = (k + 1) & (slots_.size() - 1);
+        slots_[k] = s;
+    }
+    void Grow() {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        for (const Slot& s : old)
+            if (s.entry) Put(s);
+    }
+};
 
 class Scanner {
    public:
-    explicit Scanner(const std::string& src) : src_(src) {}
+    explicit Scanner(const std::string& src) : src_(src), index_(src.size()) { scratch_.refs = -1; }
 
     std::vector<Token> Run() {
         // Every token but the last two takes at least one byte of the source, so this many
@@ -41,8 +190,10 @@ class Scanner {
             out_.reserve(src_.size() / 3 + 16);
         }
         while (pos_ < src_.size()) Next();
+        column_ = 0;  // what the end of the text adds has no place of its own
         CheckLineLength();
         AddNewline();
+        if (pending_) Keep();
         Token end;
         end.kind = Tok::End;
         end.line = line_;
@@ -55,17 +206,100 @@ class Scanner {
     size_t pos_ = 0;
     int line_ = 1;
     size_t lineStart_ = 0;
+    int column_ = 0;  // of the token being read
     bool space_ = false;
-    std::vector<Token> out_;
+    // The scan's own hold on its table, until the scan is over.
+    struct Hold {
+        TokenTable* table = new TokenTable;
+        Hold() { table->Retain(); }
+        ~Hold() { table->Release(); }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    } hold_;
+    TokenTable* const table_ = hold_.table;
+    EntryIndex index_;
+    // The entry of the last token while it is being read; the token then shares an entry
+    // of the table for the same text or keeps this one there.
+    TokenEntry scratch_;
+    bool pending_ = false;
+    std::vector<Token> out_;  // after scratch_: goes first
+
+    std::string_view Bytes(size_t start) const { return std::string_view(src_).substr(start, pos_ - start); }
 
     char Peek(size_t k = 0) const { return pos_ + k < src_.size() ? src_[pos_ + k] : '\0'; }
 
-    Token& Add(Tok kind) {
-        Token& t = out_.emplace_back();
-        t.kind = kind;
-        t.line = line_;
+    // A token whose entry the caller fills in.
+    TokenEntry& Add(Tok kind) {
+        if (pending_) KeepEarlier();
+        scratch_.suffix = 0;
+        scratch_.kw = Kw::None;
+        scratch_.length = 0;
+        scratch_.text.clear();
+        scratch_.spelling.clear();
+        scratch_.value = Value();
+        out_.emplace_back(kind, line_, column_, &scratch_);
+        pending_ = true;
         space_ = false;
-        return t;
+        return scratch_;
+    }
+    // The token that covers the source from `start` to here, when one before covered the
+    // same text: it shares that one's entry.
+    bool AddShared(Tok kind, size_t start) {
+        TokenEntry* found = index_.Find(kind, Bytes(start), EntryIndex::Hash(kind, Bytes(start)));
+        if (!found) return false;
+        if (pending_) KeepEarlier();
+        table_->Retain();
+        out_.emplace_back(kind, line_, column_, found);
+        space_ = false;
+        return true;
+    }
+    void AddFixed(TokenEntry* e) {
+        if (pending_) KeepEarlier();
+        out_.emplace_back(e->kind, line_, column_, e);
+        space_ = false;
+    }
+    // A token read before another in one step (a Newline before its line's error): an entry
+    // of its own, and only the last one of the step has its place.
+    void KeepEarlier() {
+        Keep();
+        out_.back().column = 0;
+    }
+    // The last token gets its entry into the table.
+    TokenEntry* Keep() {
+        Token& t = out_.back();
+        scratch_.kind = t.kind;
+        TokenEntry* kept = table_->Keep(std::move(scratch_));
+        scratch_.refs = -1;
+        table_->Retain();
+        t.ref_.entry_ = kept;
+        pending_ = false;
+        return kept;
+    }
+    // The last token, new, covers the source from `start` to here: it shares the entry of
+    // one before of the same text, or its entry is kept for those after. An error's message
+    // is its own.
+    void Share(size_t start) {
+        if (!pending_) return;
+        scratch_.length = static_cast<int>(pos_ - start);
+        const Tok kind = out_.back().kind;
+        if (kind == Tok::Error) {
+            Keep();
+            return;
+        }
+        if (kind == Tok::Newline && pos_ - start <= 2) {
+            const FixedEntries& fixed = FixedEntries::Get();
+            out_.back().ref_.entry_ = src_[start] == '\n' ? fixed.lf : pos_ - start == 2 ? fixed.crlf : fixed.cr;
+            pending_ = false;
+            return;
+        }
+        const uint32_t hash = EntryIndex::Hash(kind, Bytes(start));
+        if (TokenEntry* found = index_.Find(kind, Bytes(start), hash)) {
+            table_->Retain();
+            out_.back().ref_.entry_ = found;
+            pending_ = false;
+            return;
+        }
+        index_.Add(src_.data() + start, hash, Keep());
     }
     // One Newline per run of line ends; it keeps the line of the statement it ends.
     void AddNewline() {
@@ -85,21 +319,19 @@ class Scanner {
     // Every front hands over lines up to this length whole; a longer one is an error on its line.
     void CheckLineLength() {
         if (pos_ - lineStart_ <= ENA_MAX_LINE_LENGTH) return;
-        Token& t = Add(Tok::Error);
-        t.text = ErrText(Err::LineTooLong, std::to_string(ENA_MAX_LINE_LENGTH));
+        Add(Tok::Error).text = ErrText(Err::LineTooLong, std::to_string(ENA_MAX_LINE_LENGTH));
     }
 
     // Where each token starts and how long it is (the language server's ranges).
     void Next() {
-        const size_t before = out_.size(), start = pos_, lineStart = lineStart_;
+        const size_t before = out_.size(), start = pos_;
+        // Past the longest line a token's column is the line's limit (the line is an error).
+        column_ = static_cast<int>(std::min<size_t>(start - lineStart_, ENA_MAX_LINE_LENGTH + 1));
         NextToken();
-        if (out_.size() > before) {
-            out_.back().column = static_cast<int>(start - lineStart);
-            out_.back().length = static_cast<int>(pos_ - start);
-        }
+        if (out_.size() > before) Share(start);
     }
 
-    void NextToken() {
+    [[gnu::always_inline]] void NextToken() {
         unsigned char c = static_cast<unsigned char>(Peek());
         if (c == '\r' || c == '\n') {
             EndOfLine();
@@ -133,20 +365,20 @@ class Scanner {
         if (c == '#' && ScanDate()) return;
         static const std::string kOps = "+-*/\\^&=<>(),;:.#";
         if (c != 0 && kOps.find(static_cast<char>(c)) != std::string::npos) {
-            Token& t = Add(Tok::Op);
-            t.text = std::string(1, static_cast<char>(c));
+            const FixedEntries& fixed = FixedEntries::Get();
             ++pos_;
-            if ((c == '<' && (Peek() == '=' || Peek() == '>')) || (c == '>' && Peek() == '=')) {
-                t.text += Peek();
-                ++pos_;
-            }
+            TokenEntry* e = fixed.ops[c];
+            if (c == '<' && Peek() == '=') e = fixed.lessEqual;
+            else if (c == '<' && Peek() == '>') e = fixed.notEqual;
+            else if (c == '>' && Peek() == '=') e = fixed.greaterEqual;
+            if (e != fixed.ops[c]) ++pos_;
+            AddFixed(e);
             return;
         }
-        Token& t = Add(Tok::Error);
         char buf[32];
         if (c >= 0x20 && c < 0x7F) std::snprintf(buf, sizeof buf, "'%c'", c);
         else std::snprintf(buf, sizeof buf, "byte 0x%02X", c);
-        t.text = ErrText(Err::BadCharacter, buf);
+        Add(Tok::Error).text = ErrText(Err::BadCharacter, buf);
         ++pos_;
     }
 
@@ -158,21 +390,22 @@ class Scanner {
             SkipToLineEnd();
             return;
         }
-        Token& t = Add(Tok::Name);
-        t.spelling.assign(src_, start, n);
-        t.text.resize(n);
-        for (size_t k = 0; k < n; ++k) t.text[k] = os::LowerAscii(src_[start + k]);
-        t.kw = KeywordOf(t.text);
-        char s = Peek();
+        char s = Peek(), suffix = 0;
         // A suffix, unless it starts something else ("a&b" is a & b, "x!y" is unusual).
         if (s == '%' || s == '$' || s == '!' || s == '#' || s == '@' ||
             (s == '&' && !IsNameStart(static_cast<unsigned char>(Peek(1))))) {
             if (!(s == '!' && IsNameStart(static_cast<unsigned char>(Peek(1))))) {
-                t.suffix = s;
-                t.spelling += s;
+                suffix = s;
                 ++pos_;
             }
         }
+        if (AddShared(Tok::Name, start)) return;
+        TokenEntry& e = Add(Tok::Name);
+        e.spelling.assign(src_, start, pos_ - start);
+        e.text.resize(n);
+        for (size_t k = 0; k < n; ++k) e.text[k] = os::LowerAscii(src_[start + k]);
+        e.kw = KeywordOf(e.text);
+        e.suffix = suffix;
     }
 
     void ScanNumber() {
@@ -200,18 +433,19 @@ class Scanner {
             suffix = s;
             ++pos_;
         }
+        if (AddShared(Tok::Number, start)) return;
         double d = std::strtod(text.c_str(), nullptr);
-        Token& t = Add(Tok::Number);
+        TokenEntry& t = Add(Tok::Number);
         t.spelling = text;
         if (!std::isfinite(d)) {
-            t.kind = Tok::Error;
+            out_.back().kind = Tok::Error;
             t.text = ErrText(Err::NumberOverflow, text.substr(0, 40));
             return;
         }
         MakeNumber(t, d, real, suffix);
     }
 
-    void MakeNumber(Token& t, double d, bool real, char suffix) {
+    void MakeNumber(TokenEntry& t, double d, bool real, char suffix) {
         switch (suffix) {
             case '%':
                 if (d != std::floor(d) || d > 32767 || d < -32768) return Fail(t, Err::NumberOverflow);
@@ -237,8 +471,9 @@ class Scanner {
         else t.value = Value::Dbl(d);
     }
 
-    void Fail(Token& t, Err e) {
-        t.kind = Tok::Error;
+    // The last token, as an error.
+    void Fail(TokenEntry& t, Err e) {
+        out_.back().kind = Tok::Error;
         t.text = ErrText(e, t.spelling.substr(0, 40));
     }
 
@@ -272,15 +507,16 @@ class Scanner {
         if (!lib::ParseDate(text, serial)) {
             // Digits and separators alone are meant as a date: say it is none (#2/30/2026#).
             if (letter || comma) return false;
-            Token& t = Add(Tok::Error);
-            t.text = ErrText(Err::BadDate, "#" + text + "#");
+            Add(Tok::Error).text = ErrText(Err::BadDate, "#" + text + "#");
             pos_ = end + 1;
             return true;
         }
-        Token& t = Add(Tok::Number);
+        const size_t start = pos_;
+        pos_ = end + 1;
+        if (AddShared(Tok::Number, start)) return true;
+        TokenEntry& t = Add(Tok::Number);
         t.spelling = "#" + text + "#";
         t.value = Value::Date(serial);
-        pos_ = end + 1;
         return true;
     }
 
@@ -302,7 +538,8 @@ class Scanner {
         }
         char suffix = 0;
         if (Peek() == '&' || Peek() == '%') suffix = Peek(), ++pos_;
-        Token& t = Add(Tok::Number);
+        if (AddShared(Tok::Number, start)) return;
+        TokenEntry& t = Add(Tok::Number);
         t.spelling = src_.substr(start, pos_ - start);
         if (digits == 0 || overflow) return Fail(t, digits == 0 ? Err::BadNumber : Err::NumberOverflow);
         // Up to 16 bits make an Integer (&HFFFF is -1), more a Long, as Basic reads them.
@@ -312,12 +549,11 @@ class Scanner {
     }
 
     void ScanString() {
-        ++pos_;
+        const size_t start = pos_++;
         std::string text;
         for (;;) {
             if (pos_ >= src_.size() || Peek() == '\r' || Peek() == '\n') {
-                Token& t = Add(Tok::Error);
-                t.text = ErrText(Err::UnterminatedString);
+                Add(Tok::Error).text = ErrText(Err::UnterminatedString);
                 return;
             }
             char c = src_[pos_++];
@@ -331,8 +567,7 @@ class Scanner {
             }
             text += c;
         }
-        Token& t = Add(Tok::String);
-        t.text = std::move(text);
+        if (!AddShared(Tok::String, start)) Add(Tok::String).text = std::move(text);
     }
 };
 

@@ -319,7 +319,7 @@ class Linker {
 
 bool IsModuleStart(const Token& t) { return t.kind == Tok::Op && t.text == kModuleStartText; }
 
-int ModuleOf(const Token& t) { return t.value.i; }
+int ModuleOf(const Token& t) { return t.value.Get().i; }
 
 std::vector<std::string> LinkModules(std::vector<Token>& toks, const std::vector<ModuleStart>& modules,
                                      std::vector<Diagnostic>& diags) {

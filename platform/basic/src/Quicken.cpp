@@ -111,7 +111,7 @@ class Quickener {
             Follow(pc, pc + len);
             pc += len;
         }
-        return code_;
+        return std::move(code_);  // a member is copied unless moved: a long program's code twice
     }
 
    private:

@@ -64,6 +64,13 @@ int Usage() {
 bool ReadFile(const char* path, std::string& out) {
     std::FILE* f = std::fopen(path, "rb");
     if (!f) return false;
+    // Room for the whole file at once, when its size is known: a long script is not copied
+    // as it grows.
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        const long size = std::ftell(f);
+        if (size > 0) out.reserve(static_cast<size_t>(size));
+        std::rewind(f);
+    }
     char buffer[16384];
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
@@ -133,14 +140,17 @@ int main(int argc, char** argv) {
             if (!HasModuleHeader(file)) text += "Attribute VB_Name = \"" + ModuleNameOf(argv[f]) + "\"\n";
         }
         gFiles.push_back({argv[f], CountLines(text) + 1});
-        text += file;
+        if (text.empty()) text = std::move(file);
+        else text += file;
     }
 
     TEnContext ctx = 0;
     if (enaCreateContextA("clientbasic", nullptr, nullptr, &ctx) != 0) return 2;
     enaRegisterOutputCallbackA(ctx, Output);
     int status = 0;
-    if (enaAppendTextA(ctx, text.c_str()) != 0 || enaCompile(ctx) != 0) {
+    const int32_t appended = enaAppendTextA(ctx, text.c_str());
+    std::string().swap(text);  // the context holds its own copy
+    if (appended != 0 || enaCompile(ctx) != 0) {
         status = 1;
     } else if (mode == 0) {
         if (enaExecute(ctx) != 0) status = 1;

@@ -175,7 +175,7 @@ std::optional<THeader> ReadHeader(const std::string& code) {
         ++k;  // Get, Let or Set
     }
     if (toks[k].kind != basic::Tok::Name) return std::nullopt;
-    h.name = toks[k].spelling.empty() ? toks[k].text : toks[k].spelling;
+    h.name = toks[k].spelling.empty() ? toks[k].text.str() : toks[k].spelling.str();
     ++k;
     if (toks[k].kind != basic::Tok::Op || toks[k].text != "(") return h;
     ++k;

@@ -64,6 +64,12 @@ const ErrorCase kCompileErrors[] = {
     {"Sub S\nEnd Sub\nSub Main\n  x = S\nEnd Sub\n", 1, 4, "Expected Function or variable: S"},
     {"Sub Main\n  Print 99999999999999999999999999%\nEnd Sub\n", 1, 2, "Overflow: 99999999999999999999999999"},
     {"Sub Main\n  For i = 1 To 2\n  Next j\nEnd Sub\n", 1, 3, "Invalid Next control variable reference: j"},
+    // "Next j, i": the Next of the loop around j's, which must be a For.
+    {"Sub Main\n  For j = 1 To 2\n  Next j, i\nEnd Sub\n", 1, 3, "Next without matching block"},
+    {"Sub Main\n  For i = 1 To 2\n    If i Then\n      For j = 1 To 2\n      Next j, i\n    End If\nEnd Sub\n", 1, 5,
+     "Next without matching block"},
+    {"Sub Main\n  Do\n    For j = 1 To 2\n    Next j, i\n  Loop\nEnd Sub\n", 1, 4, "Next without matching block"},
+    {"Sub Main\n  For i = 1 To 2\n    For j = 1 To 2\n  Next j, k\nEnd Sub\n", 1, 4, "Invalid Next control variable reference: k"},
     {"Sub Main\n  x = #2/30/2026#\nEnd Sub\n", 1, 2, "Invalid date: #2/30/2026#"},
     {"Sub Main\n  Dim r As T\nEnd Sub\nType T\n  v(3) As Long\nEnd Type\n", 1, 2,
      "Type T must be declared before its use (its array fields take their bounds there)"},

@@ -258,4 +258,21 @@ TEST_F(Editor, RequestsItCannotCarryOutAnswerFailureAndAreRecorded) {
     EXPECT_EQ(textEdit.Requests().back().capacity, 0);
 }
 
+// A debugger reads a long document one request a line: the log holds the last requests,
+// and a request's number (a mark taken before) names the same request however many follow.
+TEST_F(Editor, TheLogHoldsTheLastRequestsUnderTheirNumbers) {
+    ASSERT_TRUE(Open(first));
+    const size_t mark = textEdit.Requests().size();
+    ASSERT_TRUE(Send("TextEdit:GotoLineNumber", "NewLineNumber=1"));
+    for (size_t k = 0; k < host::TRequestLog::Kept; ++k) Send("TextEdit:GetTextAt", "LineNumber=" + std::to_string(k % 3));
+    const host::TRequestLog& log = textEdit.Requests();
+    EXPECT_EQ(log.size(), mark + 1 + host::TRequestLog::Kept);
+    EXPECT_EQ(static_cast<size_t>(std::distance(log.begin(), log.end())), host::TRequestLog::Kept);
+    EXPECT_EQ(log[mark].process, "") << "past the held ones: an empty record";
+    EXPECT_EQ(log[mark + 1].process, "GetTextAt");
+    EXPECT_EQ(log[mark + 1].parameters, "LineNumber=0");
+    EXPECT_EQ(log[log.size() - 1].parameters, "LineNumber=" + std::to_string((host::TRequestLog::Kept - 1) % 3));
+    EXPECT_EQ(log[log.size()].process, "") << "none yet";
+}
+
 }  // namespace

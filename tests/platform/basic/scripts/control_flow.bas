@@ -102,6 +102,17 @@ again:
             Print i * 10 + n;
         Next n, i
     Print                                ' expect:  11  12  21  22
+    For Each v In Array(1, 2)
+        For i = 1 To 2
+            For n = 1 To 2
+                Print v * 100 + i * 10 + n;
+    Next n, i, v
+    Print                                ' expect:  111  112  121  122  211  212  221  222
+    For i = 1 To 2
+        For n = 1 To 2
+            Print i * 10 + n;
+        Next n,
+    Print                                ' expect:  11  12  21  22
     Print "before end"                   ' expect: before end
     End
     Print "after end"
