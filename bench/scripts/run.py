@@ -13,6 +13,8 @@ whole string on every append), and beside it the ratio to LuaJIT with its compil
                          [--clientbasic 'COMMAND'] [--bench-dir DIR] [--suite-dir DIR]
 
 --clientbasic takes a command line: under Wine, 'scripts/wine-run.sh build/win32/bin/clientbasic.exe'.
+--before 'COMMAND' runs a second clientbasic (an earlier build) in the same run, beside the
+first: its times and its ratio to Lua get columns of their own.
 """
 import argparse
 import glob
@@ -37,9 +39,10 @@ def suite_programs(suite_dir):
     return sorted(n for n in names if os.path.exists(os.path.join(suite_dir, n + ".lua")))
 
 
-def peers(clientbasic):
+def peers(clientbasic, before=None):
     # name, file extension, command line, whether the checksum goes to stderr
-    return [
+    earlier = [("before", "bas", shlex.split(before), False)] if before else []
+    return earlier + [
         ("clientbasic", "bas", shlex.split(clientbasic), False),
         ("lua5.4", "lua", ["lua5.4"], False),
         ("luajit -joff", "lua", ["luajit", "-joff"], False),
@@ -66,6 +69,7 @@ def main():
     parser.add_argument("--bench-dir", default=os.path.join(ROOT, "..", "shared", "bench"))
     parser.add_argument("--suite-dir", default=os.path.join(ROOT, "bench", "suite"))
     parser.add_argument("--set", choices=["all", "shared", "suite"], default="all")
+    parser.add_argument("--before", default="")
     args = parser.parse_args()
     # (benchmark, folder, expected checksum; None: the one Lua 5.4 prints)
     listed = []
@@ -79,7 +83,7 @@ def main():
     table, wrong = {}, set()
     for bench, folder, expected in listed:
         # Lua 5.4 first: for the suite its checksum is the one the others must print
-        ordered = sorted(peers(args.clientbasic), key=lambda p: p[0] != "lua5.4")
+        ordered = sorted(peers(args.clientbasic, args.before), key=lambda p: p[0] != "lua5.4")
         for name, ext, command, on_stderr in ordered:
             path = os.path.join(folder, f"{bench}.{ext}")
             if not os.path.exists(path) or not shutil.which(command[0]):
@@ -101,10 +105,11 @@ def main():
             sys.stderr.write(f"{bench:11} {name:12} {table[(bench, name)]}\n")
 
     # only the interpreters that ran something
-    names = [p[0] for p in peers(args.clientbasic)
+    names = [p[0] for p in peers(args.clientbasic, args.before)
              if any((b, p[0]) in table or (b, p[0]) in wrong for b in chosen)]
-    print("| benchmark | " + " | ".join(names) + " | ratio | to luajit -joff |")
-    print("|---|" + "---:|" * (len(names) + 2))
+    earlier = "before" in names
+    print("| benchmark | " + " | ".join(names) + (" | before / ref" if earlier else "") + " | ratio | to luajit -joff |")
+    print("|---|" + "---:|" * (len(names) + 2 + earlier))
     for bench in chosen:
         cells = []
         for name in names:
@@ -112,6 +117,9 @@ def main():
             cells.append("wrong" if (bench, name) in wrong else "-" if t is None else f"{t:.3f}")
         ours = table.get((bench, "clientbasic"))
         reference = table.get((bench, "python3" if bench == "strings" else "lua5.4"))
+        if earlier:
+            then = table.get((bench, "before"))
+            cells.append(f"{then / reference:.2f}x" if then and reference else "-")
         ratio = f"{ours / reference:.2f}x {'Python' if bench == 'strings' else 'Lua'}" if ours and reference else "-"
         jit = table.get((bench, "luajit -joff"))
         to_jit = f"{ours / jit:.2f}x" if ours and jit else "-"

@@ -531,13 +531,17 @@ bool PureBuiltin(int index) {
         for (const char* name : kPure)
             if (int b = FindBuiltin(name); b >= 0) all[static_cast<size_t>(b)] = true;
         // The library's named constants (vbCrLf, vbTextCompare ...).
-        for (size_t b = 0; b < all.size(); ++b) {
-            const Builtin& f = GetBuiltin(static_cast<int>(b));
-            if (f.minArgs == 0 && f.maxArgs == 0 && std::string_view(f.name).starts_with("vb")) all[b] = true;
-        }
+        for (size_t b = 0; b < all.size(); ++b)
+            if (ConstantBuiltin(static_cast<int>(b))) all[b] = true;
         return all;
     }();
     return index >= 0 && static_cast<size_t>(index) < pure.size() && pure[static_cast<size_t>(index)];
+}
+
+bool ConstantBuiltin(int index) {
+    if (index < 0 || index >= kCoreCount + LibBuiltinCount()) return false;
+    const Builtin& f = GetBuiltin(index);
+    return f.minArgs == 0 && f.maxArgs == 0 && std::string_view(f.name).starts_with("vb");
 }
 
 bool DoubleBuiltin(int index) {

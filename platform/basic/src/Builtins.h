@@ -67,6 +67,9 @@ const std::vector<const char*>* BuiltinParamNames(const std::string& fn);
 // Whether the built-in only computes from its arguments: no output, no files, no random
 // state, no clock, no Err object (what a watch expression may call).
 bool PureBuiltin(int index);
+// Whether the built-in is a named constant of the library (vbCrLf, vbTextCompare ...): no
+// arguments, the same value every time, which the compiler writes as a literal's.
+bool ConstantBuiltin(int index);
 // Whether the built-in always answers a Double (when it answers): Sqr, Exp, Log, the
 // trigonometric functions, CDbl.
 bool DoubleBuiltin(int index);

@@ -244,9 +244,8 @@ Err Compiler::EvalConst(size_t start, Value& out) {
             }
             case Op::CaseRange: return Err::ConstRequired;
             default: {
-                int k = static_cast<int>(op) - static_cast<int>(Op::Add);
-                if (k < 0 || k > static_cast<int>(BinOp::Imp) || st.size() < 2) return Err::ConstRequired;
-                e = Binary(static_cast<BinOp>(k), st[st.size() - 2], st.back(), r);
+                if (op < Op::Add || op > Op::Imp || st.size() < 2) return Err::ConstRequired;
+                e = Binary(BinaryOf(op), st[st.size() - 2], st.back(), r);
                 st.pop_back();
                 st.back() = std::move(r);
             }

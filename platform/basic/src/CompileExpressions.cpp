@@ -300,7 +300,12 @@ void Compiler::BuiltinCall(int b) {
         ExpectOp(")");
     }
     CheckBuiltinArgs(b, argc, shown);
-    Emit(Op::CallBuiltin, {b, argc});
+    // A named constant of the library (vbString, vbCrLf) is its value, as a literal's: its
+    // type is known from here on, and nothing is called when it runs.
+    Value constant;
+    BuiltinEnv none;
+    if (argc == 0 && ConstantBuiltin(b) && GetBuiltin(b).fn(none, nullptr, 0, constant) == Err::None) PushValue(constant);
+    else Emit(Op::CallBuiltin, {b, argc});
     if (!constMode_) Postfix(-1);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "platform/os/AsciiText.h"
@@ -110,7 +111,8 @@ struct CollectionObj final : Obj {
 
 CollectionObj* AsCollection(const Value& v) {
     const Value& d = Deref(v);
-    return d.t == VT::Object && d.o ? dynamic_cast<CollectionObj*>(d.o) : nullptr;
+    // the class is final: its type, compared, is the whole test (no walk of a hierarchy)
+    return d.t == VT::Object && d.o && typeid(*d.o) == typeid(CollectionObj) ? static_cast<CollectionObj*>(d.o) : nullptr;
 }
 
 // A Dictionary (as the scripting runtime has it): keys of any scalar kind, each once, in the
@@ -263,7 +265,7 @@ struct DictionaryObj final : Obj {
 
 DictionaryObj* AsDictionary(const Value& v) {
     const Value& d = Deref(v);
-    return d.t == VT::Object && d.o ? dynamic_cast<DictionaryObj*>(d.o) : nullptr;
+    return d.t == VT::Object && d.o && typeid(*d.o) == typeid(DictionaryObj) ? static_cast<DictionaryObj*>(d.o) : nullptr;
 }
 
 }  // namespace

@@ -120,36 +120,61 @@ namespace basic {
 // when the operands are Integer/Long. The run's other words stay as they were: the fused
 // instruction reads its operands there, and when the operands are of another kind it runs
 // the run's first instruction as usual and carries on with the rest of the run.
+//
+// Most of them are forms: one operator over two operands, ending in a push of the answer,
+// a jump on it or a store of it, each row saying what its words are, and the machine runs
+// every form through one body (VmForms.h):
+//   BASIC_FORM(X, name, width, a, b, operator, tail)
+//   width: Whole (Integer/Long cells of any kind, the generic operator's rules), Long,
+//     Integer, Double (the typed forms below), Text (Strings compared byte by byte);
+//   a, b: where each operand is: Var (Load scope slot: 3 words), Const (PushInt/PushLng v:
+//     2 words), Table (PushConst k, a Double of the constant table: 2 words) or Stack (on
+//     the stack already: no words);
+//   tail: Push (the answer pushed), Jump (JumpIfFalse/True target: 2 words), Store (Store
+//     scope slot: 3 words).
+// The words follow one another as the compiler emitted them (a's, b's, the operator's, the
+// tail's), so the operand count is their sum less the first word.
+#define BASIC_FORM_WORDS_Var 3
+#define BASIC_FORM_WORDS_Const 2
+#define BASIC_FORM_WORDS_Table 2
+#define BASIC_FORM_WORDS_Stack 0
+#define BASIC_FORM_WORDS_Push 0
+#define BASIC_FORM_WORDS_Jump 2
+#define BASIC_FORM_WORDS_Store 3
+#define BASIC_FORM(X, name, w, a, b, op, t) \
+    X(name, BASIC_FORM_WORDS_##a + BASIC_FORM_WORDS_##b + BASIC_FORM_WORDS_##t, (0), Work, Hot, -1, -1, (w, a, b, op, t))
 // Forms: VK  Load var, Push constant, operator       VV  Load var, Load var, operator
 //        SK  Push constant, operator (stack top)     SV  Load var, operator (stack top)
 //        SS  operator (both operands on the stack)
 // A J form also takes the JumpIfFalse / JumpIfTrue that follows a comparison, an S form the
 // Store of an arithmetic result into a variable.
-#define BASIC_FUSED_ARITH(X, b)           \
-    X(VK_##b, 5, (0), Work, Hot, -1, -1) \
-    X(VV_##b, 6, (0), Work, Hot, -1, -1) \
-    X(SK_##b, 2, (0), Work, Hot, -1, -1) \
-    X(SV_##b, 3, (0), Work, Hot, -1, -1)
-#define BASIC_FUSED_JUMP(X, b)             \
-    X(VKJ_##b, 7, (0), Work, Hot, -1, -1) \
-    X(VVJ_##b, 8, (0), Work, Hot, -1, -1) \
-    X(SKJ_##b, 4, (0), Work, Hot, -1, -1) \
-    X(SVJ_##b, 5, (0), Work, Hot, -1, -1) \
-    X(SSJ_##b, 2, (0), Work, Hot, -1, -1)
-#define BASIC_FUSED_STORE(X, b)            \
-    X(VKS_##b, 8, (0), Work, Hot, -1, -1) \
-    X(VVS_##b, 9, (0), Work, Hot, -1, -1) \
-    X(SKS_##b, 5, (0), Work, Hot, -1, -1) \
-    X(SVS_##b, 6, (0), Work, Hot, -1, -1) \
-    X(SSS_##b, 3, (0), Work, Hot, -1, -1)
+#define BASIC_FUSED_ARITH(X, b)                          \
+    BASIC_FORM(X, VK_##b, Whole, Var, Const, b, Push)    \
+    BASIC_FORM(X, VV_##b, Whole, Var, Var, b, Push)      \
+    BASIC_FORM(X, SK_##b, Whole, Stack, Const, b, Push)  \
+    BASIC_FORM(X, SV_##b, Whole, Stack, Var, b, Push)
+#define BASIC_FUSED_JUMP(X, b)                           \
+    BASIC_FORM(X, VKJ_##b, Whole, Var, Const, b, Jump)   \
+    BASIC_FORM(X, VVJ_##b, Whole, Var, Var, b, Jump)     \
+    BASIC_FORM(X, SKJ_##b, Whole, Stack, Const, b, Jump) \
+    BASIC_FORM(X, SVJ_##b, Whole, Stack, Var, b, Jump)   \
+    BASIC_FORM(X, SSJ_##b, Whole, Stack, Stack, b, Jump)
+#define BASIC_FUSED_STORE(X, b)                           \
+    BASIC_FORM(X, VKS_##b, Whole, Var, Const, b, Store)   \
+    BASIC_FORM(X, VVS_##b, Whole, Var, Var, b, Store)     \
+    BASIC_FORM(X, SKS_##b, Whole, Stack, Const, b, Store) \
+    BASIC_FORM(X, SVS_##b, Whole, Stack, Var, b, Store)   \
+    BASIC_FORM(X, SSS_##b, Whole, Stack, Stack, b, Store)
 #define BASIC_FUSED_ARITHMETIC(M, X) M(X, Add) M(X, Sub) M(X, Mul) M(X, Mod) M(X, IntDiv)
 #define BASIC_FUSED_COMPARES(M, X) M(X, Eq) M(X, Ne) M(X, Lt) M(X, Le) M(X, Gt) M(X, Ge)
 // The operators with fused forms: the arithmetic ones, then the comparisons.
 #define BASIC_FUSED_OPS(M, X) BASIC_FUSED_ARITHMETIC(M, X) BASIC_FUSED_COMPARES(M, X)
+#define BASIC_FUSED_FORMS(X)                    \
+    BASIC_FUSED_OPS(BASIC_FUSED_ARITH, X)       \
+    BASIC_FUSED_COMPARES(BASIC_FUSED_JUMP, X)   \
+    BASIC_FUSED_ARITHMETIC(BASIC_FUSED_STORE, X)
 #define BASIC_FUSED_OPCODES(X)                                                                                    \
-    BASIC_FUSED_OPS(BASIC_FUSED_ARITH, X)                                                                         \
-    BASIC_FUSED_COMPARES(BASIC_FUSED_JUMP, X)                                                                     \
-    BASIC_FUSED_ARITHMETIC(BASIC_FUSED_STORE, X)                                                                  \
+    BASIC_FUSED_FORMS(X)                                                                                          \
     X(V_LoadElem1, 6, (0), Work, Hot, -1, -1)   /* Load var, LoadElem array 1: a(i) */                           \
     X(VKAdd_LoadElem1, 9, (0), Work, Hot, -1, -1) /* Load var, Push constant, Add, LoadElem array 1: a(i + k) */ \
     X(VK_StoreElem1, 8, (0), Work, Hot, -1, -1) /* Load var, Push constant, StoreElem array 1: a(i) = k */       \
@@ -161,15 +186,18 @@ namespace basic {
 // is Long, with its overflow check), so the handler reads the variables' payloads without
 // dispatching on their tags. A guard on the variable's cell (a typed cell, or a reference
 // to one) sends anything else down the untyped path, as an operand of another kind does.
-#define BASIC_TYPED_ARITH(X, w, b)           \
-    X(w##VK_##b, 5, (0), Work, Hot, -1, -1) \
-    X(w##VV_##b, 6, (0), Work, Hot, -1, -1)
-#define BASIC_TYPED_JUMP(X, w, b)             \
-    X(w##VKJ_##b, 7, (0), Work, Hot, -1, -1) \
-    X(w##VVJ_##b, 8, (0), Work, Hot, -1, -1)
-#define BASIC_TYPED_STORE(X, w, b)            \
-    X(w##VKS_##b, 8, (0), Work, Hot, -1, -1) \
-    X(w##VVS_##b, 9, (0), Work, Hot, -1, -1)
+#define BASIC_FORM_WIDTH_L Long
+#define BASIC_FORM_WIDTH_I Integer
+#define BASIC_FORM_WIDTH_D Double
+#define BASIC_TYPED_ARITH(X, w, b)                                       \
+    BASIC_FORM(X, w##VK_##b, BASIC_FORM_WIDTH_##w, Var, Const, b, Push) \
+    BASIC_FORM(X, w##VV_##b, BASIC_FORM_WIDTH_##w, Var, Var, b, Push)
+#define BASIC_TYPED_JUMP(X, w, b)                                         \
+    BASIC_FORM(X, w##VKJ_##b, BASIC_FORM_WIDTH_##w, Var, Const, b, Jump) \
+    BASIC_FORM(X, w##VVJ_##b, BASIC_FORM_WIDTH_##w, Var, Var, b, Jump)
+#define BASIC_TYPED_STORE(X, w, b)                                         \
+    BASIC_FORM(X, w##VKS_##b, BASIC_FORM_WIDTH_##w, Var, Const, b, Store) \
+    BASIC_FORM(X, w##VVS_##b, BASIC_FORM_WIDTH_##w, Var, Var, b, Store)
 #define BASIC_TYPED_ARITH_L(X, b) BASIC_TYPED_ARITH(X, L, b)
 #define BASIC_TYPED_JUMP_L(X, b) BASIC_TYPED_JUMP(X, L, b)
 #define BASIC_TYPED_STORE_L(X, b) BASIC_TYPED_STORE(X, L, b)
@@ -180,18 +208,18 @@ namespace basic {
 // of the values a statement pushes (typed variables, constants, typed results, calls of
 // Long functions) and chooses them where both operands are Long; the guard there is the
 // top cell's tag (a Long that did not come from a Variant).
-#define BASIC_TYPED_STACK_ARITH(X, b)      \
-    X(LSK_##b, 2, (0), Work, Hot, -1, -1) \
-    X(LSV_##b, 3, (0), Work, Hot, -1, -1) \
-    X(LSS_##b, 0, (0), Work, Hot, -1, -1)
-#define BASIC_TYPED_STACK_JUMP(X, b)        \
-    X(LSKJ_##b, 4, (0), Work, Hot, -1, -1) \
-    X(LSVJ_##b, 5, (0), Work, Hot, -1, -1) \
-    X(LSSJ_##b, 2, (0), Work, Hot, -1, -1)
-#define BASIC_TYPED_STACK_STORE(X, b)       \
-    X(LSKS_##b, 5, (0), Work, Hot, -1, -1) \
-    X(LSVS_##b, 6, (0), Work, Hot, -1, -1) \
-    X(LSSS_##b, 3, (0), Work, Hot, -1, -1)
+#define BASIC_TYPED_STACK_ARITH(X, b)                    \
+    BASIC_FORM(X, LSK_##b, Long, Stack, Const, b, Push) \
+    BASIC_FORM(X, LSV_##b, Long, Stack, Var, b, Push)   \
+    BASIC_FORM(X, LSS_##b, Long, Stack, Stack, b, Push)
+#define BASIC_TYPED_STACK_JUMP(X, b)                      \
+    BASIC_FORM(X, LSKJ_##b, Long, Stack, Const, b, Jump) \
+    BASIC_FORM(X, LSVJ_##b, Long, Stack, Var, b, Jump)   \
+    BASIC_FORM(X, LSSJ_##b, Long, Stack, Stack, b, Jump)
+#define BASIC_TYPED_STACK_STORE(X, b)                      \
+    BASIC_FORM(X, LSKS_##b, Long, Stack, Const, b, Store) \
+    BASIC_FORM(X, LSVS_##b, Long, Stack, Var, b, Store)   \
+    BASIC_FORM(X, LSSS_##b, Long, Stack, Stack, b, Store)
 // Double forms: a Double variable with a Double variable or a whole-number constant is
 // Double, its overflow the result's leaving the finite range; addition, subtraction,
 // multiplication and the comparisons (Mod and \ of Doubles go through Long: untyped).
@@ -205,42 +233,48 @@ namespace basic {
 // answers of operators and built-ins) and the constant is a whole number (K) or a Double of
 // the constant table (C, operand: its index). The guard is each cell's tag: a Double from a
 // Variant computes as any Double does.
-#define BASIC_DOUBLE_STACK_ARITH(X, b)     \
-    X(DSK_##b, 2, (0), Work, Hot, -1, -1) \
-    X(DSC_##b, 2, (0), Work, Hot, -1, -1) \
-    X(DSV_##b, 3, (0), Work, Hot, -1, -1) \
-    X(DSS_##b, 0, (0), Work, Hot, -1, -1)
-#define BASIC_DOUBLE_STACK_JUMP(X, b)       \
-    X(DSKJ_##b, 4, (0), Work, Hot, -1, -1) \
-    X(DSCJ_##b, 4, (0), Work, Hot, -1, -1) \
-    X(DSVJ_##b, 5, (0), Work, Hot, -1, -1) \
-    X(DSSJ_##b, 2, (0), Work, Hot, -1, -1)
-#define BASIC_DOUBLE_STACK_STORE(X, b)      \
-    X(DSKS_##b, 5, (0), Work, Hot, -1, -1) \
-    X(DSCS_##b, 5, (0), Work, Hot, -1, -1) \
-    X(DSVS_##b, 6, (0), Work, Hot, -1, -1) \
-    X(DSSS_##b, 3, (0), Work, Hot, -1, -1)
+#define BASIC_DOUBLE_STACK_ARITH(X, b)                     \
+    BASIC_FORM(X, DSK_##b, Double, Stack, Const, b, Push) \
+    BASIC_FORM(X, DSC_##b, Double, Stack, Table, b, Push) \
+    BASIC_FORM(X, DSV_##b, Double, Stack, Var, b, Push)   \
+    BASIC_FORM(X, DSS_##b, Double, Stack, Stack, b, Push)
+#define BASIC_DOUBLE_STACK_JUMP(X, b)                       \
+    BASIC_FORM(X, DSKJ_##b, Double, Stack, Const, b, Jump) \
+    BASIC_FORM(X, DSCJ_##b, Double, Stack, Table, b, Jump) \
+    BASIC_FORM(X, DSVJ_##b, Double, Stack, Var, b, Jump)   \
+    BASIC_FORM(X, DSSJ_##b, Double, Stack, Stack, b, Jump)
+#define BASIC_DOUBLE_STACK_STORE(X, b)                       \
+    BASIC_FORM(X, DSKS_##b, Double, Stack, Const, b, Store) \
+    BASIC_FORM(X, DSCS_##b, Double, Stack, Table, b, Store) \
+    BASIC_FORM(X, DSVS_##b, Double, Stack, Var, b, Store)   \
+    BASIC_FORM(X, DSSS_##b, Double, Stack, Stack, b, Store)
 // A comparison of two texts on the stack that a jump tests, where the stack model knows both
 // are Strings (String variables, elements, fields and constants, & of them); the guard is both
 // cells' tags. (Option Compare Text compiles comparisons to CmpText, never to these.)
-#define BASIC_TEXT_STACK_JUMP(X, b) X(TSSJ_##b, 2, (0), Work, Hot, -1, -1)
+#define BASIC_TEXT_STACK_JUMP(X, b) BASIC_FORM(X, TSSJ_##b, Text, Stack, Stack, b, Jump)
+// The same of a variable and a String of the constant table (If s = "R", Case "R"): no copy
+// of either pushed; the guard is the variable's tag.
+#define BASIC_TEXT_VAR_JUMP(X, b) BASIC_FORM(X, TVCJ_##b, Text, Var, Table, b, Jump)
+#define BASIC_TYPED_FORMS(X)                                \
+    BASIC_FUSED_COMPARES(BASIC_TEXT_STACK_JUMP, X)          \
+    BASIC_FUSED_COMPARES(BASIC_TEXT_VAR_JUMP, X)            \
+    BASIC_DOUBLE_OPS(BASIC_DOUBLE_STACK_ARITH, X)           \
+    BASIC_FUSED_COMPARES(BASIC_DOUBLE_STACK_JUMP, X)        \
+    BASIC_DOUBLE_ARITHMETIC(BASIC_DOUBLE_STACK_STORE, X)    \
+    BASIC_FUSED_OPS(BASIC_TYPED_STACK_ARITH, X)             \
+    BASIC_FUSED_COMPARES(BASIC_TYPED_STACK_JUMP, X)         \
+    BASIC_FUSED_ARITHMETIC(BASIC_TYPED_STACK_STORE, X)      \
+    BASIC_FUSED_OPS(BASIC_TYPED_ARITH_L, X)                 \
+    BASIC_FUSED_COMPARES(BASIC_TYPED_JUMP_L, X)             \
+    BASIC_FUSED_ARITHMETIC(BASIC_TYPED_STORE_L, X)          \
+    BASIC_FUSED_OPS(BASIC_TYPED_ARITH_I, X)                 \
+    BASIC_FUSED_COMPARES(BASIC_TYPED_JUMP_I, X)             \
+    BASIC_FUSED_ARITHMETIC(BASIC_TYPED_STORE_I, X)          \
+    BASIC_DOUBLE_OPS(BASIC_TYPED_ARITH_D, X)                \
+    BASIC_FUSED_COMPARES(BASIC_TYPED_JUMP_D, X)             \
+    BASIC_DOUBLE_ARITHMETIC(BASIC_TYPED_STORE_D, X)
 #define BASIC_TYPED_OPCODES(X)                                                                             \
-    BASIC_FUSED_COMPARES(BASIC_TEXT_STACK_JUMP, X)                                                         \
-    BASIC_DOUBLE_OPS(BASIC_DOUBLE_STACK_ARITH, X)                                                          \
-    BASIC_FUSED_COMPARES(BASIC_DOUBLE_STACK_JUMP, X)                                                       \
-    BASIC_DOUBLE_ARITHMETIC(BASIC_DOUBLE_STACK_STORE, X)                                                   \
-    BASIC_FUSED_OPS(BASIC_TYPED_STACK_ARITH, X)                                                            \
-    BASIC_FUSED_COMPARES(BASIC_TYPED_STACK_JUMP, X)                                                        \
-    BASIC_FUSED_ARITHMETIC(BASIC_TYPED_STACK_STORE, X)                                                     \
-    BASIC_FUSED_OPS(BASIC_TYPED_ARITH_L, X)                                                                \
-    BASIC_FUSED_COMPARES(BASIC_TYPED_JUMP_L, X)                                                            \
-    BASIC_FUSED_ARITHMETIC(BASIC_TYPED_STORE_L, X)                                                         \
-    BASIC_FUSED_OPS(BASIC_TYPED_ARITH_I, X)                                                                \
-    BASIC_FUSED_COMPARES(BASIC_TYPED_JUMP_I, X)                                                            \
-    BASIC_FUSED_ARITHMETIC(BASIC_TYPED_STORE_I, X)                                                         \
-    BASIC_DOUBLE_OPS(BASIC_TYPED_ARITH_D, X)                                                               \
-    BASIC_FUSED_COMPARES(BASIC_TYPED_JUMP_D, X)                                                            \
-    BASIC_DOUBLE_ARITHMETIC(BASIC_TYPED_STORE_D, X)                                                        \
+    BASIC_TYPED_FORMS(X)                                                                                   \
     X(LLoad, 2, (1), Work, Hot, -1, -1)         /* Load of a Long variable */                              \
     X(LStore, 2, (-1), Tidy, Hot, -1, -1)       /* Store into a Long variable */                           \
     X(LVS, 5, (0), Work, Hot, -1, -1)           /* Load a Long variable, Store a Long one */               \
@@ -258,6 +292,12 @@ namespace basic {
     X(CallFixed, 2, (1, -1, 1), Work, Hot, -1, -1) /* Call of a procedure whose frame holds only numbers */ \
     X(ReturnFixed, 0, (0), Work, Hot, -1, -1)   /* Return of such a procedure */                          \
     X(V_ElemField, 8, (0), Work, Hot, -1, -1)   /* Load var, LoadElem array 1, GetField k: a(i).f of records */ \
+    X(V_ElemField2, 10, (0), Work, Hot, -1, -1) /* V_ElemField, GetField k2: a(i).f.g, no copy of a(i).f */   \
+    /* Load var, RefElem array 1, FieldRef k (, FieldRef k2): a(i).f = ... (a(i).f.g = ...) where only the */ \
+    /* statement's StoreRef takes the reference, after nothing that could move the cell: the field's cell */ \
+    /* itself, no reference object made */                                                               \
+    X(V_ElemFieldRef, 8, (0), Work, Hot, -1, -1)                                                          \
+    X(V_ElemFieldRef2, 10, (0), Work, Hot, -1, -1)                                                        \
     X(AndJ, 2, (0), Work, Hot, -1, -1)          /* And of two Booleans only tested: And, JumpIfFalse/True */ \
     X(OrJ, 2, (0), Work, Hot, -1, -1)           /* Or likewise (both operands were computed before it) */
 
@@ -289,7 +329,7 @@ struct OpInfo {
 #define BASIC_OP_EFFECT_(n, k, i, ...) n, k, i
 #define BASIC_OP_HOT_Hot true
 #define BASIC_OP_HOT_Cold false
-#define BASIC_OP_INFO(name, operands, effect, kind, hot, jump, row) \
+#define BASIC_OP_INFO(name, operands, effect, kind, hot, jump, row, ...) \
     {#name, operands, BASIC_OP_EFFECT effect, OpKind::kind, BASIC_OP_HOT_##hot, jump, row},
 inline constexpr OpInfo kOpInfo[] = {
     BASIC_OPCODES(BASIC_OP_INFO)

@@ -2,6 +2,8 @@
 // expression reader climbs (watch expressions are compiled by it too).
 #pragma once
 
+#include <utility>
+
 #include "Lexer.h"
 #include "Opcodes.h"
 #include "Value.h"
@@ -23,6 +25,22 @@ constexpr int kNotPrecedence = 6;
 constexpr int kComparePrecedence = 7;
 constexpr int kConcatPrecedence = 8;
 constexpr int kAddPrecedence = 9;
+
+// The operation on values of a binary operator's instruction (Add .. Imp): the instructions
+// stand in the operations' order, which the checks below keep.
+constexpr BinOp BinaryOf(Op op) { return static_cast<BinOp>(static_cast<int>(op) - static_cast<int>(Op::Add)); }
+constexpr bool SameOrder() {
+    constexpr std::pair<Op, BinOp> kPairs[] = {
+        {Op::Add, BinOp::Add}, {Op::Sub, BinOp::Sub}, {Op::Mul, BinOp::Mul}, {Op::Div, BinOp::Div},
+        {Op::IntDiv, BinOp::IntDiv}, {Op::Mod, BinOp::Mod}, {Op::Pow, BinOp::Pow}, {Op::Concat, BinOp::Concat},
+        {Op::Eq, BinOp::Eq}, {Op::Ne, BinOp::Ne}, {Op::Lt, BinOp::Lt}, {Op::Le, BinOp::Le},
+        {Op::Gt, BinOp::Gt}, {Op::Ge, BinOp::Ge}, {Op::And, BinOp::And}, {Op::Or, BinOp::Or},
+        {Op::Xor, BinOp::Xor}, {Op::Eqv, BinOp::Eqv}, {Op::Imp, BinOp::Imp}};
+    for (const auto& [op, value] : kPairs)
+        if (BinaryOf(op) != value) return false;
+    return true;
+}
+static_assert(SameOrder(), "the binary instructions Add .. Imp stand in BinOp's order");
 
 // The binary operator this token is, or null.
 const BinaryOperator* BinaryOperatorAt(const Token& t);

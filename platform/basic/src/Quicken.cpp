@@ -78,6 +78,9 @@ const Op kDoubleStackJump[][4] = {BASIC_FUSED_COMPARES(BASIC_DOUBLE_STACK_JUMP_R
 const Op kDoubleStackStore[][4] = {BASIC_DOUBLE_ARITHMETIC(BASIC_DOUBLE_STACK_STORE_ROW, _)};
 #define BASIC_TEXT_STACK_JUMP_ROW(X, b) Op::TSSJ_##b,
 const Op kTextStackJump[] = {BASIC_FUSED_COMPARES(BASIC_TEXT_STACK_JUMP_ROW, _)};
+#define BASIC_TEXT_VAR_JUMP_ROW(X, b) Op::TVCJ_##b,
+const Op kTextVarJump[] = {BASIC_FUSED_COMPARES(BASIC_TEXT_VAR_JUMP_ROW, _)};
+#undef BASIC_TEXT_VAR_JUMP_ROW
 #undef BASIC_TEXT_STACK_JUMP_ROW
 #undef BASIC_DOUBLE_STACK_ARITH_ROW
 #undef BASIC_DOUBLE_STACK_JUMP_ROW
@@ -357,21 +360,67 @@ class Quickener {
         if (known < 0) known = FixedFrameOf(prog_.procs[proc]) ? 1 : 0;
         return known == 1;
     }
+    // An untyped slot (a For loop's end and step, a Variant local) counts as a number's where
+    // every store into it stores what the code shows to be a number (a whole-number or
+    // Double constant, a variable declared as a number) and nothing else writes it or takes
+    // a reference to it.
     bool FixedFrameOf(const Proc& P) const {
         auto number = [](VT t) { return t == VT::Integer || t == VT::Long || t == VT::Single || t == VT::Double; };
         if (P.isApp || !P.defined || P.entry < 0 || P.retIsArray) return false;
         for (const Param& prm : P.params)
             if (prm.optional || prm.isArray || prm.paramArray || !number(prm.type)) return false;
-        for (const Value& init : P.slotInit)
-            if (!init.fixed || !number(init.t)) return false;
         if (P.nslots != static_cast<int>(P.params.size() + P.slotInit.size())) return false;
+        std::vector<uint8_t> loose(static_cast<size_t>(P.nslots), 0);  // the untyped slots
+        for (size_t k = 0; k < P.slotInit.size(); ++k) {
+            const Value& init = P.slotInit[k];
+            if (init.fixed && number(init.t)) continue;
+            if (init.fixed || init.t != VT::Empty) return false;
+            loose[P.params.size() + k] = 1;
+        }
+        auto isLoose = [&](int32_t scope, int32_t slot) {
+            return scope == 0 && slot >= 0 && static_cast<size_t>(slot) < loose.size() && loose[static_cast<size_t>(slot)];
+        };
+        // Whether the instruction at k pushes a number of a type the code fixes.
+        auto pushesNumber = [&](size_t k) {
+            const Op op = static_cast<Op>(prog_.code[k]);
+            const int32_t* o = &prog_.code[k + 1];
+            if (op == Op::PushInt || op == Op::PushLng) return true;
+            if (op == Op::PushConst)
+                return o[0] >= 0 && static_cast<size_t>(o[0]) < prog_.consts.size() && number(prog_.consts[o[0]].t);
+            if (op != Op::Load) return false;
+            if (o[0] == 1)
+                return o[1] >= 0 && static_cast<size_t>(o[1]) < prog_.globalInit.size() && prog_.globalInit[o[1]].fixed &&
+                       number(prog_.globalInit[o[1]].t);
+            if (o[0] != 0 || o[1] < 0 || o[1] >= P.nslots || loose[static_cast<size_t>(o[1])]) return false;
+            return true;  // a parameter or a typed local: a number (checked above)
+        };
         // Its code: from its entry to the next procedure's.
         size_t end = code_.size();
         for (const auto& [entry, proc] : entries_)
             if (entry > P.entry && static_cast<size_t>(entry) < end) end = static_cast<size_t>(entry);
-        for (size_t k = static_cast<size_t>(P.entry); k < end; k += 1 + Info(static_cast<Op>(prog_.code[k])).operands) {
+        size_t before = 0;  // the instruction before k
+        for (size_t k = static_cast<size_t>(P.entry); k < end; before = k, k += 1 + Info(static_cast<Op>(prog_.code[k])).operands) {
             const Op op = static_cast<Op>(prog_.code[k]);
+            const int32_t* o = &prog_.code[k + 1];
             if (op == Op::OnError || op == Op::Resume || op == Op::GoSub || op == Op::GoSubReturn) return false;
+            if (op == Op::ForEachInit || op == Op::ForEachNext) return false;
+            switch (op) {
+                case Op::Load: case Op::LoadElem: break;  // reads
+                case Op::Store:
+                    if (isLoose(o[0], o[1]) && (target_[k] || k == static_cast<size_t>(P.entry) || !pushesNumber(before))) return false;
+                    break;
+                case Op::ForInit: case Op::ForNext:  // the counter (its end and step are read)
+                    if (isLoose(o[0], o[1])) return false;
+                    break;
+                case Op::Ref: case Op::StoreElem: case Op::RefElem: case Op::Append: case Op::ReDim: case Op::Erase:
+                case Op::AutoNew:
+                    if (isLoose(o[0], o[1])) return false;
+                    break;
+                case Op::LetCheck:
+                    if (isLoose(o[1], o[2])) return false;
+                    break;
+                default: break;
+            }
         }
         return true;
     }
@@ -433,6 +482,29 @@ class Quickener {
             if (!pure || target_[k] || prog_.stmt[k]) return -1;
         }
         return target_[pc] ? -1 : load;
+    }
+
+    // Whether the reference the run begun at `first` leaves on the stack, just before `from`,
+    // is taken by the StoreRef of the same statement, after only instructions that push
+    // values (constants, variables, elements, fields, operators, pure built-ins): no call,
+    // no jump, nothing that could move or free the cell it points at, nothing that reads the
+    // reference itself.
+    bool StoredAtOnce(size_t from, size_t first) const {
+        int depth = 1;  // the reference and the cells above it
+        for (size_t k = from; Inside(k, first); k += Length(k)) {
+            const Op op = At(k);
+            const int32_t* o = &code_[k + 1];
+            int pops = 0;
+            if (op == Op::StoreRef) return depth == 2;
+            if ((op >= Op::Add && op <= Op::Imp) || op == Op::CmpText || op == Op::Like) pops = 2;
+            else if (op == Op::GetField || op == Op::Neg || op == Op::Not) pops = 1;
+            else if (op == Op::LoadElem) pops = o[2];
+            else if (op == Op::CallBuiltin && PureBuiltin(o[0])) pops = o[1];
+            else if (op != Op::PushConst && op != Op::PushInt && op != Op::PushLng && op != Op::Load) return false;
+            if (depth - pops < 1) return false;
+            depth += 1 - pops;
+        }
+        return false;
     }
 
     Op At(size_t pc) const { return static_cast<Op>(code_[pc]); }
@@ -569,13 +641,27 @@ class Quickener {
                 return row >= 0 ? write(row, kVK, k2) : 0;
             }
             if (op1 == Op::Store && longVar && VarType(k1 + 1) == VT::Long) return fuseAs(Op::LVS, 6);
+            // a variable compared with a String constant, the answer only tested
+            if (op1 == Op::PushConst && code_[k1 + 1] >= 0 && static_cast<size_t>(code_[k1 + 1]) < prog_.consts.size() &&
+                prog_.consts[code_[k1 + 1]].t == VT::String) {
+                const int row = operatorAt(k1 + 2);
+                if (row >= 5 && Inside(k1 + 3, pc) && IsCondJump(At(k1 + 3))) return fuseAs(kTextVarJump[row - 5], 8);
+            }
             if (op1 == Op::Load) {
                 int row = operatorAt(k1 + 3);
                 return row >= 0 ? write(row, kVV, k1 + 3) : 0;
             }
             if (elementAt(k1, Op::LoadElem) && ElementRecord(code_[k1 + 1], code_[k1 + 2]) >= 0 && Inside(k1 + 4, pc) &&
-                At(k1 + 4) == Op::GetField)
-                return fuseAs(Op::V_ElemField, 9);  // a field of an element of an array of records
+                At(k1 + 4) == Op::GetField) {  // a field of an element of an array of records (a field of that)
+                if (Inside(k1 + 6, pc) && At(k1 + 6) == Op::GetField) return fuseAs(Op::V_ElemField2, 11);
+                return fuseAs(Op::V_ElemField, 9);
+            }
+            if (elementAt(k1, Op::RefElem) && ElementRecord(code_[k1 + 1], code_[k1 + 2]) >= 0 && Inside(k1 + 4, pc) &&
+                At(k1 + 4) == Op::FieldRef) {  // a field of an element of an array of records, stored into
+                const size_t k2 = k1 + 6;
+                if (Inside(k2, pc) && At(k2) == Op::FieldRef && StoredAtOnce(k2 + 2, pc)) return fuseAs(Op::V_ElemFieldRef2, 11);
+                if (StoredAtOnce(k2, pc)) return fuseAs(Op::V_ElemFieldRef, 9);
+            }
             if (elementAt(k1, Op::LoadElem)) return fuseAs(intVar && longArray(k1) ? Op::LV_LoadElem1 : Op::V_LoadElem1, 7);
             if (elementAt(k1, Op::StoreElem)) return fuseAs(longVar && longArray(k1) ? Op::LV_StoreElem1 : Op::V_StoreElem1, 7);
             int row = OperatorRow(op1);

@@ -32,6 +32,21 @@ class VmHost {
 
 enum class RunStatus { Finished, Paused, Failed };
 
+// How the machine's loop goes from one instruction to the next. Threaded: each handler jumps
+// straight to the next one's (where the compiler has computed goto: BASIC_THREADED);
+// Switch: every instruction through the loop's switch. Both run the same cases: the switch
+// is the build for other compilers and the reference the tests run every script through.
+#ifndef BASIC_THREADED
+#if defined(__GNUC__)
+#define BASIC_THREADED 1
+#else
+#define BASIC_THREADED 0
+#endif
+#endif
+enum class Dispatch : uint8_t { Threaded, Switch };
+// What machines made from now on use (a process-wide choice, for tests).
+Dispatch& MachineDispatch();
+
 // Why the machine paused.
 enum class StopKind : uint8_t {
     Step,        // where the step's request stops
@@ -184,6 +199,7 @@ class Vm {
     // First, so that it ends last: every value holding an object has ended before it.
     ObjectHeap objects_;
     std::vector<int32_t> code_;  // the program's code with fused instructions (Quicken.h)
+    Dispatch dispatch_;
     BuiltinEnv env_;
     std::vector<Value> stack_;
     std::vector<Value> globals_;
@@ -297,6 +313,8 @@ class Vm {
     // Every pollEvery_ taken jumps: 0 go on, 1 Ctrl+Break, 2 a Go run's slice is over.
     int Poll();
     template <bool kHooks>
+    RunStatus Loop(const StepRequest* step, int64_t budget, bool skipFirst);
+    template <bool kHooks, bool kThreaded>
     RunStatus RunLoop(const StepRequest* step, int64_t budget, bool skipFirst);
     RunStatus Fail(Err e, int pc, const std::string& detail = {});
     Err CallProc(int proc, int argc, int returnPc);
@@ -313,6 +331,21 @@ class Vm {
     Err Erase(Value& cell);
     void FillDefault(ArrObj& arr);
     bool TrapError(Err e, int at, const std::string& detail);
+    // The cold instructions, each family in a file of its own, called by the loop with the
+    // instruction's operands o and the stack's top as the loop holds it (moved past what
+    // they pop and push).
+    Err PrintOp(Op op, Value*& top);                   // VmPrint.cpp
+    Err ArrayOp(Op op, const int32_t* o, Value*& top);  // VmArrays.cpp: ReDim, Erase, ParamArray
+    Err TextOp(Op op, const int32_t* o, Value*& top);   // VmText.cpp: Mid =, LSet, RSet, Like, Compare Text
+    Err FileOp(Op op, const int32_t* o, Value*& top);   // VmFiles.cpp
+    Err ObjectOp(Op op, const int32_t* o, Value*& top); // VmObjects.cpp
+    Err CallMemberOp(const int32_t* o, Value*& top);
+    void OnErrorOp(const int32_t* o);                  // VmErrors.cpp
+    Err ResumeOp(const int32_t* o, int& pc);           // pc: where the run goes on
+    void ClearErr();
+    Err GoSubOp(int returnPc);                         // VmGoSub.cpp
+    Err GoSubReturnOp(int& pc);
+    Err OnIndexOp(Value* top);
     void PrintText(const std::string& s);
     int PrintColumn() const;
     void PrintNewline();

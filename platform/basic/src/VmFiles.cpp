@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Vm.h"
+#include "VmCells.h"
 #include "lib/Lib.h"
 
 namespace basic {
@@ -450,6 +451,55 @@ Err Vm::FileFunction(int kind, const Value* args, int argc, Value& out) {
             out = Value::Str(std::move(s));
             return Err::None;
         }
+    }
+}
+
+// The file instructions as the machine's loop meets them: the operands on the stack used
+// and popped, an answer pushed.
+Err Vm::FileOp(Op op, const int32_t* o, Value*& top) {
+    auto pop = [&top](int n) {
+        for (int k = 0; k < n; ++k) ops::Drop(*--top);
+    };
+    Err e = Err::None;
+    switch (op) {
+        case Op::FileOpen:  // path number reclen; o[0] the mode
+            if ((e = OpenFileOp(top[-3], top[-2], top[-1], o[0])) == Err::None) pop(3);
+            return e;
+        case Op::FileClose: {
+            if (o[0]) return env_.files.CloseAll();  // Close alone: every file
+            int32_t n;
+            if ((e = ToLong(top[-1], n)) != Err::None) return e;
+            pop(1);
+            return env_.files.Close(n);
+        }
+        case Op::FileSelect:
+            if ((e = SelectFile(top[-1], o[0])) == Err::None) pop(1);
+            return e;
+        case Op::FileDeselect: curFile_ = nullptr; return Err::None;
+        case Op::WriteItem:
+            if ((e = WriteValue(Deref(top[-1]), o[0])) == Err::None) pop(1);
+            return e;
+        case Op::InputItem:
+            if ((e = InputValue(Deref(top[-1]), o[0] != 0)) == Err::None) pop(1);
+            return e;
+        case Op::FileGet: case Op::FilePut:
+            if ((e = GetPut(op == Op::FilePut, top[-2], Deref(top[-1]))) == Err::None) pop(2);
+            return e;
+        case Op::FileSeek:
+            if ((e = SeekFile(top[-1])) == Err::None) pop(1);
+            return e;
+        case Op::FileRename:
+            if ((e = Rename(top[-2], top[-1])) == Err::None) pop(2);
+            return e;
+        case Op::FileFunc: {  // kind argc
+            const int n = o[1];
+            Value r;
+            if ((e = FileFunction(o[0], top - n, n, r)) != Err::None) return e;
+            pop(n);
+            ops::Push(top) = std::move(r);
+            return Err::None;
+        }
+        default: return Err::InvalidCall;
     }
 }
 

@@ -7,28 +7,17 @@
 #include "Objects.h"
 #include "Operators.h"
 #include "Vm.h"
+#include "VmArith.h"
+#include "VmCells.h"
 #include "Watch.h"
 
 namespace basic {
 
 namespace {
 
-// A variable's value pushed: Load's rule (a Variant's value is marked so).
-void PushCopy(Value*& top, const Value& cell) {
-    Value& c = *top++;
-    c = cell;
-    c.fixed = false;
-    c.variant = !cell.fixed;
-}
-
-Value& Push(Value*& top) {
-    Value& c = *top++;
-    c.fixed = false;
-    c.variant = false;
-    return c;
-}
-
-void Drop(Value& c) { c = Value(); }
+using ops::Drop;
+using ops::Push;
+using ops::PushCopy;
 
 // A member that only reads; a Dictionary's Item of a key it lacks would add the key.
 Err ReadMember(const Value& self, const std::string& member, Value* args, int argc, Value& out) {
@@ -104,63 +93,30 @@ Err Vm::RunWatch(const WatchCode& watch, int frame, Value& out) const {
                 }
                 size_t at = 0;
                 if (Err e = ElementPosition(*cell, top - n, n, at); e != Err::None) return e;
-                const ArrObj* arr = cell->a;
-                Value& dst = top[-n - held];
-                if (arr->width) {
-                    dst = arr->At(at);
-                    dst.variant = false;
-                } else {
-                    const bool fromVariant = !arr->data[at].fixed;
-                    dst = arr->data[at];
-                    dst.variant = fromVariant;
-                }
-                dst.fixed = false;
+                ops::ElementValue(*cell->a, at, top[-n - held]);
                 for (int k = 1; k < n + held; ++k) Drop(*--top);
                 break;
             }
-            case Op::GetField: {
-                Value& tv = top[-1];
-                const Value& rec = Deref(tv);
-                if (rec.t != VT::Record || !rec.a || o[0] < 0 || o[0] >= static_cast<int>(rec.a->data.size())) return Err::TypeMismatch;
-                Value field = rec.a->data[static_cast<size_t>(o[0])];
-                tv = std::move(field);
-                tv.fixed = false;
+            case Op::GetField:
+                if (top == st) return Err::InvalidCall;
+                if (Err e = ops::FieldValue(top[-1], o[0]); e != Err::None) return e;
                 break;
-            }
             case Op::Add: case Op::Sub: case Op::Mul: case Op::Div: case Op::IntDiv: case Op::Mod: case Op::Pow:
             case Op::Concat: case Op::Eq: case Op::Ne: case Op::Lt: case Op::Le: case Op::Gt: case Op::Ge:
             case Op::And: case Op::Or: case Op::Xor: case Op::Eqv: case Op::Imp: {
                 if (top - st < 2) return Err::InvalidCall;
-                Value& a = top[-2];
-                Value& b = top[-1];
-                if ((op == Op::Add || op == Op::Sub || op == Op::Mul) && IsIntLike(a.t) && IsIntLike(b.t)) {
-                    const int64_t r = op == Op::Add ? static_cast<int64_t>(a.i) + b.i
-                                    : op == Op::Sub ? static_cast<int64_t>(a.i) - b.i : static_cast<int64_t>(a.i) * b.i;
-                    const bool isLong = a.t == VT::Long || b.t == VT::Long;
-                    if (isLong ? (r < INT32_MIN || r > INT32_MAX) : (r < -32768 || r > 32767)) {
-                        if (!a.variant && !b.variant) return Err::Overflow;
-                        // A Variant widens: Integer to Long, Long to Double.
-                        if (!isLong && r >= INT32_MIN && r <= INT32_MAX) a = Value::Lng(static_cast<int32_t>(r));
-                        else a = Value::Dbl(static_cast<double>(r));
-                        a.variant = true;
-                    } else {
-                        const bool variant = a.variant || b.variant;
-                        a = isLong ? Value::Lng(static_cast<int32_t>(r)) : Value::Int(static_cast<int32_t>(r));
-                        a.variant = variant;
-                    }
-                    --top;
-                    break;
-                }
-                Value r;
-                if (Err e = Binary(static_cast<BinOp>(static_cast<int>(op) - static_cast<int>(Op::Add)), a, b, r); e != Err::None) return e;
-                a = std::move(r);
+                if (Err e = ops::UntypedBinary(op, top[-2], top[-1]); e != Err::None) return e;
                 Drop(*--top);
                 break;
             }
-            case Op::Neg: case Op::Not: {
+            case Op::Not:
+                if (top == st) return Err::InvalidCall;
+                if (Err e = ops::UntypedNot(top[-1]); e != Err::None) return e;
+                break;
+            case Op::Neg: {
                 if (top == st) return Err::InvalidCall;
                 Value r;
-                if (Err e = op == Op::Neg ? Negate(top[-1], r) : LogicalNot(top[-1], r); e != Err::None) return e;
+                if (Err e = Negate(top[-1], r); e != Err::None) return e;
                 top[-1] = std::move(r);
                 break;
             }
@@ -169,7 +125,7 @@ Err Vm::RunWatch(const WatchCode& watch, int frame, Value& out) const {
                 Value r;
                 const Err e = op == Op::Like ? LikeOp(top[-2], top[-1], o[0] != 0, r)
                             : op == Op::Is   ? Binary(BinOp::Is, top[-2], top[-1], r)
-                                             : CompareTextOp(static_cast<BinOp>(o[0] - static_cast<int>(Op::Add)), top[-2], top[-1], r);
+                                             : CompareTextOp(BinaryOf(static_cast<Op>(o[0])), top[-2], top[-1], r);
                 if (e != Err::None) return e;
                 top[-2] = std::move(r);
                 Drop(*--top);

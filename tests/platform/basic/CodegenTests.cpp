@@ -29,11 +29,13 @@ TEST(Codegen, TypedFormsWhereTheVariablesAreTyped) {
     };
     const std::string sqr = "CallBuiltin " + std::to_string(basic::FindBuiltin("sqr")) + " 1\n";
     const Case cases[] = {
-        {"Long variables: the typed store form, Store and ForNext typed (a loop without Step: by one)",
+        {"Long variables: the typed store form, Store and ForNext typed (a loop without Step: by one); the loop's end "
+         "and step stored from constants: a frame of numbers, its return",
          "Sub Main\n  Dim i As Long, s As Long\n  For i = 1 To 10\n    s = s + i\n  Next i\nEnd Sub\n", "main",
          "PushInt 1\nLStore\n  Store 0 0\nPushInt 10\nStore 0 2\nPushInt 1\nStore 0 3\nForInit 0 0 2 35\n"
-         "LVVS_Add\n  Load 0 1\n  Load 0 0\n  Add\n  Store 0 1\nLForNext1\n  ForNext 0 0 2 20\nReturn\n"},
-        {"a Long counter with another Step, or with a Variant one: the general typed ForNext",
+         "LVVS_Add\n  Load 0 1\n  Load 0 0\n  Add\n  Store 0 1\nLForNext1\n  ForNext 0 0 2 20\nReturnFixed\n  Return\n"},
+        {"a Long counter with another Step, or with a Variant one: the general typed ForNext (the Variant step: the usual "
+         "frame)",
          "Sub Main\n  Dim i As Long, v\n  For i = 1 To 10 Step 2\n  Next i\n  For i = 1 To 10 Step v\n  Next i\nEnd Sub\n", "main",
          "PushInt 1\nLStore\n  Store 0 0\nPushInt 10\nStore 0 2\nPushInt 2\nStore 0 3\nForInit 0 0 2 25\nLForNext\n  ForNext 0 0 2 20\n"
          "PushInt 1\nLStore\n  Store 0 0\nPushInt 10\nStore 0 4\nLoad 0 1\nStore 0 5\nForInit 0 0 4 51\nLForNext\n  ForNext 0 0 4 46\nReturn\n"},
@@ -71,6 +73,22 @@ TEST(Codegen, TypedFormsWhereTheVariablesAreTyped) {
          "V_ElemField\n  Load 0 3\n  LoadElem 0 0 1\n  GetField 0\nNeg\nStore 0 2\n"
          "Load 0 2\n" + sqr + "V_ElemField\n  Load 0 3\n  LoadElem 0 0 1\n  GetField 1\nSSS_Mul\n  Mul\n  Store 0 2\n"
          "Load 0 4\nPushConst 1\nMul\nSVS_Add\n  Load 0 2\n  Add\n  Store 0 2\nReturn\n"},
+        {"a field of an element stored into, nested or not, with only values computed before the store: the field's own cell; "
+         "with a call before it, the reference object; a field of an element's field read in one instruction",
+         "Type Inner\n  N As Long\nEnd Type\nType P\n  X As Double\n  Pos As Inner\nEnd Type\n"
+         "Function F(n As Long) As Double\n  F = n\nEnd Function\nSub Main\n  Dim ps(1 To 2) As P, i As Long\n"
+         "  ps(i).X = ps(i).X * 2 + Len(\"ab\")\n  ps(i).Pos.N = ps(i).Pos.N + 3\n  ps(i).X = F(i)\nEnd Sub\n",
+         "main",
+         "V_ElemFieldRef\n  Load 0 1\n  RefElem 0 0 1\n  FieldRef 0\nV_ElemField\n  Load 0 1\n  LoadElem 0 0 1\n  GetField 0\n"
+         "DSK_Mul\n  PushInt 2\n  Mul\nPushConst 0\nCallBuiltin 0 1\nAdd\nStoreRef\n"
+         "V_ElemFieldRef2\n  Load 0 1\n  RefElem 0 0 1\n  FieldRef 1\n  FieldRef 0\n"
+         "V_ElemField2\n  Load 0 1\n  LoadElem 0 0 1\n  GetField 1\n  GetField 0\nSK_Add\n  PushInt 3\n  Add\nStoreRef\n"
+         "LLoad\n  Load 0 1\nRefElem 0 0 1\nFieldRef 0\nRef 0 1\nCallFixed\n  Call 0 1\nStoreRef\nReturn\n"},
+        {"the library's named constants are literals: a whole number's push (typed, fused), a String of the constant table",
+         "Sub Main\n  Dim n As Long, s As String\n  If n = vbString Then n = vbTextCompare\n  s = \"a\" & vbCrLf\nEnd Sub\n",
+         "main",
+         "LVKJ_Eq\n  Load 0 0\n  PushInt 8\n  Eq\n  JumpIfFalse 13\nPushInt 1\nLStore\n  Store 0 0\n"
+         "PushConst 0\nPushConst 1\nConcat\nStore 0 1\nReturn\n"},
         {"And / Or of conditions a jump tests: one jump on both; of a number, or not tested, the operator",
          "Sub Main\n  Dim a As Boolean, x As Long, y As Boolean\n  If a And x > 1 Then x = 0\n  If Not a Or x Then x = 0\n"
          "  y = a Or x > 1\nEnd Sub\n",
@@ -78,13 +96,13 @@ TEST(Codegen, TypedFormsWhereTheVariablesAreTyped) {
          "Load 0 0\nLVK_Gt\n  Load 0 1\n  PushInt 1\n  Gt\nAndJ\n  And\n  JumpIfFalse 17\nPushInt 0\nLStore\n  Store 0 1\n"
          "Load 0 0\nNot\nLLoad\n  Load 0 1\nOr\nJumpIfFalse 32\nPushInt 0\nLStore\n  Store 0 1\n"
          "Load 0 0\nLVK_Gt\n  Load 0 1\n  PushInt 1\n  Gt\nOr\nStore 0 2\nReturn\n"},
-        {"Select Case over a Long and a String variable: the temporary of the selector's type, typed tests and a text "
-         "comparison's jump; over a Variant untyped",
+        {"Select Case over a Long and a String variable: the temporary of the selector's type, typed tests and the "
+         "String temporary compared with each constant in one instruction; over a Variant untyped",
          "Sub Main\n  Dim n As Long, s As String, v\n  Select Case n\n    Case 1: n = 2\n  End Select\n  Select Case s\n"
          "    Case \"a\": n = 3\n  End Select\n  Select Case v\n    Case 1: n = 4\n  End Select\nEnd Sub\n",
          "main",
          "LVS\n  Load 0 0\n  Store 0 3\nLVKJ_Eq\n  Load 0 3\n  PushInt 1\n  Eq\n  JumpIfTrue 16\nJump 21\nPushInt 2\nLStore\n  Store 0 0\n"
-         "Load 0 1\nStore 0 4\nLoad 0 4\nPushConst 0\nTSSJ_Eq\n  Eq\n  JumpIfTrue 37\nJump 42\nPushInt 3\nLStore\n  Store 0 0\n"
+         "Load 0 1\nStore 0 4\nTVCJ_Eq\n  Load 0 4\n  PushConst 0\n  Eq\n  JumpIfTrue 37\nJump 42\nPushInt 3\nLStore\n  Store 0 0\n"
          "Load 0 2\nStore 0 5\nVKJ_Eq\n  Load 0 5\n  PushInt 1\n  Eq\n  JumpIfTrue 58\nJump 63\nPushInt 4\nLStore\n  Store 0 0\nReturn\n"},
         {"an Optional parameter may be Missing: untyped",
          "Function F(Optional n As Long) As Long\n  F = n + 1\nEnd Function\n", "f",

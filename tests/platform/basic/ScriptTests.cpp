@@ -11,6 +11,7 @@
 
 #include "Files.h"
 #include "Harness.h"
+#include "Vm.h"
 #include "platform/os/OsDialogBox.h"
 #include "platform/os/OsMessageBox.h"
 
@@ -55,15 +56,16 @@ Expected ReadExpectations(const std::string& text) {
 
 class ScriptTest : public testing::TestWithParam<std::string> {};
 
-TEST_P(ScriptTest, OutputMatchesExpectations) {
-    std::ifstream f("scripts/" + GetParam(), std::ios::binary);
-    ASSERT_TRUE(f) << GetParam();
+// Runs scripts/<name> and checks what came out against its expectations.
+void RunScript(const std::string& name) {
+    std::ifstream f("scripts/" + name, std::ios::binary);
+    ASSERT_TRUE(f) << name;
     std::stringstream buf;
     buf << f.rdbuf();
     Expected ex = ReadExpectations(buf.str());
     // Files the script opens live in a fresh folder of their own.
     std::error_code ec;
-    fs::path folder = fs::temp_directory_path(ec) / ("basic_script_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" + GetParam());
+    fs::path folder = fs::temp_directory_path(ec) / ("basic_script_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" + name);
     fs::remove_all(folder, ec);
     fs::create_directories(folder, ec);
     basic::FileSandbox() = folder.string();
@@ -116,6 +118,20 @@ TEST_P(ScriptTest, OutputMatchesExpectations) {
         EXPECT_EQ(s.errors[k].text, ex.errors[k].text);
     }
     EXPECT_EQ(r != 0, !ex.errors.empty());
+}
+
+TEST_P(ScriptTest, OutputMatchesExpectations) { RunScript(GetParam()); }
+
+// The same script through the machine's switch, which runs every instruction through the
+// loop's one switch instead of the handlers' own jumps: the same cases must give the same
+// output, errors and lines.
+TEST_P(ScriptTest, SameThroughTheSwitch) {
+    struct Restore {
+        basic::Dispatch was = basic::MachineDispatch();
+        ~Restore() { basic::MachineDispatch() = was; }
+    } restore;
+    basic::MachineDispatch() = basic::Dispatch::Switch;
+    RunScript(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ScriptTest, testing::ValuesIn(ScriptFiles()),

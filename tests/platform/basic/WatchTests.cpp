@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "Vm.h"
 
 namespace {
 
@@ -182,6 +183,8 @@ TEST(Watches, ShowWhatPrintShowsForTheSameExpression) {
         "7.5 \\ 2", "CInt(-2.5)", "Int(2.5 * 2)", "s = \"hello\"", "\"10\" < \"9\"", "w > 5", "v = \"32767\"",
         "cu * cu", "CDec(1) / 3", "dt - 1.5", "Format(dt, \"yyyy-mm-dd\")", "CDate(\"2026-03-04\") + 0.5",
         "True + True", "bo * 3", "Str(5) & Str(-5)", "ps(1).X + ps(1).Y / 4", "ps(1).Y * sg", "TypeName(ps(1).Y * i)",
+        // a Variant's whole numbers where they widen, and where they do not
+        "v + v", "v * 100000", "TypeName(v * 100000)", "v \\ -1", "v Mod -1", "i = 300", "v >= i",
     };
     const std::string record = "Type Pt\n    X As Long\n    Name As String\n    Y As Double\nEnd Type\n";
     const std::string values =
@@ -208,7 +211,14 @@ TEST(Watches, ShowWhatPrintShowsForTheSameExpression) {
              prints + "End Sub\nSub Main\n" + values + "    Show i, l, sg, db, cu, b, bo, s, dt, v, w, e, dec, ar, la, p, c, d, ps\nEnd Sub\n",
          7},
     };
+    // Through the machine's threaded loop, and through its switch.
+    struct Restore {
+        basic::Dispatch was = basic::MachineDispatch();
+        ~Restore() { basic::MachineDispatch() = was; }
+    } restore;
+    for (const basic::Dispatch dispatch : {basic::Dispatch::Threaded, basic::Dispatch::Switch})
     for (const auto& [script, firstPrint] : kScripts) {
+        basic::MachineDispatch() = dispatch;
         basictest::Session s;
         ASSERT_EQ(s.Append(script), 0);
         ASSERT_EQ(s.Compile(), 0);

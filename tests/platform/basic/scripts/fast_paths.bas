@@ -12,8 +12,27 @@ Function Code(a As Long, b As Long, c As Long) As Long
     Code = (a * 3 + b * 5 + c) Mod 10007
 End Function
 
+' Frames of numbers with a For loop (its end and step untyped slots) and a Variant local
+' holding numbers only; with a String limit, the usual frame.
+Function Count(ByVal n As Long) As Long
+    Dim k As Long, v
+    v = 2
+    For k = 1 To n Step 1
+        Count = Count + v
+    Next k
+End Function
+
+Function CountText(ByVal n As Long) As Long
+    Dim k As Long, t As String
+    t = CStr(n)
+    For k = 1 To t
+        CountText = CountText + Count(1)
+    Next k
+End Function
+
 Sub Main
     Dim i As Integer, l As Long, d As Double, v, w, s As String
+    Print Count(3); CountText(4); Count(0); Count(Count(2))  ' expect:  6  8  0  8
     i = 200
     On Error Resume Next
     l = i * i                                ' Integer * Integer overflows before the store
@@ -86,4 +105,36 @@ Sub Main
         w = v
     Next
     Print w; TypeName(v)                     ' expect:  32768 Long
+    ' a String variable against a String constant, each comparison; a Variant holding a String,
+    ' and an Empty one (the general comparison: Empty is "")
+    Dim t As String, u, e, z As Integer
+    t = "Help": u = "Help"
+    If t = "Help" Then z = z + 1
+    If t <> "help" Then z = z + 2
+    If t < "Hz" Then z = z + 4
+    If t <= "Help" Then z = z + 8
+    If t > "" Then z = z + 16
+    If t >= "Helq" Then z = z + 1000
+    If u = "Help" Then z = z + 64
+    If e = "" Then z = z + 128
+    Print z                                  ' expect:  223
+    ' And, Or, Xor of whole numbers bit by bit: Long where either is, else Integer
+    Dim bi As Integer, bl As Long, bv, bw
+    bi = -3: bl = 70000: bv = 5: bw = CLng(6)
+    Print TypeName(bi And bl); bi And bl; TypeName(bi Or bi); bi Or 12; TypeName(bv Xor 3); bv Xor 3; TypeName(bv And bw); bv And bw ' expect: Long 70000 Integer-3 Integer 6 Long 4
+    Print (-32768 And -1); TypeName(bl Xor bl); bl Xor -1; (bi Or 0) = -3 ' expect: -32768 Long-70001 True
+    ' whole numbers stored into cells and elements of every number type, a Single into a Double
+    Dim sn As Integer, sl As Long, sg As Single, sd As Double, sc As Currency
+    Dim ni(1 To 2) As Integer, gi(1 To 2) As Single, ci(1 To 2) As Currency, di(1 To 2) As Double, sk As Long
+    sl = 32767: sk = 2
+    sn = sl: sg = sl: sc = sl: sg = 0.75: sd = sg
+    Print sn; sg; sc; sd; TypeName(sn) & TypeName(sg) & TypeName(sc) & TypeName(sd) ' expect:  32767  0.75  32767  0.75 IntegerSingleCurrencyDouble
+    sl = 16777217: sg = sl: sc = -sl: ni(sk) = 12345: gi(sk) = sl: ci(sk) = sl \ 3: di(sk) = gi(sk)
+    Print sg; sc; ni(sk); gi(sk); ci(sk); di(sk) ' expect:  1.677722E+07 -16777217  12345  1.677722E+07  5592405  16777216
+    On Error Resume Next
+    sl = 32768: sn = sl                      ' a Long beyond an Integer's range: the general rule
+    Print Err.Number; sn                     ' expect:  6  32767
+    Err.Clear
+    sl = -32769: ni(sk) = sl
+    Print Err.Number; ni(sk)                 ' expect:  6  12345
 End Sub
