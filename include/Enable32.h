@@ -210,7 +210,10 @@ enum {
     enaStopStop = 4,        // a Stop statement
     enaStopAssert = 5,      // a Debug.Assert whose condition was false
     enaStopSlice = 6,       // enaDebugRun's time slice is over; nothing else stopped it
-    enaStopEnd = 7          // Main has returned
+    enaStopEnd = 7,         // Main has returned
+    // 8 to 10: the stops at errors and data breakpoints
+    enaStopFunction = 11,   // a function breakpoint, on entry to its procedure
+    enaStopCursor = 12      // the line of enaSetRunTarget (run to cursor)
 };
 
 typedef struct TEnStopInfo {
@@ -279,6 +282,39 @@ ENA_EXPORT int32_t MS_STDCALL enaDebugConsoleA(TEnContext Context, int32_t Frame
 ENA_EXPORT int32_t MS_STDCALL enaDebugAssignA(TEnContext Context, int32_t Frame, const char* Place,
                                              const char* ValueText, char* Value, int32_t ValueSize, char* Message,
                                              int32_t MessageSize);
+
+// Set next statement, run to cursor, function breakpoints and restart frame, beside break
+// mode (a host looks them up when present). Lines are numbered as enaDebugStep numbers them;
+// each answers 0, 1 for an unknown context or a null pointer, 2 with the reason in Message
+// (cut to Size - 1 bytes; empty on success) when it may not.
+//
+// Set next statement: while a step or a run has paused the script (not at an error), its
+// innermost call goes on at the first statement of Line, which must be in the same
+// procedure; a line where no statement starts, or one inside a For, For Each, With or
+// Select Case block that the call does not stand in (its setup would be skipped), is
+// refused. Leaving blocks is allowed. TestOnly 1: only asked, nothing moves.
+ENA_EXPORT int32_t MS_STDCALL enaSetNextLineA(TEnContext Context, int32_t Line, int32_t TestOnly, char* Message,
+                                             int32_t Size);
+// Run to cursor: from now on steps and runs also stop where a statement starts on Line
+// (enaStopCursor), in any call, until it is cleared (Line 0) or set again; 2 when no
+// statement starts on Line.
+ENA_EXPORT int32_t MS_STDCALL enaSetRunTarget(TEnContext Context, int32_t Line);
+// A function breakpoint: steps and runs stop on entry to the procedure Name (any case),
+// before its first statement (enaStopFunction), with Condition (a watch expression in the
+// procedure's scope) and HitCondition as enaSetBreakpointA takes them; *Line gets the line
+// of that first statement. Refused: a name that is no procedure of the script (a host
+// function or a Declare has no code of it), a condition that does not compile, a hit
+// condition not understood. Set again on a compiled context after each compile.
+ENA_EXPORT int32_t MS_STDCALL enaSetFunctionBreakpointA(TEnContext Context, const char* Name, const char* Condition,
+                                                       const char* HitCondition, int32_t* Line, char* Message,
+                                                       int32_t Size);
+ENA_EXPORT int32_t MS_STDCALL enaClearFunctionBreakpoints(TEnContext Context);
+// Restart frame: while paused (not at an error), the call of Frame (0 the innermost) runs
+// again from its first statement with the arguments it was called with: by value as they
+// came in, by reference the caller's variables as they are now. The calls inside it are
+// dropped and its locals start afresh; what the run changed elsewhere (module variables,
+// the caller's variables, files) stays.
+ENA_EXPORT int32_t MS_STDCALL enaRestartFrameA(TEnContext Context, int32_t Frame, char* Message, int32_t Size);
 
 #ifdef __cplusplus
 }

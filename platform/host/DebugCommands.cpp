@@ -63,6 +63,15 @@ bool BreakpointTerms(std::string rest, TDebugCommand& command) {
     return false;
 }
 
+// A procedure's name as a script writes it: a letter, then letters, digits and "_".
+bool IsProcedureName(const std::string& word) {
+    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (word.empty() || !letter(word[0])) return false;
+    for (char c : word)
+        if (!letter(c) && !(c >= '0' && c <= '9') && c != '_') return false;
+    return true;
+}
+
 // The verb in lower case, its short forms written out.
 std::string VerbName(const std::string& word) {
     std::string verb;
@@ -118,6 +127,14 @@ TDebugCommand ParseDebugCommand(const std::string& text) {
     if (verb == "break" || verb == "clear") {
         std::string word = NextWord(rest);
         if (verb == "clear" && SameText(word, "all") && rest.empty()) return Verb(TDebugVerb::ClearAll);
+        // A name, not a number: the breakpoint on entry to that procedure.
+        if (IsProcedureName(word)) {
+            command = Verb(verb == "break" ? TDebugVerb::BreakFunction : TDebugVerb::ClearFunction, word);
+            if (rest.empty()) return command;
+            if (verb == "clear") return Invalid("clear takes one procedure name");
+            if (!BreakpointTerms(rest, command)) return Invalid(command.error);
+            return command;
+        }
         command.verb = verb == "break" ? TDebugVerb::Break : TDebugVerb::Clear;
         // "file.inc:3": a line of an included file.
         const size_t colon = word.rfind(':');
@@ -128,6 +145,26 @@ TDebugCommand ParseDebugCommand(const std::string& text) {
         if (!LineNumber(word, verb, command.line, command.error)) return Invalid(command.error);
         if (verb == "clear" || rest.empty()) return rest.empty() ? command : Invalid(verb + " takes one line number");
         if (!BreakpointTerms(rest, command)) return Invalid(command.error);
+        return command;
+    }
+    if (verb == "jump" || verb == "until") {
+        std::string word = NextWord(rest);
+        command.verb = verb == "jump" ? TDebugVerb::Jump : TDebugVerb::Until;
+        const size_t colon = word.rfind(':');
+        if (colon != std::string::npos && colon > 0) {
+            command.file = word.substr(0, colon);
+            word = word.substr(colon + 1);
+        }
+        if (!LineNumber(word, verb, command.line, command.error)) return Invalid(command.error);
+        return rest.empty() ? command : Invalid(verb + " takes one line number");
+    }
+    if (verb == "restart") {
+        command.verb = TDebugVerb::Restart;
+        command.line = -1;
+        if (rest.empty()) return command;
+        const auto number = ParseInteger(rest);
+        if (!number || *number < 0) return Invalid("restart takes a frame number from 0");
+        command.line = *number;
         return command;
     }
     if (verb == "frame") {
@@ -193,9 +230,9 @@ TDebugCommand ParseDebugCommand(const std::string& text) {
 
 const std::vector<std::string>& DebugVerbs() {
     static const std::vector<std::string> verbs = {
-        "animate", "break", "clear",  "continue", "do",    "edit",  "frame",  "globals", "go",    "help",
-        "list",    "locals", "next",  "out",      "pause", "print", "quit",   "reset",   "set",   "stack",
-        "step",    "unwatch", "watch", "window"};
+        "animate", "break",  "clear",   "continue", "do",    "edit",  "frame",   "globals", "go",
+        "help",    "jump",   "list",    "locals",   "next",  "out",   "pause",   "print",   "quit",
+        "reset",   "restart", "set",    "stack",    "step",  "until", "unwatch", "watch",   "window"};
     return verbs;
 }
 
@@ -209,7 +246,11 @@ const char* DebugCommandsHelp() {
            "animate              Animate on or off (off: Go shows no line until it stops)\n"
            "break N (b N)        a breakpoint on line N (FILE:N: of an included file)\n"
            "break N hits C if E  one that stops at the pass count C (5, >= 5, % 5 ...) while E holds\n"
-           "clear N, clear all   the breakpoint of line N (FILE:N), every breakpoint removed\n"
+           "break NAME           a breakpoint on entry to procedure NAME (hits C, if E after it too)\n"
+           "clear N, clear all   the breakpoint of line N (FILE:N, NAME), every breakpoint removed\n"
+           "until N              run to line N (FILE:N): go, stopping there or at an earlier stop\n"
+           "jump N               go on at line N (FILE:N) of the paused procedure (set next statement)\n"
+           "restart [N]          run frame N (the chosen one) again from its start with its arguments\n"
            "watch EXPR           watch EXPR (watch alone: the Add Watch dialog)\n"
            "unwatch EXPR         the watch of EXPR removed (unwatch all: every watch)\n"
            "window watch         show or hide the Watch List (window breakpoint: the Breakpoint List)\n"

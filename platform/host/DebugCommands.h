@@ -28,6 +28,11 @@ enum class TDebugVerb {
     Out,       // step over until the procedure of the paused line has returned
     Do,        // the statement text run in the chosen frame (the Immediate console)
     Set,       // the place text given the value `value` in the chosen frame
+    Jump,      // set next statement: the run goes on at line (of file)
+    Until,     // run to cursor: a Go that stops at line (of file) or earlier
+    Restart,   // restart frame: line is the frame (-1: the chosen one)
+    BreakFunction,  // a breakpoint on entry to the procedure text, with a condition and a hit count
+    ClearFunction,  // the breakpoint on entry to the procedure text removed
     Help,      // what the commands are
     Quit,      // the document closed
     Invalid,   // not understood: error says why

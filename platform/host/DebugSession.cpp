@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "platform/host/CommandLine.h"
+#include "platform/host/DebugSessionExecution.h"
 #include "platform/host/DebugSessionInquiry.h"
 #include "platform/host/DebugSessionViews.h"
 #include "platform/host/HostApplication.h"
@@ -122,6 +123,7 @@ public:
                   std::ostream& err)
         : host_(host), document_(document), source_(source), out_(out), err_(err),
           firstRequest_(host.textEdit.Requests().size()), inquiry_(host.router, host.moduleName),
+          execution_(host.router, host.moduleName),
           views_(inquiry_, document, out),
           screen_([this] { Pumped(); }, [this] { out_ << "beep" << std::endl; }) {
         screen_.onMessageBox = [this](const std::string&, const std::string& text) { lastBox_ = text; };
@@ -136,9 +138,10 @@ public:
 private:
     bool Open() const { return host_.documents.FromInterface(&document_) != nullptr; }
     void Execute(const TDebugCommand& command, bool delivered);
-    void Send(const std::string& process, const std::string& parameters);
+    void Send(const std::string& process, const std::string& parameters, std::string* reply = nullptr);
     void SendTopLevel(const std::string& process, const std::string& parameters);
-    void RunProcess(const std::string& process, const std::string& parameters);
+    void RunProcess(const std::string& process, const std::string& parameters, std::string* reply = nullptr);
+    void MoveTheRun(const TDebugCommand& command, bool delivered);
     void StepOut();
     void Watch(const std::string& text);
     void Unwatch(const std::string& text);
@@ -167,6 +170,7 @@ private:
     std::ostream& err_;
     size_t firstRequest_;
     TDebugInquiry inquiry_;
+    TExecutionCommands execution_;
     TPausedViews views_;
     TObservedScreen screen_;
     int lineNumber_ = 0;
@@ -198,7 +202,7 @@ int TDebugSession::Run() {
             continue;
         }
         due_ = std::move(deferred);
-        if (!due_.empty() && command.verb != TDebugVerb::Process) {
+        if (!due_.empty() && command.verb != TDebugVerb::Process && command.verb != TDebugVerb::Until) {
             Problem("& lines follow a command that starts no run");
             due_.clear();
         }
@@ -246,6 +250,7 @@ void TDebugSession::Execute(const TDebugCommand& command, bool delivered) {
     case TDebugVerb::ClearAll:
         host_.actions.RemoveAllBreakpoints(document_);
         inquiry_.RemoveIncludedBreakpoints(&document_.View());
+        execution_.ClearAllFunctions(&document_.View());
         unplaced_.clear();
         return;
     case TDebugVerb::Edit:
@@ -254,6 +259,13 @@ void TDebugSession::Execute(const TDebugCommand& command, bool delivered) {
         return;
     case TDebugVerb::Out:
         if (!delivered) StepOut();
+        return;
+    case TDebugVerb::Jump:
+    case TDebugVerb::Until:
+    case TDebugVerb::Restart:
+    case TDebugVerb::BreakFunction:
+    case TDebugVerb::ClearFunction:
+        MoveTheRun(command, delivered);
         return;
     case TDebugVerb::List:
         if (!delivered) List();
@@ -354,11 +366,48 @@ bool TDebugSession::ServerBreakpoint(const TDebugCommand& command) {
     return placed.verified;
 }
 
-void TDebugSession::Send(const std::string& process, const std::string& parameters) {
+void TDebugSession::Send(const std::string& process, const std::string& parameters, std::string* reply) {
     std::vector<char> buffer(ProcessBufferSize, '\0');
     std::memcpy(buffer.data(), parameters.data(), std::min(parameters.size(), buffer.size() - 1));
     const std::string name = host_.moduleName + ":" + process;
     host_.router.Send(name.c_str(), buffer.data(), static_cast<int32_t>(buffer.size()), &document_.View());
+    buffer.back() = '\0';
+    if (reply) *reply = buffer.data();
+}
+
+// Set next statement, restart frame, run to a line, function breakpoints: said where
+// refused, else where the run stands as after a step.
+void TDebugSession::MoveTheRun(const TDebugCommand& command, bool delivered) {
+    IInterface* view = &document_.View();
+    switch (command.verb) {
+    case TDebugVerb::Jump:
+        if (execution_.Jump(command, view, out_) && !delivered) PrintState();
+        return;
+    case TDebugVerb::Restart: {
+        const int frame = command.line < 0 ? frame_ : command.line;
+        if (!execution_.Restart(frame, view, out_)) return;
+        frame_ = 0;
+        if (!delivered) PrintState();
+        return;
+    }
+    case TDebugVerb::Until: {
+        // A run to a line wants a controller, as a Go makes one: a first Reset.
+        if (!inquiry_.State(view).debugging) Send("Reset", "");
+        commandRequest_ = host_.textEdit.Requests().size();
+        lastBox_.clear();
+        std::string reply;
+        RunProcess("DebugRunTo", TExecutionCommands::RunToRequest(command), &reply);
+        if (TExecutionCommands::RunToReply(command, reply, out_) && !delivered) PrintState(true);
+        return;
+    }
+    case TDebugVerb::BreakFunction:
+        execution_.BreakFunction(command, view, out_, [this] { Send("Reset", ""); });
+        return;
+    case TDebugVerb::ClearFunction:
+        execution_.ClearFunction(command.text, view);
+        return;
+    default: return;
+    }
 }
 
 void TDebugSession::SendTopLevel(const std::string& process, const std::string& parameters) {
@@ -370,7 +419,7 @@ void TDebugSession::SendTopLevel(const std::string& process, const std::string& 
 
 // One process sent as the person's command: the run it starts takes the lines due at its
 // pumps and what is typed meanwhile.
-void TDebugSession::RunProcess(const std::string& process, const std::string& parameters) {
+void TDebugSession::RunProcess(const std::string& process, const std::string& parameters, std::string* reply) {
     frame_ = 0;
     {
         // Ctrl+C pauses a run rather than ending the program, while a command is out.
@@ -378,7 +427,7 @@ void TDebugSession::RunProcess(const std::string& process, const std::string& pa
         if (source_.Interactive()) catcher = std::make_unique<TInterruptCatcher>();
         inCommand_ = true;
         pumps_ = 0;
-        Send(process, parameters);
+        Send(process, parameters, reply);
         inCommand_ = false;
     }
     for (const TDeferredLine& left : due_)

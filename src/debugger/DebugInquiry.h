@@ -22,6 +22,7 @@ void DebugEvaluate(char* buffer, int32_t capacity);
 // ErrorNumber=<Err.Number> | ErrorSource=<procedure> | Description=" and the error's text
 // to the end of the buffer (it may hold "|"). Paused: the script stands where its stack,
 // variables and watches can be read (a step, a stop of Go, a run-time error).
+// StopReason may also be Goto, Restart, FunctionBreakpoint or Cursor (DebugExecution.h).
 void DebugState(char* buffer, int32_t capacity);
 
 // "Start=<from 0> | Count=<at most 40>" in; "Available=True|False | TotalFrames=N" out,

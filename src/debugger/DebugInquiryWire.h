@@ -106,6 +106,7 @@ struct TEvaluateReply {
 // variables and watches can be read (a step, a stop of Go, a run-time error). StopReason:
 // None, Step, Breakpoint, Error, Stop, Assert, Pause or End; the error's entries are
 // filled only at Error.
+// Moving the paused run adds Goto, Restart, FunctionBreakpoint and Cursor (DebugExecutionWire.h).
 struct TStateReply {
     bool debugging = false;
     bool running = false;

@@ -270,6 +270,7 @@ void TDebugObject::CompileScript() {
     if (Compiled) {
         PlaceBreakpoints();
         ArmBreakpoints();
+        ArmFunctionBreakpoints();
     }
 }
 
@@ -342,6 +343,8 @@ TDebugStop TDebugObject::Outcome(bool failedBefore, int previousLine, bool& atSt
     case enable::TStopReason::Stop: return TDebugStop::Stop;
     case enable::TStopReason::Assert: return TDebugStop::Assert;
     case enable::TStopReason::End: return TDebugStop::End;
+    case enable::TStopReason::Function: return TDebugStop::FunctionBreakpoint;
+    case enable::TStopReason::Cursor: return TDebugStop::Cursor;
     default: return TDebugStop::Step;
     }
 }
@@ -356,6 +359,8 @@ void TDebugObject::Go() {
     StopReason = TDebugStop::None;
     bool atStatementStart = true;
     TDebugStop stop = TDebugStop::None;
+    // A run to a line: the interpreter stops there itself.
+    ArmRunTo();
     while (stop == TDebugStop::None) {
         // A pause waits for a statement's start, where a step can go on from.
         if (StopRequested && atStatementStart) {
@@ -398,9 +403,12 @@ void TDebugObject::Go() {
 }
 
 void TDebugObject::StopGo(TDebugStop stop) {
+    if (runToLine_ > 0 && Engine) Engine->SetRunTarget(0);
+    runToLine_ = 0;
     if (stop != TDebugStop::End) {
         const int line = Engine->CurrentLine();
-        if (stop != TDebugStop::Error && stop != TDebugStop::Pause) os::MessageBeep(DefaultBeep);
+        if (stop != TDebugStop::Error && stop != TDebugStop::Pause && stop != TDebugStop::Cursor)
+            os::MessageBeep(DefaultBeep);
         // The line it stopped at is shown whatever Animate says.
         if (IsLinked() && DocumentLine(line) > 0) editorlink::HiLight(EditorView.Get(), DocumentLine(line) - 1);
         const int breakpoint = BreakpointIndex(BreakpointLine(line));
@@ -432,6 +440,10 @@ const char* DebugStopName(TDebugStop stop) {
     case TDebugStop::Assert: return "Assert";
     case TDebugStop::Pause: return "Pause";
     case TDebugStop::End: return "End";
+    case TDebugStop::Goto: return "Goto";
+    case TDebugStop::Restart: return "Restart";
+    case TDebugStop::FunctionBreakpoint: return "FunctionBreakpoint";
+    case TDebugStop::Cursor: return "Cursor";
     }
     return "None";
 }

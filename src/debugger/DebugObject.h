@@ -38,7 +38,10 @@ enum class DebugCommand : uint8_t {
 };
 
 // Why the script stands where it does, as the debugger last stopped it.
-enum class TDebugStop : uint8_t { None, Step, Breakpoint, Error, Stop, Assert, Pause, End };
+enum class TDebugStop : uint8_t {
+    None, Step, Breakpoint, Error, Stop, Assert, Pause, End,
+    Goto, Restart, FunctionBreakpoint, Cursor,  // set next statement, restart frame, on entry, run to a line
+};
 const char* DebugStopName(TDebugStop stop);
 
 class TDebugObject : public TServerDialog, public TEnableOwner {
@@ -149,6 +152,32 @@ public:
     };
     TFileLine FileLineOf(int engineLine) const;
 
+    // Moving the paused run and stopping it where a front asks (DebugExecution.cpp):
+    // set next statement (test: only asked), restart frame (0 the innermost), a Go that
+    // runs to a line, function breakpoints. Lines are the document's from 1, or a line of
+    // an included file (file as IncludedFiles names it or by its name alone).
+    struct TMoveAnswer {
+        bool done = false;
+        int line = -1;
+        std::string message;
+    };
+    TMoveAnswer JumpTo(const std::string& file, int line, bool test);
+    TMoveAnswer RestartFrame(int frame);
+    // Where a run to the line would stop (moved to the next line that can); the Go that
+    // follows (ExecuteDebugCommand Go) stops there or earlier.
+    TMoveAnswer AimRunTo(const std::string& file, int line);
+    void ForgetRunTo() { runToLine_ = 0; }
+    struct TFunctionAnswer {
+        bool verified = false;
+        TFileLine at;      // the procedure's first statement: the document's line or an included file's
+        int line = -1;     // the document's line (for included code the INCLUDE line)
+        std::string message;
+    };
+    TFunctionAnswer SetFunctionBreakpoint(const std::string& name, const std::string& condition,
+                                          const std::string& hitCount);
+    void RemoveFunctionBreakpoint(const std::string& name);
+    void RemoveAllFunctionBreakpoints();
+
 private:
     struct TDocumentLine {
         int document;  // the document's line, or the directive's for included code
@@ -186,6 +215,23 @@ private:
     // The conditions of the document's breakpoints and the included files' breakpoints.
     std::vector<TFrontBreakpoint> frontBreakpoints_;
     int cutLine_ = -1;     // the first editor line the editor could not pass whole, or -1
+    // The function breakpoints a front set, handed to each new compile.
+    struct TFunctionBreakpoint {
+        std::string name;
+        std::string condition;
+        std::string hitCount;
+    };
+    std::vector<TFunctionBreakpoint> functionBreakpoints_;
+    void ArmFunctionBreakpoints();
+    // Whether the script stands where it can be moved; else why not.
+    bool Movable(std::string& why);
+    // The engine's refusal about engine lines, told in the front's lines.
+    std::string FrontText(std::string message, int engineLine, const std::string& asked) const;
+    // The line the next Go runs to (of runToFile_, empty: the document; 0 none), found in
+    // the engine when the Go starts (after the re-compile an edit asks for).
+    std::string runToFile_;
+    int runToLine_ = 0;
+    void ArmRunTo();
 };
 
 // The single controller, null while no script is being debugged.

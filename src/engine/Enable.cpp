@@ -204,6 +204,8 @@ enable::TStopInfo TEnable::StopInfo() const {
     info.ErrorSource[sizeof info.ErrorSource - 1] = '\0';
     info.Description[sizeof info.Description - 1] = '\0';
     if (info.Reason >= enaStopNone && info.Reason <= enaStopEnd) out.reason = static_cast<enable::TStopReason>(info.Reason);
+    if (info.Reason == enaStopFunction) out.reason = enable::TStopReason::Function;
+    if (info.Reason == enaStopCursor) out.reason = enable::TStopReason::Cursor;
     out.line = info.Line;
     out.statementStart = info.StatementStart != 0;
     out.errorNumber = info.ErrorNumber;
@@ -224,6 +226,12 @@ bool TEnable::SetBreakpoint(int32_t line, const std::string& condition, const st
     buffer.back() = '\0';
     message = buffer.data();
     return set;
+}
+
+void TEnable::Moved() {
+    stateStamp_ = NextStateStamp();
+    const enable::TStopInfo info = StopInfo();
+    if (info.line > 0) currentLine_ = info.line;
 }
 
 void TEnable::ClearBreakpoints() {

@@ -39,7 +39,7 @@ struct TConsoleAnswer {
 };
 
 // Why the last step or run stopped where the script stands (TEnable::StopInfo).
-enum class TStopReason { None, Step, Breakpoint, Error, Stop, Assert, Slice, End };
+enum class TStopReason { None, Step, Breakpoint, Error, Stop, Assert, Slice, End, Function, Cursor };
 struct TStopInfo {
     TStopReason reason = TStopReason::None;
     int32_t line = -1;  // engine line, -1 for none
@@ -167,6 +167,20 @@ public:
     enable::TConsoleAnswer Console(int32_t frame, const std::string& text, int32_t mode);
     enable::TConsoleAnswer Assign(int32_t frame, const std::string& place, const std::string& value);
 
+    // Set next statement, run to cursor, function breakpoints and restart frame
+    // (include/Enable32.h, EnableExecution.cpp), when the library has them; without them
+    // each answers false (with the reason where it has one). Engine lines. A jump or a
+    // restart moves CurrentLine as a step does.
+    bool HasExecution() const;
+    bool SetNextLine(int32_t line, bool test, std::string& message);
+    // Steps and runs also stop on the line (0: no more); false when it cannot stop.
+    bool SetRunTarget(int32_t line);
+    // line: where the procedure's first statement stands.
+    bool SetFunctionBreakpoint(const std::string& name, const std::string& condition, const std::string& hitCondition,
+                               int32_t& line, std::string& message);
+    void ClearFunctionBreakpoints();
+    bool RestartFrame(int32_t frame, std::string& message);
+
     // Feed source. Each answers the number of the text in the line map (the first text of
     // the context is 0), or -1 when nothing reached the interpreter. AddFile raises
     // EEnableError "File Not found" to the caller when the file does not exist.
@@ -215,6 +229,8 @@ private:
     void RunDebugCall(Call call);
     // The reads of the debugger's view: while usable, and in break mode.
     bool Readable() const { return status_ == 0 || brokenAtError_; }
+    // The debugger moved the paused script: CurrentLine and the state stamp follow.
+    void Moved();
 
     static int32_t MS_STDCALL OutputCallback(TEnOutputInfo* info);
     static void* MS_STDCALL GetProcAddrCallback(TEnContext context, const char* name);

@@ -52,12 +52,22 @@ namespace {
     X(enaDebugConsoleA)                \
     X(enaDebugAssignA)
 
+// Set next statement, run to cursor, function breakpoints and restart frame: bound
+// together when the library has them all.
+#define ENABLE_EXECUTION_ENTRY_POINTS(X) \
+    X(enaSetNextLineA)                   \
+    X(enaSetRunTarget)                   \
+    X(enaSetFunctionBreakpointA)         \
+    X(enaClearFunctionBreakpoints)       \
+    X(enaRestartFrameA)
+
 struct TEntryPoints {
 #define DECLARE_ENTRY(name) decltype(&::name) name = nullptr;
     ENABLE_ENTRY_POINTS(DECLARE_ENTRY)
     ENABLE_DEBUG_VIEW_ENTRY_POINTS(DECLARE_ENTRY)
     ENABLE_BREAK_MODE_ENTRY_POINTS(DECLARE_ENTRY)
     ENABLE_CONSOLE_ENTRY_POINTS(DECLARE_ENTRY)
+    ENABLE_EXECUTION_ENTRY_POINTS(DECLARE_ENTRY)
 #undef DECLARE_ENTRY
 };
 
@@ -95,6 +105,7 @@ void LoadEngineLibrary(const std::string& path) {
     ENABLE_DEBUG_VIEW_ENTRY_POINTS(LOOK_UP_ENTRY)
     ENABLE_BREAK_MODE_ENTRY_POINTS(LOOK_UP_ENTRY)
     ENABLE_CONSOLE_ENTRY_POINTS(LOOK_UP_ENTRY)
+    ENABLE_EXECUTION_ENTRY_POINTS(LOOK_UP_ENTRY)
 #undef LOOK_UP_ENTRY
 }
 
@@ -121,6 +132,15 @@ bool HasConsole() {
     bool all = true;
 #define PRESENT(name) all = all && e.name != nullptr;
     ENABLE_CONSOLE_ENTRY_POINTS(PRESENT)
+#undef PRESENT
+    return all;
+}
+
+bool HasExecution() {
+    const TEntryPoints& e = Entries();
+    bool all = true;
+#define PRESENT(name) all = all && e.name != nullptr;
+    ENABLE_EXECUTION_ENTRY_POINTS(PRESENT)
 #undef PRESENT
     return all;
 }
@@ -193,6 +213,21 @@ int32_t DebugConsole(TEnContext context, int32_t frame, const char* text, int32_
 int32_t DebugAssign(TEnContext context, int32_t frame, const char* place, const char* valueText, char* value,
                     int32_t valueSize, char* message, int32_t messageSize) {
     return CallEntry(Entries().enaDebugAssignA, context, frame, place, valueText, value, valueSize, message, messageSize);
+}
+
+int32_t SetNextLine(TEnContext context, int32_t line, int32_t testOnly, char* message, int32_t size) {
+    return CallEntry(Entries().enaSetNextLineA, context, line, testOnly, message, size);
+}
+int32_t SetRunTarget(TEnContext context, int32_t line) { return CallEntry(Entries().enaSetRunTarget, context, line); }
+int32_t SetFunctionBreakpoint(TEnContext context, const char* name, const char* condition, const char* hitCondition,
+                              int32_t* line, char* message, int32_t size) {
+    return CallEntry(Entries().enaSetFunctionBreakpointA, context, name, condition, hitCondition, line, message, size);
+}
+int32_t ClearFunctionBreakpoints(TEnContext context) {
+    return CallEntry(Entries().enaClearFunctionBreakpoints, context);
+}
+int32_t RestartFrame(TEnContext context, int32_t frame, char* message, int32_t size) {
+    return CallEntry(Entries().enaRestartFrameA, context, frame, message, size);
 }
 
 }  // namespace enable

@@ -57,4 +57,13 @@ int32_t DebugConsole(TEnContext context, int32_t frame, const char* text, int32_
 int32_t DebugAssign(TEnContext context, int32_t frame, const char* place, const char* valueText, char* value,
                     int32_t valueSize, char* message, int32_t messageSize);
 
+// Set next statement, run to cursor, function breakpoints, restart frame (include/Enable32.h).
+bool HasExecution();
+int32_t SetNextLine(TEnContext context, int32_t line, int32_t testOnly, char* message, int32_t size);
+int32_t SetRunTarget(TEnContext context, int32_t line);
+int32_t SetFunctionBreakpoint(TEnContext context, const char* name, const char* condition, const char* hitCondition,
+                              int32_t* line, char* message, int32_t size);
+int32_t ClearFunctionBreakpoints(TEnContext context);
+int32_t RestartFrame(TEnContext context, int32_t frame, char* message, int32_t size);
+
 }  // namespace enable

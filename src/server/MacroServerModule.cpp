@@ -1,6 +1,7 @@
 #include "src/server/MacroServerModule.h"
 
 #include "src/debugger/DebugConsole.h"
+#include "src/debugger/DebugExecution.h"
 #include "src/debugger/DebugInquiry.h"
 #include "src/debugger/DebugObject.h"
 #include "src/runtime/RunMacro.h"
@@ -64,6 +65,20 @@ TMacroServerModule::TMacroServerModule(IClient* client) : TServerModule(client, 
     });
     launcher.RegisterReplyCommand("DebugSetValue", [](IInterface*, char* buffer, int32_t capacity) {
         DebugSetValue(buffer, capacity);
+    });
+
+    // Moving the paused run and stopping it where a front asks.
+    launcher.RegisterReplyCommand("DebugJump", [](IInterface*, char* buffer, int32_t capacity) {
+        DebugJump(buffer, capacity);
+    });
+    launcher.RegisterReplyCommand("DebugRunTo", [](IInterface*, char* buffer, int32_t capacity) {
+        DebugRunTo(buffer, capacity);
+    });
+    launcher.RegisterReplyCommand("DebugRestartFrame", [](IInterface*, char* buffer, int32_t capacity) {
+        DebugRestartFrame(buffer, capacity);
+    });
+    launcher.RegisterReplyCommand("DebugFunctionBreakpoint", [](IInterface*, char* buffer, int32_t capacity) {
+        DebugFunctionBreakpoint(buffer, capacity);
     });
 
     if (TestProcessRegistration) TestProcessRegistration(launcher);

@@ -231,11 +231,13 @@ void Compiler::ForStatement() {
     Emit(Op::ForInit, {v.scope, v.slot, temp, 0});
     EndStatement();
     int body = Here();
+    const size_t setup = OpenSetupBlock("For", line);
     blocks_.push_back({BlockKind::For, line, {}});
     BlockUntil({Kw::Next}, Kw::None, line, "Next", "For");
     BeginStatement();
     bool more = NextClause(v.name);
     Emit(Op::ForNext, {v.scope, v.slot, temp, body});
+    prog_.setupBlocks[setup].end = Here();
     Patch(JumpWord(Op::ForInit, init), Here());
     for (int at : blocks_.back().exits) Patch(at, Here());
     blocks_.pop_back();
@@ -271,11 +273,13 @@ void Compiler::ForEachStatement(int line) {
     pendingStmt_ = false;
     Emit(Op::ForEachNext, {v.scope, v.slot, temp, 0});
     EndStatement();
+    const size_t setup = OpenSetupBlock("For Each", line);
     blocks_.push_back({BlockKind::For, line, {}});
     BlockUntil({Kw::Next}, Kw::None, line, "Next", "For");
     BeginStatement();
     bool more = NextClause(v.name);
     Emit(Op::Jump, {top});
+    prog_.setupBlocks[setup].end = Here();
     Patch(JumpWord(Op::ForEachNext, top), Here());
     for (int at : blocks_.back().exits) Patch(at, Here());
     blocks_.pop_back();
@@ -347,6 +351,7 @@ void Compiler::SelectStatement() {
     TypeTempLike(temp, from);
     Emit(Op::Store, {0, temp});
     EndStatement();
+    const size_t setup = OpenSetupBlock("Select Case", line);
     Block open{BlockKind::Select, line, {}};
     blocks_.push_back(open);
     std::vector<int> ends;
@@ -413,6 +418,7 @@ void Compiler::SelectStatement() {
     Advance();
     if (next >= 0) Patch(next, Here());
     for (int at : ends) Patch(at, Here());
+    prog_.setupBlocks[setup].end = Here();
     blocks_.pop_back();
     EndStatement();
 }

@@ -70,7 +70,8 @@ void Compiler::ExpandWith() {
         }
         if (lineStart && IsWord(t, Kw::End) && i + 1 < toks_.size() && IsWord(toks_[i + 1], Kw::With)) {
             if (open.empty()) Report(t.line, ErrText(Err::NoBlock, "End With"));
-            else open.pop_back();
+            else withEnds_[open.back().hidden.text] = t.line;
+            if (!open.empty()) open.pop_back();
             ++i;
             lineStart = false;
             continue;
@@ -92,6 +93,7 @@ void Compiler::ExpandWith() {
 // else (a function's answer) is kept whole in a temporary.
 void Compiler::WithStatement() {
     if (!IsWithName(Ahead(1))) Unexpected();  // not at a statement's start: no block
+    const int line = Cur().line;
     BeginStatement();
     Advance();
     std::string id = Cur().text;
@@ -141,6 +143,7 @@ void Compiler::WithStatement() {
     withs_[id] = std::move(w);
     pendingStmt_ = false;  // a With that computes nothing is no step
     EndStatement();
+    prog_.setupBlocks[OpenSetupBlock("With", line)].closeLine = withEnds_[id];
 }
 
 // "(i, j)": each index computed now into a temporary of its own.

@@ -251,6 +251,7 @@ class Compiler : private TokenCursor {
         int record = -1;  // the record type of the object
     };
     std::unordered_map<std::string, WithObject> withs_;  // by the block's hidden name
+    std::unordered_map<std::string, int> withEnds_;      // the End With line, by the block's hidden name
 
     // Types with array fields (or fields of such Types) get their initial record when the
     // second pass reaches them, where constants and Option Base are known: by the token
@@ -283,6 +284,8 @@ class Compiler : private TokenCursor {
     int Here() const { return static_cast<int>(prog_.code.size()); }
     void ReserveCode();
     void FinishLines();
+    // A block with setup state whose inside starts here (CompileJump.cpp); its index.
+    size_t OpenSetupBlock(const char* kind, int line);
     void BeginStatement();
     void Word(int32_t w);
     void Emit(Op op, std::initializer_list<int32_t> operands = {});

@@ -25,15 +25,7 @@ int CountLineBreaks(std::string_view s) {
     return n;
 }
 
-// Where a procedure's code ends: procedures are compiled one after another, each ending
-// where the next begins.
-size_t ProcEnd(const Program& prog, int proc) {
-    const int entry = prog.procs[static_cast<size_t>(proc)].entry;
-    size_t end = prog.code.size();
-    for (const Proc& p : prog.procs)
-        if (!p.isApp && p.entry > entry) end = std::min(end, static_cast<size_t>(p.entry));
-    return std::min(end, prog.stmt.size());
-}
+size_t ProcEnd(const Program& prog, int proc) { return ProcCodeEnd(prog, proc); }
 }  // namespace
 
 Context::Context(TEnContext handle, std::string name, void* window)
@@ -204,7 +196,9 @@ int32_t Context::StepNow(StepMode mode, int32_t* line) {
 int32_t Context::PausedReason() const {
     switch (vm_->LastStop()) {
     case StopKind::Step: return enaStopStep;
-    case StopKind::Breakpoint: return enaStopBreakpoint;
+    case StopKind::Breakpoint:
+        if (vm_->FiredBy() & Vm::kFiredEntry) return enaStopFunction;
+        return (vm_->FiredBy() & Vm::kFiredLine) || !vm_->FiredBy() ? enaStopBreakpoint : enaStopCursor;
     case StopKind::Stop: return enaStopStop;
     case StopKind::Assert: return enaStopAssert;
     case StopKind::Slice: return enaStopSlice;
@@ -220,7 +214,9 @@ int32_t Context::RunNow(int32_t sliceMicroseconds, int32_t* line) {
     if (state_ != State::Stepping) {
         // As the first step of a Go: into Main, where only a breakpoint stops it.
         const int32_t r = FirstStep(line);
-        if (r != 0 || state_ != State::Stepping || stopReason_ == enaStopBreakpoint) return r;
+        if (r != 0 || state_ != State::Stepping || stopReason_ == enaStopBreakpoint || stopReason_ == enaStopFunction ||
+            stopReason_ == enaStopCursor)
+            return r;
     }
     Notify(1);
     const RunStatus r = vm_->Go(std::max<int32_t>(sliceMicroseconds, 0), budget_);
@@ -343,6 +339,7 @@ int32_t Context::FirstStep(int32_t* line) {
         ReportError(2, lastTextStart_, ErrText(Err::NoMain));
         return 2;
     }
+    vm_->PrepareDebugRun();
     if (Err e = vm_->Enter(prog_->mainProc); e != Err::None) {
         state_ = State::Failed;
         ReportError(2, lastTextStart_, ErrText(e));

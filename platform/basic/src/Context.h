@@ -38,6 +38,14 @@ class Context : public VmHost {
     int32_t SetBreakpoint(int32_t line, const std::string& condition, const std::string& hit, std::string& message);
     int32_t ClearBreakpoints();
     int32_t LineInfo(int32_t line, int32_t& canStop, int32_t& next) const;
+    // Set next statement, run to cursor, function breakpoints, restart frame
+    // (ContextExecution.cpp), in reported lines; message: why one is refused.
+    int32_t SetNextLine(int32_t line, bool test, std::string& message);
+    int32_t SetRunTarget(int32_t line);
+    int32_t SetFunctionBreakpoint(const std::string& name, const std::string& condition, const std::string& hit,
+                                  int32_t& line, std::string& message);
+    int32_t ClearFunctionBreakpoints();
+    int32_t RestartFrame(int32_t frame, std::string& message);
     int32_t CallFunction(const std::string& name, int32_t* result);
     // Value of a visible name in CStr form; false when unknown.
     bool ValueText(const std::string& name, std::string& out) const;
@@ -101,6 +109,8 @@ class Context : public VmHost {
     int ProcOfLine(int wholeLine) const;
     // Why a step or run that paused stopped, from the machine.
     int32_t PausedReason() const;
+    // Whether the script stands paused where the debugger may move it; else why not.
+    bool MovablePause(std::string& why) const;
     int32_t RunNow(int32_t sliceMicroseconds, int32_t* line);
 
     void ReportError(int kind, int wholeLine, const std::string& text);

@@ -335,4 +335,47 @@ int32_t MS_STDCALL enaDebugAssignA(TEnContext Context, int32_t Frame, const char
     });
 }
 
+int32_t MS_STDCALL enaSetNextLineA(TEnContext Context, int32_t Line, int32_t TestOnly, char* Message, int32_t Size) {
+    CopyText("", Message, Size);
+    return With(Context, [&](basic::Context& c) -> int32_t {
+        std::string message;
+        const int32_t r = c.SetNextLine(Line, TestOnly != 0, message);
+        CopyText(message, Message, Size);
+        return r;
+    });
+}
+
+int32_t MS_STDCALL enaSetRunTarget(TEnContext Context, int32_t Line) {
+    return With(Context, [&](basic::Context& c) { return c.SetRunTarget(Line); });
+}
+
+int32_t MS_STDCALL enaSetFunctionBreakpointA(TEnContext Context, const char* Name, const char* Condition,
+                                             const char* HitCondition, int32_t* Line, char* Message, int32_t Size) {
+    CopyText("", Message, Size);
+    if (Line) *Line = 0;
+    return With(Context, [&](basic::Context& c) -> int32_t {
+        if (!Name || !Line) return kBadContext;
+        std::string message;
+        const int32_t r = c.SetFunctionBreakpoint(
+            std::string(Name, strnlen(Name, 255)), Condition ? std::string(Condition, strnlen(Condition, 255)) : std::string(),
+            HitCondition ? std::string(HitCondition, strnlen(HitCondition, 255)) : std::string(), *Line, message);
+        CopyText(message, Message, Size);
+        return r;
+    });
+}
+
+int32_t MS_STDCALL enaClearFunctionBreakpoints(TEnContext Context) {
+    return With(Context, [&](basic::Context& c) { return c.ClearFunctionBreakpoints(); });
+}
+
+int32_t MS_STDCALL enaRestartFrameA(TEnContext Context, int32_t Frame, char* Message, int32_t Size) {
+    CopyText("", Message, Size);
+    return With(Context, [&](basic::Context& c) -> int32_t {
+        std::string message;
+        const int32_t r = c.RestartFrame(Frame, message);
+        CopyText(message, Message, Size);
+        return r;
+    });
+}
+
 }  // extern "C"

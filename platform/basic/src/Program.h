@@ -2,6 +2,7 @@
 // statement-start mark of every instruction word recorded beside it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -71,6 +72,17 @@ struct ScopeName {
     const std::string& Shown() const { return spelling.empty() ? name : spelling; }
 };
 
+// A block whose first line sets up what its inside reads (For's limit and step, For Each's
+// array, a With's object, Select Case's selector). Set next statement keeps out of one
+// the run is not in: entering past the setup would run the inside without it.
+struct SetupBlock {
+    const char* kind = "";  // "For", "For Each", "With", "Select Case"
+    int line = 0;           // the line that sets it up
+    int body = 0;           // the first instruction after the setup
+    int end = -1;           // the first instruction after the block; -1: where closeLine's code ends
+    int closeLine = 0;      // With: its End With line (End With has no code of its own)
+};
+
 struct Proc {
     std::string name;       // lower case
     std::string spelling;   // as declared
@@ -103,6 +115,7 @@ struct Program {
     std::vector<Proc> procs;
     std::vector<Value> globalInit;
     std::vector<ScopeName> globalNames;  // module-level names, in declaration order
+    std::vector<SetupBlock> setupBlocks;  // in the order their setups were compiled
     int mainProc = -1;
     int optionBase = 0;
     bool compareText = false;  // Option Compare Text
@@ -114,5 +127,15 @@ struct Program {
     // compiling watch expressions (Watch.h).
     std::shared_ptr<const compiler::Scopes> scopes;
 };
+
+// Where a procedure's code ends: procedures are compiled one after another, each ending
+// where the next begins.
+inline size_t ProcCodeEnd(const Program& prog, int proc) {
+    const int entry = prog.procs[static_cast<size_t>(proc)].entry;
+    size_t end = prog.code.size();
+    for (const Proc& p : prog.procs)
+        if (!p.isApp && p.entry > entry) end = std::min(end, static_cast<size_t>(p.entry));
+    return std::min(end, prog.stmt.size());
+}
 
 }  // namespace basic

@@ -123,6 +123,36 @@ class Vm {
     bool SetBreakpoint(int line, std::shared_ptr<const WatchCode> condition, const std::string& conditionText,
                        HitCondition hit);
     void ClearBreakpoints();
+
+    // Set next statement (VmJump.cpp): the innermost call goes on at the first statement of
+    // the whole-source line, which must be in its own procedure (the caller checks that).
+    // Refused: a line where no statement starts in it, or one inside a block with setup
+    // state (For, For Each, With, Select Case) that the call does not stand in (into: that
+    // block). test: only asked, nothing moves.
+    enum class JumpAnswer : uint8_t { Done, CannotStop, IntoBlock };
+    JumpAnswer JumpTo(int line, bool test, const SetupBlock*& into);
+    // Run to cursor (VmRunTo.cpp): steps and Go runs also stop where a statement starts on
+    // the whole-source line (false: none starts there), until cleared.
+    bool SetRunTarget(int line);
+    void ClearRunTarget();
+    // Function breakpoints (VmEntries.cpp): a stop on entry to the procedure, before its
+    // first statement, with a condition (in the procedure's scope) and a hit count as a
+    // line breakpoint has; never when a jump inside the procedure comes back to its start.
+    void SetEntryBreakpoint(int proc, std::shared_ptr<const WatchCode> condition, const std::string& conditionText,
+                            HitCondition hit);
+    void ClearEntryBreakpoints();
+    // A debug run is about to start: from now on every entry into a procedure that
+    // assigns its own parameters keeps the arguments as they came in, for RestartFrame.
+    void PrepareDebugRun();
+    // Restart frame: the call of frame (0 the innermost) runs again from its first
+    // statement with the arguments it was called with (by value as they came in, by
+    // reference the caller's variables as they are now); the calls inside it are dropped,
+    // its locals start afresh, what the run changed elsewhere stays. False: no such frame.
+    bool RestartFrame(int frame);
+    // What made the last breakpoint stop (a mask of these).
+    enum : uint8_t { kFiredLine = 1, kFiredEntry = 2, kFiredTarget = 4 };
+    uint8_t FiredBy() const { return firedBy_; }
+
     // The end of a run of Main that finished: closes the files still open. Failed, with
     // "Device I/O error" at the statement that ended the run, when data written to one of
     // them could not all reach it.
@@ -192,6 +222,8 @@ class Vm {
         // Opened by the call into a frame of numbers (plain, its arguments numbers or
         // references to cells): its return has nothing to release.
         bool numbers = false;
+        // A debug run has passed its procedure's first instruction (VmEntries.cpp).
+        bool entered = false;
     };
 
     const Program& prog_;
@@ -279,14 +311,35 @@ class Vm {
         int lastPc = -1;
         int lastDepth = -1;
     };
+    // One patched statement start and what wants it: a line breakpoint (-1 none), the
+    // entry of a procedure (a function breakpoint, the arguments kept for a restart), the
+    // run-to target. Kept in the order of pc.
     struct BreakPatch {
         int pc;
         int32_t op;
-        int breakpoint;
+        int breakpoint = -1;
+        bool entry = false;
+        bool target = false;
+        bool Idle() const { return breakpoint < 0 && !entry && !target; }
     };
     std::vector<Breakpoint> breakpoints_;
     std::vector<Breakpoint> cleared_;  // the last ones cleared, whose passes a re-set keeps
     std::vector<BreakPatch> patches_;
+    // Function breakpoints, by procedure (VmEntries.cpp).
+    struct EntryBreakpoint {
+        int proc = -1;
+        std::shared_ptr<const WatchCode> condition;
+        std::string conditionText;
+        HitCondition hit;
+        int64_t hits = 0;
+    };
+    std::vector<EntryBreakpoint> entryBreakpoints_;
+    std::vector<EntryBreakpoint> entryCleared_;  // the last ones cleared, whose passes a re-set keeps
+    // By call depth: the arguments of the call at that depth as they came in (kept for the
+    // procedures that assign their parameters, once a debug run is prepared).
+    std::vector<std::vector<Value>> entryArgs_;
+    std::vector<uint8_t> keepsArgs_;  // by procedure: it assigns a parameter
+    uint8_t firedBy_ = 0;
     int skipBreakAt_ = -1;  // the breakpoint a resumed run starts at, which it passes
     // A Go slice ended before its instruction: the run that resumes there tests it.
     bool slicedAt_ = false;
@@ -306,6 +359,20 @@ class Vm {
     // Room for `cells` values in the operand stack (within its limit); false beyond it.
     bool GrowStack(size_t cells);
     const BreakPatch* PatchAt(int pc) const;
+    BreakPatch* PatchAt(int pc);
+    // The patch of pc, made (Op::Break over the instruction) when there is none.
+    BreakPatch& PatchFor(int pc);
+    // The statement starts of a whole-source line, from an index of them by line made at
+    // the first need (setting a breakpoint looks a line up, never the whole code).
+    std::vector<int> StatementStartsOn(int line);
+    std::vector<std::pair<int, int>> lineStarts_;  // (line, pc), in order
+    // The patches nothing wants any more undone.
+    void DropIdlePatches();
+    // A pass of a line breakpoint's patch: counted, its condition and hit count tested.
+    bool LineBreakpointFires(const BreakPatch& patch, int pc);
+    // A debug run passes the first instruction of the innermost call's procedure: kept
+    // arguments, and whether a function breakpoint stops there.
+    bool EntryPassed(int pc, bool testing);
     // A pass of the breakpoint at pc: counted, its condition and hit count tested.
     bool BreakpointFires(int pc);
     // The statement start at pc is passed without stopping (a resumed run's first).

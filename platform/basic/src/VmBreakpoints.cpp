@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cctype>
+#include <utility>
 
 #include "Vm.h"
 #include "Watch.h"
@@ -83,14 +84,9 @@ bool Vm::SetBreakpoint(int line, std::shared_ptr<const WatchCode> condition, con
         return true;
     }
     const int index = static_cast<int>(breakpoints_.size());
-    bool placed = false;
-    for (size_t pc = 0; pc < prog_.stmt.size() && pc < code_.size(); ++pc) {
-        if (!prog_.stmt[pc] || prog_.lines[pc] != line) continue;
-        patches_.push_back({static_cast<int>(pc), code_[pc], index});
-        code_[pc] = static_cast<int32_t>(Op::Break);
-        placed = true;
-    }
-    if (!placed) return false;
+    const std::vector<int> starts = StatementStartsOn(line);
+    if (starts.empty()) return false;
+    for (int pc : starts) PatchFor(pc).breakpoint = index;
     Breakpoint b;
     for (const Breakpoint& before : cleared_)
         if (before.line == line && before.Same(conditionText, hit)) b = before;
@@ -103,20 +99,56 @@ bool Vm::SetBreakpoint(int line, std::shared_ptr<const WatchCode> condition, con
 }
 
 void Vm::ClearBreakpoints() {
-    for (const BreakPatch& patch : patches_) code_[static_cast<size_t>(patch.pc)] = patch.op;
-    patches_.clear();
+    for (BreakPatch& patch : patches_) patch.breakpoint = -1;
+    DropIdlePatches();
     cleared_ = std::move(breakpoints_);
     breakpoints_.clear();
 }
 
 const Vm::BreakPatch* Vm::PatchAt(int pc) const {
+    const auto at = std::lower_bound(patches_.begin(), patches_.end(), pc,
+                                     [](const BreakPatch& patch, int wanted) { return patch.pc < wanted; });
+    return at != patches_.end() && at->pc == pc ? &*at : nullptr;
+}
+
+Vm::BreakPatch* Vm::PatchAt(int pc) { return const_cast<BreakPatch*>(std::as_const(*this).PatchAt(pc)); }
+
+Vm::BreakPatch& Vm::PatchFor(int pc) {
+    const auto at = std::lower_bound(patches_.begin(), patches_.end(), pc,
+                                     [](const BreakPatch& patch, int wanted) { return patch.pc < wanted; });
+    if (at != patches_.end() && at->pc == pc) return *at;
+    BreakPatch patch;
+    patch.pc = pc;
+    patch.op = code_[static_cast<size_t>(pc)];
+    code_[static_cast<size_t>(pc)] = static_cast<int32_t>(Op::Break);
+    return *patches_.insert(at, patch);
+}
+
+std::vector<int> Vm::StatementStartsOn(int line) {
+    if (lineStarts_.empty()) {
+        for (size_t pc = 0; pc < prog_.stmt.size() && pc < code_.size(); ++pc)
+            if (prog_.stmt[pc]) lineStarts_.push_back({prog_.lines[pc], static_cast<int>(pc)});
+        std::sort(lineStarts_.begin(), lineStarts_.end());
+    }
+    std::vector<int> starts;
+    for (auto at = std::lower_bound(lineStarts_.begin(), lineStarts_.end(), std::make_pair(line, -1));
+         at != lineStarts_.end() && at->first == line; ++at)
+        starts.push_back(at->second);
+    return starts;
+}
+
+void Vm::DropIdlePatches() {
     for (const BreakPatch& patch : patches_)
-        if (patch.pc == pc) return &patch;
-    return nullptr;
+        if (patch.Idle()) code_[static_cast<size_t>(patch.pc)] = patch.op;
+    patches_.erase(std::remove_if(patches_.begin(), patches_.end(), [](const BreakPatch& patch) { return patch.Idle(); }),
+                   patches_.end());
 }
 
 void Vm::PassBreakpoint(int pc) {
-    if (const BreakPatch* patch = PatchAt(pc)) {
+    const BreakPatch* patch = PatchAt(pc);
+    if (!patch) return;
+    if (patch->entry) EntryPassed(pc, false);
+    if (patch->breakpoint >= 0) {
         Breakpoint& b = breakpoints_[static_cast<size_t>(patch->breakpoint)];
         b.lastPc = pc;
         b.lastDepth = Depth();
@@ -126,7 +158,15 @@ void Vm::PassBreakpoint(int pc) {
 bool Vm::BreakpointFires(int pc) {
     const BreakPatch* patch = PatchAt(pc);
     if (!patch) return false;
-    Breakpoint& b = breakpoints_[static_cast<size_t>(patch->breakpoint)];
+    firedBy_ = 0;
+    if (patch->entry && EntryPassed(pc, true)) firedBy_ |= kFiredEntry;
+    if (patch->breakpoint >= 0 && LineBreakpointFires(*patch, pc)) firedBy_ |= kFiredLine;
+    if (patch->target) firedBy_ |= kFiredTarget;
+    return firedBy_ != 0;
+}
+
+bool Vm::LineBreakpointFires(const BreakPatch& patch, int pc) {
+    Breakpoint& b = breakpoints_[static_cast<size_t>(patch.breakpoint)];
     const bool samePass = b.lastDepth == Depth() && pc > b.lastPc;
     b.lastPc = pc;
     b.lastDepth = Depth();

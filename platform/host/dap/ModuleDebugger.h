@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/host/DebugSession.h"
+#include "src/debugger/DebugExecutionWire.h"
 #include "src/debugger/DebugInquiryWire.h"
 
 namespace host::dap {
@@ -94,6 +95,15 @@ public:
 
     // The editor's breakpoints become exactly these lines, set and removed at the cursor.
     void SetBreakpoints(const std::set<int>& lines);
+
+    // Set next statement (test: only asked) and restart frame (0 the innermost); the
+    // reply's line from 0 (ModuleExecution.cpp).
+    debugwire::TMoveReply Jump(const std::string& file, int line, bool test);
+    debugwire::TMoveReply RestartFrame(int frame);
+    // Function breakpoints: all taken away, one set (its lines from 0).
+    void RemoveFunctionBreakpoints();
+    debugwire::TFunctionBreakpointReply SetFunctionBreakpoint(const std::string& name, const std::string& condition,
+                                                              const std::string& hitCount);
 
 private:
     // The file and its line of the innermost call.

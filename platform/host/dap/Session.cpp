@@ -33,6 +33,7 @@ constexpr int MaxFrames = 1000;
 // More breakpoints in one file are answered unverified: the editor sets each as a user does.
 constexpr size_t MaxBreakpoints = 250;
 constexpr const char* RunningText = "the script is running";
+constexpr size_t MaxGotoTargets = 256;  // answered goto targets kept for goto
 
 enum class TRunState { NotStarted, Stopped, Running, Ended };
 
@@ -82,6 +83,14 @@ private:
     void Variables(const TJson& request, const TJson& arguments);
     void Evaluate(const TJson& request, const TJson& arguments);
     void ExceptionInfo(const TJson& request, const TJson& arguments);
+    // Set next statement, restart frame, function breakpoints.
+    void GotoTargets(const TJson& request, const TJson& arguments);
+    void Goto(const TJson& request, const TJson& arguments);
+    void RestartFrame(const TJson& request, const TJson& arguments);
+    void SetFunctionBreakpoints(const TJson& request, const TJson& arguments);
+    // The client's function breakpoint a stop on entry stands on, or 0.
+    int FunctionBreakpointAt();
+    bool FunctionBreakpointAtEntry();
     void Terminate(const TJson& request, const TJson& arguments);
     void Disconnect(const TJson& request, const TJson& arguments);
     // The Immediate console (its block at the end): a repl line, values set, completions.
@@ -164,6 +173,18 @@ private:
     std::unique_ptr<TConsoleCompleter> completer_;  // made at the first completions request
     bool invalidatedEvent_ = false;  // the client refreshes its views at an invalidated event
     bool columnsStartAt1_ = true;
+    // The last goto targets answered, by id: the file (empty: the program) and the line
+    // from 0. A client asking for ever more keeps only the newest.
+    std::map<int, std::pair<std::string, int>> gotoTargets_;
+    int nextGotoTarget_ = 1;
+    // The client's function breakpoints, as set: the procedure's name, its id, and for the
+    // entry of Main (which the launch's first step has passed) what the front decides.
+    struct TFunctionBreakpoint {
+        std::string name;
+        int id = 0;
+        TBreakpoint decided;
+    };
+    std::vector<TFunctionBreakpoint> functionBreakpoints_;
 };
 
 const std::map<std::string, TDapSession::THandler>& TDapSession::Handlers() {
@@ -184,6 +205,10 @@ const std::map<std::string, TDapSession::THandler>& TDapSession::Handlers() {
         {"variables", &TDapSession::Variables},
         {"evaluate", &TDapSession::Evaluate},
         {"exceptionInfo", &TDapSession::ExceptionInfo},
+        {"gotoTargets", &TDapSession::GotoTargets},
+        {"goto", &TDapSession::Goto},
+        {"restartFrame", &TDapSession::RestartFrame},
+        {"setFunctionBreakpoints", &TDapSession::SetFunctionBreakpoints},
         {"terminate", &TDapSession::Terminate},
         {"disconnect", &TDapSession::Disconnect},
         {"setVariable", &TDapSession::SetVariable},
@@ -372,7 +397,8 @@ void TDapSession::Initialize(const TJson& request, const TJson& arguments) {
     for (const char* capability :
          {"supportsConfigurationDoneRequest", "supportsEvaluateForHovers", "supportsConditionalBreakpoints",
           "supportsHitConditionalBreakpoints", "supportsLogPoints", "supportsTerminateRequest",
-          "supportsExceptionInfoRequest", "supportsLoadedSourcesRequest"})
+          "supportsExceptionInfoRequest", "supportsLoadedSourcesRequest",
+          "supportsGotoTargetsRequest", "supportsRestartFrame", "supportsFunctionBreakpoints"})
         capabilities.Set(capability, true);
     for (const char* capability : {"supportsSetVariable", "supportsSetExpression", "supportsCompletionsRequest"})
         capabilities.Set(capability, true);
@@ -795,6 +821,129 @@ void TDapSession::ExceptionInfo(const TJson& request, const TJson&) {
                          .Set("details", std::move(details)));
 }
 
+// Set next statement: a line of the paused procedure is a target when the module would
+// move the run there; one it refuses is answered with the reason.
+void TDapSession::GotoTargets(const TJson& request, const TJson& arguments) {
+    if (!Stopped(request)) return;
+    const TJson* source = arguments.Find("source");
+    const auto file = FileOf(source && source->IsObject() ? source->StringOr("path") : std::string());
+    if (!file) return Fail(request, "not the launched program nor a file it includes");
+    const int asked = arguments.IntOr("line", -1);
+    const int line = FromClient(asked);
+    if (line < 0) return Fail(request, "line " + std::to_string(asked) + " is no line");
+    const auto reply = module_.Jump(*file, line, true);
+    if (!reply.done) return Fail(request, ClientLines(reply.message, line));
+    if (gotoTargets_.size() >= MaxGotoTargets) gotoTargets_.erase(gotoTargets_.begin());
+    const int id = nextGotoTarget_++;
+    gotoTargets_[id] = {*file, line};
+    TJson target = TJson::Object()
+                       .Set("id", id)
+                       .Set("label", "line " + std::to_string(asked))
+                       .Set("line", asked);
+    Respond(request, TJson::Object().Set("targets", TJson::Array().Push(std::move(target))));
+}
+
+void TDapSession::Goto(const TJson& request, const TJson& arguments) {
+    if (!Stopped(request)) return;
+    const int id = arguments.IntOr("targetId", 0);
+    const auto found = gotoTargets_.find(id);
+    if (found == gotoTargets_.end()) return Fail(request, "no goto target " + std::to_string(id));
+    const auto [file, line] = found->second;
+    const auto reply = module_.Jump(file, line, false);
+    if (!reply.done) return Fail(request, ClientLines(reply.message, line));
+    Respond(request);
+    Report(module_.StopSince(module_.Mark()), "goto");
+}
+
+void TDapSession::RestartFrame(const TJson& request, const TJson& arguments) {
+    if (!Stopped(request)) return;
+    const int frame = arguments.IntOr("frameId", 0) - 1;
+    if (!FrameExists(frame)) return Fail(request, "no such frame");
+    const auto reply = module_.RestartFrame(frame);
+    if (!reply.done) return Fail(request, reply.message);
+    Respond(request);
+    Report(module_.StopSince(module_.Mark()), "restart");
+}
+
+// The client's function breakpoints become exactly these; the interpreter checks each
+// name, condition and hit count as it takes it.
+void TDapSession::SetFunctionBreakpoints(const TJson& request, const TJson& arguments) {
+    std::string refusal;
+    if (!launched_ || !module_.IsOpen() || noDebug_) refusal = "no program is launched for debugging";
+    else if (state_ == TRunState::Running) refusal = RunningText;
+    else module_.RemoveFunctionBreakpoints();
+    const TJson* wanted = arguments.Find("breakpoints");
+    TJson answered = TJson::Array();
+    std::vector<TFunctionBreakpoint> kept;
+    for (const TJson& breakpoint : wanted && wanted->IsArray() ? wanted->Items() : std::vector<TJson>{}) {
+        const std::string name = breakpoint.IsObject() ? TrimText(breakpoint.StringOr("name")) : std::string();
+        const std::string condition = breakpoint.IsObject() ? TrimText(breakpoint.StringOr("condition")) : std::string();
+        const std::string hits = breakpoint.IsObject() ? TrimText(breakpoint.StringOr("hitCondition")) : std::string();
+        auto unverified = [&](const std::string& message) {
+            answered.Push(TJson::Object().Set("verified", false).Set("message", message));
+        };
+        if (!refusal.empty()) {
+            unverified(refusal);
+            continue;
+        }
+        // The excess of a flood: unverified, the first one saying why.
+        if (answered.Items().size() >= MaxBreakpoints) {
+            TJson item = TJson::Object().Set("verified", false);
+            if (answered.Items().size() == MaxBreakpoints)
+                item.Set("message", "only the first " + std::to_string(MaxBreakpoints) + " function breakpoints are set");
+            answered.Push(std::move(item));
+            continue;
+        }
+        if (name.empty() || name.size() > MaxExpression || (name + condition + hits).find('|') != std::string::npos) {
+            unverified(name.empty() ? "a function breakpoint needs a name" : "no procedure is named so");
+            continue;
+        }
+        const auto reply = module_.SetFunctionBreakpoint(name, condition, hits);
+        if (!reply.verified) {
+            unverified(reply.message);
+            continue;
+        }
+        TFunctionBreakpoint spec;
+        spec.name = name;
+        for (const TFunctionBreakpoint& before : functionBreakpoints_)
+            if (SameText(before.name, name)) spec.id = before.id;
+        if (spec.id == 0) spec.id = nextBreakpointId_++;
+        spec.decided.condition = condition;
+        std::string why;
+        if (!hits.empty()) spec.decided.hitCondition = ReadHitCondition(hits, why);
+        kept.push_back(spec);
+        TJson item = TJson::Object().Set("id", spec.id).Set("verified", true);
+        if (reply.file.empty()) item.Set("line", ToClient(reply.line)).Set("source", SourceOf(""));
+        else item.Set("line", ToClient(reply.fileLine)).Set("source", SourceOf(reply.file));
+        answered.Push(std::move(item));
+    }
+    if (refusal.empty()) functionBreakpoints_ = std::move(kept);
+    Respond(request, TJson::Object().Set("breakpoints", std::move(answered)));
+}
+
+int TDapSession::FunctionBreakpointAt() {
+    int total = 0;
+    const auto calls = module_.Calls(0, 1, total);
+    if (!calls || calls->empty()) return 0;
+    for (const TFunctionBreakpoint& breakpoint : functionBreakpoints_)
+        if (SameText(breakpoint.name, calls->front().procedure)) return breakpoint.id;
+    return 0;
+}
+
+// The launch's first step entered Main before the client set its function breakpoints:
+// one on Main is decided here, as the interpreter would at the entry.
+bool TDapSession::FunctionBreakpointAtEntry() {
+    if (entry_.kind != TStop::Stopped) return false;
+    int total = 0;
+    const auto calls = module_.Calls(0, 1, total);
+    if (!calls || calls->empty()) return false;
+    for (TFunctionBreakpoint& breakpoint : functionBreakpoints_) {
+        if (!SameText(breakpoint.name, calls->front().procedure)) continue;
+        return Decide(breakpoint.decided, [this](const std::string& expression) { return Value(expression); }).stop;
+    }
+    return false;
+}
+
 void TDapSession::Terminate(const TJson& request, const TJson&) {
     Respond(request);
     module_.Close();
@@ -822,6 +971,7 @@ void TDapSession::Start() {
     if (stopOnEntry_) return Report(entry_, "entry");
     // A Go from the entry goes past its line: a breakpoint there stops here.
     if (BreakpointAt(entry_) && ShouldStop(entry_)) return Report(entry_, "breakpoint");
+    if (FunctionBreakpointAtEntry()) return Report(entry_, "function breakpoint");
     GoOn();
 }
 
@@ -877,8 +1027,8 @@ void TDapSession::StepOutOfProcedure() {
         Pumped();
         inRun_ = false;
         if (stop.kind != TStop::Stopped || pauseRequested_) return Report(stop, pauseRequested_ ? "pause" : "step");
-        // A Stop or a false Debug.Assert on the way is a stop of its own.
-        if (stop.reason == "Stop" || stop.reason == "Assert") return Report(stop);
+        // A Stop, a false Debug.Assert or a function breakpoint on the way is a stop of its own.
+        if (stop.reason == "Stop" || stop.reason == "Assert" || stop.reason == "FunctionBreakpoint") return Report(stop);
         if (startDepth > 0) {
             if (module_.Depth() < startDepth) return Report(stop, "step");
             if (AtBreakpoint(stop) && ShouldStop(stop)) return Report(stop, "breakpoint");
@@ -894,6 +1044,7 @@ void TDapSession::StepOutOfProcedure() {
 void TDapSession::Report(const TStop& stop) {
     if (stop.reason == "Pause") return Report(stop, "pause");
     if (stop.reason == "Step") return Report(stop, "step");
+    if (stop.reason == "FunctionBreakpoint") return Report(stop, "function breakpoint");
     if (AtBreakpoint(stop) || stop.reason == "Stop" || stop.reason == "Assert") return Report(stop, "breakpoint");
     Report(stop, "step");
 }
@@ -918,6 +1069,8 @@ void TDapSession::Report(const TStop& stop, const char* reason) {
         if (std::string(reason) == "breakpoint")
             if (const TBreakpoint* breakpoint = BreakpointAt(stop))
                 body.Set("hitBreakpointIds", TJson::Array().Push(breakpoint->id));
+        if (std::string(reason) == "function breakpoint")
+            if (const int id = FunctionBreakpointAt()) body.Set("hitBreakpointIds", TJson::Array().Push(id));
     }
     Event("stopped", std::move(body));
 }

@@ -61,6 +61,13 @@ TEST(DebugCommands, EachLineAsksForOneThing) {
         {"help", TDebugVerb::Help, "", "", 0, ""},
         {"h", TDebugVerb::Help, "", "", 0, ""},
         {"break counting.inc:3", TDebugVerb::Break, "", "", 3, ""},
+        {"jump 12", TDebugVerb::Jump, "", "", 12, ""},
+        {"until 7", TDebugVerb::Until, "", "", 7, ""},
+        {"restart", TDebugVerb::Restart, "", "", -1, ""},
+        {"restart 2", TDebugVerb::Restart, "", "", 2, ""},
+        {"break Square", TDebugVerb::BreakFunction, "", "", 0, "Square"},
+        {"b is_even2", TDebugVerb::BreakFunction, "", "", 0, "is_even2"},
+        {"clear Square", TDebugVerb::ClearFunction, "", "", 0, "Square"},
         {"clear C:\\inc\\counting.inc:3", TDebugVerb::Clear, "", "", 3, ""},
         {"", TDebugVerb::None, "", "", 0, ""},
         {"# a comment", TDebugVerb::None, "", "", 0, ""},
@@ -126,9 +133,38 @@ TEST(DebugCommands, TheConsoleRunsAStatementOrSetsAPlace) {
     }
 }
 
+// A name after break is a procedure's (its entry), with the same terms as a line's; jump
+// and until name a line of the document or of an included file.
+TEST(DebugCommands, FunctionBreakpointsAndMovesNameWhatTheyNeed) {
+    struct {
+        const char* line;
+        TDebugVerb verb;
+        const char* text;
+        const char* file;
+        int number;
+        const char* hits;
+        const char* condition;
+    } cases[] = {
+        {"break Square hits >= 2 if x > 1", TDebugVerb::BreakFunction, "Square", "", 0, ">= 2", "x > 1"},
+        {"break Square if x = 3", TDebugVerb::BreakFunction, "Square", "", 0, "", "x = 3"},
+        {"jump counting.inc:3", TDebugVerb::Jump, "", "counting.inc", 3, "", ""},
+        {"until C:\\inc\\counting.inc:4", TDebugVerb::Until, "", "C:\\inc\\counting.inc", 4, "", ""},
+    };
+    for (const auto& c : cases) {
+        const host::TDebugCommand command = host::ParseDebugCommand(c.line);
+        EXPECT_EQ(command.verb, c.verb) << c.line << ": " << command.error;
+        EXPECT_EQ(command.text, c.text) << c.line;
+        EXPECT_EQ(command.file, c.file) << c.line;
+        EXPECT_EQ(command.line, c.number) << c.line;
+        EXPECT_EQ(command.hits, c.hits) << c.line;
+        EXPECT_EQ(command.condition, c.condition) << c.line;
+    }
+}
+
 TEST(DebugCommands, WhatIsNotUnderstoodSaysWhy) {
-    for (const char* line : {"stepp", "step 2", "break", "break 0", "break x", "break 1 2", "clear", "edit",
-                             "edit x text", "window", "window list", "list all", "quit now", "print", "?", "frame",
+    for (const char* line : {"stepp", "step 2", "break", "break 0", "break 1x", "break x.y", "break 1 2",
+                             "clear Twice if x", "break Twice when x", "jump", "jump x", "jump 3 4", "until 0",
+                             "restart x", "restart -1", "clear", "edit", "edit x text", "window", "window list", "list all", "quit now", "print", "?", "frame",
                              "frame -1", "frame x", "stack 1", "out now", "help me", "break 5 if", "break 5 hits",
                              "break 5 hits if x", "break 5 when x", "break a.inc:0", "break a.inc:", "clear 5 if x"}) {
         const host::TDebugCommand command = host::ParseDebugCommand(line);

@@ -212,7 +212,8 @@ protected:
             text += " " + body.StringOr("exceptionId") + ": " + body.StringOr("description");
             const TJson* details = body.Find("details");
             if (details && !details->StringOr("stackTrace").empty()) text += " (" + details->StringOr("stackTrace") + ")";
-        } else if (command == "setBreakpoints" && body.Find("breakpoints")->Items().size() > 20) {
+        } else if ((command == "setBreakpoints" || command == "setFunctionBreakpoints") &&
+                   body.Find("breakpoints")->Items().size() > 20) {
             // Many: how many were answered, how many verified, the first refusal.
             const auto& items = body.Find("breakpoints")->Items();
             const auto verified =
@@ -221,7 +222,9 @@ protected:
                 std::find_if(items.begin(), items.end(), [](const TJson& item) { return !item.BoolOr("verified", false); });
             text += " " + std::to_string(items.size()) + ": " + std::to_string(verified) + " verified (" +
                     (refused == items.end() ? std::string() : refused->StringOr("message")) + ")";
-        } else if (command == "setBreakpoints") {
+        } else if (command == "gotoTargets") {
+            for (const TJson& target : body.Find("targets")->Items()) text += " " + std::to_string(target.IntOr("line", 0));
+        } else if (command == "setBreakpoints" || command == "setFunctionBreakpoints") {
             for (const TJson& breakpoint : body.Find("breakpoints")->Items()) {
                 text += " " + (breakpoint.BoolOr("verified", false) ? std::to_string(breakpoint.IntOr("line", 0))
                                                                     : "(" + breakpoint.StringOr("message") + ")");
@@ -285,6 +288,12 @@ std::string ManyLines() {
     std::string text = "Sub Main\n";
     for (int i = 0; i < 1500; ++i) text += "    x = 1\n";
     return text + "End Sub\n";
+}
+
+std::string ManyFunctionBreakpoints() {
+    std::string items;
+    for (int k = 0; k < 10000; ++k) items += (k ? "," : "") + std::string("{\"name\":\"Main\"}");
+    return "{\"breakpoints\":[" + items + "]}";
 }
 
 std::string ManyBreakpoints() {
@@ -388,6 +397,10 @@ TEST_F(DapSession, HostileInputIsAnsweredAndNothingHangs) {
              {"setBreakpoints", Breakpoints("PROGRAM", ManyBreakpoints())}, {"disconnect"}},
          {"launch", "initialized", "setBreakpoints 100000: 250 verified (only the first 250 breakpoints of a file are set)",
           "disconnect"}},
+        {"10,000 function breakpoints in one request", ManyLines(), "", "", {
+             {"setFunctionBreakpoints", ManyFunctionBreakpoints()}, {"disconnect"}},
+         {"launch", "initialized",
+          "setFunctionBreakpoints 10000: 250 verified (only the first 250 function breakpoints are set)", "disconnect"}},
         {"a folder as the program", "", directory, "", {{"disconnect"}},
          {"launch failed: cannot open " + directory + ": it is a folder", "disconnect"}},
         {"a program over 64 MB", "", huge, "", {{"disconnect"}},
@@ -1117,6 +1130,149 @@ TEST_F(DapSession, TheReplRunsStatementsAndValuesAreSetInTheirFrame) {
         "disconnect",
     };
     EXPECT_EQ(Run(), expected);
+}
+
+// Set next statement and restart frame: a goto target of the paused procedure, the run
+// going on there (stopped "goto"), the refusals with their reasons, the caller restarted
+// from its start (stopped "restart").
+TEST_F(DapSession, GotoTargetsGotoAndRestartFrame) {
+    const std::string program = ScratchFile("goto.bas", Squares);
+    Ask("initialize", "{\"linesStartAt1\":true}");
+    Ask("gotoTargets", "{\"source\":{\"path\":" + TJson(program).Text() + "},\"line\":3}");
+    Ask("launch", "{\"program\":" + TJson(program).Text() + "}");
+    Ask("setBreakpoints", Breakpoints(program, "{\"line\":2}"));
+    Ask("configurationDone");
+    Ask("gotoTargets", "{\"source\":{\"path\":" + TJson(program).Text() + "},\"line\":3}");
+    Ask("goto", "{\"threadId\":1,\"targetId\":1}");
+    Ask("stackTrace", "{\"threadId\":1}");
+    Ask("gotoTargets", "{\"source\":{\"path\":" + TJson(program).Text() + "},\"line\":10}");
+    Ask("gotoTargets", "{\"source\":{\"path\":" + TJson(program).Text() + "},\"line\":40}");
+    Ask("gotoTargets", "{\"source\":{\"path\":\"/elsewhere.bas\"},\"line\":2}");
+    Ask("goto", "{\"threadId\":1,\"targetId\":7}");
+    Ask("restartFrame", "{\"frameId\":9}");
+    Ask("restartFrame", "{\"frameId\":2}");
+    Ask("stackTrace", "{\"threadId\":1}");
+    Ask("setBreakpoints", Breakpoints(program, ""));
+    Ask("continue");
+    Ask("disconnect");
+    const std::vector<std::string> expected = {
+        "initialize",
+        "gotoTargets failed: the script is not stopped",
+        "launch",
+        "initialized",
+        "setBreakpoints 2",
+        "configurationDone",
+        "stopped breakpoint",
+        "gotoTargets 3",
+        "goto",
+        "stopped goto",
+        "stackTrace Square:3 Main:10",
+        "gotoTargets failed: line 10 is in Main, not in Square where the run stands",
+        "gotoTargets failed: line 40 is outside the document (1 to 13)",
+        "gotoTargets failed: not the launched program nor a file it includes",
+        "goto failed: no goto target 7",
+        "restartFrame failed: no such frame",
+        "restartFrame",
+        "stopped restart",
+        "stackTrace Main:8",
+        "setBreakpoints",
+        "continue",
+        "output stdout total 30 \n",
+        "exited 0",
+        "terminated",
+        "disconnect",
+    };
+    EXPECT_EQ(Run(), expected);
+}
+
+// Function breakpoints: a stop on entry to a procedure by name (Main's, which the launch
+// entered, too), with a condition; a name that is no procedure answered unverified.
+TEST_F(DapSession, FunctionBreakpointsStopOnEntry) {
+    const std::string program = ScratchFile("functions.bas", Squares);
+    Start(program);
+    Ask("setFunctionBreakpoints",
+        "{\"breakpoints\":[{\"name\":\"square\",\"condition\":\"x = 3\"},{\"name\":\"Nope\"},{\"name\":\"Main\"},"
+        "{\"name\":\"Square\",\"hitCondition\":\"often\"},{}]}");
+    Ask("configurationDone");
+    Ask("stackTrace", "{\"threadId\":1}");
+    Ask("continue");
+    Ask("evaluate", "{\"expression\":\"x\"}");
+    Ask("setFunctionBreakpoints", "{\"breakpoints\":[]}");
+    Ask("continue");
+    Ask("disconnect");
+    const std::vector<std::string> expected = {
+        "initialize",
+        "launch",
+        "initialized",
+        "setFunctionBreakpoints 2 (Nope is not a procedure of the script) 8 (the hit count often is not understood (5, "
+        "= 5, >= 5, > 5, < 5, <= 5 or % 5)) (a function breakpoint needs a name)",
+        "configurationDone",
+        "stopped function breakpoint",
+        "stackTrace Main:8",
+        "continue",
+        "stopped function breakpoint",
+        "evaluate = 3",
+        "setFunctionBreakpoints",
+        "continue",
+        "output stdout total 30 \n",
+        "exited 0",
+        "terminated",
+        "disconnect",
+    };
+    EXPECT_EQ(Run(), expected);
+}
+
+// While the script runs, the requests that move it or set function breakpoints are
+// answered at once with the reason, and the run goes on; at an error they are refused.
+TEST_F(DapSession, MovingRequestsDuringARunAndAtAnError) {
+    const std::string program = ScratchFile("endless-moving.bas", Endless);
+    Start(program);
+    Ask("configurationDone");
+    Ask("gotoTargets", "{\"source\":{\"path\":" + TJson(program).Text() + "},\"line\":4}", true);
+    Ask("goto", "{\"threadId\":1,\"targetId\":1}", true);
+    Ask("restartFrame", "{\"frameId\":1}", true);
+    Ask("setFunctionBreakpoints", "{\"breakpoints\":[{\"name\":\"Main\"}]}", true);
+    Ask("pause", "{\"threadId\":1}", true);
+    Ask("terminate");
+    Ask("disconnect");
+    const std::vector<std::string> expected = {
+        "initialize",
+        "launch",
+        "initialized",
+        "configurationDone",
+        "gotoTargets failed: the script is running",
+        "goto failed: the script is running",
+        "restartFrame failed: the script is running",
+        "setFunctionBreakpoints (the script is running)",
+        "pause",
+        "stopped pause",
+        "terminate",
+        "exited 0",
+        "terminated",
+        "disconnect",
+    };
+    EXPECT_EQ(Run(), expected);
+
+    const std::string faulty = ScratchFile("faulty-moving.bas", Faulty);
+    seq = 0;
+    Start(faulty, ",\"answer\":\"ok\"");
+    Ask("configurationDone");
+    Ask("gotoTargets", "{\"source\":{\"path\":" + TJson(faulty).Text() + "},\"line\":3}");
+    Ask("restartFrame", "{\"frameId\":1}");
+    Ask("disconnect");
+    const std::vector<std::string> error = {
+        "initialize",
+        "launch",
+        "initialized",
+        "configurationDone",
+        "output stdout before\n",
+        "output stdout [ZUZ/Iziziz] Division by zero\n",
+        "stopped exception: Division by zero",
+        "gotoTargets failed: the run stopped at an error and cannot go on",
+        "restartFrame failed: the run stopped at an error and cannot go on",
+        "disconnect",
+    };
+    EXPECT_EQ(Run(), error);
 }
 
 }  // namespace
