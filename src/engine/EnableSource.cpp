@@ -134,6 +134,24 @@ std::vector<std::string> SplitDirective(const std::string& text) {
     return words;
 }
 
+namespace {
+
+// Whether a file's first line that is no blank begins a module as VBA's editor exports one
+// (Attribute VB_Name = ..., or a class module's VERSION ... CLASS): such a file is a module of
+// the project, not text of the including one.
+bool StartsModule(const std::vector<std::string>& lines) {
+    for (const std::string& raw : lines) {
+        const size_t from = raw.find_first_not_of(" \t");
+        if (from == std::string::npos) continue;
+        const std::string line = UpperCaseAZ(raw.substr(from));
+        if (line.rfind("ATTRIBUTE VB_NAME", 0) == 0) return true;
+        return line.rfind("VERSION ", 0) == 0 && line.find(" CLASS") != std::string::npos;
+    }
+    return false;
+}
+
+}  // namespace
+
 TExpandedText ExpandDirectives(const std::string& text, const std::string& includeFolder) {
     TExpandedText result;
     std::vector<std::string> fileKeys;  // parallel to result.files
@@ -196,7 +214,9 @@ TExpandedText ExpandDirectives(const std::string& text, const std::string& inclu
         inclusions.push_back({fileIndex, it->inclusion});
         const int32_t inclusion = static_cast<int32_t>(inclusions.size() - 1);
 
-        auto at = std::next(it);
+        // A module's file goes after everything else, to start a module of its own there
+        // (its lines keep their origin, so they still show at the directive's line).
+        auto at = StartsModule(included) ? lines.end() : std::next(it);
         int32_t includedLine = 0;
         for (std::string& includedText : included)
             lines.insert(at, {std::move(includedText), inclusion, {fileIndex, ++includedLine, it->origin.textLine}});

@@ -17,7 +17,8 @@ std::vector<std::string> SplitDirective(const std::string& text);
 
 // Expands the '$INCLUDE lines of text (to any depth, each directive line kept), ends every
 // line with CR LF and records where each line came from, in the one pass that reads the
-// files. includeFolder ends in a separator. Raises EEnableError for a malformed directive,
+// files. A file that starts with a module header (Attribute VB_Name, VERSION ... CLASS) is
+// a module of its own: its lines go after the rest of the text. includeFolder ends in a separator. Raises EEnableError for a malformed directive,
 // an include file found nowhere, and a file that includes itself.
 TExpandedText ExpandDirectives(const std::string& text, const std::string& includeFolder);
 

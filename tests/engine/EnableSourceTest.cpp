@@ -60,6 +60,24 @@ TEST(ExpandDirectives, NestedIncludesExpandInPlace) {
               "' outer tail\r\nlast\r\n");
 }
 
+// A file that starts with a module header is a module of its own: after the rest, wherever
+// its directive stands (the directive line stays where it was).
+TEST(ExpandDirectives, AModuleIncludedGoesAfterTheText) {
+    const std::string tools = "Attribute VB_Name = \"Tools\"\r\nFunction Twice(n)\r\n    Twice = 2 * n\r\nEnd Function\r\n";
+    EXPECT_EQ(Expand("'$INCLUDE fixtures/tools_module.bas\nSub Main\nEnd Sub"),
+              "'$INCLUDE fixtures/tools_module.bas\r\nSub Main\r\nEnd Sub\r\n" + tools);
+    EXPECT_EQ(Expand("Sub Main\nEnd Sub\n'$INCLUDE fixtures/tools_module.bas\n'$INCLUDE fixtures/util.bas"),
+              "Sub Main\r\nEnd Sub\r\n'$INCLUDE fixtures/tools_module.bas\r\n'$INCLUDE fixtures/util.bas\r\nSub Util\r\nEnd Sub\r\n" +
+                  tools);
+    const auto expanded = enable::ExpandDirectives("'$INCLUDE fixtures/tools_module.bas\nSub Main\nEnd Sub", IncludeFolder);
+    ASSERT_EQ(expanded.lines.size(), 7u);
+    EXPECT_EQ(expanded.lines[3].file, 0);  // Tools' first line, shown at the directive
+    EXPECT_EQ(expanded.lines[3].line, 1);
+    EXPECT_EQ(expanded.lines[3].textLine, 1);
+    EXPECT_EQ(expanded.lines[1].file, -1);  // Sub Main: the text's own second line
+    EXPECT_EQ(expanded.lines[1].line, 2);
+}
+
 TEST(ExpandDirectives, BadDirectivesNameWhatIsWrong) {
     struct Case { std::string line; std::string error; };
     const Case cases[] = {

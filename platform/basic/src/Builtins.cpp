@@ -410,7 +410,8 @@ Err ErrorTextFn(BuiltinEnv& env, Args a, int argc, Value& out) {
 Err ErrRaiseFn(BuiltinEnv& env, Args a, int argc, Value& out) {
     int32_t n;
     if (Err e = ToLong(a[0], n); e != Err::None) return e;
-    if (n <= 0 || n > 65535) return Err::InvalidCall;
+    // 1..65535, or a class's own number below zero (vbObjectError + n)
+    if (n == 0 || n > 65535) return Err::InvalidCall;
     env.raiseNumber = n;
     env.raiseText = ErrTextOfNumber(n);
     env.raiseSource.clear();

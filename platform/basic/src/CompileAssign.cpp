@@ -50,6 +50,7 @@ void Compiler::AssignOrCall() {
     const Token& t = Cur();
     std::string name = t.text;
     Sym* sym = FindVar(name);
+    if (name == "me" && sym && proc_->classId >= 0 && !IsOp(Ahead(1), ".")) Fail(Err::MeOutsideClass);
     bool result = proc_->isFunction && name == proc_->name && !sym;
     bool member = IsWithName(t);
     if (member && WithOf(t).record < 0 && IsOp(Ahead(1), ".")) {  // .Add x inside With obj
@@ -63,10 +64,34 @@ void Compiler::AssignOrCall() {
         answer.type = VT::Object;
         return MemberStatement(answer);
     }
+    if (!member && sym && sym->kind == SymKind::Var && !sym->isArray && IsOp(Ahead(1), "(")) {
+        const size_t close = MatchingParen(p_ + 1);
+        if (close && IsOp(toks_[close + 1], "=")) {  // obj(k) = v: its default member's Let
+            Advance();
+            if (DefaultMember(*sym, t, true)) return EndStatement();
+            if (sym->type == VT::Object && sym->cls < 0 && sym->record < 0) {  // o(k) = v of As Object: its default member, by name
+                LoadVar(*sym);
+                Advance();
+                int argc = 0;
+                for (; !AtOp(")"); ++argc) {
+                    if (argc) ExpectOp(",");
+                    Expression();
+                }
+                ExpectOp(")");
+                ExpectOp("=");
+                Expression();
+                Emit(Op::CallMember, {Constant(Value::Str("")), argc + 1, -1, 1});
+                Emit(Op::Pop);
+                return EndStatement();
+            }
+            --p_;
+        }
+    }
     if (!member && sym && sym->kind == SymKind::Var && sym->record < 0 && Ahead(1).kind == Tok::Op) {
         // obj.Member ... or obj(i).Member ...: a call of the object's member
         size_t k = p_ + 1;
         if (Ahead(1).text == "(") k = MatchingParen(k) + 1;
+        while (k > p_ + 1 && IsOp(toks_[k], "(") && MatchingParen(k)) k = MatchingParen(k) + 1;  // c(1)(2).Add x
         if (k > p_ + 1 || Ahead(1).text == ".")
             if (IsOp(toks_[k], ".")) return MemberStatement(*sym);
     }
@@ -165,7 +190,7 @@ Compiler::Target Compiler::ParseTarget() {
     }
     if (AtOp("(")) {
         if (sym->type != VT::Empty && sym->type != VT::Object && !sym->isArray) Fail(Err::NotAssignable, t.spelling);
-        if (sym->autoNew >= 0) Emit(Op::AutoNew, {sym->scope, sym->slot, sym->autoNew});
+        EmitAutoNew(*sym);
         tg.isElem = true;
         tg.nidx = Indices();
     }
@@ -191,6 +216,7 @@ Sym* Compiler::FindVar(const std::string& name) {
 
 // A name used without declaration: an error under Option Explicit, else a new local.
 Sym& Compiler::Implicit(const Token& t, int line) {
+    if (t.text == "me") Fail(Err::MeOutsideClass);
     if (explicit_ || constMode_) Fail(constMode_ ? Err::ConstRequired : Err::VariableNotDefined, t.spelling);
     VT type = DefaultType(t.text, t.suffix);
     Sym& sym = Declare(t.text, t.spelling, type, false, Value::Default(type), false, false, line);

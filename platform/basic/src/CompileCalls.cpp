@@ -91,7 +91,7 @@ int Compiler::ProcArgs(int procNo, bool parens, bool singleByValue) {
     const Proc& P = prog_.procs[procNo];
     std::string pname = P.spelling;
     size_t np = P.params.size();
-    int argc = 0;
+    int argc = MeArgument(procNo);
     uint32_t byValArgs = 0;
     if (!AtArgEnd(parens)) {
         for (;;) {
@@ -164,13 +164,15 @@ void Compiler::Argument(const Param& prm, bool forceValue) {
         plain = plain || IsStmtEndToken(next);
         Sym* sym = FindVar(t.text);
         bool isResult = proc_->isFunction && t.text == proc_->name && !FindLocal(t.text);
-        if (plain && !isResult && !IsLiteralWord(t.kw) && (sym || (!procIndex_.count(t.text) && FindBuiltin(t.text) < 0))) {
+        const bool me = t.text == "me" && proc_->classId >= 0;  // Me is passed as a value, never as a variable
+        if (plain && !isResult && !me && !IsLiteralWord(t.kw) && (sym || (!procIndex_.count(t.text) && FindBuiltin(t.text) < 0))) {
             if (!sym) sym = &Implicit(t, t.line);
             if (sym->kind == SymKind::Var) {
                 if (prm.type != VT::Empty && (sym->type != prm.type || sym->isArray != prm.isArray || sym->record != prm.record))
                     Fail(Err::ByRefMismatch, t.spelling);
                 CheckSuffix(t, sym->type);
                 Advance();
+                EmitAutoNew(*sym);  // an As New variable passed on has its object first
                 Emit(Op::Ref, {sym->scope, sym->slot});
                 return;
             }

@@ -267,7 +267,7 @@ void Compiler::ForEachStatement(int line) {
     Expect(Kw::In);
     int temp = NewLocalSlot(Value());
     NewLocalSlot(Value());
-    Expression();
+    if (!ClassEnumerator()) Expression();
     Emit(Op::ForEachInit, {temp});
     int top = Here();
     pendingStmt_ = false;
@@ -428,6 +428,12 @@ void Compiler::ExitStatement() {
     BeginStatement();
     Advance();
     const Kw word = Cur().kind == Tok::Name ? Cur().kw : Kw::None;
+    if (AtClassWord("property")) {
+        Advance();
+        if (!proc_->property) FailAt(Cur().line, Err::ExitOutside, "Property", "Property");
+        exitProc_.push_back(EmitJump(Op::Jump));
+        return EndStatement();
+    }
     switch (word) {
         case Kw::Sub: case Kw::Function: {
             Advance();

@@ -6,7 +6,9 @@ namespace basic::compiler {
 Sym* Compiler::FindLocal(const std::string& n) {
     if (!proc_) return nullptr;
     auto it = locals_.find(n);
-    return it == locals_.end() ? nullptr : &it->second;
+    if (it == locals_.end()) return nullptr;
+    if (it->second.field) UseField(it->second);
+    return &it->second;
 }
 
 Sym* Compiler::FindGlobal(const std::string& n) {
@@ -126,6 +128,11 @@ Value Compiler::InitialValue(VT type, bool isArray, const std::vector<std::pair<
 // Dim list: name[(bounds)] [As type], ...
 void Compiler::DimList(bool module, bool isStatic) {
     for (;;) {
+        const bool withEvents = module && AtClassWord("withevents") && Ahead(1).kind == Tok::Name;
+        if (withEvents) {
+            if (cls_ < 0) Fail(Err::NotAnObjectModule, Cur().spelling);
+            Advance();
+        }
         if (Cur().kind != Tok::Name || Cur().Reserved()) Fail(Err::Expected, "variable name");
         int line = Cur().line;
         std::string name = Cur().text, spelling = Cur().spelling;
@@ -140,6 +147,7 @@ void Compiler::DimList(bool module, bool isStatic) {
         }
         int record = -1;
         int autoNew = -1;
+        lastClass_ = -1;
         if (Accept(Kw::As)) {
             if (Accept(Kw::New)) {
                 if (isArray) Fail(Err::UnexpectedToken, "'New'");
@@ -152,9 +160,22 @@ void Compiler::DimList(bool module, bool isStatic) {
             if (typed && t != type) Fail(Err::SuffixConflict, spelling);
             type = t;
         }
+        const int cls = lastClass_;
+        if (module && cls_ >= 0) {  // a class module's variable: a field of each of its objects
+            Sym field;
+            field.type = type;
+            field.isArray = isArray;
+            field.record = record;
+            field.autoNew = autoNew;
+            field.cls = cls;
+            ClassField(name, spelling, field, InitialValue(type, isArray, bounds, record), withEvents, line);
+            if (!AcceptOp(",")) break;
+            continue;
+        }
         Sym& declared = Declare(name, spelling, type, isArray, InitialValue(type, isArray, bounds, record), module, isStatic, line);
         declared.record = record;
         declared.autoNew = autoNew;
+        declared.cls = cls;
         if (!AcceptOp(",")) break;
     }
 }

@@ -122,6 +122,19 @@ void Compiler::NameExpr() {
         valueRecord_ = FieldChain(w.record, false).record;
         return;
     }
+    // A watch in a class's procedure: a field by its name, read from Me.
+    if (watch_ && t.kind == Tok::Name && watchFields_.count(t.text) && !FindLocal(t.text)) {
+        Advance();
+        Emit(Op::Load, {0, 0});
+        Emit(Op::CallMember, {Constant(Value::Str(t.text)), 0, -1, 0});
+        return Postfix(-1);
+    }
+    // Enum.Member: the Enum's constant.
+    if (t.kind == Tok::Name && enumNames_.count(t.text) && IsOp(Ahead(1), ".") && Ahead(2).kind == Tok::Name && !FindVar(t.text)) {
+        Advance();
+        Advance();
+        return NameExpr();
+    }
     switch (t.kw) {
         case Kw::True: case Kw::False:
             PushValue(Value::Bool(t.kw == Kw::True));
@@ -139,7 +152,7 @@ void Compiler::NameExpr() {
         case Kw::New:
             if (constMode_) break;
             Advance();
-            Emit(Op::NewObject, {ClassName()});
+            EmitNew(ClassName());
             return Postfix(-1);
         default: break;
     }
@@ -154,6 +167,11 @@ void Compiler::NameExpr() {
         PushValue(sym->constVal);
         Advance();
         return;
+    }
+    if (constMode_ && !sym && IsLibraryModule(t.text) && IsOp(Ahead(1), ".") && Ahead(2).kind == Tok::Name) {
+        Advance();  // VBA.vbTextCompare: the library's constant
+        Advance();
+        return NameExpr();
     }
     if (constMode_) {
         int b = BuiltinOf(t);
@@ -174,9 +192,10 @@ void Compiler::NameExpr() {
             return;
         }
         Advance();
+        if (AtOp("(") && DefaultMember(*sym, t, false)) return Postfix(-1);  // obj(k): its default member's
         if (AtOp("(")) {
             if (!sym->isArray && sym->type != VT::Empty && sym->type != VT::Object) Fail(Err::NotDefined, t.spelling);
-            if (sym->autoNew >= 0) Emit(Op::AutoNew, {sym->scope, sym->slot, sym->autoNew});
+            EmitAutoNew(*sym);
             int n = Indices();
             Emit(Op::LoadElem, {sym->scope, sym->slot, n});
             if (sym->record < 0) return Postfix(-1);
@@ -219,7 +238,7 @@ void Compiler::NameExpr() {
             argc = ProcArgs(it->second, true, false);
             ExpectOp(")");
         } else {
-            argc = FillMissing(it->second, 0);
+            argc = FillMissing(it->second, MeArgument(it->second));
         }
         Emit(P.isApp ? Op::CallApp : Op::Call, {it->second, argc});
         const Proc& called = prog_.procs[it->second];
@@ -258,7 +277,9 @@ void Compiler::TypeOfExpr() {
         Advance();
     } else {
         const int cls = ClassName();
-        PushValue(Value::Str(cls == static_cast<int>(ObjClass::Dictionary) ? "dictionary" : "collection"));
+        PushValue(Value::Str(cls >= kFirstClassId                                ? prog_.classes[cls - kFirstClassId].name
+                             : cls == static_cast<int>(ObjClass::Dictionary) ? "dictionary"
+                                                                              : "collection"));
     }
     Emit(Op::CallBuiltin, {FindBuiltin("typeof.is"), 2});
 }
@@ -315,6 +336,7 @@ void Compiler::BuiltinCall(int b) {
 void Compiler::Postfix(int record) {
     for (;;) {
         if (AtOp("(") && !(IsOp(Ahead(1), ")"))) {
+            valueClass_ = -1;
             int n = Indices();
             Emit(Op::LoadElemInd, {n});
             if (record >= 0) {  // an element of an array of records: its fields

@@ -1,26 +1,33 @@
 // The first pass: procedure headers, Types and their fields, parameter lists, type names.
 #include "CompilerCore.h"
+#include "ModuleLinker.h"
 
 namespace basic::compiler {
 
 void Compiler::CollectHeaders() {
+    CollectTypes();
     bool lineStart = true;
     while (Cur().kind != Tok::End) {
+        if (IsModuleStart(Cur())) ModuleClass(ModuleOf(Cur()));
         if (lineStart) {
             size_t save = p_;
+            const bool isPrivate = At(Kw::Private);
             if (At(Kw::Public) || At(Kw::Private) || At(Kw::Static) || At(Kw::Global)) Advance();
+            if (AtClassWord("friend")) Advance();
+            if (At(Kw::Static) && !IsWord(toks_[save], Kw::Static)) Advance();
             if (At(Kw::Enum) && Ahead(1).kind == Tok::Name) {
                 enumNames_.insert(Ahead(1).text);
                 while (Cur().kind != Tok::End && !(At(Kw::End) && IsWord(Ahead(1), Kw::Enum))) Advance();
                 continue;
             }
             if (At(Kw::Type) && Ahead(1).kind == Tok::Name) {
-                try {
-                    TypeBlock();
-                } catch (const SyntaxError&) {
-                    SkipLine();
+                // Read before the headers (CollectTypes): passed over to its End Type.
+                while (Cur().kind != Tok::End && !(At(Kw::End) && IsWord(Ahead(1), Kw::Type))) Advance();
+                if (Cur().kind != Tok::End) {
+                    Advance();
+                    Advance();
                 }
-                lineStart = true;
+                lineStart = false;
                 continue;
             }
             if (DefTypeOf(Cur().kw) != VT::Null) {
@@ -35,7 +42,7 @@ void Compiler::CollectHeaders() {
                     continue;
                 }
             }
-            if (At(Kw::Sub) || At(Kw::Function) || At(Kw::Declare)) {
+            if (At(Kw::Sub) || At(Kw::Function) || At(Kw::Declare) || AtClassWord("property")) {
                 size_t before = headers_.size();
                 try {
                     Header();
@@ -43,7 +50,11 @@ void Compiler::CollectHeaders() {
                     while (!AtLineEnd()) Advance();
                     if (headers_.size() > before) headers_.back().bodyStart = p_ + 1;
                 }
-                if (headers_.size() > before) headers_.back().start = save;
+                if (headers_.size() > before) {
+                    headers_.back().start = save;
+                    const Proc& P = prog_.procs[headers_.back().proc];
+                    if (!P.isApp) ClassMember(headers_.back().proc, P.property, isPrivate);
+                }
                 if (Cur().kind == Tok::Newline) Advance();
                 lineStart = true;
                 continue;
@@ -53,6 +64,33 @@ void Compiler::CollectHeaders() {
         lineStart = Cur().kind == Tok::Newline || AtOp(":");
         Advance();
     }
+    ModuleClass(0);
+}
+
+// The Types of every module, before any header: a Declare or a procedure may name a Type
+// declared further down, as in VBA.
+void Compiler::CollectTypes() {
+    const size_t from = p_;
+    bool lineStart = true;
+    while (Cur().kind != Tok::End) {
+        if (lineStart) {
+            const size_t save = p_;
+            if (At(Kw::Public) || At(Kw::Private) || At(Kw::Global)) Advance();
+            if (At(Kw::Type) && Ahead(1).kind == Tok::Name) {
+                try {
+                    TypeBlock();
+                } catch (const SyntaxError&) {
+                    SkipLine();
+                }
+                lineStart = true;
+                continue;
+            }
+            p_ = save;
+        }
+        lineStart = Cur().kind == Tok::Newline || AtOp(":");
+        Advance();
+    }
+    p_ = from;
 }
 
 // DefInt A-Z, DefStr S, T-V ...: names declared without a type (and without a suffix) take
@@ -92,10 +130,17 @@ void Compiler::Header() {
     proc.line = line;
     bool declare = Accept(Kw::Declare);
     if (declare) Accept(Kw::PtrSafe);  // says the declaration is written for 64-bit: nothing to check here
-    if (Accept(Kw::Function)) proc.isFunction = true;
-    else if (!Accept(Kw::Sub)) Fail(Err::Expected, "Sub or Function");
+    if (!declare && AtClassWord("property")) {
+        proc.property = PropertyKind();
+        proc.isFunction = proc.property == 1;
+    } else if (Accept(Kw::Function)) {
+        proc.isFunction = true;
+    } else if (!Accept(Kw::Sub)) {
+        Fail(Err::Expected, "Sub or Function");
+    }
     if (Cur().kind != Tok::Name) Fail(Err::Expected, "procedure name");
-    proc.name = Cur().text;
+    // A property's Let and Set are procedures of their own beside its Get.
+    proc.name = Cur().text + (proc.property == 2 ? " let" : proc.property == 3 ? " set" : "");
     proc.spelling = Cur().spelling;
     proc.retType = SuffixType(Cur().suffix);
     const char nameSuffix = Cur().suffix;
@@ -108,6 +153,14 @@ void Compiler::Header() {
     if (duplicate) FailAt(line, Err::DuplicateProc, proc.spelling);
     else procIndex_[proc.name] = index;
     Proc& P = prog_.procs[index];
+    if (cls_ >= 0 && !declare) {  // Me: the object the procedure is called on
+        P.classId = cls_;
+        Param me;
+        me.name = "me";
+        me.spelling = "Me";
+        me.byRef = false;
+        P.params.push_back(me);
+    }
     std::shared_ptr<ForeignDeclare> foreign;
     if (declare) {
         if (At(Kw::Lib)) foreign = ForeignLibrary(P);
@@ -381,14 +434,26 @@ Param Compiler::ParamDecl(bool declare) {
 
 VT Compiler::TypeName() {
     if (Cur().kind != Tok::Name) Fail(Err::Expected, "type name");
-    if (IsWord(Cur(), Kw::Scripting) && IsOp(Ahead(1), ".") && IsWord(Ahead(2), Kw::Dictionary)) {
+    const bool library = (IsWord(Cur(), Kw::Scripting) && IsOp(Ahead(1), ".") && IsWord(Ahead(2), Kw::Dictionary)) ||
+                         (IsText(Cur(), "vba") && IsOp(Ahead(1), ".") && IsWord(Ahead(2), Kw::Collection));  // VBA.Collection
+    if (library) {
         Advance();
         Advance();
     }
     lastRecord_ = -1;
+    lastClass_ = -1;
     lastTypeWord_ = Cur().kw;
     const VT named = BuiltinTypeOf(Cur().kw);
-    if (named == VT::Null && enumNames_.count(Cur().text)) {
+    if (!library && (named == VT::Null || named == VT::Object) && ProjectClassAt() >= 0) {  // (a class named Dictionary is the project's)
+        lastClass_ = ProjectClassAt();
+        Advance();
+        return VT::Object;
+    }
+    if (named == VT::Null && IsText(Cur(), "iunknown")) {  // what a class's enumerator answers
+        Advance();
+        return VT::Object;
+    }
+    if (named == VT::Null && (enumNames_.count(Cur().text) || IsLibraryEnum(Cur().text))) {
         Advance();
         return VT::Long;
     }

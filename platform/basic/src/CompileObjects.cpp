@@ -7,11 +7,14 @@ namespace basic::compiler {
 // A class name after New, As New or TypeOf ... Is: Collection, Dictionary or
 // Scripting.Dictionary, passed over.
 int Compiler::ClassName() {
-    if (IsWord(Cur(), Kw::Scripting) && IsOp(Ahead(1), ".") && IsWord(Ahead(2), Kw::Dictionary)) {
+    const bool library = (IsText(Cur(), "vba") && IsOp(Ahead(1), ".") && IsWord(Ahead(2), Kw::Collection)) ||
+                         (IsWord(Cur(), Kw::Scripting) && IsOp(Ahead(1), ".") && IsWord(Ahead(2), Kw::Dictionary));
+    if (library) {  // VBA.Collection, Scripting.Dictionary: the library's, whatever the project names so
         Advance();
         Advance();
     }
-    const int cls = Cur().kind == Tok::Name ? ObjClassOf(Cur().text) : -1;
+    const int project = library ? -1 : ProjectClassAt();
+    const int cls = project >= 0 ? kFirstClassId + project : Cur().kind == Tok::Name ? ObjClassOf(Cur().text) : -1;
     if (cls < 0) Fail(Err::UnknownClass, Cur().spelling);
     Advance();
     return cls;
@@ -19,8 +22,10 @@ int Compiler::ClassName() {
 
 // A variable's value; one declared As New gets its object first if it has none.
 void Compiler::LoadVar(const Sym& sym) {
-    if (sym.autoNew >= 0) Emit(Op::AutoNew, {sym.scope, sym.slot, sym.autoNew});
+    EmitAutoNew(sym);
+    lastLoadAt_ = Here();
     Emit(Op::Load, {sym.scope, sym.slot});
+    valueClass_ = sym.cls;
 }
 
 // The arguments of a member: in parentheses or up to the statement's end, by position or
@@ -36,7 +41,7 @@ int Compiler::MemberArgs(const std::string& member, bool parens, int& map) {
     for (;;) {
         const bool isNamed = Cur().kind == Tok::Name && IsOp(Ahead(1), ":") && IsOp(Ahead(2), "=");
         if (isNamed) {
-            if (!KnownParam(member, Cur().text)) Fail(Err::NamedArgNotFound, Cur().spelling);
+            if (!KnownParam(member, Cur().text) && !ClassParam(member, Cur().text)) Fail(Err::NamedArgNotFound, Cur().spelling);
             if (!seen.insert(Cur().text).second) Fail(Err::Duplicate, Cur().spelling);
             names += Cur().text;
             Advance();
@@ -65,7 +70,9 @@ void Compiler::MemberCall(bool statement) {
     const Token& t = Cur();
     if (t.kind != Tok::Name) Fail(Err::Expected, "member name");
     const std::string member = t.text;
+    const Token& name = t;
     Advance();
+    if (EarlyMember(member, name, statement)) return;
     int map = -1, argc = 0;
     bool let = false;
     if (AtOp("(")) {
@@ -97,7 +104,8 @@ void Compiler::MemberCall(bool statement) {
     } else if (statement && !AtOp(".")) {
         argc = MemberArgs(member, false, map);
     }
-    Emit(Op::CallMember, {Constant(Value::Str(member)), argc, map, let ? 1 : 0});
+    Emit(Op::CallMember, {Constant(Value::Str(member)), argc, map, let ? (setMember_ ? 2 : 1) : 0});
+    if (let) setMember_ = false;
 }
 
 // A statement that calls a member of the object in a variable: c.Add 1, "k" / c(2).Remove 1
@@ -105,7 +113,7 @@ void Compiler::MemberCall(bool statement) {
 void Compiler::MemberStatement(const Sym& sym) {
     Advance();
     if (AtOp("(")) {
-        if (sym.autoNew >= 0) Emit(Op::AutoNew, {sym.scope, sym.slot, sym.autoNew});
+        EmitAutoNew(sym);
         int n = Indices();
         Emit(Op::LoadElem, {sym.scope, sym.slot, n});
     } else {
@@ -143,10 +151,56 @@ void Compiler::SetStatement() {
     BeginStatement();
     Advance();
     if (Cur().kind != Tok::Name || Cur().Reserved()) Fail(Err::Expected, "variable");
+    if (Cur().text == "me" && FindVar("me") && !IsOp(Ahead(1), ".")) Fail(Err::MeOutsideClass);
+    if (Sym* obj = FindVar(Cur().text); obj && obj->kind == SymKind::Var && obj->record < 0 && obj->type == VT::Object &&
+                                        IsOp(Ahead(1), ".")) {
+        setMember_ = true;  // Set obj.Child = x: the member's Property Set
+        MemberStatement(*obj);
+        return;
+    }
+    if (Sym* obj = FindVar(Cur().text); obj && obj->kind == SymKind::Var && obj->record < 0 && obj->type == VT::Object &&
+                                        !obj->isArray && IsOp(Ahead(1), "(")) {
+        const size_t close = MatchingParen(p_ + 1);
+        if (close && IsOp(toks_[close + 1], "=")) {  // Set obj(k) = x: the default member's Set
+            const Token& t = Cur();
+            Advance();
+            setMember_ = true;
+            if (DefaultMember(*obj, t, true)) return EndStatement();
+            setMember_ = false;
+            if (obj->cls < 0) {
+                LoadVar(*obj);
+                Advance();
+                int argc = 0;
+                for (; !AtOp(")"); ++argc) {
+                    if (argc) ExpectOp(",");
+                    Expression();
+                }
+                ExpectOp(")");
+                ExpectOp("=");
+                Expression();
+                Emit(Op::SetCheck);
+                Emit(Op::CallMember, {Constant(Value::Str("")), argc + 1, -1, 2});
+                Emit(Op::Pop);
+                return EndStatement();
+            }
+            --p_;
+        }
+    }
+    if (proc_ && proc_->isFunction && Cur().text == proc_->name && !FindLocal(Cur().text) && proc_->retType == VT::Object &&
+        IsOp(Ahead(1), ".")) {  // Set F.Item(k) = x inside F
+        Sym answer;
+        answer.slot = proc_->resultSlot;
+        answer.type = VT::Object;
+        setMember_ = true;
+        MemberStatement(answer);
+        return;
+    }
     Target target = ParseTarget();
     ExpectOp("=");
     Expression();
     Emit(Op::SetCheck);
+    if (!target.isMember && !target.isElem)
+        if (const Sym* declared = FindVar(target.name); declared && declared->cls >= 0) Emit(Op::CheckClass, {declared->cls});
     StoreTarget(target, -1);
     EndStatement();
 }
@@ -164,6 +218,8 @@ void Compiler::StoreTarget(const Target& target, int letFrom) {
                               letFrom + 1 + Info(first).operands == Here() &&
                               !(first == Op::PushConst && prog_.consts[prog_.code[letFrom + 1]].t == VT::Object);
         if (!constant) Emit(Op::LetCheck, {0, 0, 0});
+    } else if (letFrom >= 0 && valueClass_ >= 0 && lastLoadAt_ >= letFrom && lastLoadAt_ + 1 + Operands(Op::Load) == Here()) {
+        Emit(Op::LetCheck, {0, 0, 0});  // n = obj of a class into a typed cell: its default member's value
     }
     if (target.isMember) {
         if (target.chain.pendingIndices >= 0) Emit(Op::StoreElemInd, {target.chain.pendingIndices});

@@ -7,7 +7,9 @@ void Compiler::ProcedureBody(size_t start) {
     while (headerIndex_ < headers_.size() && headers_[headerIndex_].start < start) ++headerIndex_;
     if (headerIndex_ >= headers_.size() || headers_[headerIndex_].start != start) {
         // Its header was unreadable (already reported): skip the body.
-        while (Cur().kind != Tok::End && !(At(Kw::End) && (IsWord(Ahead(1), Kw::Sub) || IsWord(Ahead(1), Kw::Function)))) Advance();
+        while (Cur().kind != Tok::End &&
+               !(At(Kw::End) && (IsWord(Ahead(1), Kw::Sub) || IsWord(Ahead(1), Kw::Function) || IsText(Ahead(1), "property"))))
+            Advance();
         SkipLine();
         return;
     }
@@ -52,9 +54,13 @@ void Compiler::ProcedureBody(size_t start) {
         P.names.push_back({P.name, P.resultSlot, P.spelling.substr(0, P.name.size())});
     }
     P.entry = Here();
+    if (P.classId >= 0) ClassProcedureStart(P);
     StatementsUntilEnd(headerLine);
+    // A class procedure that uses no field starts past their binding.
+    FinishClassProcedure(P);
     // End Sub / End Function: the return is a step of its own.
     int endAt = Here();
+    EmitReleaseLocals();
     Emit(Op::Return);
     for (int at : exitProc_) Patch(at, endAt);
     for (auto& g : gotos_) {
@@ -74,14 +80,16 @@ void Compiler::ProcedureBody(size_t start) {
 // line of the Return that follows).
 void Compiler::StatementsUntilEnd(int headerLine) {
     const Kw kind = proc_->isFunction ? Kw::Function : Kw::Sub;
+    const bool property = proc_->property != 0;
+    const char* closer = property ? "End Property" : proc_->isFunction ? "End Function" : "End Sub";
+    const char* opener = property ? "Property" : proc_->isFunction ? "Function" : "Sub";
     for (;;) {
         if (Cur().kind == Tok::End) {
-            FailAt(Cur().line, Err::BlockNotClosed, proc_->isFunction ? "End Function" : "End Sub",
-                   proc_->isFunction ? "Function" : "Sub", std::to_string(headerLine));
+            FailAt(Cur().line, Err::BlockNotClosed, closer, opener, std::to_string(headerLine));
             BeginStatement();
             return;
         }
-        if (At(Kw::End) && IsWord(Ahead(1), kind)) {
+        if (At(Kw::End) && (property ? IsText(Ahead(1), "property") : IsWord(Ahead(1), kind))) {
             int endLine = Cur().line;
             Advance();
             Advance();
@@ -96,8 +104,7 @@ void Compiler::StatementsUntilEnd(int headerLine) {
         }
         if ((At(Kw::Sub) || At(Kw::Function)) ||
             ((At(Kw::Public) || At(Kw::Private) || At(Kw::Static)) && (IsWord(Ahead(1), Kw::Sub) || IsWord(Ahead(1), Kw::Function)))) {
-            FailAt(Cur().line, Err::BlockNotClosed, proc_->isFunction ? "End Function" : "End Sub",
-                   proc_->isFunction ? "Function" : "Sub", std::to_string(headerLine));
+            FailAt(Cur().line, Err::BlockNotClosed, closer, opener, std::to_string(headerLine));
             BeginStatement();
             return;
         }
@@ -120,7 +127,8 @@ void Compiler::OneStatement() {
 void Compiler::BlockUntil(std::initializer_list<Kw> stops, Kw endWord, int openLine, const char* closer, const char* opener) {
     if (blocks_.size() > kMaxBlockDepth) Fail(Err::NestingTooDeep);
     for (;;) {
-        if (Cur().kind == Tok::End || ((At(Kw::End) && (IsWord(Ahead(1), Kw::Sub) || IsWord(Ahead(1), Kw::Function))))) {
+        if (Cur().kind == Tok::End ||
+            ((At(Kw::End) && (IsWord(Ahead(1), Kw::Sub) || IsWord(Ahead(1), Kw::Function) || IsText(Ahead(1), "property"))))) {
             FailAt(Cur().line, Err::BlockNotClosed, closer, opener, std::to_string(openLine));
             throw SyntaxError{};
         }

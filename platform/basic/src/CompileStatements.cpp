@@ -11,6 +11,7 @@ void Compiler::Statement() {
         ~Nest() { --n; }
     } nest(stmtNesting_);
     if (stmtNesting_ > kMaxBlockDepth) Fail(Err::NestingTooDeep);
+    EmitTerminations();  // what the statement before released
     depth_ = 0;
     if (nextPending_) {  // "Next j, i" where no For is open around j's
         nextPending_ = false;
@@ -140,6 +141,7 @@ void Compiler::Statement() {
         default: break;
     }
     if (Cur().Reserved()) Unexpected();
+    if (AtClassWord("raiseevent") && free() && Ahead(1).kind == Tok::Name) return RaiseEventStatement();
     BeginStatement();
     AssignOrCall();
 }
@@ -178,6 +180,7 @@ void Compiler::AssertStatement() {
 
 // End: the program ends. End If, End Select ... here close no block.
 void Compiler::EndWordStatement() {
+    if (IsWithName(Ahead(1))) return EndWithStatement();
     switch (Ahead(1).kind == Tok::Name ? Ahead(1).kw : Kw::None) {
         case Kw::If: case Kw::Select: case Kw::Sub: case Kw::Function: case Kw::Type:
             Fail(Err::NoBlock, "End " + Ahead(1).spelling);

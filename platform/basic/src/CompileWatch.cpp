@@ -76,6 +76,10 @@ bool Compiler::EnterScope(const Program& names, int proc, Proc& frame) {
                 if (own(names.procs[k].name))
                     procIndex_[names.procs[k].name.substr(0, names.procs[k].name.size() - tail.size())] = static_cast<int>(k);
         }
+        // A class's fields by their names: read from Me (its procedure may not have bound them).
+        if (P.classId >= 0 && static_cast<size_t>(P.classId) < names.classes.size())
+            for (const ClassDef::Field& f : names.classes[static_cast<size_t>(P.classId)].fields)
+                if (!locals_.count(f.name)) watchFields_.insert(f.name);
     }
     return true;
 }
@@ -83,13 +87,6 @@ bool Compiler::EnterScope(const Program& names, int proc, Proc& frame) {
 }  // namespace compiler
 
 namespace {
-
-// The members of the library's objects that only read (a Dictionary's Item of a missing key
-// is refused when the watch runs: reading it would add the key).
-bool ReadingMember(const std::string& member) {
-    return member == "count" || member == "item" || member == "exists" || member == "keys" || member == "items" ||
-           member == "comparemode";
-}
 
 // The emitted code holds only instructions that load, compute and read: no store, no call
 // of a script procedure or host function, no impure built-in, no file, object made or dialog.
@@ -114,7 +111,9 @@ bool SideEffectFree(const std::vector<int32_t>& code, const std::vector<Value>& 
                 break;
             case Op::CallMember:
                 if (o[0] < 0 || static_cast<size_t>(o[0]) >= consts.size() || consts[o[0]].t != VT::String) return false;
-                if (o[2] >= 0 || o[3] != 0 || !ReadingMember(consts[o[0]].AsStr())) return false;
+                // A member of an object of the script's classes is read when the watch runs:
+                // a field is, a procedure is not run.
+                if (o[2] >= 0 || o[3] != 0) return false;
                 break;
             default: return false;
         }

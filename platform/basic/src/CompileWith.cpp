@@ -6,7 +6,8 @@ namespace basic::compiler {
 // With obj ... End With: every ".member" inside (a "." that no value precedes) becomes
 // "<hidden>.member" before anything is compiled, where <hidden> is a name of the block
 // no script can write; the With line keeps "With <hidden> obj" and computes the object
-// once (WithStatement), End With disappears.
+// once (WithStatement), End With becomes "End <hidden>", which lets go of an object the
+// block kept (its Class_Terminate runs there, as VBA's does).
 bool Compiler::MemberDot(const std::vector<Token>& before, const Token& t) const {
     if (!IsOp(t, ".")) return false;
     if (before.empty()) return true;
@@ -69,9 +70,16 @@ void Compiler::ExpandWith() {
             continue;
         }
         if (lineStart && IsWord(t, Kw::End) && i + 1 < toks_.size() && IsWord(toks_[i + 1], Kw::With)) {
-            if (open.empty()) Report(t.line, ErrText(Err::NoBlock, "End With"));
-            else withEnds_[open.back().hidden.text] = t.line;
-            if (!open.empty()) open.pop_back();
+            if (open.empty()) {
+                Report(t.line, ErrText(Err::NoBlock, "End With"));
+            } else {
+                withEnds_[open.back().hidden.text] = t.line;
+                out.push_back(t);
+                Token hidden = open.back().hidden;
+                hidden.line = t.line;
+                out.push_back(std::move(hidden));
+                open.pop_back();
+            }
             ++i;
             lineStart = false;
             continue;
@@ -102,7 +110,7 @@ void Compiler::WithStatement() {
     const Token& t = Cur();
     Sym* sym = t.kind == Tok::Name && !IsWithName(t) ? FindVar(t.text) : nullptr;
     bool isResult = t.kind == Tok::Name && proc_->isFunction && t.text == proc_->name && !FindLocal(t.text) &&
-                    !(IsOp(Ahead(1), "("));
+                    !(IsOp(Ahead(1), "(")) && !(proc_->retRecord < 0 && IsOp(Ahead(1), "."));  // (F.Member: a value)
     if (IsWithName(t)) {
         w = WithOf(t);
         Advance();
@@ -113,7 +121,8 @@ void Compiler::WithStatement() {
         w.slot = proc_->resultSlot;
         w.record = proc_->retRecord;
         WithFields(w);
-    } else if (sym && sym->kind == SymKind::Var) {
+    } else if (sym && sym->kind == SymKind::Var && !(sym->record < 0 && !sym->isArray && IsOp(Ahead(1), "."))) {
+        // (a member of an object, With c.Item(1), is a value kept below)
         CheckSuffix(t, sym->type);
         Advance();
         w.scope = sym->scope;
@@ -144,6 +153,18 @@ void Compiler::WithStatement() {
     pendingStmt_ = false;  // a With that computes nothing is no step
     EndStatement();
     prog_.setupBlocks[OpenSetupBlock("With", line)].closeLine = withEnds_[id];
+}
+
+// End <hidden>: the end of a With block; an object it kept is let go (no step stops here).
+void Compiler::EndWithStatement() {
+    Advance();
+    auto it = withs_.find(Cur().text);
+    Advance();
+    if (it != withs_.end() && it->second.kind == WithObject::Temp && it->second.record < 0 && it->second.steps.empty()) {
+        Emit(Op::PushEmpty);
+        Emit(Op::Store, {0, it->second.slot});
+    }
+    EndStatement();
 }
 
 // "(i, j)": each index computed now into a temporary of its own.

@@ -13,6 +13,7 @@ bool Compiler::Run() {
     ExpandWith();
     ReserveCode();
     CollectHeaders();
+    DeclareDefaultInstances();
     headerIndex_ = 0;
     p_ = 0;
     while (Cur().kind != Tok::End) {
@@ -22,6 +23,7 @@ bool Compiler::Run() {
             SkipLine();
         }
     }
+    CheckClasses();
     auto main = procIndex_.find("main");
     if (main != procIndex_.end() && !prog_.procs[main->second].isFunction && !prog_.procs[main->second].isApp)
         prog_.mainProc = main->second;
@@ -87,6 +89,7 @@ void Compiler::SkipLine() {
 }
 
 void Compiler::EndStatement() {
+    EmitTerminations();  // what the statement released goes now, not after a loop it ends
     if (AtOp(":")) Advance();
     else if (Cur().kind == Tok::Newline) {
         if (!singleLineIf_) Advance();  // a one-line If ends with its line
@@ -109,6 +112,10 @@ void Compiler::ModuleStatement() {
         Advance();
         return;
     }
+    declPublic_ = false;
+    if (AtClassWord("implements")) return ImplementsStatement();
+    if (AtClassWord("event")) return EventStatement();
+    if (AtClassWord("property") || AtClassWord("friend")) return ScopedModuleStatement();
     switch (Cur().kw) {
         case Kw::Option: return OptionStatement();
         case Kw::Public: case Kw::Private: case Kw::Global: case Kw::Static:
@@ -156,6 +163,7 @@ void Compiler::SwitchModule(int k) {
     compareText_ = o.seen && o.compareText;
     seenCode_ = o.seen && o.seenCode;
     base_ = o.seen ? o.base : 0;
+    ModuleClass(k);
 }
 
 // Option Explicit | Option Base 0|1 | Option Compare Text|Binary | Option Private Module
@@ -195,8 +203,15 @@ void Compiler::OptionStatement() {
 // variables.
 void Compiler::ScopedModuleStatement() {
     size_t save = p_;
+    declPublic_ = At(Kw::Public) || At(Kw::Global);
     if (At(Kw::Public) || At(Kw::Private) || At(Kw::Global)) Advance();  // what follows decides
-    if (Accept(Kw::Static) && !(At(Kw::Sub) || At(Kw::Function))) Fail(Err::InvalidOutsideProc, "Static");
+    if (AtClassWord("event")) return EventStatement();
+    if (AtClassWord("friend")) Advance();
+    if (Accept(Kw::Static) && !(At(Kw::Sub) || At(Kw::Function) || AtClassWord("property"))) Fail(Err::InvalidOutsideProc, "Static");
+    if (AtClassWord("property")) {
+        seenCode_ = true;
+        return ProcedureBody(save);
+    }
     switch (Cur().kw) {
         case Kw::Sub: case Kw::Function: case Kw::Declare:
             // Options may follow declarations (a host's generated header comes first), but

@@ -46,6 +46,8 @@ struct Sym {
     bool isArray = false;
     int record = -1;  // type Record: which one
     int autoNew = -1;  // Dim x As New Collection: the class made when first used while Nothing
+    int cls = -1;      // declared As a class of the project: its index in Program::classes
+    bool field = false;  // a field of the class whose procedure is being compiled
     Value constVal;
 };
 
@@ -78,6 +80,14 @@ inline bool IsLibraryModule(const std::string& w) {
     static const std::set<std::string> kModules = {"vba", "conversion", "datetime", "filesystem", "financial",
                                                    "information", "interaction", "math", "strings"};
     return kModules.count(w) > 0;
+}
+
+// The library's Enum types (As VbVarType ...): Longs.
+inline bool IsLibraryEnum(const std::string& w) {
+    static const std::set<std::string> kEnums = {"vbvartype", "vbmsgboxresult", "vbmsgboxstyle", "vbcomparemethod",
+                                                 "vbdayofweek", "vbfirstweekofyear", "vbtristate", "vbstrconv",
+                                                 "vbfileattribute", "vbappwinstyle", "vbcalltype", "vbdatetimeformat"};
+    return kEnums.count(w) > 0;
 }
 
 // The type a DefInt ... word gives its letters; VT::Null: the word is none.
@@ -141,6 +151,7 @@ class Compiler : private TokenCursor {
         tokens_ = &toks_;
         prog_.moduleName = header_.name;
         prog_.modules = header_.modules;
+        SetUpClasses();
     }
     // On tokens scanned already (one expression, say), ending as Scan ends them.
     Compiler(std::vector<Token> toks, Program& prog, std::vector<Diagnostic>& diags)
@@ -297,6 +308,7 @@ class Compiler : private TokenCursor {
     // ---- pass 1: procedure headers ------------------------------------------------------
 
     void CollectHeaders();
+    void CollectTypes();
 
     bool DefTypeStatement(bool apply);
 
@@ -439,6 +451,7 @@ class Compiler : private TokenCursor {
     void ExpandWith();
 
     void WithStatement();
+    void EndWithStatement();
 
     std::vector<int> IndexTemporaries();
 
@@ -618,6 +631,82 @@ class Compiler : private TokenCursor {
     int ClassName();
 
     void StoreTarget(const Target& target, int letFrom);
+
+    // ---- class modules (CompileClasses.cpp) -------------------------------------------
+
+    // The class module each module is (-1: a standard one), by module.
+    std::vector<int> moduleClass_;
+    std::unordered_map<std::string, int> classIndex_;  // lower-case class name -> class
+    int cls_ = -1;        // the class module being read, or -1
+    int headerModule_ = 0;  // the module the first pass is in
+    bool declPublic_ = false;  // the module-level declaration being read says Public
+    bool terminators_ = false;  // some class has a Class_Terminate: releases are watched
+    int lastClass_ = -1;   // the class TypeName() read last, or -1
+    int valueClass_ = -1;  // the class of the object NameExpr left, when known, or -1
+    struct FieldSym {
+        std::string name;  // as the class's own code writes it
+        Sym sym;
+    };
+    std::vector<std::vector<FieldSym>> classFields_;  // by class
+
+    void SetUpClasses();
+    void ModuleClass(int module);
+    // A class's name at the cursor (after New, As, TypeOf ... Is): its index, or -1.
+    int ProjectClassAt() const;
+    // The part of a member's name that its users write (count for count@counter).
+    static std::string PlainName(const std::string& name);
+    // Property Get|Let|Set Name: the kind (1 Get, 2 Let, 3 Set) after Property, passed over.
+    int PropertyKind();
+    // Registers procedure index of the first pass as a member of the class it stands in.
+    void ClassMember(int index, int property, bool isPrivate);
+    void ClassField(const std::string& name, const std::string& spelling, const Sym& sym, Value init, bool withEvents, int line);
+    // The start of a class procedure: Me and the fields as the procedure's own names.
+    void ClassProcedureStart(Proc& P);
+    void EventStatement();
+    void ImplementsStatement();
+    void RaiseEventStatement();
+    void CheckClasses();
+    // VB_PredeclaredId = True: the class's name is a module variable holding its object.
+    void DeclareDefaultInstances();
+    // New C: the object on the stack, its Class_Initialize run.
+    void EmitNew(int classValue);
+    // Dim x As New C, first used: made (and initialized) while the variable holds Nothing.
+    void EmitAutoNew(const Sym& sym);
+    // Where an object's last release may have been: Class_Terminate runs for it.
+    void EmitTerminations();
+    // Before a procedure's return: its own cells released, their objects terminated.
+    void EmitReleaseLocals();
+    bool MayRelease(int from) const;
+    int statementCode_ = -1;  // where the code looked at by the last EmitTerminations ends (-1: none)
+    // The object argument of a call of a class's procedure (Me, in that class's own code;
+    // mePushed_: the caller put it there): the count of arguments it makes, 0 or 1.
+    int MeArgument(int procNo);
+    bool mePushed_ = false;
+    bool setMember_ = false;  // the member call being read is assigned by Set
+    int lastLoadAt_ = -1;     // where LoadVar wrote its Load
+    // obj.member of a variable declared As a class (no interface of another): the member's
+    // procedure called directly, as a module's is. False: nothing read, the call is late.
+    bool EarlyMember(const std::string& member, const Token& name, bool statement);
+    // obj(args) of a variable declared As a class whose default member (VB_UserMemId = 0)
+    // has its procedures: read (statement false) or assigned, "(" at the cursor. False:
+    // nothing emitted.
+    bool DefaultMember(const Sym& sym, const Token& name, bool statement);
+    // For Each x In obj of a variable declared As a class whose enumerator is marked
+    // (VB_UserMemId = -4): the enumerator's answer is iterated. False: nothing read.
+    bool ClassEnumerator();
+    // Which classes some class implements (a variable of such a class may hold another's object).
+    std::vector<bool> Interfaces() const;
+    // The fields the class procedure being compiled reads or writes: the lowest and highest
+    // (by index; -1: none), which its start binds.
+    int firstField_ = -1, lastField_ = -1;
+    int bindAt_ = -1;  // where its BindFields stands
+    std::set<std::string> watchFields_;  // a watch in a class's procedure: the class's fields
+    void UseField(const Sym& s);
+    void FinishClassProcedure(Proc& P);
+    // Whether a member of that name of some class has a parameter of that name.
+    bool ClassParam(const std::string& member, const std::string& param) const;
+    bool AtClassWord(const char* lower) const { return IsText(Cur(), lower); }
+    static bool IsText(const Token& t, const char* lower) { return t.kind == Tok::Name && t.text == lower; }
 };
 
 }  // namespace basic::compiler

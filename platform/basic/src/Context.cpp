@@ -414,6 +414,9 @@ bool Context::CallFrame(int frame, std::string& name, int32_t& line) const {
     if (!vm_ || !vm_->FrameAt(frame, proc, wholeLine)) return false;
     const Proc& called = prog_->procs[static_cast<size_t>(proc)];
     name = called.spelling.substr(0, called.name.size());  // without a type suffix
+    if (called.classId >= 0)  // a class's procedure: Class.Member
+        name = prog_->classes[static_cast<size_t>(called.classId)].spelling + "." +
+               called.spelling.substr(0, called.name.find_first_of("@ "));
     line = ReportedLine(wholeLine);
     return true;
 }

@@ -93,7 +93,14 @@ namespace basic {
     X(DirectiveConstRequired, 0, "Constant expression required: %s (a directive takes literals and compiler constants)") \
     X(ModuleNameTwice, 0, "Two modules are named %s")                                      \
     X(MainTwice, 0, "Sub Main is declared in two modules: %s and %s")                      \
-    X(ClassModuleNotSupported, 0, "Class modules are not supported yet (this file starts with a class module's VERSION ... CLASS header)") \
+    X(ClassWithoutHeader, 0, "%s belongs to a class module, and this module has no VERSION ... CLASS header") \
+    X(ClassWithoutName, 0, "A class module's header must be followed by its Attribute VB_Name line") \
+    X(MeOutsideClass, 0, "Invalid use of Me keyword") \
+    X(ClassEventShape, 0, "%s must be a Sub without parameters") \
+    X(ImplementsCycle, 0, "Implements cycle: %s") \
+    X(EventNotDeclared, 0, "Event not found: %s") \
+    X(NotInterfaceMember, 0, "Object module needs to implement '%s' for interface '%s'") \
+    X(NotAnObjectModule, 0, "Only valid in object module: %s") \
     X(NoBlock, 0, "%s without matching block")                                             \
     X(BlockNotClosed, 0, "Expected: %s (to close '%s' at line %d)")                        \
     X(ExitOutside, 0, "Exit %s not within %s")                                             \

@@ -30,6 +30,7 @@ int64_t ChildCount(const Program& prog, const Value& v) {
     if (v.t == VT::Array) return v.a ? ElementCount(*v.a) : 0;
     if (v.t == VT::Record && v.a && v.a->record >= 0)
         return static_cast<int64_t>(std::min(prog.records[static_cast<size_t>(v.a->record)].fields.size(), v.a->data.size()));
+    if (v.t == VT::Object && v.o && v.o->instance) return v.o->FieldCount();  // an object of a class: its fields
     if (v.t == VT::Object) {
         const int64_t entries = EntryCount(v);
         return entries < 0 ? 0 : entries + 1;
@@ -39,6 +40,7 @@ int64_t ChildCount(const Program& prog, const Value& v) {
 
 // typed: the cell holds one type only (a declared type, an element of a typed array).
 std::string TypeText(const Program& prog, const Value& v, bool typed) {
+    if (v.t == VT::Object && v.o && v.o->instance) return v.o->ClassName();  // an object of the script's classes
     if (v.t == VT::Array) return ElementTypeName(prog, v.a) + "()";
     if (v.t == VT::Record) return v.a && v.a->record >= 0 ? prog.records[static_cast<size_t>(v.a->record)].spelling : "Record";
     return typed ? TypeName(v.t) : std::string("Variant/") + TypeName(v.t);
@@ -128,6 +130,12 @@ bool KeyLiteral(const Value& key, std::string& out) {
 // Item index under a collection or dictionary: its Count, then a collection's items by
 // position ("(1)") or a dictionary's items by key ("(\"apple\")").
 bool ObjectItemAt(const Program& prog, const Value& v, int64_t index, VarItem& out) {
+    if (v.o && v.o->instance) {
+        Value name, field;
+        if (!v.o->FieldAt(static_cast<size_t>(index), name, field)) return false;
+        Describe(prog, name.AsStr(), field, false, out);
+        return true;
+    }
     if (index == 0) {
         out.name = "Count";
         out.type = "Long";

@@ -359,6 +359,7 @@ class Scanner {
             return;
         }
         if (IsNameStart(c)) return ScanName();
+        if (c == '[' && ScanBracketName()) return;
         if (IsDigit(c) || (c == '.' && IsDigit(static_cast<unsigned char>(Peek(1))))) return ScanNumber();
         if (c == '&' && (Peek(1) == 'H' || Peek(1) == 'h' || Peek(1) == 'O' || Peek(1) == 'o')) return ScanRadix();
         if (c == '"') return ScanString();
@@ -406,6 +407,21 @@ class Scanner {
         for (size_t k = 0; k < n; ++k) e.text[k] = os::LowerAscii(src_[start + k]);
         e.kw = KeywordOf(e.text);
         e.suffix = suffix;
+    }
+
+    // [name]: a name written in brackets, as members that are no names of the language are
+    // (c.[_NewEnum]); never a keyword. False when no "]" closes it on the line.
+    bool ScanBracketName() {
+        size_t end = pos_ + 1;
+        while (end < src_.size() && src_[end] != ']' && src_[end] != '\n' && src_[end] != '\r') ++end;
+        if (end >= src_.size() || src_[end] != ']' || end == pos_ + 1) return false;
+        const size_t start = pos_ + 1, n = end - start;
+        TokenEntry& e = Add(Tok::Name);
+        e.spelling.assign(src_, start, n);
+        e.text.resize(n);
+        for (size_t k = 0; k < n; ++k) e.text[k] = os::LowerAscii(src_[start + k]);
+        pos_ = end + 1;
+        return true;
     }
 
     void ScanNumber() {

@@ -35,6 +35,7 @@ struct Procedure {
 
 struct Module {
     std::string name, lower;
+    bool isClass = false;
     size_t from, to;
     std::map<std::string, Declared> names;
     std::vector<Procedure> procedures;
@@ -51,6 +52,7 @@ class Linker {
             Module m;
             m.name = starts[k].name.empty() ? "Module" + std::to_string(k + 1) : starts[k].name;
             for (char c : m.name) m.lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+            m.isClass = starts[k].isClass;
             m.from = starts[k].token;
             m.to = k + 1 < starts.size() ? starts[k + 1].token : toks_.size() - 1;
             if (!byName_.emplace(m.lower, k).second) Report(starts[k].line, ErrText(Err::ModuleNameTwice, m.name));
@@ -121,6 +123,7 @@ class Linker {
     std::vector<Module> modules_;
     std::map<std::string, size_t> byName_;
     std::set<int> errorLines_;
+    bool publicTypes_ = false;  // declaring an Enum or a Type
 
     void Report(int line, const std::string& text) {
         if (errorLines_.insert(line).second) diags_.push_back({line, text});
@@ -150,6 +153,7 @@ class Linker {
     }
 
     void Declare(Module& m, const Token& t, bool isPublic, bool isMain = false) {
+        if (m.isClass && !publicTypes_) isPublic = false;  // a class's members are reached through its objects
         Declared& d = m.names[t.text];
         d.isPublic = d.isPublic || isPublic;
         d.isMain = d.isMain || isMain;
@@ -186,6 +190,7 @@ class Linker {
             } else if (IsWord(w, Kw::Const)) {
                 ListNames(j + 1, nullptr, &m, isPublic);
             } else if ((IsWord(w, Kw::Type) || IsWord(w, Kw::Enum)) && toks_[j + 1].kind == Tok::Name) {
+                publicTypes_ = true;  // a class's Enums and Types are the project's
                 Declare(m, toks_[j + 1], !isPrivate);
                 const bool isEnum = IsWord(w, Kw::Enum);
                 i = LineAfter(j, m.to);
@@ -196,7 +201,8 @@ class Linker {
                     }
                     i = LineAfter(i, m.to);
                 }
-            } else if ((isPrivate || isPublic || dim) && toks_[j].kind == Tok::Name) {
+                publicTypes_ = false;
+            } else if ((isPrivate || isPublic || dim) && toks_[j].kind == Tok::Name && !IsText(toks_[j], "event")) {
                 ListNames(j, nullptr, &m, isPublic);
             }
             i = LineAfter(i, m.to);
@@ -250,9 +256,11 @@ class Linker {
         for (size_t k = 0; k < modules_.size(); ++k)
             for (const auto& [name, d] : modules_[k].names)
                 if (d.isPublic) publicIn[name].push_back(k);
-        for (size_t k = 0; k < modules_.size() && modules_.size() > 1; ++k) {
+        bool classes = false;
+        for (const Module& m : modules_) classes = classes || m.isClass;
+        for (size_t k = 0; k < modules_.size() && (modules_.size() > 1 || classes); ++k) {
             for (auto& [name, d] : modules_[k].names)
-                if (!d.isPublic || publicIn[name].size() > 1) d.mangled = name + "@" + modules_[k].lower;
+                if (!d.isPublic || publicIn[name].size() > 1) d.mangled = ModuleOwnName(name, modules_[k].lower);
         }
         std::vector<size_t> mains;
         for (size_t k = 0; k < modules_.size(); ++k) {
@@ -284,7 +292,7 @@ class Linker {
     std::string Qualified(size_t q, size_t from, const Token& name) const {
         const Module& m = modules_[q];
         auto it = m.names.find(name.text);
-        if (it == m.names.end() || (!it->second.isPublic && q != from)) return name.text + "@" + m.lower + "@hidden";
+        if (it == m.names.end() || (!it->second.isPublic && q != from)) return ModuleOwnName(name.text, m.lower) + "@hidden";
         return it->second.mangled.empty() ? name.text : it->second.mangled;
     }
 
@@ -295,6 +303,7 @@ class Linker {
             if (t.kind != Tok::Name || t.Reserved() || (i > 0 && IsOp(toks_[i - 1], ".")) || m.fieldNames.count(i)) continue;
             if (IsOp(toks_[i + 1], ":") && IsOp(toks_[i + 2], "=")) continue;  // a named argument
             auto module = byName_.find(t.text);
+            if (module != byName_.end() && modules_[module->second].isClass) module = byName_.end();  // C.Member: an object's
             if (module != byName_.end() && IsOp(toks_[i + 1], ".") && toks_[i + 2].kind == Tok::Name &&
                 !m.names.count(t.text) && !DeclaredBy(m, i, t.text)) {
                 drop[i] = drop[i + 1] = true;

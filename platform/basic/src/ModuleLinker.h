@@ -18,6 +18,7 @@ struct ModuleStart {
     size_t token;      // the module's first token in the list
     std::string name;  // as written; empty for a module without a header
     int line;          // the line of its header
+    bool isClass = false;  // a class module: every name of its own is a member, seen only through its objects
 };
 
 // Links the modules of toks (module k runs from modules[k].token to the next one's; one
@@ -26,6 +27,11 @@ struct ModuleStart {
 // Answers the modules' names in lower case, in order.
 std::vector<std::string> LinkModules(std::vector<Token>& toks, const std::vector<ModuleStart>& modules,
                                      std::vector<Diagnostic>& diags);
+
+// The spelling a module-level name of a module (lower case both) takes when it is that
+// module's own: Private, or Public in two modules. Fronts that read a linked program's
+// names (the language server) look a module's names up by it.
+inline std::string ModuleOwnName(const std::string& name, const std::string& module) { return name + "@" + module; }
 
 // The token (followed by a line end) that starts each part of a linked program: a module's
 // declarations, then (after every module's) its procedures. The compiler reads each part

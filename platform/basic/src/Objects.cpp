@@ -15,6 +15,7 @@ Obj::~Obj() {
 }
 
 void FreeObject(Obj* o) {
+    if (o->Retire()) return;  // its Class_Terminate runs first
     // Freeing an object releases what it holds; objects whose last reference that was wait
     // in this list instead of being freed inside the first one's destructor.
     static thread_local std::vector<Obj*>* pending = nullptr;
@@ -276,7 +277,17 @@ Obj* ObjectHeap::Make(ObjClass c) {
         case ObjClass::Collection: o = new CollectionObj; break;
         case ObjClass::Dictionary: o = new DictionaryObj; break;
     }
-    if (!o) return nullptr;
+    return o ? Adopt(o) : nullptr;
+}
+
+Obj* ObjectHeap::TakeRetired() {
+    if (retired_.empty()) return nullptr;
+    Obj* o = retired_.front();
+    retired_.erase(retired_.begin());
+    return o;
+}
+
+Obj* ObjectHeap::Adopt(Obj* o) {
     o->heap = this;
     o->next = first_;
     if (first_) first_->prev = o;
@@ -302,9 +313,13 @@ ObjectHeap::~ObjectHeap() {
 void ObjectHeap::Sweep() {
     // Taking the contents out first keeps every object alive while the list is walked; the
     // references they held end together afterwards.
+    closing_ = true;
     std::vector<Value> held;
+    for (Obj* o : retired_) held.push_back(Value::Object(o));
+    retired_.clear();
     for (Obj* o = first_; o; o = o->next) o->TakeContents(held);
     held.clear();
+    closing_ = false;
 }
 
 int ObjClassOf(const std::string& lowerName) {
@@ -373,7 +388,8 @@ int ParamPosition(const Value& self, const std::string& member, const std::strin
     return PositionIn(kCollectionParams, member, param);
 }
 
-Err CallMember(const Value& self, const std::string& member, Value* args, int argc, bool let, Value& out) {
+Err CallMember(const Value& self, const std::string& name, Value* args, int argc, bool let, Value& out) {
+    const std::string& member = name.empty() ? std::string("item") : name;  // "": the default member
     const Value& d = Deref(self);
     if (d.t != VT::Object) return Err::ObjectRequired;
     if (!d.o) return Err::WithNotSet;
@@ -390,6 +406,12 @@ Err CallMember(const Value& self, const std::string& member, Value* args, int ar
     if (let) return member == "count" || member == "item" ? Err::WrongArgCount : Err::NoSuchMember;
     out = Value();
     if (member == "add") return c->Add(args, argc);
+    if (member == "_newenum") {  // what a class's enumerator answers (VB_UserMemId = -4): For Each takes it
+        if (argc) return Err::WrongArgCount;
+        out = d;
+        out.fixed = false;
+        return Err::None;
+    }
     if (member == "count") {
         if (argc) return Err::WrongArgCount;
         if (c->items.size() > 0x7FFFFFFF) return Err::Overflow;
@@ -428,6 +450,8 @@ bool EnumItemAt(const Value& self, size_t k, Value& out) {
 int64_t EntryCount(const Value& self) {
     if (DictionaryObj* d = AsDictionary(self)) return static_cast<int64_t>(d->entries.size());
     if (CollectionObj* c = AsCollection(self)) return static_cast<int64_t>(c->items.size());
+    const Value& o = Deref(self);
+    if (o.t == VT::Object && o.o) return o.o->FieldCount();
     return -1;
 }
 
@@ -443,6 +467,7 @@ bool ReplaceCollectionItem(const Value& self, const Value& which, const Value& i
 
 bool EntryAt(const Value& self, size_t k, Value& key, Value& item) {
     key = Value();
+    if (const Value& o = Deref(self); o.t == VT::Object && o.o && o.o->FieldCount() >= 0) return o.o->FieldAt(k, key, item);
     if (DictionaryObj* d = AsDictionary(self)) {
         if (k >= d->entries.size()) return false;
         key = d->entries[k].key;

@@ -26,10 +26,22 @@ class ObjectHeap {
     void Sweep();
     void Unlink(Obj* o);
     size_t Live() const { return live_; }
+    // An object made elsewhere (an object of a script's class) joins the heap.
+    Obj* Adopt(Obj* o);
+    Obj* First() const { return first_; }
+    // Objects whose last reference ended and whose Class_Terminate has yet to run: the
+    // heap holds them (one reference each) until the machine takes them to run it. While
+    // the heap is emptied none waits: they are freed at once.
+    void Retire(Obj* o) { retired_.push_back(o); }
+    bool HasRetired() const { return !retired_.empty(); }
+    Obj* TakeRetired();
+    bool Closing() const { return closing_; }
 
    private:
     Obj* first_ = nullptr;
     size_t live_ = 0;
+    std::vector<Obj*> retired_;
+    bool closing_ = false;
 };
 
 // An object whose members are C++ calls of its own (the test library's Assert, Fakes and
@@ -57,7 +69,8 @@ bool KnownParam(const std::string& member, const std::string& param);
 int ParamPosition(const Value& self, const std::string& member, const std::string& param);
 
 // Calls `member` of the object in `self` with argc arguments (Missing where left out): the
-// answer in out. let: assigns args[argc - 1] to the property instead.
+// answer in out. let: assigns args[argc - 1] to the property instead. An empty member is
+// the default member (Item).
 Err CallMember(const Value& self, const std::string& member, Value* args, int argc, bool let, Value& out);
 
 // For Each over an object: a collection's item k (from 0), a dictionary's key k; false past

@@ -110,6 +110,15 @@ namespace basic {
     X(LetCheck, 3, (0), Work, Cold, -1, -1)              /* var scope slot: x = value: no default value (var 1: 91) */                \
     X(AutoNew, 3, (0), Work, Cold, -1, -1)               /* scope slot class: Dim x As New: the object when Nothing */                \
     X(Is, 0, (-1), Work, Cold, -1, -1)                   /* a Is b: the same object */                                                \
+    X(LoadObject, 2, (1), Work, Hot, -1, -1)             /* scope slot: Load of an object whose member is called: Nothing is 91 */    \
+    X(CheckClass, 1, (0), Work, Cold, -1, -1)            /* class: Set x = o into a variable As the class: o is one of it (or Nothing) */ \
+    X(Dup, 0, (1), Work, Cold, -1, -1)                   /* push a copy of the top (New C: the object for its Class_Initialize) */    \
+    X(IfObject, 3, (0), Tidy, Cold, 2, -1)               /* scope slot target: jump when the variable holds an object */              \
+    X(BindFields, 4, (0), Tidy, Hot, -1, -1)             /* slot n class field: n slots refer to Me's fields */                         \
+    X(Terminate, 1, (0), Work, Cold, 0, -1)              /* back: an object released waits: call its Class_Terminate, back there */    \
+    X(ReleaseLocals, 0, (0), Tidy, Cold, -1, -1)         /* the frame's cells but its result released (before a Return) */           \
+    X(RaiseEvent, 2, (0), Work, Cold, -1, -1)            /* event argc: the handlers of the arguments on the stack (left there) */    \
+    X(EventNext, 2, (0, -1, 1), Work, Cold, 0, -1)       /* back argc: call the next handler to return back; none: pop the arguments */ \
     X(AssertStop, 1, (0), Work, Cold, -1, -1)            /* end: false Debug.Assert / Stop: a step stops here */                      \
     X(Break, 0, (0), Tidy, Cold, -1, -1)                 /* in the machine's code only: a breakpoint over a statement's first word */ \
     X(WriteHook, 0, (0), Tidy, Cold, -1, -1)             /* in the machine's code only: a write while data breakpoints are set */ \

@@ -161,14 +161,12 @@ class Preprocessor {
             while (toks_[end].kind != Tok::Newline && toks_[end].kind != Tok::End) ++end;
             if (toks_[end].kind == Tok::Newline) ++end;
             const bool keep = Keeping();
-            if (classNames_ > 0) {
-                // A class module is passed over up to the next module's header.
-                if (IsClassHeader(at)) classNames_ = 1;
-                else if (IsVbName(at) && ++classNames_ > 2) classNames_ = 0;
-                if (classNames_ > 0) {
-                    at = end;
-                    continue;
-                }
+            if (classBlock_ > 0) {
+                // The header's BEGIN ... END block: the designer's properties, dropped.
+                if (TokenCursor::IsWord(toks_[at], Kw::End) && (toks_[at + 1].kind == Tok::Newline || toks_[at + 1].kind == Tok::End))
+                    classBlock_ = 0;
+                at = end;
+                continue;
             }
             if (IsDirective(at)) {
                 try {
@@ -178,10 +176,14 @@ class Preprocessor {
                 }
             } else if (keep && IsClassHeader(at)) {
                 if (!header_.classLine) header_.classLine = toks_[at].line;
-                Report(toks_[at].line, ErrText(Err::ClassModuleNotSupported));
-                classNames_ = 1;
-                at = end;
-                continue;
+                classLine_ = toks_[at].line;
+                if (TokenCursor::IsWord(toks_[end], Kw::Begin)) {
+                    classBlock_ = 1;
+                    at = end;
+                    while (toks_[at].kind != Tok::Newline && toks_[at].kind != Tok::End) ++at;
+                    if (toks_[at].kind == Tok::Newline) ++at;
+                    continue;
+                }
             } else if (keep && !AttributeLine(at)) {
                 for (size_t k = at; k < end; ++k) out.push_back(std::move(toks_[k]));
             }
@@ -198,7 +200,9 @@ class Preprocessor {
         end.kind = Tok::End;
         end.line = toks_.back().line;
         out.push_back(end);
-        if (modules_.size() > 1) header_.modules = LinkModules(out, modules_, diags_);
+        if (classLine_) Report(classLine_, ErrText(Err::ClassWithoutName));
+        for (const ClassModule& c : header_.classes) modules_[c.module].isClass = true;
+        if (modules_.size() > 1 || !header_.classes.empty()) header_.modules = LinkModules(out, modules_, diags_);
         else if (!modules_.empty()) LinkModules(out, modules_, diags_);  // Name.Member of its own name
         return std::move(out);
     }
@@ -212,7 +216,10 @@ class Preprocessor {
     std::set<int> errorLines_;
     std::vector<Token> out_;
     std::vector<ModuleStart> modules_;  // from the first Attribute VB_Name on
-    int classNames_ = 0;  // passing over a class module: 1 + the VB_Name lines met since its header
+    int classBlock_ = 0;  // inside a class module's BEGIN ... END
+    int classLine_ = 0;   // a class module's header waiting for its VB_Name line
+    // The class module the attribute lines now read belong to, or -1.
+    int currentClass_ = -1;
 
     bool Keeping() const { return open_.empty() || open_.back().keep; }
 
@@ -235,10 +242,6 @@ class Preprocessor {
         return IsName(toks_[at], "version") && toks_[at + 1].kind == Tok::Number && IsName(toks_[at + 2], "class");
     }
 
-    bool IsVbName(size_t at) const {
-        return IsName(toks_[at], "attribute") && IsName(toks_[at + 1], "vb_name") && TokenCursor::IsOp(toks_[at + 2], "=");
-    }
-
     // Attribute Name = value | Attribute Member.Name = value: what the editor keeps of a
     // module or a member; VB_Name names the module.
     bool AttributeLine(size_t at) {
@@ -247,7 +250,36 @@ class Preprocessor {
         const Token& after = toks_[at + 2];
         if (!TokenCursor::IsOp(after, "=") && !TokenCursor::IsOp(after, ".")) return false;
         if (toks_[at + 1].text == "vb_name" && toks_[at + 3].kind == Tok::String) ModuleName(toks_[at + 3].text, first.line);
+        else if (TokenCursor::IsOp(after, "=")) ModuleAttribute(at);
+        else if (toks_[at + 3].kind == Tok::Name && toks_[at + 3].text == "vb_usermemid") MemberId(at);
         return true;
+    }
+
+    // Attribute VB_PredeclaredId = True and the other attributes only a class module has.
+    void ModuleAttribute(size_t at) {
+        const std::string& name = toks_[at + 1].text;
+        const bool classOnly = name == "vb_predeclaredid" || name == "vb_creatable" || name == "vb_exposed" ||
+                               name == "vb_globalnamespace";
+        if (!classOnly) return;
+        if (currentClass_ < 0) {
+            Report(toks_[at].line, ErrText(Err::ClassWithoutHeader, toks_[at + 1].spelling));
+            return;
+        }
+        if (name == "vb_predeclaredid") header_.classes[currentClass_].predeclared = TokenCursor::IsWord(toks_[at + 3], Kw::True);
+    }
+
+    // Attribute Member.VB_UserMemId = 0 (the default member) or -4 (For Each's enumerator).
+    void MemberId(size_t at) {
+        if (currentClass_ < 0 || !TokenCursor::IsOp(toks_[at + 4], "=")) return;
+        size_t v = at + 5;
+        const bool negative = TokenCursor::IsOp(toks_[v], "-");
+        if (negative) ++v;
+        if (toks_[v].kind != Tok::Number) return;
+        const Value number = toks_[v].value;
+        const int id = (negative ? -1 : 1) * number.i;
+        ClassModule& c = header_.classes[currentClass_];
+        if (id == 0) c.defaultMember = toks_[at + 1].text;
+        else if (id == -4) c.enumMember = toks_[at + 1].text;
     }
 
     // A module's header. The first names the module from the start when no procedure
@@ -255,6 +287,20 @@ class Preprocessor {
     // module of its own; a later one starts a new module (a project of several, or an
     // included one) unless the module before has no code yet.
     void ModuleName(const std::string& name, int line) {
+        StartModule(name, line);
+        currentClass_ = -1;
+        if (classLine_) {
+            currentClass_ = static_cast<int>(header_.classes.size());
+            ClassModule c;
+            c.module = static_cast<int>(modules_.size()) - 1;
+            c.name = name;
+            c.line = classLine_;
+            header_.classes.push_back(c);
+            classLine_ = 0;
+        }
+    }
+
+    void StartModule(const std::string& name, int line) {
         if (modules_.empty() && !HasProcedure()) {
             header_.name = name;
             modules_.push_back({0, name, line});

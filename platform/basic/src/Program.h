@@ -103,7 +103,67 @@ struct Proc {
     void* appAddress = nullptr;
     std::shared_ptr<const ForeignDeclare> foreign;  // Declare ... Lib (isApp too: no body)
     int module = 0;  // its module in a project of several (Program::modules)
+    // A procedure of a class module (ClassDef): parameter 0 is the object (Me), and the
+    // slots from fieldSlot on are bound to the object's fields when it starts.
+    int classId = -1;
+    int fieldSlot = -1;
+    int property = 0;  // 1 Property Get, 2 Property Let, 3 Property Set, 0 none
 };
+
+// A class module: its fields (each object's cells), its members by name and the
+// procedures behind them, and what its attributes and declarations say.
+struct ClassDef {
+    std::string name;      // lower case
+    std::string spelling;  // as its VB_Name says
+    struct Field {
+        std::string name;  // lower case, as the class's users write it
+        std::string spelling;
+        Value init;        // a new object's cell
+        bool isPublic = false;
+        int cls = -1;      // a field declared As another class (or WithEvents): that class
+        bool withEvents = false;
+    };
+    std::vector<Field> fields;
+    // What obj.Name means: a Public field, or the procedures of a method or a property.
+    struct Member {
+        int field = -1;
+        int get = -1;  // a Sub, a Function or a Property Get
+        int let = -1;  // Property Let
+        int set = -1;  // Property Set
+        bool isPublic = false;
+        std::string spelling;
+    };
+    std::vector<std::pair<std::string, Member>> members;  // by lower-case name, in order
+    const Member* Find(const std::string& lowerName) const {
+        for (const auto& m : members)
+            if (m.first == lowerName) return &m.second;
+        return nullptr;
+    }
+    Member& Add(const std::string& lowerName) {
+        for (auto& m : members)
+            if (m.first == lowerName) return m.second;
+        members.push_back({lowerName, Member{}});
+        return members.back().second;
+    }
+    int initialize = -1, terminate = -1;  // Class_Initialize, Class_Terminate
+    std::string defaultMember;  // Attribute X.VB_UserMemId = 0
+    std::string enumMember;     // Attribute X.VB_UserMemId = -4: For Each asks it
+    bool predeclared = false;   // VB_PredeclaredId = True: the class's name is an object
+    int predeclaredSlot = -1;   // the global that holds that default instance
+    std::vector<int> implements;  // the interface classes it implements
+    struct Event {
+        std::string name;  // lower case
+        std::string spelling;
+        int params = 0;
+    };
+    std::vector<Event> events;
+    int module = 0;  // its module in the project
+    int line = 0;    // its header's line
+};
+
+// The value NewObject and AutoNew take for class k of Program::classes (the library's
+// classes are the numbers below it).
+constexpr int kFirstClassId = 16;
 
 struct Program {
     std::vector<int32_t> code;
@@ -113,6 +173,7 @@ struct Program {
     std::vector<RecordType> records;
     std::vector<DialogDef> dialogs;
     std::vector<Proc> procs;
+    std::vector<ClassDef> classes;  // the class modules
     std::vector<Value> globalInit;
     std::vector<ScopeName> globalNames;  // module-level names, in declaration order
     std::vector<SetupBlock> setupBlocks;  // in the order their setups were compiled

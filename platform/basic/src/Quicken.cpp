@@ -367,15 +367,24 @@ class Quickener {
     bool FixedFrameOf(const Proc& P) const {
         auto number = [](VT t) { return t == VT::Integer || t == VT::Long || t == VT::Single || t == VT::Double; };
         if (P.isApp || !P.defined || P.entry < 0 || P.retIsArray) return false;
-        for (const Param& prm : P.params)
+        // A class's procedure: its Me (the object, released at the return) and the slots
+        // its fields are bound into (references) beside the numbers.
+        const bool method = P.classId >= 0 && static_cast<size_t>(P.classId) < prog_.classes.size();
+        const size_t fields = method && P.fieldSlot >= 0 ? prog_.classes[static_cast<size_t>(P.classId)].fields.size() : 0;
+        for (size_t k = method ? 1 : 0; k < P.params.size(); ++k) {
+            const Param& prm = P.params[k];
             if (prm.optional || prm.isArray || prm.paramArray || !number(prm.type)) return false;
+        }
         if (P.nslots != static_cast<int>(P.params.size() + P.slotInit.size())) return false;
         std::vector<uint8_t> loose(static_cast<size_t>(P.nslots), 0);  // the untyped slots
         for (size_t k = 0; k < P.slotInit.size(); ++k) {
             const Value& init = P.slotInit[k];
             if (init.fixed && number(init.t)) continue;
             if (init.fixed || init.t != VT::Empty) return false;
-            loose[P.params.size() + k] = 1;
+            const size_t slot = P.params.size() + k;
+            // A field's slot holds a reference to the object's cell: stores go there.
+            if (fields && slot >= static_cast<size_t>(P.fieldSlot) && slot < P.fieldSlot + fields) continue;
+            loose[slot] = 1;
         }
         auto isLoose = [&](int32_t scope, int32_t slot) {
             return scope == 0 && slot >= 0 && static_cast<size_t>(slot) < loose.size() && loose[static_cast<size_t>(slot)];
@@ -392,6 +401,8 @@ class Quickener {
                 return o[1] >= 0 && static_cast<size_t>(o[1]) < prog_.globalInit.size() && prog_.globalInit[o[1]].fixed &&
                        number(prog_.globalInit[o[1]].t);
             if (o[0] != 0 || o[1] < 0 || o[1] >= P.nslots || loose[static_cast<size_t>(o[1])]) return false;
+            if (method && (o[1] == 0 || (fields && o[1] >= P.fieldSlot && static_cast<size_t>(o[1]) < P.fieldSlot + fields)))
+                return false;  // Me, or a field (any value)
             return true;  // a parameter or a typed local: a number (checked above)
         };
         // Its code: from its entry to the next procedure's.

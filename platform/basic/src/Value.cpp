@@ -830,6 +830,22 @@ Err Logical(BinOp op, const Value& a, const Value& b, Value& out) {
 Err Compare(const Value& ain, const Value& bin, int& out) {
     const Value& a = Deref(ain);
     const Value& b = Deref(bin);
+    // Two Variants, a number and a text: the number is the lesser, whatever the text says
+    // (VBA's rule for Variants; a typed operand reads the text as a number instead).
+    if (ain.variant && bin.variant && ((a.IsNumeric() && b.t == VT::String) || (a.t == VT::String && b.IsNumeric()))) {
+        out = a.t == VT::String ? 1 : -1;
+        return Err::None;
+    }
+    // A String against a Variant holding a number: compared as texts (VBA's rule).
+    if ((a.t == VT::String && !ain.variant && bin.variant && b.IsNumeric()) ||
+        (b.t == VT::String && !bin.variant && ain.variant && a.IsNumeric())) {
+        std::string x, y;
+        if (Err e = ToStr(a, x); e != Err::None) return e;
+        if (Err e = ToStr(b, y); e != Err::None) return e;
+        const int c = x.compare(y);
+        out = c < 0 ? -1 : c > 0 ? 1 : 0;
+        return Err::None;
+    }
     // A date against text reads the text as a date (d = "12/21/2026").
     if ((a.t == VT::Date && b.t == VT::String) || (a.t == VT::String && b.t == VT::Date)) {
         double x, y;

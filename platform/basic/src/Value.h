@@ -64,8 +64,17 @@ struct Obj {
     virtual const char* ClassName() const = 0;
     // Moves every value the object holds into `out`, leaving it empty.
     virtual void TakeContents(std::vector<Value>& out) = 0;
+    // Objects of the script's classes (ClassObjects.h): the last reference has ended and
+    // the object waits for its Class_Terminate instead of being freed (true); whether it
+    // implements the interface class of that lower-case name; its fields for a debugger
+    // (-1: it has none).
+    virtual bool Retire() { return false; }
+    virtual bool Implements(const std::string&) const { return false; }
+    virtual int64_t FieldCount() const { return -1; }
+    virtual bool FieldAt(size_t, Value&, Value&) const { return false; }
 
     int32_t refs = 1;
+    bool instance = false;  // an object of a script's class (ClassObjects.h)
     ObjectHeap* heap = nullptr;
     Obj* prev = nullptr;
     Obj* next = nullptr;

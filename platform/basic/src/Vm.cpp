@@ -1,6 +1,7 @@
 #include "TestObjects.h"
 #include "Vm.h"
 
+#include "ClassObjects.h"
 #include "Operators.h"
 #include "Quicken.h"
 #include "VmArith.h"
@@ -82,6 +83,7 @@ void Vm::Reset() {
     assertPc_ = -1;
     caught_.reset();
     ClearDataBreaks();
+    events_.clear();
     objects_.Sweep();  // objects of the last run that held each other
 }
 

@@ -523,6 +523,43 @@ class Vm {
     Err FileFunction(int kind, const Value* args, int argc, Value& out);
     Err ShowDialog(Value& record, Value& out);
     Value& Cell(int scope, int slot, int base) { return scope == 0 ? stack_[base + slot] : globals_[slot]; }
+
+    // Objects of the script's classes (VmClasses.cpp). The calls below leave pc_ and sp_
+    // where the dispatch loop goes on: a procedure they entered, or past the instruction.
+    // Whether CallMember or LetCheck meets an object of a class (then ClassOp runs it).
+    bool ClassCall(Op op, const int32_t* o, const Value* top) const;
+    // The instructions of class modules that may enter a procedure, over the frame's cells.
+    Err ClassOp(Op op, const int32_t* o, Value* frame);
+    // A new object of class value classValue (Program.h's kFirstClassId on), fields set.
+    Obj* MakeInstance(int classValue);
+    // obj.member (CallMember's operands o) on an object of a class: its field read or
+    // assigned, or its procedure entered with the object as Me.
+    Err CallInstanceMember(const int32_t* o);
+    // The same by the member's name, its n arguments above the object (map: the constant
+    // naming them, -1: by position; mode 0 read or call, 1 assigned, 2 assigned by Set).
+    Err CallInstance(const std::string& member, int n, int map, int mode);
+    // obj(args) read of an object of a class held in cell: its default member called, the
+    // object put under its n indices first unless it is there already (below).
+    Err CallDefaultMember(const Value& cell, int n, bool below);
+    // The slots from first on referring to the fields of the frame's Me, an object of class cls.
+    Err BindFields(Value* frame, int first, int n, int cls);
+    // Set x = v into a variable declared As class k: v must be Nothing or an object of it
+    // (or of a class that implements it).
+    Err CheckClass(const Value& v, int k) const;
+    // An object released waits for its Class_Terminate: called, to return to back.
+    Err CallTermination(int back);
+    // RaiseEvent: the handlers of the objects that hold Me in a WithEvents field, with the
+    // argc arguments on the stack; EventNext calls the next one, to return to back.
+    Err RaiseEvent(int event, int argc);
+    Err NextEventHandler(int back, int argc, bool& called);
+    void ReleaseLocals(Value* frame);
+    struct RaisedEvent {
+        std::vector<std::pair<Value, int>> handlers;  // the listening object and its handler
+        int args = 0;   // where its arguments stand on the stack (they stay there, so that
+        int argc = 0;   // a growth of the stack moves their references along)
+        size_t next = 0;
+    };
+    std::vector<RaisedEvent> events_;
 };
 
 // Calls a host function's address with the machine words of its arguments.

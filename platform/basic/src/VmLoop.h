@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "ClassObjects.h"
 #include "Operators.h"
 #include "Vm.h"
 #include "VmArith.h"
@@ -65,11 +66,12 @@ namespace ops {
             args->fixed = true;
             return true;
         }
-        return args->t == VT::Ref;
+        return args->t == VT::Ref || (args->t == VT::Object && *params == VT::Empty);  // (a class's Me)
     }
     for (int k = 0; k < argc; ++k) {
         Value& a = args[k];
         if (a.t == params[k]) a.fixed = true;
+        else if (a.t == VT::Object && params[k] == VT::Empty) continue;  // a class's Me (ReturnFixed releases it)
         else if (a.t != VT::Ref) return false;
     }
     return true;
@@ -547,6 +549,18 @@ resume:  // after an error was trapped by On Error
                             }
                         }
                     }
+                    if (!store && AsInstance(cell)) {  // an object of a class: its default member's procedure
+                        sp_ = static_cast<int>(top - st);
+                        pc_ = static_cast<int>(ip - code);
+                        const Err called = CallDefaultMember(cell, n, held != 0);
+                        st = stack_.data();
+                        stCells = stack_.size();
+                        top = st + sp_;
+                        ip = code + pc_;
+                        fp = st + frames_.back().base;
+                        CHECK(called);
+                        NEXT;
+                    }
                     if (Deref(cell).t == VT::Object) {  // c(1), c("key"): the object's default member
                         sp_ = static_cast<int>(top - st);
                         {
@@ -741,6 +755,7 @@ resume:  // after an error was trapped by On Error
                     const Value& d = Deref(arr);
                     if (d.t == VT::Object && !d.o) FAIL(Err::WithNotSet);
                     if (d.t != VT::Array && d.t != VT::Object) FAIL(Err::TypeMismatch);
+                    if (d.t == VT::Object && d.o->instance) FAIL(Err::NoSuchMember);  // (its enumerator is called only early bound)
                     fp[o[0]] = d;
                     fp[o[0]].fixed = false;
                     fp[o[0] + 1] = Value::Lng(0);
@@ -842,6 +857,10 @@ resume:  // after an error was trapped by On Error
                     const Frame& last = frames_.back();
                     if (last.numbers) {
                         Value* b = fp;
+                        if (b->t == VT::Object) [[unlikely]] {  // a class procedure's Me
+                            if (b->o && --b->o->refs == 0) FreeObject(b->o);
+                            b->t = VT::Empty;
+                        }
                         const int rs = last.resultSlot;
                         if (rs >= 0) SetScalar(*b, b[rs].t, b[rs].bits);
                         else SetScalar(*b, VT::Empty, 0);
@@ -1037,7 +1056,44 @@ resume:  // after an error was trapped by On Error
                     pc_ = static_cast<int>(o - 1 - code);
                     sp_ = static_cast<int>(top - st);
                     return RunStatus::Paused;
-                case Op::NewObject: case Op::CallMember: case Op::SetCheck: case Op::LetCheck: case Op::AutoNew: case Op::Is:
+                case Op::CallMember: case Op::LetCheck:
+                    if (!ClassCall(op, o, top)) {
+                        CHECK(ObjectOp(op, o, top));
+                        break;
+                    }
+                    [[fallthrough]];
+                // Class modules (VmClasses.cpp): instructions that may enter a class's procedure.
+                case Op::Terminate: case Op::RaiseEvent: case Op::EventNext: case Op::ReleaseLocals: case Op::Dup:
+                case Op::IfObject: case Op::CheckClass: {
+                    sp_ = static_cast<int>(top - st);
+                    pc_ = static_cast<int>(ip - code);
+                    const Err done = ClassOp(op, o, fp);
+                    st = stack_.data();
+                    stCells = stack_.size();
+                    top = st + sp_;
+                    ip = code + pc_;
+                    fp = st + frames_.back().base;
+                    CHECK(done);
+                    break;
+                }
+                case Op::BindFields: { ENTRY(BindFields)
+                    ClassObject* self = AsInstance(fp[0]);
+                    if (!self || self->index != o[2]) FAIL(BindFields(fp, o[0], o[1], o[2]));
+                    for (int k = 0; k < o[1]; ++k) {  // each slot a reference to its field (a cell above no release)
+                        Value& slot = fp[o[0] + k];
+                        if (IsHeap(slot.t)) slot = Value();
+                        slot.t = VT::Ref;
+                        slot.r = &self->fields[o[3] + k];
+                    }
+                    NEXT;
+                }
+                case Op::LoadObject: { ENTRY(LoadObject)
+                    const Value& v = VAR(o[0], o[1]);
+                    if (v.t != VT::Object || !v.o) FAIL(v.t == VT::Object ? Err::WithNotSet : Err::ObjectRequired);
+                    PushCopy(top, v);
+                    NEXT;
+                }
+                case Op::NewObject: case Op::SetCheck: case Op::AutoNew: case Op::Is:
                     CHECK(ObjectOp(op, o, top));
                     break;
                 case Op::ShowDialog: {

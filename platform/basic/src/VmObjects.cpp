@@ -45,7 +45,7 @@ Err Vm::CallMemberOp(const int32_t* o, Value*& top) {
 Err Vm::ObjectOp(Op op, const int32_t* o, Value*& top) {
     switch (op) {
         case Op::NewObject: {
-            Obj* made = objects_.Make(static_cast<ObjClass>(o[0]));
+            Obj* made = o[0] >= kFirstClassId ? MakeInstance(o[0]) : objects_.Make(static_cast<ObjClass>(o[0]));
             if (!made) return Err::InvalidCall;
             ops::Push(top) = Value::Object(made);
             return Err::None;
@@ -63,7 +63,8 @@ Err Vm::ObjectOp(Op op, const int32_t* o, Value*& top) {
         }
         case Op::AutoNew: {
             Value& cell = Deref(Cell(o[0], o[1], frames_.back().base));
-            if (cell.t == VT::Object && !cell.o) cell.o = objects_.Make(static_cast<ObjClass>(o[2]));
+            if (cell.t == VT::Object && !cell.o)
+                cell.o = o[2] >= kFirstClassId ? MakeInstance(o[2]) : objects_.Make(static_cast<ObjClass>(o[2]));
             return Err::None;
         }
         case Op::Is: {

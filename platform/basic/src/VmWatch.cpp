@@ -4,6 +4,7 @@
 // an operand stack of its own. Nothing of the machine changes: no cell, no Err, no print
 // state, no handler; an error is only answered. Safe during a callback from a running
 // statement, whose stack top and code the machine's own loop still holds.
+#include "ClassObjects.h"
 #include "Objects.h"
 #include "Operators.h"
 #include "Vm.h"
@@ -19,8 +20,33 @@ using ops::Drop;
 using ops::Push;
 using ops::PushCopy;
 
-// A member that only reads; a Dictionary's Item of a key it lacks would add the key.
+// The members of the library's objects that only read (a Dictionary's Item of a missing key
+// is refused: reading it would add the key).
+bool ReadingMember(const std::string& member) {
+    return member == "count" || member == "item" || member == "exists" || member == "keys" || member == "items" ||
+           member == "comparemode";
+}
+
+// A member that only reads; a Dictionary's Item of a key it lacks would add the key. Of an
+// object of the script's classes, its fields, Public or Private (a Property would run code).
 Err ReadMember(const Value& self, const std::string& member, Value* args, int argc, Value& out) {
+    if (const ClassObject* obj = AsInstance(self)) {
+        for (size_t k = 0; k < obj->fields.size(); ++k) {
+            if (obj->def->fields[k].name != member) continue;
+            const Value& cell = obj->fields[k];
+            if (argc == 0) {
+                out = cell;
+            } else {
+                size_t at;
+                if (Err e = ElementPosition(cell, args, argc, at); e != Err::None) return e;
+                out = cell.a->At(at);
+            }
+            out.fixed = false;
+            return Err::None;
+        }
+        return Err::InvalidCall;
+    }
+    if (!ReadingMember(member)) return Err::InvalidCall;
     if (member == "item" && Deref(self).t == VT::Object && Deref(self).o &&
         std::string(Deref(self).o->ClassName()) == "Dictionary") {
         Value there;

@@ -94,6 +94,20 @@ bool HasModuleHeader(const std::string& text) {
     return startsWith("attribute vb_name") || startsWith("version ");
 }
 
+// A .cls file: a class module as VBA's editor exports it, which must start with its header.
+bool IsClassFile(const char* path) {
+    const size_t n = std::strlen(path);
+    return n > 4 && path[n - 4] == '.' && (path[n - 3] | 0x20) == 'c' && (path[n - 2] | 0x20) == 'l' && (path[n - 1] | 0x20) == 's';
+}
+
+bool StartsWithVersion(const std::string& text) {
+    const size_t k = text.find_first_not_of(" \t\r\n");
+    if (k == std::string::npos || text.size() - k < 8) return false;
+    for (size_t i = 0; i < 8; ++i)
+        if ((text[k + i] | 0x20) != "version "[i]) return false;
+    return true;
+}
+
 // A file's name without folders and extension: the name of a module without a header.
 std::string ModuleNameOf(const char* path) {
     std::string name = path;
@@ -134,6 +148,10 @@ int main(int argc, char** argv) {
         if (!ReadFile(argv[f], file)) {
             std::fprintf(stderr, "clientbasic: cannot read %s\n", argv[f]);
             return 2;
+        }
+        if (IsClassFile(argv[f]) && !StartsWithVersion(file)) {
+            std::fprintf(stderr, "%s:1: A class module's file starts with its VERSION 1.0 CLASS header\n", argv[f]);
+            return 1;
         }
         if (argc - k > 1) {
             if (!text.empty() && text.back() != '\n' && text.back() != '\r') text += '\n';

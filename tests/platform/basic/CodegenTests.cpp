@@ -20,6 +20,24 @@ TEST(Codegen, ForLoopAsTheCompilerWritesIt) {
               "Load 0 1\nLoad 0 0\nAdd\nStore 0 1\nForNext 0 0 2 20\nReturn\n");
 }
 
+// A member of a variable declared As a class is a direct call (the object's Load checks it
+// is one), into a frame of numbers when the procedure holds numbers besides Me and its
+// fields' references; through an Object it is found by name. The procedure binds only the
+// fields it uses.
+TEST(Codegen, ClassMembersCalledDirectly) {
+    const std::string project =
+        "Attribute VB_Name = \"Main\"\n"
+        "Sub Main\n  Dim c As New Counter, o As Object, n As Long\n  Set o = c\n  n = c.Add(2)\n  n = o.Add(3)\nEnd Sub\n"
+        "VERSION 1.0 CLASS\nBEGIN\nEND\nAttribute VB_Name = \"Counter\"\n"
+        "Private mA As Long\nPrivate mB As Long\n"
+        "Public Function Add(ByVal n As Long) As Long\n  mB = mB + n\n  Add = mB\nEnd Function\n";
+    const std::string main = basictest::ListProc(project, "main", true);
+    EXPECT_NE(main.find("LoadObject 0 0\nPushLng 2\nCallFixed\n  Call 1 2\n"), std::string::npos) << main;
+    EXPECT_NE(main.find("CallMember"), std::string::npos) << main;
+    const std::string add = basictest::ListProc(project, "add@counter", false);
+    EXPECT_EQ(add.rfind("BindFields 4 1 0 1\n", 0), 0u) << add;  // mB (field 1) alone, into its slot
+}
+
 TEST(Codegen, TypedFormsWhereTheVariablesAreTyped) {
     struct Case {
         const char* what;

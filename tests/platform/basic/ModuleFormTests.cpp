@@ -74,9 +74,11 @@ const FormCase kHeaders[] = {
      "  F = 7\nEnd Function\nSub Main\n  Print F\nEnd Sub\n", 0, 0, " 7 "},
     // A name Attribute that starts no Attribute line stays a name.
     {"Sub Main\n  Dim Attribute\n  Attribute = 3\n  Print Attribute\nEnd Sub\n", 0, 0, " 3 "},
-    {"VERSION 1.0 CLASS\nBEGIN\n  MultiUse = -1  'True\nEND\nAttribute VB_Name = \"Counter\"\n"
-     "Public Count As Long\n", 1, 1,
-     "Class modules are not supported yet (this file starts with a class module's VERSION ... CLASS header)"},
+    // A class module's attributes without its header: the module is no class.
+    {"Attribute VB_Name = \"Counter\"\nAttribute VB_PredeclaredId = False\nPublic Count As Long\n", 1, 2,
+     "VB_PredeclaredId belongs to a class module, and this module has no VERSION ... CLASS header"},
+    {"VERSION 1.0 CLASS\nBEGIN\n  MultiUse = -1\nEND\nPublic Count As Long\n", 1, 1,
+     "A class module's header must be followed by its Attribute VB_Name line"},
 };
 INSTANTIATE_TEST_SUITE_P(Headers, ModuleForms, testing::ValuesIn(kHeaders));
 
@@ -171,6 +173,7 @@ INSTANTIATE_TEST_SUITE_P(LibraryForms, ModuleForms, testing::ValuesIn(kLibraryFo
 
 // Projects of several modules in one text, each begun by its header.
 #define MODULE(name) "Attribute VB_Name = \"" name "\"\n"
+#define CLASS(name) "VERSION 1.0 CLASS\nBEGIN\n  MultiUse = -1\nEND\n" MODULE(name)
 
 const FormCase kProjects[] = {
     // Private names are each module's own; Public ones are seen everywhere, also declared in
@@ -208,10 +211,56 @@ const FormCase kProjects[] = {
      "Sub Main\n  Print Calls; Only.Calls\nEnd Sub\n", 0, 0, " 0  0 "},
     // A procedure's own variable of a module's name is that variable.
     {MODULE("Data") "Sub Main\n  Dim Data As New Collection\n  Data.Add 4\n  Print Data.Count\nEnd Sub\n", 0, 0, " 1 "},
-    // A class module among them is the one error; the modules after it are read.
-    {MODULE("A") "Sub Main\n  B.F\nEnd Sub\nVERSION 1.0 CLASS\nBEGIN\n  MultiUse = -1\nEND\n" MODULE("Counter")
-     "Public Count As Long\n" MODULE("B") "Sub F\nEnd Sub\n", 1, 5,
-     "Class modules are not supported yet (this file starts with a class module's VERSION ... CLASS header)"},
+    // A class module among them: its members are its objects', its names no one else's.
+    {MODULE("A") "Sub Main\n  Dim c As New Counter\n  c.Count = 2\n  B.F c\nEnd Sub\n" CLASS("Counter")
+     "Public Count As Long\nSub Bump\n  Count = Count + 1\nEnd Sub\n" MODULE("B") "Sub F(c As Counter)\n  c.Bump\n  Print c.Count\nEnd Sub\n",
+     0, 0, " 3 "},
+    {MODULE("A") "Sub Main\n  Bump\nEnd Sub\n" CLASS("Counter") "Sub Bump\nEnd Sub\n", 1, 3, "Sub or Function not defined: Bump"},
+    {MODULE("A") "Sub Main\nEnd Sub\n" CLASS("A") "Public Count As Long\n", 1, 8, "Two modules are named A"},
+    // Bad input of class modules, each at its line.
+    {MODULE("A") "Sub Main\nEnd Sub\n" CLASS("P") "Implements Q\n" CLASS("Q") "Implements P\n", 1, 4,
+     "Implements cycle: P -> Q -> P"},
+    {MODULE("A") "Sub Main\nEnd Sub\n" CLASS("P") "Event Moved()\nSub Go\n  RaiseEvent Gone\nEnd Sub\n", 1, 11,
+     "Event not found: Gone"},
+    {MODULE("A") "Sub Main\n  Print Me.Count\nEnd Sub\n", 1, 3, "Invalid use of Me keyword"},
+    {MODULE("A") "Sub Main\nEnd Sub\n" CLASS("Shape") "Function Area()\nEnd Function\n" CLASS("Box") "Implements Shape\n", 1, 11,
+     "Object module needs to implement 'Area' for interface 'Shape'"},
+    {MODULE("A") "Sub Main\n  Dim c As New Counter\n  c.Gone\nEnd Sub\n" CLASS("Counter") "Public Count As Long\n", 2, 4,
+     "Object doesn't support this property or method"},
+    {MODULE("A") "Sub Main\n  Dim c As Counter\n  c.Bump\nEnd Sub\n" CLASS("Counter") "Sub Bump\nEnd Sub\n", 2, 4,
+     "Object variable or With block variable not set"},
+    {MODULE("A") "Sub Main\n  Dim c As New Counter\n  c.Bump 1, 2\nEnd Sub\n" CLASS("Counter") "Sub Bump(n)\nEnd Sub\n", 1, 4,
+     "Wrong number of arguments: Bump"},
+    // A variable As a class holds its objects only (or those of a class that implements it).
+    {MODULE("A") "Sub Main\n  Dim c As Counter\n  Set c = New Collection\nEnd Sub\n" CLASS("Counter") "Sub Bump\nEnd Sub\n", 2, 4,
+     "Type mismatch"},
+    {MODULE("A") "Sub Main\n  Dim c As Counter, o As Object\n  Set o = New Other\n  Set c = o\nEnd Sub\n" CLASS("Counter")
+     "Sub Bump\nEnd Sub\n" CLASS("Other") "Public N As Long\n", 2, 5, "Type mismatch"},
+    {MODULE("A") "Sub Main\n  Dim o As Object, x\n  Set o = New Counter\n  For Each x In o\n  Next\nEnd Sub\n" CLASS("Counter")
+     "Sub Bump\nEnd Sub\n", 2, 5, "Object doesn't support this property or method"},
+    {MODULE("A") "Sub Main\nEnd Sub\n" CLASS("C") "Private Sub Class_Initialize(ByVal n)\nEnd Sub\n", 1, 9,
+     "Class_Initialize must be a Sub without parameters"},
+    // A ParamArray of a class's member, called directly and by name.
+    {MODULE("A") "Sub Main\n  Dim c As New J, o As Object\n  Set o = c\n  Print c.Cat(1, 2); o.Cat(3, 4, 5); o.Cat()\nEnd Sub\n"
+     CLASS("J") "Function Cat(ParamArray p())\n  Cat = \"<\" & Join(p, \"\") & \">\"\nEnd Function\n", 0, 0, "<12><345><>"},
+    // Class_Terminate runs where the last reference ends: each Set in a loop, Main's end.
+    {MODULE("A") "Sub Main\n  Dim c As C1, i As Long\n  For i = 1 To 2\n    Set c = New C1\n    c.N = i\n  Next\n  Print \"after\"\nEnd Sub\n"
+     CLASS("C1") "Public N As Long\nPrivate Sub Class_Terminate()\n  Print \"end\"; N\nEnd Sub\n", 0, 0, "end 1 afterend 2 "},
+    // An event's variable argument goes by reference: a handler's ByRef parameter changes it.
+    {MODULE("A") "Sub Main\n  Dim s As New Src, g As New Guard\n  g.Watch s\n  s.Save \"a\"\n  s.Save \"keep\"\nEnd Sub\n"
+     CLASS("Src") "Event BeforeSave(ByVal Name As String, Cancel As Boolean)\nSub Save(ByVal Name As String)\n"
+     "  Dim Cancel As Boolean\n  RaiseEvent BeforeSave(Name, Cancel)\n  Print Name; Cancel;\nEnd Sub\n"
+     CLASS("Guard") "Private WithEvents mS As Src\nSub Watch(ByVal s As Src)\n  Set mS = s\nEnd Sub\n"
+     "Private Sub mS_BeforeSave(ByVal Name As String, Cancel As Boolean)\n  Cancel = Name = \"keep\"\n  Name = \"x\"\nEnd Sub\n",
+     0, 0, "aFalsekeepTrue"},
+    // x = obj of a class: its default member's value; a class without one is 450.
+    {MODULE("A") "Sub Main\n  Dim c As New Cnt, x, n As Long, p As New Plain\n  c.Bump\n  x = c\n  n = c\n  Print x; n;\n  On Error Resume Next\n"
+     "  x = p\n  Print Err.Number\nEnd Sub\n" CLASS("Cnt") "Private m As Long\nSub Bump()\n  m = 5\nEnd Sub\n"
+     "Property Get Value() As Long\nAttribute Value.VB_UserMemId = 0\n  Value = m\nEnd Property\n" CLASS("Plain") "Public N\n",
+     0, 0, " 5  5  450 "},
+    // Objects that hold each other end with the run.
+    {MODULE("A") "Sub Main\n  Dim a As New Node, b As New Node\n  Set a.Other = b\n  Set b.Other = a\n  Print \"ok\"\nEnd Sub\n"
+     CLASS("Node") "Public Other As Node\nPrivate Sub Class_Terminate()\n  Print \"never\"\nEnd Sub\n", 0, 0, "ok"},
     // A module's #Const are its own.
     {MODULE("A") "#Const Fast = 1\nSub Main\n#If Fast Then\n  Print \"a\";\n#End If\n  B.F\nEnd Sub\n"
      MODULE("B") "Sub F\n#If Fast Then\n  Print \"b\"\n#Else\n  Print \"none\"\n#End If\nEnd Sub\n", 0, 0, "anone"},
@@ -249,6 +298,46 @@ TEST(ProjectWatches, ReadTheNamesOfTheProcedureModule) {
     ASSERT_EQ(at, 11);
     EXPECT_EQ(watch("Count"), "20");
     EXPECT_EQ(watch("Count + 1"), "21");
+}
+
+// Watches in a class's procedure read its fields by name, also those it does not use, and
+// any object's field as obj.Field; a Property is not run.
+TEST(ClassWatches, ReadFieldsByNameAndThroughObjects) {
+    const char* const text =
+        MODULE("A")                           // 1
+        "Sub Main\n"                          // 2
+        "  Dim c As New Counter\n"            // 3
+        "  c.Add 2\n"                         // 4
+        "  c.Show\n"                          // 5
+        "End Sub\n"                           // 6
+        CLASS("Counter")                      // 7-11
+        "Private mCount As Long\n"            // 12
+        "Public Label As String\n"            // 13
+        "Sub Add(ByVal n As Long)\n"          // 14
+        "  mCount = mCount + n\n"             // 15
+        "  Label = \"two\"\n"                 // 16
+        "End Sub\n"                           // 17
+        "Sub Show()\n"                        // 18
+        "  Print \"show\"\n"                  // 19
+        "End Sub\n"                           // 20
+        "Property Get Twice() As Long\n"      // 21
+        "  Twice = 2 * mCount\n"              // 22
+        "End Property\n";                     // 23
+    basictest::Session s;
+    ASSERT_EQ(s.Append(text), 0);
+    ASSERT_EQ(s.Compile(), 0);
+    auto watch = [&](const char* name) {
+        char buffer[64] = {};
+        enaGetVarValueStringA(s.handle(), name, buffer, sizeof buffer);
+        return std::string(buffer);
+    };
+    int32_t at = 0;
+    for (int k = 0; k < 20 && at != 19; ++k) ASSERT_EQ(enaDebugStepInto(s.handle(), nullptr, &at), 0);
+    ASSERT_EQ(at, 19);
+    EXPECT_EQ(watch("mCount"), "2");  // Show uses no field
+    EXPECT_EQ(watch("Label & mCount"), "two2");
+    EXPECT_EQ(watch("Me.mCount + 1"), "3");
+    EXPECT_EQ(watch("Me.Twice"), "");  // a Property would run code
 }
 
 }  // namespace

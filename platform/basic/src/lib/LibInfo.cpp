@@ -38,7 +38,7 @@ Err TypeOfIs(BuiltinEnv&, Args a, int, Value& out) {
     if (v.t != VT::Object) return Err::ObjectRequired;
     const std::string& cls = Deref(a[1]).AsStr();
     const std::string name = Lower(ObjectTypeName(v));
-    out = Value::Bool(v.o && (cls == "object" || name == cls));
+    out = Value::Bool(v.o && (cls == "object" || name == cls || v.o->Implements(cls)));
     return Err::None;
 }
 
@@ -171,6 +171,7 @@ const Builtin kTable[] = {
     INT_CONST("vbuppercase", 1), INT_CONST("vblowercase", 2), INT_CONST("vbpropercase", 3),
     INT_CONST("vbunicode", 64), INT_CONST("vbfromunicode", 128),
     // MsgBox buttons, icons and results
+    INT_CONST("vbobjecterror", -2147221504),  // the base of a class's own error numbers
     INT_CONST("vbokonly", 0), INT_CONST("vbokcancel", 1), INT_CONST("vbabortretryignore", 2),
     INT_CONST("vbyesnocancel", 3), INT_CONST("vbyesno", 4), INT_CONST("vbretrycancel", 5),
     INT_CONST("vbcritical", 16), INT_CONST("vbquestion", 32), INT_CONST("vbexclamation", 48),
@@ -191,7 +192,7 @@ const Builtin kTable[] = {
     INT_CONST("vbempty", 0), INT_CONST("vbnull", 1), INT_CONST("vbinteger", 2), INT_CONST("vblong", 3),
     INT_CONST("vbsingle", 4), INT_CONST("vbdouble", 5), INT_CONST("vbcurrency", 6), INT_CONST("vbdate", 7),
     INT_CONST("vbstring", 8), INT_CONST("vbobject", 9), INT_CONST("vberror", 10), INT_CONST("vbboolean", 11),
-    INT_CONST("vbvariant", 12), INT_CONST("vbbyte", 17), INT_CONST("vbarray", 8192),
+    INT_CONST("vbvariant", 12), INT_CONST("vbdecimal", 14), INT_CONST("vbbyte", 17), INT_CONST("vbarray", 8192),
     // Shell window styles and file attributes (Dir)
     INT_CONST("vbhide", 0), INT_CONST("vbnormalfocus", 1), INT_CONST("vbminimizedfocus", 2),
     INT_CONST("vbmaximizedfocus", 3), INT_CONST("vbnormalnofocus", 4), INT_CONST("vbminimizednofocus", 6),

@@ -28,6 +28,15 @@ Sub Main
     Err.Clear
     i = 32767 + 1
     Print Err.Number                             ' expect:  6
+    Err.Clear
+    ' Two Variants, a number and a text: the number is the lesser; a String against a
+    ' Variant's number compares texts; a typed number against a Variant's text converts it.
+    Dim vn As Variant, vt As Variant, typed As String
+    vn = 2: vt = "hello": typed = "2"
+    Print vn = vt; vn < vt; vt > vn; vn = "1" & ""   ' expect: FalseTrueTrueFalse
+    Print vn = typed; vn = MonthName(1)          ' expect: TrueFalse
+    Print 2 = vt                                 ' (Type mismatch: the Print is passed over)
+    Print Err.Number                             ' expect:  13
     On Error GoTo 0
     l = Len(n & "") + CLng(n)                    ' expect error: Invalid use of Null
 End Sub

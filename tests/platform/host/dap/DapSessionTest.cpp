@@ -591,6 +591,77 @@ TEST_F(DapSession, TheCallStackItsFramesVariablesAndStepOut) {
     EXPECT_EQ(Run(), expected);
 }
 
+const char* const WithClass =
+    "Attribute VB_Name = \"Main\"\n"          // 1
+    "Sub Main\n"                                // 2
+    "    Dim c As New Counter\n"                // 3
+    "    c.Add 2\n"                             // 4
+    "    Print c.Count\n"                       // 5
+    "End Sub\n"                                 // 6
+    "VERSION 1.0 CLASS\n"                       // 7
+    "BEGIN\n"                                   // 8
+    "  MultiUse = -1\n"                         // 9
+    "END\n"                                     // 10
+    "Attribute VB_Name = \"Counter\"\n"       // 11
+    "Private mCount As Long\n"                  // 12
+    "Public Sub Add(ByVal n As Long)\n"         // 13
+    "    mCount = mCount + n\n"                 // 14
+    "End Sub\n"                                 // 15
+    "Public Property Get Count() As Long\n"     // 16
+    "    Count = mCount\n"                      // 17
+    "End Property\n";                           // 18
+
+// A class's method and Property Get stepped into: frames named Class.Member, Me among the
+// variables with its fields under it, a field read by name and as obj.Field.
+TEST_F(DapSession, StepsIntoAClassMethodAndShowsItsObject) {
+    const std::string program = ScratchFile("counter.bas", WithClass);
+    Start(program);
+    Ask("setBreakpoints", Breakpoints(program, "{\"line\":4}"));
+    Ask("configurationDone");
+    Ask("stepIn", "{\"threadId\":1}");
+    Ask("stackTrace", "{\"threadId\":1}");
+    Ask("scopes", "{\"frameId\":1}");                 // references 1 and 2
+    Ask("variables", "{\"variablesReference\":1}");  // Me: 3
+    Ask("variables", "{\"variablesReference\":3}");
+    Ask("next", "{\"threadId\":1}");
+    Ask("evaluate", "{\"expression\":\"mCount\",\"frameId\":1}");
+    Ask("evaluate", "{\"expression\":\"c.mCount * 10\",\"frameId\":2}");
+    Ask("next", "{\"threadId\":1}");
+    Ask("stepIn", "{\"threadId\":1}");
+    Ask("stackTrace", "{\"threadId\":1}");
+    Ask("continue");
+    Ask("disconnect");
+    const std::vector<std::string> expected = {
+        "initialize",
+        "launch",
+        "initialized",
+        "setBreakpoints 4",
+        "configurationDone",
+        "stopped breakpoint",
+        "stepIn",
+        "stopped step",
+        "stackTrace Counter.Add:14 Main:4",
+        "scopes",
+        "variables Me=Counter+ n=2",
+        "variables mCount=0",
+        "next",
+        "stopped step",
+        "evaluate = 2",
+        "evaluate = 20",
+        "next",
+        "stopped step",
+        "stepIn",
+        "stopped step",
+        "stackTrace Counter.Count:17 Main:5",
+        "continue",
+        "output stdout  2 \n",
+        "exited 0",
+        "terminated",
+        "disconnect",
+    };
+    EXPECT_EQ(Run(), expected);
+}
+
 // The server beside an interpreter of the twenty entry points only: one frame named after
 // the procedure around the line, the names it declares as Locals, watches in that one
 // frame (any other frameId is no frame), and stepOut to the first step in another
