@@ -6,8 +6,10 @@
 # ImageMagick (screenshots of the Windows tests), Emacs with dap-mode (the debug adapter
 # driven by a real client), Neovim and Emacs's eglot (the language server's sessions
 # through real clients), xmllint (the JUnit reports of macrohost test checked against their
-# schema).
+# schema), Node.js and npm with the editor package's npm dependencies (so the test command
+# builds the .vsix without the network).
 set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
 
 need=()
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
@@ -17,13 +19,25 @@ for pkg in cmake g++ make googletest libbenchmark-dev libedit-dev libffi-dev \
            emacs-nox elpa-dap-mode elpa-eglot neovim libxml2-utils; do
   have "$pkg" || need+=("$pkg")
 done
-[ ${#need[@]} -eq 0 ] && exit 0
+# Node.js may come from elsewhere with its own npm: Debian's only where there is none.
+command -v node >/dev/null || need+=(nodejs)
+command -v npm >/dev/null || need+=(npm)
 
-SUDO=""
-[ "$(id -u)" -eq 0 ] || SUDO="sudo"
-echo "setup: installing ${need[*]}"
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  $SUDO dpkg --add-architecture i386
+if [ ${#need[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  echo "setup: installing ${need[*]}"
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $SUDO dpkg --add-architecture i386
+  fi
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
 fi
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+
+# The editor package's dependencies as its lock file pins them, fetched here once (again
+# when the lock file changes): its build in the test command then needs no network.
+vscode="$root/editors/vscode"
+if [ ! -f "$vscode/node_modules/.package-lock.json" ] || [ "$vscode/package-lock.json" -nt "$vscode/node_modules/.package-lock.json" ]; then
+  echo "setup: installing the editor package's npm dependencies"
+  (cd "$vscode" && npm ci --no-audit --no-fund >/dev/null)
+fi

@@ -2,7 +2,8 @@
 // pieces whose sizes come from the input itself, and every body that reads as JSON goes to
 // a server that was initialized. The input is also opened as a document, edited at a
 // place the input names, and asked every question at places it names; every request must
-// get exactly one response with its id.
+// get exactly one response with its id. By the input's first byte, the document is a
+// module of a project (a header before it, another module open beside it) or a script.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -57,9 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     TLspServer editor;
     editor.Handle(Parse(R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{}})"));
+    const bool module = size && (data[0] & 1);
+    if (module)
+        editor.Handle(Parse(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"file:///p/B.bas",)"
+                            R"("text":"Attribute VB_Name = \"B\"\nPublic Total As Long\nPrivate Function Hidden()\nEnd Function\n)"
+                            R"(Public Sub Add(ByVal n As Long)\n    Total = Total + n\nEnd Sub\n"}}})"));
     TJson doc = TJson::Object();
-    doc.Set("uri", "file:///f.bas");
-    doc.Set("text", std::string(input));
+    doc.Set("uri", "file:///p/f.bas");
+    doc.Set("text", (module ? std::string("Attribute VB_Name = \"F\"\n") : std::string()) + std::string(input));
     TJson open = TJson::Object();
     open.Set("textDocument", doc);
     TJson note = TJson::Object();
@@ -67,9 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     note.Set("params", open);
     editor.Handle(note);
     const int line = size ? data[0] % 16 : 0, character = size > 1 ? data[1] % 64 : 0;
-    const std::string where = R"("textDocument":{"uri":"file:///f.bas"},"position":{"line":)" + std::to_string(line) +
+    const std::string where = R"("textDocument":{"uri":"file:///p/f.bas"},"position":{"line":)" + std::to_string(line) +
                               R"(,"character":)" + std::to_string(character) + "}";
-    const std::string edit = R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":{"uri":"file:///f.bas","version":2},)"
+    const std::string edit = R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":{"uri":"file:///p/f.bas","version":2},)"
                              R"("contentChanges":[{"range":{"start":{"line":)" + std::to_string(line) + R"(,"character":)" +
                              std::to_string(character) + R"(},"end":{"line":)" + std::to_string(line + (size > 2 ? data[2] % 3 : 0)) +
                              R"(,"character":0}},"text":"x."}]}})";
@@ -91,9 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                      id);
         ++id;
         for (const char* method : {"textDocument/documentSymbol", "textDocument/foldingRange", "textDocument/semanticTokens/full",
-                                   "textDocument/codeAction", "textDocument/formatting", "textDocument/inlayHint"}) {
+                                   "textDocument/codeAction", "textDocument/formatting", "textDocument/inlayHint", "textDocument/codeLens"}) {
             ExpectAnswer(editor.Handle(Parse(std::string(R"({"jsonrpc":"2.0","id":)") + std::to_string(id) + R"(,"method":")" + method +
-                                             R"(","params":{"textDocument":{"uri":"file:///f.bas"}}})")),
+                                             R"(","params":{"textDocument":{"uri":"file:///p/f.bas"}}})")),
                          id);
             ++id;
         }

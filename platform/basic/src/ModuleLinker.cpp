@@ -260,7 +260,7 @@ class Linker {
         for (const Module& m : modules_) classes = classes || m.isClass;
         for (size_t k = 0; k < modules_.size() && (modules_.size() > 1 || classes); ++k) {
             for (auto& [name, d] : modules_[k].names)
-                if (!d.isPublic || publicIn[name].size() > 1) d.mangled = name + "@" + modules_[k].lower;
+                if (!d.isPublic || publicIn[name].size() > 1) d.mangled = ModuleOwnName(name, modules_[k].lower);
         }
         std::vector<size_t> mains;
         for (size_t k = 0; k < modules_.size(); ++k) {
@@ -292,7 +292,7 @@ class Linker {
     std::string Qualified(size_t q, size_t from, const Token& name) const {
         const Module& m = modules_[q];
         auto it = m.names.find(name.text);
-        if (it == m.names.end() || (!it->second.isPublic && q != from)) return name.text + "@" + m.lower + "@hidden";
+        if (it == m.names.end() || (!it->second.isPublic && q != from)) return ModuleOwnName(name.text, m.lower) + "@hidden";
         return it->second.mangled.empty() ? name.text : it->second.mangled;
     }
 

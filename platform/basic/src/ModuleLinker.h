@@ -28,6 +28,11 @@ struct ModuleStart {
 std::vector<std::string> LinkModules(std::vector<Token>& toks, const std::vector<ModuleStart>& modules,
                                      std::vector<Diagnostic>& diags);
 
+// The spelling a module-level name of a module (lower case both) takes when it is that
+// module's own: Private, or Public in two modules. Fronts that read a linked program's
+// names (the language server) look a module's names up by it.
+inline std::string ModuleOwnName(const std::string& name, const std::string& module) { return name + "@" + module; }
+
 // The token (followed by a line end) that starts each part of a linked program: a module's
 // declarations, then (after every module's) its procedures. The compiler reads each part
 // under its module's options.

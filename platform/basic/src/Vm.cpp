@@ -81,9 +81,9 @@ void Vm::Reset() {
     env_.rndState = 0x2545F491u;
     lastResult_ = Value();
     assertPc_ = -1;
-    events_.clear();
     caught_.reset();
     ClearDataBreaks();
+    events_.clear();
     objects_.Sweep();  // objects of the last run that held each other
 }
 

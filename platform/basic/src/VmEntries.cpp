@@ -181,6 +181,7 @@ bool Vm::RestartFrame(int frame) {
     curFile_ = nullptr;
     pc_ = P.entry;
     assertPc_ = -1;
+    caught_.reset();  // at a handled error's stop: the error is left behind with its statement
     slicedAt_ = false;
     return true;
 }

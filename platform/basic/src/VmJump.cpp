@@ -49,6 +49,7 @@ Vm::JumpAnswer Vm::JumpTo(int line, bool test, const SetupBlock*& into) {
     curFile_ = nullptr;
     pc_ = target;
     assertPc_ = -1;
+    caught_.reset();  // at a handled error's stop: the error is left behind with its statement
     slicedAt_ = false;
     return JumpAnswer::Done;
 }

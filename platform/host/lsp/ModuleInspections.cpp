@@ -29,7 +29,7 @@ bool StoringStatement(const TWord& t) {
 }  // namespace
 
 void TModuleModel::InspectUses(const std::string&) {
-    const size_t n = index_.symbols.size();
+    const size_t n = index_->symbols.size();
     std::vector<int> reads(n, 0), writes(n, 0);
     std::vector<bool> stored(n, false);  // passed by reference or stored by a statement
     std::vector<std::optional<TSpan>> declared(n);
@@ -60,7 +60,7 @@ void TModuleModel::InspectUses(const std::string&) {
     }
 
     for (size_t s = 0; s < n; ++s) {
-        const DeclaredSymbol& sym = index_.symbols[s];
+        const DeclaredSymbol& sym = index_->symbols[s];
         if (!declared[s] || sym.implicit) continue;
         const TSpan at = *declared[s];
         auto add = [&](const char* code, int severity, std::string message) -> TProblem& {
@@ -116,7 +116,7 @@ void TModuleModel::InspectDeclares() {
     auto endsWith = [](const std::string& text, std::string_view end) {
         return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
     };
-    for (const basic::Proc& p : program_.procs) {
+    for (const basic::Proc& p : program_->procs) {
         if (!p.foreign) continue;
         const int line = DocLine(p.line);
         if (line < 0) continue;

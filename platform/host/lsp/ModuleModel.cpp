@@ -7,6 +7,7 @@
 
 #include "platform/basic/src/Builtins.h"
 #include "platform/basic/src/Compiler.h"
+#include "platform/basic/src/ModuleLinker.h"
 #include "platform/basic/src/ObjectMembers.h"
 #include "src/engine/EnableErrors.h"
 #include "src/engine/EnableSource.h"
@@ -91,9 +92,23 @@ bool IsIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c
 
 }  // namespace
 
+std::string ModuleHeaderName(std::string_view text) {
+    size_t k = text.find_first_not_of(" \t\r\n");
+    auto word = [&](std::string_view w) {
+        while (k < text.size() && (text[k] == ' ' || text[k] == '\t')) ++k;
+        if (text.size() - k < w.size() || Lower(text.substr(k, w.size())) != w) return false;
+        k += w.size();
+        return true;
+    };
+    if (k == std::string_view::npos || !word("attribute") || !word("vb_name") || !word("=") || !word("\"")) return {};
+    const size_t end = text.find_first_of("\"\r\n", k);
+    if (end == std::string_view::npos || text[end] != '"' || end == k) return {};
+    return std::string(text.substr(k, end - k));
+}
+
 const std::vector<std::string>& TokenKindNames() {
     static const std::vector<std::string> kNames = {"keyword", "variable", "parameter", "function", "string", "number",
-                                                     "operator", "type", "property", "enumMember", "macro"};
+                                                     "operator", "type", "property", "enumMember", "macro", "namespace"};
     return kNames;
 }
 
@@ -121,8 +136,28 @@ bool PlainIncludes(const std::string& text, const std::vector<std::string>& fold
     return true;
 }
 
+// Whether "$include" stands anywhere in the text, in any case (no copy of the text made).
+bool HasIncludeWord(std::string_view text) {
+    static constexpr std::string_view word = "include";
+    for (size_t at = text.find('$'); at != std::string_view::npos; at = text.find('$', at + 1)) {
+        if (text.size() - at - 1 < word.size()) return false;
+        size_t k = 0;
+        while (k < word.size() && std::tolower(static_cast<unsigned char>(text[at + 1 + k])) == word[k]) ++k;
+        if (k == word.size()) return true;
+    }
+    return false;
+}
+
+// The lines of a text that ends in a line break (CR LF, LF or CR alone each end one).
+int CountLines(std::string_view text) {
+    int n = 0;
+    for (size_t k = 0; k < text.size(); ++k)
+        if (text[k] == '\n' || (text[k] == '\r' && (k + 1 >= text.size() || text[k + 1] != '\n'))) ++n;
+    return n;
+}
+
 std::optional<enable::TExpandedText> Expanded(const std::string& text, const std::string& folder) {
-    if (Lower(text).find("$include") == std::string::npos) return std::nullopt;
+    if (!HasIncludeWord(text)) return std::nullopt;
     if (!PlainIncludes(text, {folder, enable::HostIncludeFolder()})) return std::nullopt;
     for (const std::string& where : {folder, enable::HostIncludeFolder()}) {
         if (where.empty()) continue;
@@ -137,49 +172,158 @@ std::optional<enable::TExpandedText> Expanded(const std::string& text, const std
 }  // namespace
 
 TModuleModel::TModuleModel(const std::string& text, const std::string& folder) {
-    const std::string header = clientbasic::DeclarationHeader();
+    TProjectText alone;
+    alone.modules.push_back({std::string(), text});
+    Assemble(alone, folder);
+    Build(text, nullptr);
+}
+
+TModuleModel::TModuleModel(const TProjectText& project, const std::string& folder, std::shared_ptr<TCompiledText>* shared) {
+    if (project.modules.empty() || project.focus >= project.modules.size()) {
+        Assemble({{{std::string(), std::string()}}, 0}, folder);
+        Build({}, nullptr);
+        return;
+    }
+    Assemble(project, folder);
+    Build(project.modules[project.focus].text, shared);
+}
+
+void TModuleModel::Assemble(const TProjectText& project, const std::string& folder) {
+    std::string header = clientbasic::DeclarationHeader();
+    if (!project.prelude.empty()) header += "\r\n" + project.prelude.substr(0, project.prelude.find_last_not_of("\r\n") + 1);
     headerLines_ = 1;
     for (size_t k = 0; k + 1 < header.size(); ++k)
         if (header[k] == '\r' && header[k + 1] == '\n') ++headerLines_;
-    crlf_ = text.find("\r\n") != std::string::npos;
-    if (std::optional<enable::TExpandedText> expanded = Expanded(text, folder)) {
-        source_ = header + "\r\n" + expanded->text;
-        files_ = expanded->files;
-        for (const enable::TLineOrigin& o : expanded->lines) origins_.push_back({o.file, o.line, o.textLine});
-        for (size_t k = 0; k + 1 < expanded->text.size(); ++k)
-            if (expanded->text[k] == '\n') includedStarts_.push_back(k + 1);
-    } else {
-        source_ = header + "\r\n" + text;
-    }
     docStart_ = header.size() + 2;
     header_ = SplitLines(header);
-    basic::AnalyzeProgram(source_, program_, diags_, index_);
-    {
-        std::vector<basic::Token> scanned = basic::Scan(source_);
-        tokens_.reserve(scanned.size());
-        for (const basic::Token& t : scanned) {
-            if (DocLine(t.line) < 0) continue;
-            const std::string& text = t.kind == Tok::Name || t.kind == Tok::Op ? t.text : std::string();
-            const auto pooled = pool_.emplace(text, static_cast<uint32_t>(pool_.size())).first;
-            tokens_.push_back({pooled->first, pooled->second, t.line, t.column, t.length, t.kind, t.kw, t.Reserved()});
+    const std::string& text = project.modules[project.focus].text;
+    crlf_ = text.find("\r\n") != std::string::npos;
+    if (project.modules.size() == 1) {
+        if (std::optional<enable::TExpandedText> expanded = Expanded(text, folder)) {
+            source_ = header + "\r\n" + expanded->text;
+            files_ = expanded->files;
+            for (const enable::TLineOrigin& o : expanded->lines) origins_.push_back({o.file, o.line, o.textLine});
+            for (size_t k = 0; k + 1 < expanded->text.size(); ++k)
+                if (expanded->text[k] == '\n') includedStarts_.push_back(k + 1);
+        } else {
+            source_ = header + "\r\n" + text;
         }
+        const std::string name = ModuleHeaderName(text);
+        if (!name.empty()) {
+            moduleNames_ = {name};
+            moduleLower_ = {Lower(name)};
+            moduleStarts_ = {headerLines_ + 1};
+            focus_ = 0;
+        }
+        return;
     }
-    // Nothing runs: the code the compiler made goes.
-    program_.code = {};
-    program_.lines = {};
-    program_.stmt = {};
-    for (size_t k = 0; k < index_.symbols.size(); ++k) byName_[index_.symbols[k].name].push_back(static_cast<int>(k));
-    // By scope (module level first), in the order declared within one.
-    for (auto& [name, list] : byName_)
-        std::stable_sort(list.begin(), list.end(), [this](int a, int b) {
-            return index_.symbols[static_cast<size_t>(a)].proc < index_.symbols[static_cast<size_t>(b)].proc;
-        });
-    for (size_t k = 0; k < program_.procs.size(); ++k) procByName_.emplace(program_.procs[k].name, static_cast<int>(k));
+    // Several modules: one text, each module on lines of its own (its '$INCLUDE lines
+    // expanded from its own folder), every line's origin kept: the focus module's lines
+    // are the document's, the others' are their files' as an included file's are.
+    std::string all;
+    focus_ = static_cast<int>(project.focus);
+    for (size_t m = 0; m < project.modules.size(); ++m) {
+        const TModuleText& module = project.modules[m];
+        const bool focus = m == project.focus;
+        const size_t slash = module.path.find_last_of("/\\");
+        const std::string where = focus ? folder : slash == std::string::npos ? std::string() : module.path.substr(0, slash + 1);
+        std::optional<enable::TExpandedText> expanded = Expanded(module.text, where);
+        std::string body = expanded ? expanded->text : module.text;
+        if (body.empty() || (body.back() != '\n' && body.back() != '\r')) body += "\r\n";
+        const int count = CountLines(body);
+        int own = -1;
+        if (!focus) {
+            files_.push_back(module.path);
+            own = static_cast<int>(files_.size()) - 1;
+        }
+        std::vector<int> included;
+        if (expanded)
+            for (const std::string& file : expanded->files) {
+                files_.push_back(file);
+                included.push_back(static_cast<int>(files_.size()) - 1);
+            }
+        const std::string name = ModuleHeaderName(module.text);
+        moduleNames_.push_back(name.empty() ? "Module" + std::to_string(m + 1) : name);
+        moduleLower_.push_back(Lower(moduleNames_.back()));
+        moduleStarts_.push_back(headerLines_ + 1 + static_cast<int>(origins_.size()));
+        if (focus) {
+            focusBegin_ = header.size() + 2 + all.size();
+            focusLength_ = body.size();
+        }
+        for (int j = 0; j < count; ++j) {
+            TOrigin o{focus ? -1 : own, j + 1, focus ? j + 1 : 0};
+            if (expanded && j < static_cast<int>(expanded->lines.size())) {
+                const enable::TLineOrigin& e = expanded->lines[static_cast<size_t>(j)];
+                o.line = e.line;
+                o.textLine = focus ? e.textLine : 0;
+                if (e.file >= 0 && e.file < static_cast<int>(included.size())) o.file = included[static_cast<size_t>(e.file)];
+            }
+            origins_.push_back(o);
+        }
+        all += body;
+    }
+    // The line after the text (where the scanner's end stands) is the last module's.
+    if (!origins_.empty()) {
+        const TOrigin last = origins_.back();
+        origins_.push_back({last.file, last.line + 1, last.textLine ? last.textLine + 1 : 0});
+    }
+    source_ = header + "\r\n" + all;
+    for (size_t k = 0; k + 1 < all.size(); ++k)
+        if (all[k] == '\n' || (all[k] == '\r' && all[k + 1] != '\n')) includedStarts_.push_back(k + 1);
+}
+
+void TModuleModel::Build(const std::string& text, std::shared_ptr<TCompiledText>* shared) {
+    // One compile serves the models of every module of a project (shared names it): each
+    // reads the program and its declarations, and writes the spellings of its own
+    // module's parameters and fields into them.
+    std::shared_ptr<TCompiledText> compiled = shared ? *shared : nullptr;
+    if (!compiled || compiled->source != source_) {
+        compiled = std::make_shared<TCompiledText>();
+        if (shared) compiled->source = source_;
+        basic::AnalyzeProgram(source_, compiled->program, compiled->diags, compiled->index);
+        // Nothing runs: the code the compiler made goes.
+        compiled->program.code = {};
+        compiled->program.lines = {};
+        compiled->program.stmt = {};
+        const std::vector<basic::DeclaredSymbol>& symbols = compiled->index.symbols;
+        for (size_t k = 0; k < symbols.size(); ++k) compiled->byName[symbols[k].name].push_back(static_cast<int>(k));
+        // By scope (module level first), in the order declared within one.
+        for (auto& entry : compiled->byName)
+            std::stable_sort(entry.second.begin(), entry.second.end(), [&symbols](int a, int b) {
+                return symbols[static_cast<size_t>(a)].proc < symbols[static_cast<size_t>(b)].proc;
+            });
+        for (size_t k = 0; k < compiled->program.procs.size(); ++k)
+            compiled->procByName.emplace(compiled->program.procs[k].name, static_cast<int>(k));
+        if (shared) *shared = compiled;
+    }
+    compiled_ = compiled;
+    program_ = &compiled_->program;
+    index_ = &compiled_->index;
+    diags_ = compiled_->diags;
+    // The document's tokens: in a project, its module's text alone is scanned (it starts on
+    // a line of its own), its lines counted from where it stands in the whole.
+    std::vector<basic::Token> scanned;
+    if (focusLength_ > 0) {
+        scanned = basic::Scan(source_.substr(focusBegin_, focusLength_));
+        for (basic::Token& t : scanned) t.line += moduleStarts_[static_cast<size_t>(focus_)] - 1;
+    } else {
+        scanned = basic::Scan(source_);
+    }
+    tokens_.reserve(scanned.size());
+    for (const basic::Token& t : scanned) {
+        if (DocLine(t.line) < 0) continue;
+        const std::string& text = t.kind == Tok::Name || t.kind == Tok::Op ? t.text : std::string();
+        const auto pooled = pool_.emplace(text, static_cast<uint32_t>(pool_.size())).first;
+        tokens_.push_back({pooled->first, pooled->second, t.line, t.column, t.length, t.kind, t.kw, t.Reserved()});
+    }
+    scanned = {};
+    // The project's text is its compile's: this model's copy goes.
+    if (shared) std::string().swap(source_);
     lines_ = SplitLines(text);
     FindProcRanges();
     // Parameters and fields are kept lower case: their spelling is the declaration's token.
-    for (size_t k = 0; k < index_.symbols.size(); ++k) {
-        DeclaredSymbol& s = index_.symbols[k];
+    for (size_t k = 0; k < index_->symbols.size(); ++k) {
+        DeclaredSymbol& s = index_->symbols[k];
         if (s.kind != SymKind::Parameter && s.kind != SymKind::Field) continue;
         const std::optional<TSpan> span = DeclarationSpan({TTarget::TKind::Symbol, static_cast<int>(k)});
         if (span && span->length > 0 && span->line < static_cast<int>(lines_.size()))
@@ -191,7 +335,9 @@ TModuleModel::TModuleModel(const std::string& text, const std::string& folder) {
         TProblem p;
         p.message = d.text;
         p.span.line = std::max(0, DocLine(d.line));
-        if (const std::optional<TIncluded> in = IncludedLine(d.line)) {
+        const std::optional<TIncluded> in = IncludedLine(d.line);
+        if (in && in->directive < 0) continue;  // another module's: its own document shows it
+        if (in) {
             // An error in an included file: at the directive, naming the file and its line.
             p.message = in->file + "(" + std::to_string(in->line + 1) + "): " + d.text;
             p.span.line = in->directive;
@@ -211,8 +357,8 @@ TModuleModel::TModuleModel(const std::string& text, const std::string& folder) {
 }
 
 void TModuleModel::FindProcRanges() {
-    for (size_t p = 0; p < program_.procs.size(); ++p) {
-        const basic::Proc& proc = program_.procs[p];
+    for (size_t p = 0; p < program_->procs.size(); ++p) {
+        const basic::Proc& proc = program_->procs[p];
         const int first = DocLine(proc.line);
         if (proc.isApp || first < 0) continue;
         int last = static_cast<int>(lines_.size()) - 1;
@@ -296,14 +442,14 @@ void TModuleModel::Inspect() {
         p.fix.push_back({{0, 0, 0}, "Option Explicit" + eol});
         problems_.push_back(std::move(p));
     }
-    for (const DeclaredSymbol& s : index_.symbols) {
-        if (!s.implicit) continue;
+    for (const DeclaredSymbol& s : index_->symbols) {
+        if (!s.implicit || DocLine(s.line) < 0) continue;
         const int line = DocLine(s.line);
         TProblem p;
         p.code = "undeclared-variable";
         p.severity = 2;
         p.message = "'" + s.spelling + "' is not declared: it is an implicit Variant";
-        p.span = DeclarationSpan({TTarget::TKind::Symbol, static_cast<int>(&s - index_.symbols.data())}).value_or(TSpan{line, 0, 0});
+        p.span = DeclarationSpan({TTarget::TKind::Symbol, static_cast<int>(&s - index_->symbols.data())}).value_or(TSpan{line, 0, 0});
         // Declared on the line after its procedure's header, indented as that line.
         int at = line;
         if (const TProcRange* r = RangeAt(line)) at = r->first + 1;
@@ -339,8 +485,8 @@ std::optional<TModuleModel::TIncluded> TModuleModel::IncludedLine(int sourceLine
 std::optional<std::pair<std::string, int>> TModuleModel::IncludedDefinition(int line, int column) const {
     const TTarget target = Resolve(line, column);
     int sourceLine = 0;
-    if (target.kind == TTarget::TKind::Procedure) sourceLine = program_.procs[static_cast<size_t>(target.index)].line;
-    else if (target.kind == TTarget::TKind::Symbol) sourceLine = index_.symbols[static_cast<size_t>(target.index)].line;
+    if (target.kind == TTarget::TKind::Procedure) sourceLine = program_->procs[static_cast<size_t>(target.index)].line;
+    else if (target.kind == TTarget::TKind::Symbol) sourceLine = index_->symbols[static_cast<size_t>(target.index)].line;
     const std::optional<TIncluded> in = IncludedLine(sourceLine);
     if (!in) return std::nullopt;
     return std::make_pair(in->file, in->line);
@@ -363,19 +509,102 @@ std::pair<size_t, size_t> TModuleModel::LineTokens(int line) const {
 }
 
 TTarget TModuleModel::ResolveName(const std::string& name, int proc) const {
-    const auto named = byName_.find(name);
-    if (named != byName_.end()) {
+    // In a project, this module's own names first (its Private ones, a Public one another
+    // module declares too), then the Public names of every module.
+    if (moduleLower_.size() > 1) {
+        const TTarget own = ResolveExact(basic::ModuleOwnName(name, moduleLower_[static_cast<size_t>(focus_)]), proc);
+        if (own.kind != TTarget::TKind::None) return own;
+    }
+    return ResolveExact(name, proc);
+}
+
+int TModuleModel::ModuleNamed(std::string_view name) const {
+    for (size_t m = 0; m < moduleLower_.size(); ++m)
+        if (moduleLower_[m] == name) return static_cast<int>(m);
+    return -1;
+}
+
+int TModuleModel::ModuleOfLine(int sourceLine) const {
+    auto after = std::upper_bound(moduleStarts_.begin(), moduleStarts_.end(), sourceLine);
+    return after == moduleStarts_.begin() ? -1 : static_cast<int>(after - moduleStarts_.begin()) - 1;
+}
+
+TTarget TModuleModel::ResolveInModule(const std::string& name, int module) const {
+    if (module == focus_) return ResolveName(name, -1);
+    if (moduleLower_.size() < 2) return {};
+    TTarget target = ResolveExact(basic::ModuleOwnName(name, moduleLower_[static_cast<size_t>(module)]), -1);
+    if (target.kind == TTarget::TKind::None) target = ResolveExact(name, -1);
+    // Only what that module declares, and of its own spellings (a Private name, or a Public
+    // one another module declares too) only the Public ones.
+    int line = -1;
+    bool own = false;
+    if (target.kind == TTarget::TKind::Procedure) {
+        const basic::Proc& p = program_->procs[static_cast<size_t>(target.index)];
+        own = name != p.name;
+        line = p.line;
+    } else if (target.kind == TTarget::TKind::Symbol) {
+        const DeclaredSymbol& s = index_->symbols[static_cast<size_t>(target.index)];
+        own = name != s.name;
+        line = s.line;
+    }
+    if (own && !PublicDeclaration(line)) return {};
+    return ModuleOfLine(line) == module ? target : TTarget{};
+}
+
+bool TModuleModel::PublicDeclaration(int sourceLine) const {
+    // As the linker reads them: Private, Dim and Const alone are the module's own; Public,
+    // Global, and procedures, Declares, Types and Enums without a word are every module's.
+    const std::string text = Lower(SourceLineText(sourceLine));
+    const std::string word = text.substr(0, text.find_first_of(" \t("));
+    return word != "private" && word != "dim" && word != "const";
+}
+
+bool TModuleModel::Visible(const std::string& name) const {
+    const size_t at = name.find('@');
+    if (at == std::string::npos) return true;
+    return focus_ >= 0 && name.compare(at + 1, std::string::npos, moduleLower_[static_cast<size_t>(focus_)]) == 0;
+}
+
+std::string TModuleModel::TargetName(const TTarget& target) const {
+    std::string name;
+    if ((target.kind == TTarget::TKind::Symbol || target.kind == TTarget::TKind::Member) && target.index >= 0)
+        name = index_->symbols[static_cast<size_t>(target.index)].name;
+    else if (target.kind == TTarget::TKind::Procedure)
+        name = program_->procs[static_cast<size_t>(target.index)].name;
+    else if (target.kind == TTarget::TKind::Module && target.index >= 0 && target.index < static_cast<int>(moduleLower_.size()))
+        name = moduleLower_[static_cast<size_t>(target.index)];
+    return name.substr(0, name.find('@'));
+}
+
+std::string TModuleModel::SourceLineText(int sourceLine) const {
+    const int doc = DocLine(sourceLine);
+    if (doc >= 0) return Trimmed(LineText(doc));
+    if (sourceLine <= headerLines_) {
+        const int line = sourceLine - 1;
+        return line >= 0 && line < static_cast<int>(header_.size()) ? Trimmed(header_[static_cast<size_t>(line)]) : std::string();
+    }
+    // Its line in the assembled text (line 1 starts the text; includedStarts_ the others).
+    const int at = sourceLine - headerLines_ - 1;
+    const std::string& source = source_.empty() ? compiled_->source : source_;
+    const size_t begin = at == 0 ? docStart_ : at - 1 < static_cast<int>(includedStarts_.size()) ? docStart_ + includedStarts_[static_cast<size_t>(at - 1)] : source.size();
+    const size_t end = std::min(source.find_first_of("\r\n", begin), source.size());
+    return Trimmed(std::string_view(source).substr(begin, end - begin));
+}
+
+TTarget TModuleModel::ResolveExact(const std::string& name, int proc) const {
+    const auto named = compiled_->byName.find(name);
+    if (named != compiled_->byName.end()) {
         const std::vector<int>& list = named->second;
-        auto scope = [this](int k) { return index_.symbols[static_cast<size_t>(k)].proc; };
+        auto scope = [this](int k) { return index_->symbols[static_cast<size_t>(k)].proc; };
         if (proc >= 0) {
             auto local = std::lower_bound(list.begin(), list.end(), proc, [&](int k, int p) { return scope(k) < p; });
             if (local != list.end() && scope(*local) == proc) return {TTarget::TKind::Symbol, *local};
         }
         for (auto k = list.begin(); k != list.end() && scope(*k) == -1; ++k)
-            if (index_.symbols[static_cast<size_t>(*k)].kind != SymKind::Field) return {TTarget::TKind::Symbol, *k};
+            if (index_->symbols[static_cast<size_t>(*k)].kind != SymKind::Field) return {TTarget::TKind::Symbol, *k};
     }
-    const auto procedure = procByName_.find(name);
-    if (procedure != procByName_.end()) return {TTarget::TKind::Procedure, procedure->second};
+    const auto procedure = compiled_->procByName.find(name);
+    if (procedure != compiled_->procByName.end()) return {TTarget::TKind::Procedure, procedure->second};
     const int builtin = basic::FindBuiltin(name);
     if (builtin >= 0) return {TTarget::TKind::Builtin, builtin};
     return {};
@@ -384,11 +613,21 @@ TTarget TModuleModel::ResolveName(const std::string& name, int proc) const {
 TTarget TModuleModel::ResolveToken(size_t k) const {
     const TWord& t = tokens_[k];
     if (t.kind != Tok::Name || t.Reserved()) return {};
+    if (k + 1 < tokens_.size() && IsOp(tokens_[k + 1], ".") && !(k > 0 && IsOp(tokens_[k - 1], "."))) {
+        // Module.Name: a module's name that no name in scope hides.
+        const int module = ModuleNamed(t.text);
+        if (module >= 0 && ResolveName(std::string(t.text), ProcAt(DocLine(t.line))).kind == TTarget::TKind::None)
+            return {TTarget::TKind::Module, module};
+    }
     if (k > 0 && IsOp(tokens_[k - 1], ".")) {
-        const auto named = byName_.find(std::string(t.text));
-        if (named != byName_.end())
+        if (k >= 2 && tokens_[k - 2].kind == Tok::Name && !(k >= 3 && IsOp(tokens_[k - 3], "."))) {
+            const TTarget of = ResolveToken(k - 2);
+            if (of.kind == TTarget::TKind::Module) return ResolveInModule(std::string(t.text), of.index);
+        }
+        const auto named = compiled_->byName.find(std::string(t.text));
+        if (named != compiled_->byName.end())
             for (int s : named->second)
-                if (index_.symbols[static_cast<size_t>(s)].kind == SymKind::Field) return {TTarget::TKind::Member, s};
+                if (index_->symbols[static_cast<size_t>(s)].kind == SymKind::Field) return {TTarget::TKind::Member, s};
         return {TTarget::TKind::Member, -1};
     }
     return ResolveName(std::string(t.text), ProcAt(DocLine(t.line)));
@@ -429,15 +668,15 @@ size_t TModuleModel::DeclarationToken(const TTarget& target) const {
     std::string name;
     bool parameter = false;
     if ((target.kind == TTarget::TKind::Symbol || target.kind == TTarget::TKind::Member) && target.index >= 0) {
-        const DeclaredSymbol& s = index_.symbols[static_cast<size_t>(target.index)];
+        const DeclaredSymbol& s = index_->symbols[static_cast<size_t>(target.index)];
         line = s.line;
-        name = s.name;
+        name = TargetName(target);
         // A parameter named as its procedure: the second one on the header line.
-        parameter = s.kind == SymKind::Parameter && s.proc >= 0 && program_.procs[static_cast<size_t>(s.proc)].name == name;
+        parameter = s.kind == SymKind::Parameter && s.proc >= 0 && TargetName({TTarget::TKind::Procedure, s.proc}) == name;
     } else if (target.kind == TTarget::TKind::Procedure) {
-        const basic::Proc& p = program_.procs[static_cast<size_t>(target.index)];
+        const basic::Proc& p = program_->procs[static_cast<size_t>(target.index)];
         line = p.line;
-        name = p.name;
+        name = TargetName(target);
     }
     const auto id = pool_.find(name);
     if (DocLine(line) < 0 || id == pool_.end()) return tokens_.size();
@@ -464,11 +703,12 @@ size_t TModuleModel::DeclarationToken(const TTarget& target) const {
 }
 
 std::optional<TSpan> TModuleModel::DeclarationSpan(const TTarget& target) const {
+    if (target.kind == TTarget::TKind::Module) return target.index == focus_ ? std::optional<TSpan>(TSpan{0, 0, 0}) : std::nullopt;
     int line = -1;
     if ((target.kind == TTarget::TKind::Symbol || target.kind == TTarget::TKind::Member) && target.index >= 0)
-        line = DocLine(index_.symbols[static_cast<size_t>(target.index)].line);
+        line = DocLine(index_->symbols[static_cast<size_t>(target.index)].line);
     else if (target.kind == TTarget::TKind::Procedure)
-        line = DocLine(program_.procs[static_cast<size_t>(target.index)].line);
+        line = DocLine(program_->procs[static_cast<size_t>(target.index)].line);
     if (line < 0) return std::nullopt;
     const size_t k = DeclarationToken(target);
     if (k >= tokens_.size()) return TSpan{line, 0, 0};
@@ -479,7 +719,7 @@ std::optional<TSpan> TModuleModel::Definition(int line, int column) const { retu
 
 std::string TModuleModel::TypeWord(const DeclaredSymbol& s) const {
     if (s.kind == SymKind::Type) return "Type";
-    const size_t at = DeclarationToken({TTarget::TKind::Symbol, static_cast<int>(&s - index_.symbols.data())});
+    const size_t at = DeclarationToken({TTarget::TKind::Symbol, static_cast<int>(&s - index_->symbols.data())});
     for (size_t k = at; k < tokens_.size(); ++k) {
         size_t j = k + 1;
         if (j < tokens_.size() && IsOp(tokens_[j], "(")) {
@@ -504,25 +744,19 @@ std::string TModuleModel::TypeWord(const DeclaredSymbol& s) const {
 }
 
 std::vector<std::string> TModuleModel::ProcParams(int proc) const {
-    const basic::Proc& p = program_.procs[static_cast<size_t>(proc)];
+    const basic::Proc& p = program_->procs[static_cast<size_t>(proc)];
     return ParamsOfLine(ProcSignature(proc), p.spelling);
 }
 
 std::string TModuleModel::ProcSignature(int proc) const {
-    const basic::Proc& p = program_.procs[static_cast<size_t>(proc)];
+    const basic::Proc& p = program_->procs[static_cast<size_t>(proc)];
     if (p.isApp) {
         // Its line of the declaration header.
         const int line = p.line - 1;
         return line >= 0 && line < static_cast<int>(header_.size()) ? Trimmed(header_[static_cast<size_t>(line)]) : p.spelling;
     }
     const int line = DocLine(p.line);
-    if (line < 0 && IncludedLine(p.line)) {
-        // Its line in the expanded text (line 1 starts the text; includedStarts_ the others).
-        const int at = p.line - headerLines_ - 1;
-        const size_t begin = at == 0 ? docStart_ : at - 1 < static_cast<int>(includedStarts_.size()) ? docStart_ + includedStarts_[static_cast<size_t>(at - 1)] : source_.size();
-        const size_t end = std::min(source_.find_first_of("\r\n", begin), source_.size());
-        return Trimmed(std::string_view(source_).substr(begin, end - begin));
-    }
+    if (line < 0 && IncludedLine(p.line)) return SourceLineText(p.line);
     return line >= 0 && line < static_cast<int>(lines_.size()) ? Trimmed(lines_[static_cast<size_t>(line)]) : p.spelling;
 }
 
@@ -550,34 +784,61 @@ std::string TModuleModel::Hover(int line, int column) const {
         case TTarget::TKind::Symbol:
         case TTarget::TKind::Member: {
             if (target.index < 0) return {};
-            const DeclaredSymbol& s = index_.symbols[static_cast<size_t>(target.index)];
-            const int at = DocLine(s.line);
-            const std::string decl = at >= 0 && at < static_cast<int>(lines_.size()) ? Trimmed(lines_[static_cast<size_t>(at)]) : "";
+            const DeclaredSymbol& s = index_->symbols[static_cast<size_t>(target.index)];
+            const std::string decl = SourceLineText(s.line);
             std::string scope = s.proc >= 0 ? "local " : (s.kind == SymKind::Variable ? "module " : "");
             if (s.implicit) scope = "implicit ";
-            return "```basic\n" + decl + "\n```\n(" + scope + KindWord(s.kind) + ") " + s.spelling + " As " + TypeWord(s);
+            const int module = ModuleOfLine(s.line);
+            const std::string of = module >= 0 && module != focus_ ? " of module " + moduleNames_[static_cast<size_t>(module)] : "";
+            return "```basic\n" + decl + "\n```\n(" + scope + KindWord(s.kind) + of + ") " + s.spelling + " As " + TypeWord(s);
         }
         case TTarget::TKind::Procedure: {
-            const basic::Proc& p = program_.procs[static_cast<size_t>(target.index)];
+            const basic::Proc& p = program_->procs[static_cast<size_t>(target.index)];
             std::string text = "```basic\n" + ProcSignature(target.index) + "\n```\n";
-            text += p.isApp ? "Host function of the macro server" : (p.isFunction ? "Function of this module" : "Sub of this module");
+            const int module = ModuleOfLine(p.line);
+            const std::string of = module >= 0 && module != focus_ ? "module " + moduleNames_[static_cast<size_t>(module)] : "this module";
+            text += p.isApp ? "Host function of the macro server" : (p.isFunction ? "Function of " : "Sub of ") + of;
             return text;
         }
-        case TTarget::TKind::Builtin:
-            return "```basic\n" + BuiltinSignature(target.index) + "\n```\nLibrary function";
-        default: return {};
+        case TTarget::TKind::Module:
+            return "```basic\nAttribute VB_Name = \"" + moduleNames_[static_cast<size_t>(target.index)] + "\"\n```\nModule of this project";
+        case TTarget::TKind::Builtin: {
+            const basic::Builtin& b = basic::GetBuiltin(target.index);
+            std::string name = b.name;
+            if (b.maxArgs == 0 && name.compare(0, 2, "vb") == 0) {
+                // A constant of the library (vbCrLf, vbYes ...): as written here.
+                const TWord* word = NameAt(line, column);
+                const std::string written = word ? LineText(line).substr(static_cast<size_t>(word->column), static_cast<size_t>(word->length)) : name;
+                return "```basic\n" + written + "\n```\nLibrary constant";
+            }
+            if (!name.empty() && name.back() == '$') name.pop_back();
+            const char* help = HelpLine(name);
+            return "```basic\n" + BuiltinSignature(target.index) + "\n```\nLibrary function" + (help ? std::string(": ") + help : std::string());
+        }
+        default: {
+            // A word of the language: its line of help.
+            const TWord* word = NameAt(line, column);
+            const char* help = word && word->kw != Kw::None ? HelpLine(word->text) : nullptr;
+            if (!help) return {};
+            const std::string spelling = basic::KeywordInfoOf(word->kw).spelling;
+            return "**" + spelling + "**: " + help;
+        }
     }
 }
 
 std::vector<TSpan> TModuleModel::References(int line, int column, bool withDeclaration) const {
-    const TTarget target = Resolve(line, column);
+    return ReferencesTo(Resolve(line, column), withDeclaration);
+}
+
+std::vector<TSpan> TModuleModel::ReferencesTo(const TTarget& target, bool withDeclaration) const {
     std::vector<TSpan> out;
     if (target.kind != TTarget::TKind::Symbol && target.kind != TTarget::TKind::Procedure) return out;
     const std::optional<TSpan> decl = DeclarationSpan(target);
-    const TWord* name = NameAt(line, column);
+    const auto id = pool_.find(TargetName(target));
+    if (id == pool_.end()) return out;
     for (size_t k = 0; k < tokens_.size(); ++k) {
         const TWord& t = tokens_[k];
-        if (t.kind != Tok::Name || t.text != name->text || !(ResolveToken(k) == target)) continue;
+        if (t.kind != Tok::Name || t.id != id->second || !(ResolveToken(k) == target)) continue;
         TSpan span{DocLine(t.line), t.column, t.length};
         const bool isDecl = decl && decl->line == span.line && decl->column == span.column;
         if (isDecl && !withDeclaration) continue;
@@ -587,12 +848,15 @@ std::vector<TSpan> TModuleModel::References(int line, int column, bool withDecla
 }
 
 bool TModuleModel::Rename(int line, int column, const std::string& newName, std::vector<TSpan>& spans, std::string& error) const {
-    const TTarget target = Resolve(line, column);
+    return RenameTarget(Resolve(line, column), newName, spans, error);
+}
+
+bool TModuleModel::RenameTarget(const TTarget& target, const std::string& newName, std::vector<TSpan>& spans, std::string& error) const {
     if (target.kind != TTarget::TKind::Symbol && target.kind != TTarget::TKind::Procedure) {
         error = "There is no variable or procedure of this module here";
         return false;
     }
-    if (target.kind == TTarget::TKind::Procedure && program_.procs[static_cast<size_t>(target.index)].isApp) {
+    if (target.kind == TTarget::TKind::Procedure && program_->procs[static_cast<size_t>(target.index)].isApp) {
         error = "A host function cannot be renamed";
         return false;
     }
@@ -603,16 +867,17 @@ bool TModuleModel::Rename(int line, int column, const std::string& newName, std:
         error = "'" + newName + "' is no name a script may declare";
         return false;
     }
+    spans = ReferencesTo(target, true);
+    if (spans.empty()) return true;  // not used in this module
     // The new name may not mean anything already where the old one is used, nor be
     // declared beside it.
-    const int scope = target.kind == TTarget::TKind::Symbol ? index_.symbols[static_cast<size_t>(target.index)].proc : -1;
-    spans = References(line, column, true);
+    const int scope = target.kind == TTarget::TKind::Symbol ? index_->symbols[static_cast<size_t>(target.index)].proc : -1;
     bool collides = ResolveName(lower, scope).kind != TTarget::TKind::None;
     for (const TSpan& s : spans) collides = collides || ResolveName(lower, ProcAt(s.line)).kind != TTarget::TKind::None;
     if (scope == -1)
-        for (const DeclaredSymbol& s : index_.symbols) collides = collides || (s.name == lower && s.kind != SymKind::Field);
-    const TWord* old = NameAt(line, column);
-    if (collides && Lower(old->text) != lower) {
+        for (const DeclaredSymbol& s : index_->symbols)
+            collides = collides || (s.name == lower && s.kind != SymKind::Field) || (s.name == basic::ModuleOwnName(lower, focus_ >= 0 ? moduleLower_[static_cast<size_t>(focus_)] : std::string()));
+    if (collides && TargetName(target) != lower) {
         error = "'" + newName + "' is already a name here";
         spans.clear();
         return false;
@@ -638,19 +903,34 @@ std::vector<TCompletionItem> TModuleModel::Complete(int line, int column, const 
         // ".member" alone inside With: the object the block names.
         if (object.empty() && (nameStart == 0 || (!IsIdentifierChar(lineText[nameStart - 1]) && lineText[nameStart - 1] != ')')))
             object = WithObjectAt(line);
+        const TTarget target = ResolveName(object, proc);
+        const int module = target.kind == TTarget::TKind::None ? ModuleNamed(object) : -1;
+        if (module >= 0) {
+            // Module.: the names of that module the focus module may name so.
+            for (size_t k = 0; k < index_->symbols.size(); ++k) {
+                const DeclaredSymbol& s = index_->symbols[k];
+                if (s.proc != -1 || s.kind == SymKind::Field) continue;
+                if (ResolveInModule(TargetName({TTarget::TKind::Symbol, static_cast<int>(k)}), module) == TTarget{TTarget::TKind::Symbol, static_cast<int>(k)})
+                    add(s.spelling, s.kind == SymKind::Constant ? 21 : s.kind == SymKind::Type ? 22 : 6, TypeWord(s));
+            }
+            for (size_t k = 0; k < program_->procs.size(); ++k)
+                if (!program_->procs[k].isApp &&
+                    ResolveInModule(TargetName({TTarget::TKind::Procedure, static_cast<int>(k)}), module) == TTarget{TTarget::TKind::Procedure, static_cast<int>(k)})
+                    add(program_->procs[k].spelling, 3, ProcSignature(static_cast<int>(k)));
+            return items;
+        }
         std::string typeWord = object;
         int record = -1;
-        const TTarget target = ResolveName(object, proc);
         if (target.kind == TTarget::TKind::Symbol) {
-            const DeclaredSymbol& s = index_.symbols[static_cast<size_t>(target.index)];
+            const DeclaredSymbol& s = index_->symbols[static_cast<size_t>(target.index)];
             typeWord = Lower(TypeWord(s));
-            for (size_t r = 0; r < program_.records.size(); ++r)
-                if (program_.records[r].name == typeWord) record = static_cast<int>(r);
+            for (size_t r = 0; r < program_->records.size(); ++r)
+                if (program_->records[r].name == typeWord) record = static_cast<int>(r);
         }
         for (const basic::ObjectMember& m : basic::ObjectMembers(typeWord))
             add(std::string(m.name), m.method ? 2 : 10, typeWord == "err" ? "Err" : std::string(typeWord));
         if (record >= 0)
-            for (const DeclaredSymbol& s : index_.symbols)
+            for (const DeclaredSymbol& s : index_->symbols)
                 if (s.kind == SymKind::Field && s.record == record) add(s.spelling, 5, TypeWord(s));
         return items;
     }
@@ -667,13 +947,14 @@ std::vector<TCompletionItem> TModuleModel::Complete(int line, int column, const 
             const basic::KeywordInfo& info = basic::KeywordInfoOf(static_cast<Kw>(k));
             if (info.reserved) add(info.spelling, 14, "keyword");
         }
-    for (const DeclaredSymbol& s : index_.symbols) {
-        if (s.kind == SymKind::Field || (s.proc != -1 && s.proc != proc)) continue;
+    for (const DeclaredSymbol& s : index_->symbols) {
+        if (s.kind == SymKind::Field || (s.proc != -1 && s.proc != proc) || !Visible(s.name)) continue;
         const int kind = s.kind == SymKind::Constant ? 21 : s.kind == SymKind::EnumMember ? 20 : s.kind == SymKind::Type ? 22 : 6;
         add(s.spelling, kind, TypeWord(s));
     }
-    for (size_t k = 0; k < program_.procs.size(); ++k)
-        add(program_.procs[k].spelling, 3, ProcSignature(static_cast<int>(k)));
+    for (size_t k = 0; k < program_->procs.size(); ++k)
+        if (Visible(program_->procs[k].name)) add(program_->procs[k].spelling, 3, ProcSignature(static_cast<int>(k)));
+    for (const std::string& module : moduleNames_) add(module, 9, "module");
     for (int k = 0; k < basic::BuiltinCount(); ++k) {
             const basic::Builtin& b = basic::GetBuiltin(k);
             if (std::string_view(b.name).find('.') != std::string_view::npos) continue;
@@ -749,7 +1030,7 @@ std::optional<TSignature> TModuleModel::SignatureAt(int line, int column) const 
         const std::string object = Lower(tokens_[callee - 2].text);
         std::string typeWord = object;
         const TTarget of = ResolveName(object, ProcAt(line));
-        if (of.kind == TTarget::TKind::Symbol) typeWord = Lower(TypeWord(index_.symbols[static_cast<size_t>(of.index)]));
+        if (of.kind == TTarget::TKind::Symbol) typeWord = Lower(TypeWord(index_->symbols[static_cast<size_t>(of.index)]));
         for (const basic::ObjectMember& m : basic::ObjectMembers(typeWord))
             if (Lower(m.name) == tokens_[callee].text) {
                 sig.label = std::string(m.name) + "(";
@@ -768,9 +1049,9 @@ std::optional<TSignature> TModuleModel::SignatureAt(int line, int column) const 
 
 std::vector<TOutlineItem> TModuleModel::Outline() const {
     std::vector<TOutlineItem> out;
-    for (const DeclaredSymbol& s : index_.symbols) {
+    for (const DeclaredSymbol& s : index_->symbols) {
         if (s.proc != -1 || s.kind == SymKind::Field || s.kind == SymKind::EnumMember) continue;
-        const std::optional<TSpan> span = DeclarationSpan({TTarget::TKind::Symbol, static_cast<int>(&s - index_.symbols.data())});
+        const std::optional<TSpan> span = DeclarationSpan({TTarget::TKind::Symbol, static_cast<int>(&s - index_->symbols.data())});
         if (!span) continue;
         TOutlineItem item;
         item.name = s.spelling;
@@ -781,25 +1062,25 @@ std::vector<TOutlineItem> TModuleModel::Outline() const {
         if (s.kind == SymKind::Type) {
             for (const auto& fold : folds_)
                 if (fold.first == span->line) item.last = fold.second;
-            for (const DeclaredSymbol& f : index_.symbols)
+            for (const DeclaredSymbol& f : index_->symbols)
                 if (f.kind == SymKind::Field && f.record == s.record) {
                     TOutlineItem field;
                     field.name = f.spelling;
                     field.detail = TypeWord(f);
                     field.kind = 8;
                     field.first = field.last = DocLine(f.line);
-                    field.selection = DeclarationSpan({TTarget::TKind::Symbol, static_cast<int>(&f - index_.symbols.data())})
+                    field.selection = DeclarationSpan({TTarget::TKind::Symbol, static_cast<int>(&f - index_->symbols.data())})
                                           .value_or(TSpan{field.first, 0, 0});
                     item.children.push_back(field);
                 }
         }
         out.push_back(std::move(item));
     }
-    std::vector<std::vector<size_t>> locals(program_.procs.size());
-    for (size_t k = 0; k < index_.symbols.size(); ++k)
-        if (index_.symbols[k].proc >= 0) locals[static_cast<size_t>(index_.symbols[k].proc)].push_back(k);
+    std::vector<std::vector<size_t>> locals(program_->procs.size());
+    for (size_t k = 0; k < index_->symbols.size(); ++k)
+        if (index_->symbols[k].proc >= 0) locals[static_cast<size_t>(index_->symbols[k].proc)].push_back(k);
     for (const TProcRange& r : procs_) {
-        const basic::Proc& p = program_.procs[static_cast<size_t>(r.proc)];
+        const basic::Proc& p = program_->procs[static_cast<size_t>(r.proc)];
         TOutlineItem item;
         item.name = p.spelling;
         item.detail = ProcSignature(r.proc);
@@ -808,9 +1089,9 @@ std::vector<TOutlineItem> TModuleModel::Outline() const {
         item.last = r.last;
         item.selection = DeclarationSpan({TTarget::TKind::Procedure, r.proc}).value_or(TSpan{r.first, 0, 0});
         for (size_t k : locals[static_cast<size_t>(r.proc)]) {
-            const DeclaredSymbol& s = index_.symbols[k];
+            const DeclaredSymbol& s = index_->symbols[k];
             if (s.kind == SymKind::Parameter) continue;
-            const std::optional<TSpan> span = DeclarationSpan({TTarget::TKind::Symbol, static_cast<int>(&s - index_.symbols.data())});
+            const std::optional<TSpan> span = DeclarationSpan({TTarget::TKind::Symbol, static_cast<int>(&s - index_->symbols.data())});
             if (!span) continue;
             TOutlineItem local;
             local.name = s.spelling;
@@ -845,7 +1126,7 @@ std::vector<TKindedSpan> TModuleModel::Kinds() const {
                 const TTarget target = ResolveToken(k);
                 switch (target.kind) {
                     case TTarget::TKind::Symbol: {
-                        const SymKind s = index_.symbols[static_cast<size_t>(target.index)].kind;
+                        const SymKind s = index_->symbols[static_cast<size_t>(target.index)].kind;
                         kind = s == SymKind::Parameter ? TTokenKind::Parameter
                                : s == SymKind::EnumMember ? TTokenKind::EnumMember
                                : s == SymKind::Type      ? TTokenKind::Type
@@ -855,6 +1136,7 @@ std::vector<TKindedSpan> TModuleModel::Kinds() const {
                     case TTarget::TKind::Procedure:
                     case TTarget::TKind::Builtin: kind = TTokenKind::Function; break;
                     case TTarget::TKind::Member: kind = TTokenKind::Property; break;
+                    case TTarget::TKind::Module: kind = TTokenKind::Namespace; break;
                     default: kind = t.kw != Kw::None ? TTokenKind::Keyword : TTokenKind::Variable; break;
                 }
                 break;
@@ -862,6 +1144,36 @@ std::vector<TKindedSpan> TModuleModel::Kinds() const {
             default: continue;
         }
         out.push_back({{DocLine(t.line), t.column, t.length}, kind});
+    }
+    return out;
+}
+
+std::vector<std::pair<std::string, TSpan>> TModuleModel::RunnableProcedures() const {
+    // The host runs a script's Sub Main, without arguments: nothing else. (Its name stays
+    // as written unless two modules declare it, which is an error.)
+    std::vector<std::pair<std::string, TSpan>> out;
+    for (const TProcRange& r : procs_) {
+        const basic::Proc& p = program_->procs[static_cast<size_t>(r.proc)];
+        if (p.name != "main" || p.isFunction || !p.params.empty()) continue;
+        out.emplace_back(p.spelling, DeclarationSpan({TTarget::TKind::Procedure, r.proc}).value_or(TSpan{r.first, 0, 0}));
+    }
+    return out;
+}
+
+}  // namespace host::lsp
+
+namespace host::lsp {
+
+std::vector<std::pair<int, int>> TModuleModel::DialogBlocks() const {
+    std::vector<std::pair<int, int>> out;
+    int open = -1;
+    for (size_t k = 0; k + 1 < tokens_.size(); ++k) {
+        if (!StatementStart(tokens_, k)) continue;
+        if (IsWord(tokens_[k], Kw::Begin) && IsWord(tokens_[k + 1], Kw::Dialog)) open = DocLine(tokens_[k].line);
+        if (IsWord(tokens_[k], Kw::End) && IsWord(tokens_[k + 1], Kw::Dialog) && open >= 0) {
+            out.emplace_back(open, DocLine(tokens_[k].line));
+            open = -1;
+        }
     }
     return out;
 }

@@ -6,6 +6,7 @@
 // document and byte columns; the server turns them into the protocol's positions.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,15 +74,16 @@ struct TWord {
     bool Reserved() const { return reserved; }
 };
 
-// What a name denotes.
+// What a name denotes. The models of one project's modules compile one text, so their
+// targets are the same: a target of one module is looked for in the others.
 struct TTarget {
-    enum class TKind { None, Symbol, Procedure, Builtin, Member } kind = TKind::None;
-    int index = -1;  // the symbol, the procedure or the built-in
+    enum class TKind { None, Symbol, Procedure, Builtin, Member, Module } kind = TKind::None;
+    int index = -1;  // the symbol, the procedure, the built-in or the module (in the project's order)
     bool operator==(const TTarget&) const = default;
 };
 
 // The kinds of semantic tokens, in the order of the legend the server announces.
-enum class TTokenKind { Keyword, Variable, Parameter, Function, String, Number, Operator, Type, Property, EnumMember, Macro };
+enum class TTokenKind { Keyword, Variable, Parameter, Function, String, Number, Operator, Type, Property, EnumMember, Macro, Namespace };
 const std::vector<std::string>& TokenKindNames();
 
 struct TKindedSpan {
@@ -89,11 +91,50 @@ struct TKindedSpan {
     TTokenKind kind;
 };
 
+// A module of a project: its file and its text.
+struct TModuleText {
+    std::string path;  // empty: unknown
+    std::string text;
+};
+
+// The modules one program is linked from, as clientbasic FILE... links them (each begun by
+// its Attribute VB_Name line), and the one a model is the view of.
+struct TProjectText {
+    std::vector<TModuleText> modules;
+    size_t focus = 0;
+    // Declarations every module sees after the host functions' (the objects a test run
+    // gives a project with a test module); lines ended by CR LF.
+    std::string prelude;
+};
+
+// What compiling one text gives (the program without its code, its declarations, its
+// errors): the same for each module of one project.
+struct TCompiledText {
+    std::string source;  // what was compiled, when it is shared
+    basic::Program program;
+    basic::SymbolIndex index;
+    std::vector<basic::Diagnostic> diags;
+    std::unordered_map<std::string, std::vector<int>> byName;  // symbols by name, module level first
+    std::unordered_map<std::string, int> procByName;
+};
+
+// The name of the module a text's first line (after blank lines) names: Attribute VB_Name
+// = "Name"; empty when it has no such header.
+std::string ModuleHeaderName(std::string_view text);
+
+// ModuleHelp.cpp: one line of help for a library function or a statement's word (lower
+// case), or null.
+const char* HelpLine(std::string_view name);
+
 class TModuleModel {
 public:
     // folder: where the document is (ending in a separator; empty: unknown), where its
     // '$INCLUDE files are looked for first; then as the engine looks for them.
     explicit TModuleModel(const std::string& text, const std::string& folder = {});
+    // The view of one module of a project: every module compiled as one program, the
+    // answers about the focus module's text (folder: the focus module's). The models of one
+    // project's modules share its compile: shared holds it after the first.
+    TModuleModel(const TProjectText& project, const std::string& folder, std::shared_ptr<TCompiledText>* shared = nullptr);
     TModuleModel(const TModuleModel&) = delete;
     TModuleModel& operator=(const TModuleModel&) = delete;
 
@@ -113,6 +154,15 @@ public:
     std::vector<TSpan> References(int line, int column, bool withDeclaration) const;
     // The edits of renaming the name at the place, or why not.
     bool Rename(int line, int column, const std::string& newName, std::vector<TSpan>& spans, std::string& error) const;
+    // The same for a target of this module's project: its declaration here (the first line
+    // of this module for the module itself), its uses here, renaming them here.
+    std::optional<TSpan> DeclarationSpan(const TTarget& target) const;
+    std::vector<TSpan> ReferencesTo(const TTarget& target, bool withDeclaration) const;
+    bool RenameTarget(const TTarget& target, const std::string& newName, std::vector<TSpan>& spans, std::string& error) const;
+    // The dialog blocks (Begin Dialog ... End Dialog): first and last line.
+    std::vector<std::pair<int, int>> DialogBlocks() const;
+    // The procedures a host runs in this module (Sub Main), with the span of the name.
+    std::vector<std::pair<std::string, TSpan>> RunnableProcedures() const;
     std::vector<TCompletionItem> Complete(int line, int column, const std::string& lineText) const;
     std::optional<TSignature> SignatureAt(int line, int column) const;
     std::vector<TKindedSpan> Kinds() const;
@@ -145,9 +195,27 @@ private:
     int ProcAt(int line) const;
     const std::string& LineText(int line) const;  // empty past the end
     const TProcRange* RangeAt(int line) const;
+    void Assemble(const TProjectText& project, const std::string& folder);
+    void Build(const std::string& text, std::shared_ptr<TCompiledText>* shared);
     TTarget ResolveName(const std::string& name, int proc) const;
     TTarget ResolveToken(size_t token) const;
-    std::optional<TSpan> DeclarationSpan(const TTarget& target) const;
+    // A name as the compiler spells it, without this module's own spelling.
+    TTarget ResolveExact(const std::string& name, int proc) const;
+    // A module-level name written Module.Name.
+    TTarget ResolveInModule(const std::string& name, int module) const;
+    // Whether the declaration on a whole-source line is one every module sees.
+    bool PublicDeclaration(int sourceLine) const;
+    // The project's module of this name (lower case), or -1.
+    int ModuleNamed(std::string_view name) const;
+    // The project's module a whole-source line is in (-1: the header).
+    int ModuleOfLine(int sourceLine) const;
+    // Whether a name of the program is one this module sees unqualified: not another
+    // module's own.
+    bool Visible(const std::string& name) const;
+    // A target's name as written in the text (lower case, without a module's spelling).
+    std::string TargetName(const TTarget& target) const;
+    // The text of a whole-source line (of the document, an included file, another module).
+    std::string SourceLineText(int sourceLine) const;
     // The token of a declaration: tokens_.size() when there is none in the document.
     size_t DeclarationToken(const TTarget& target) const;
     std::string TypeWord(const basic::DeclaredSymbol& symbol) const;
@@ -168,7 +236,7 @@ private:
     void InspectUnreachable();
     void InspectDeclares();
 
-    std::string source_;
+    std::string source_;  // the text compiled (empty once built in a project: its compile's)
     size_t docStart_ = 0;  // where the document starts in source_
     std::vector<std::string> header_;  // the lines of the declaration header
     struct TOrigin {
@@ -179,8 +247,9 @@ private:
     std::vector<size_t> includedStarts_;  // where the expanded text's lines after its first start
     bool crlf_ = false;                // the document's lines end in CR LF
     int headerLines_ = 0;
-    basic::Program program_;
-    basic::SymbolIndex index_;
+    std::shared_ptr<TCompiledText> compiled_;  // this model's, or its project's
+    basic::Program* program_ = nullptr;
+    basic::SymbolIndex* index_ = nullptr;
     std::vector<basic::Diagnostic> diags_;
     std::vector<TWord> tokens_;  // of the document only (header tokens dropped)
     std::unordered_map<std::string, uint32_t> pool_;  // the texts of tokens_ and their ids
@@ -188,11 +257,15 @@ private:
     mutable std::unordered_map<int, std::unordered_map<uint32_t, std::pair<uint32_t, uint32_t>>> longLines_;
     std::vector<std::string> lines_;    // of the document
     std::vector<TProcRange> procs_;  // in source order
-    std::unordered_map<std::string, std::vector<int>> byName_;  // symbols by name
-    std::unordered_map<std::string, int> procByName_;
     std::vector<std::pair<int, int>> folds_;
     std::vector<TProblem> problems_;
     bool explicit_ = false;
+    // A project of several modules: their names as written and lower case, in order, the
+    // whole-source line each starts on, and the focus module's index (-1: one module alone).
+    std::vector<std::string> moduleNames_, moduleLower_;
+    std::vector<int> moduleStarts_;
+    int focus_ = -1;
+    size_t focusBegin_ = 0, focusLength_ = 0;  // the focus module's text in source_ (several modules)
 };
 
 }  // namespace host::lsp

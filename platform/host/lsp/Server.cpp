@@ -1,11 +1,14 @@
 #include "platform/host/lsp/Server.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <exception>
+#include <set>
 
 #include "platform/host/OutputDescriptors.h"
 #include "platform/host/dap/Framing.h"
+#include "platform/host/lsp/Uri.h"
 
 namespace host::lsp {
 namespace {
@@ -52,41 +55,15 @@ TJson Strings(const std::vector<std::string>& items) {
     return out;
 }
 
-// The file of a file: URI and back (percent escapes decoded and made; a drive letter's
-// path keeps no leading slash).
-std::string PathOfUri(const std::string& uri) {
-    if (uri.compare(0, 7, "file://") != 0) return {};
-    std::string path;
-    for (size_t k = 7; k < uri.size(); ++k) {
-        if (uri[k] == '%' && k + 2 < uri.size() && std::isxdigit(static_cast<unsigned char>(uri[k + 1])) &&
-            std::isxdigit(static_cast<unsigned char>(uri[k + 2]))) {
-            path += static_cast<char>(std::stoi(uri.substr(k + 1, 2), nullptr, 16));
-            k += 2;
-        } else {
-            path += uri[k];
-        }
+// Whether a module's text marks it a test module ('@TestModule, in any case).
+bool MarksTestModule(std::string_view text) {
+    static constexpr std::string_view word = "testmodule";
+    for (size_t at = text.find('@'); at != std::string_view::npos; at = text.find('@', at + 1)) {
+        size_t k = 0;
+        while (k < word.size() && at + 1 + k < text.size() && std::tolower(static_cast<unsigned char>(text[at + 1 + k])) == word[k]) ++k;
+        if (k == word.size()) return true;
     }
-    if (path.size() > 2 && path[0] == '/' && path[2] == ':') path.erase(0, 1);
-    return path;
-}
-
-std::string UriOfPath(const std::string& path) {
-    std::string uri = "file://";
-    if (path.size() > 1 && path[1] == ':') uri += '/';
-    static const char* const hex = "0123456789ABCDEF";
-    for (unsigned char c : path) {
-        if (std::isalnum(c) || std::strchr("/-._~:", c)) uri += static_cast<char>(c);
-        else if (c == '\\') uri += '/';
-        else uri += {'%', hex[c >> 4], hex[c & 15]};
-    }
-    return uri;
-}
-
-// The folder of a document, ending in its separator; empty when the URI names no file.
-std::string FolderOfUri(const std::string& uri) {
-    const std::string path = PathOfUri(uri);
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    return false;
 }
 
 TJson Capabilities() {
@@ -120,16 +97,70 @@ TJson Capabilities() {
     semantic.Set("full", true);
     caps.Set("semanticTokensProvider", std::move(semantic));
     TJson actions = TJson::Object();
-    actions.Set("codeActionKinds", Strings({"quickfix"}));
+    actions.Set("codeActionKinds", Strings({"quickfix", "refactor.rewrite"}));
     caps.Set("codeActionProvider", std::move(actions));
+    TJson lenses = TJson::Object();
+    lenses.Set("resolveProvider", false);
+    caps.Set("codeLensProvider", std::move(lenses));
     return caps;
 }
 
 }  // namespace
 
-const TModuleModel& TLspServer::TOpenDocument::Model() {
-    if (!model) model = std::make_unique<TModuleModel>(text.Text(), folder);
-    return *model;
+const TModuleModel& TLspServer::TProject::Model(size_t module) {
+    if (!models[module]) {
+        text.focus = module;
+        const std::string& path = text.modules[module].path;
+        models[module] = std::make_unique<TModuleModel>(text, path.substr(0, path.find_last_of("/\\") + 1), &compiled);
+    }
+    return *models[module];
+}
+
+TLspServer::TPlace TLspServer::ProjectOf(const std::string& uri, const TOpenDocument& doc) {
+    if (doc.folder.empty() || ModuleHeaderName(doc.text.Text()).empty()) return {};
+    auto it = projects_.find(doc.folder);
+    if (it == projects_.end()) {
+        // The open modules of the folder, then its module files that are not open.
+        std::map<std::string, std::pair<std::string, const std::string*>> modules;  // by path: the URI and the text
+        for (const auto& [u, d] : documents_)
+            if (d.folder == doc.folder && !ModuleHeaderName(d.text.Text()).empty()) modules[PathOfUri(u)] = {u, &d.text.Text()};
+        const std::vector<TModuleText> files = moduleFiles_.Read(doc.folder);
+        std::set<std::string> open;  // an open document's text wins over its file, header or not
+        for (const auto& entry : documents_) open.insert(PathOfUri(entry.first));
+        for (const TModuleText& file : files)
+            if (!open.count(file.path)) modules[file.path] = {UriOfPath(file.path), &file.text};
+        TProject project;
+        for (const auto& [path, module] : modules) {
+            if (project.uris.size() >= TModuleFiles::MaxModules && module.first != uri) continue;
+            project.uris.push_back(module.first);
+            project.text.modules.push_back({path, *module.second});
+            project.documents.emplace_back(*module.second);
+            // With a test module, Assert and Fakes are every module's, as a test run makes them.
+            if (project.text.prelude.empty() && MarksTestModule(*module.second)) project.text.prelude = test::TestObjectDeclarations();
+        }
+        project.models.resize(project.uris.size());
+        it = projects_.emplace(doc.folder, std::move(project)).first;
+    }
+    const std::vector<std::string>& uris = it->second.uris;
+    const auto at = std::find(uris.begin(), uris.end(), uri);
+    if (at == uris.end()) return {};
+    return {&it->second, static_cast<size_t>(at - uris.begin())};
+}
+
+const TModuleModel& TLspServer::Model(const std::string& uri, TOpenDocument& doc) {
+    if (const TPlace place = ProjectOf(uri, doc); place.project) return place.project->Model(place.module);
+    if (!doc.model) {
+        TProjectText alone{{{PathOfUri(uri), doc.text.Text()}}, 0, {}};
+        if (MarksTestModule(doc.text.Text())) alone.prelude = test::TestObjectDeclarations();
+        doc.model = std::make_unique<TModuleModel>(alone, doc.folder);
+    }
+    return *doc.model;
+}
+
+void TLspServer::FolderChanged(const std::string& folder, const std::string& changed, std::vector<TJson>& out) {
+    if (folder.empty()) return;
+    for (auto& [uri, doc] : documents_)
+        if (uri != changed && doc.folder == folder && !ModuleHeaderName(doc.text.Text()).empty()) out.push_back(Diagnostics(uri, doc));
 }
 
 TJson TLspServer::ParseError(const std::string& why) const { return ErrorResponse(TJson(), ParseErrorCode, why); }
@@ -139,8 +170,10 @@ std::vector<TJson> TLspServer::Handle(const TJson& message) {
     const TJson* id = message.IsObject() ? message.Find("id") : nullptr;
     const TJson* method = message.IsObject() ? message.Find("method") : nullptr;
     if (!method || !method->IsString()) {
-        // A response to a request of ours (none are sent) is dropped; anything else is no request.
-        if (!id || !message.Find("result")) out.push_back(ErrorResponse(id ? *id : TJson(), InvalidRequest, "no method"));
+        // A response to a request of ours (the watch of module files) is dropped; anything
+        // else is no request.
+        if (!id || (!message.Find("result") && !message.Find("error")))
+            out.push_back(ErrorResponse(id ? *id : TJson(), InvalidRequest, "no method"));
         return out;
     }
     const TJson* given = message.Find("params");
@@ -187,7 +220,7 @@ TJson TLspServer::Range(const TLspDocument& doc, const TSpan& span) const {
 
 TJson TLspServer::Diagnostics(const std::string& uri, TOpenDocument& doc) {
     TJson list = TJson::Array();
-    for (const TProblem& p : doc.Model().Problems()) {
+    for (const TProblem& p : Model(uri, doc).Problems()) {
         TJson d = TJson::Object();
         d.Set("range", Range(doc.text, p.span));
         d.Set("severity", p.severity);
@@ -197,6 +230,7 @@ TJson TLspServer::Diagnostics(const std::string& uri, TOpenDocument& doc) {
         d.Set("message", p.message);
         list.Push(std::move(d));
     }
+    TestProblems(uri, doc, list);
     TJson params = TJson::Object();
     params.Set("uri", uri);
     params.Set("version", doc.text.Version());
@@ -221,11 +255,14 @@ void TLspServer::Notification(const std::string& method, const TJson& params, st
         open.text = TLspDocument(doc->StringOr("text"), doc->IntOr("version", 0));
         open.folder = FolderOfUri(uri);
         open.model.reset();
+        projects_.erase(open.folder);
         out.push_back(Diagnostics(uri, open));
+        FolderChanged(open.folder, uri, out);
     } else if (method == "textDocument/didChange") {
         TOpenDocument* doc = Find(params);
         const TJson* changes = params.Find("contentChanges");
         if (!doc || !changes || !changes->IsArray()) return;
+        bool module = !ModuleHeaderName(doc->text.Text()).empty();  // before or after the change
         for (const TJson& change : changes->Items()) {
             const TJson* range = change.Find("range");
             if (range && range->IsObject()) {
@@ -241,12 +278,20 @@ void TLspServer::Notification(const std::string& method, const TJson& params, st
         const TJson* version = params.Find("textDocument");
         doc->text.SetVersion(version ? version->IntOr("version", doc->text.Version()) : doc->text.Version());
         doc->model.reset();
-        out.push_back(Diagnostics(params.Find("textDocument")->StringOr("uri"), *doc));
+        const std::string uri = params.Find("textDocument")->StringOr("uri");
+        module = module || !ModuleHeaderName(doc->text.Text()).empty();
+        // A script's change is its own; a module's reaches its project.
+        if (module) projects_.erase(doc->folder);
+        out.push_back(Diagnostics(uri, *doc));
+        if (module) FolderChanged(doc->folder, uri, out);
     } else if (method == "textDocument/didClose") {
         const TJson* doc = params.Find("textDocument");
         if (!doc) return;
         const std::string uri = doc->StringOr("uri");
+        const auto closed = documents_.find(uri);
+        const std::string folder = closed == documents_.end() ? std::string() : closed->second.folder;
         documents_.erase(uri);
+        projects_.erase(folder);
         TJson note = Message();
         TJson p = TJson::Object();
         p.Set("uri", uri);
@@ -254,6 +299,31 @@ void TLspServer::Notification(const std::string& method, const TJson& params, st
         note.Set("method", "textDocument/publishDiagnostics");
         note.Set("params", std::move(p));
         out.push_back(std::move(note));
+        FolderChanged(folder, uri, out);
+    } else if (method == "initialized") {
+        // Module files that are not open change on the disk: the client tells when it can.
+        if (!watchFiles_) return;
+        TJson watcher = TJson::Object();
+        watcher.Set("globPattern", "**/*.{bas,BAS}");
+        TJson options = TJson::Object();
+        options.Set("watchers", TJson::Array().Push(std::move(watcher)));
+        TJson registration = TJson::Object();
+        registration.Set("id", "module-files");
+        registration.Set("method", "workspace/didChangeWatchedFiles");
+        registration.Set("registerOptions", std::move(options));
+        TJson p = TJson::Object();
+        p.Set("registrations", TJson::Array().Push(std::move(registration)));
+        TJson request = Message();
+        request.Set("id", "watch-module-files");
+        request.Set("method", "client/registerCapability");
+        request.Set("params", std::move(p));
+        out.push_back(std::move(request));
+    } else if (method == "workspace/didChangeWatchedFiles") {
+        // A module file came, changed or went: every project is read again, and its open
+        // modules' diagnostics published.
+        projects_.clear();
+        for (auto& [uri, doc] : documents_)
+            if (!doc.folder.empty() && !ModuleHeaderName(doc.text.Text()).empty()) out.push_back(Diagnostics(uri, doc));
     }
 }
 
@@ -264,7 +334,7 @@ TJson TLspServer::CodeActions(const std::string& uri, TOpenDocument& doc, const 
         if (const TJson* end = range->Find("end")) last = end->IntOr("line", last);
     }
     TJson actions = TJson::Array();
-    for (const TProblem& p : doc.Model().Problems()) {
+    for (const TProblem& p : Model(uri, doc).Problems()) {
         if (p.fix.empty() || p.span.line < first || p.span.line > last) continue;
         TJson edits = TJson::Array();
         for (const TTextEdit& e : p.fix) {
@@ -295,12 +365,31 @@ TJson TLspServer::CodeActions(const std::string& uri, TOpenDocument& doc, const 
         action.Set("edit", std::move(workspaceEdit));
         actions.Push(std::move(action));
     }
+    // On a dialog block: the designer edits it (macrohost design FILE --line N, through the
+    // editor package's command).
+    const std::string path = PathOfUri(uri);
+    for (const auto& [begin, end] : Model(uri, doc).DialogBlocks()) {
+        if (path.empty() || first > end || last < begin) continue;
+        TJson command = TJson::Object();
+        command.Set("title", "Edit dialog");
+        command.Set("command", "macrobasic.editDialog");
+        command.Set("arguments", TJson::Array().Push(path).Push(begin + 1));
+        TJson action = TJson::Object();
+        action.Set("title", "Edit dialog");
+        action.Set("kind", "refactor.rewrite");
+        action.Set("command", std::move(command));
+        actions.Push(std::move(action));
+    }
     return actions;
 }
 
 TJson TLspServer::Request(const std::string& method, const TJson& params, std::vector<TJson>&) {
     if (method == "initialize") {
         initialized_ = true;
+        const TJson* capabilities = params.Find("capabilities");
+        const TJson* workspace = capabilities && capabilities->IsObject() ? capabilities->Find("workspace") : nullptr;
+        const TJson* watched = workspace && workspace->IsObject() ? workspace->Find("didChangeWatchedFiles") : nullptr;
+        watchFiles_ = watched && watched->IsObject() && watched->BoolOr("dynamicRegistration", false);
         TJson result = TJson::Object();
         result.Set("capabilities", Capabilities());
         TJson info = TJson::Object();
@@ -319,12 +408,13 @@ TJson TLspServer::Request(const std::string& method, const TJson& params, std::v
                        method == "textDocument/foldingRange" || method == "textDocument/completion" ||
                        method == "textDocument/signatureHelp" || method == "textDocument/semanticTokens/full" ||
                        method == "textDocument/codeAction" || method == "textDocument/formatting" ||
-                       method == "textDocument/inlayHint";
+                       method == "textDocument/inlayHint" || method == "textDocument/codeLens";
     if (!known) throw TFailure{MethodNotFound, "no method " + method};
     TOpenDocument* doc = Find(params);
     if (!doc) return TJson();
     const std::string uri = params.Find("textDocument")->StringOr("uri");
-    const TModuleModel& model = doc->Model();
+    const TModuleModel& model = Model(uri, *doc);
+    const TPlace place = ProjectOf(uri, *doc);
 
     if (method == "textDocument/documentSymbol") {
         std::function<TJson(const TOutlineItem&)> symbol = [&](const TOutlineItem& item) {
@@ -380,6 +470,7 @@ TJson TLspServer::Request(const std::string& method, const TJson& params, std::v
         return result;
     }
     if (method == "textDocument/codeAction") return CodeActions(uri, *doc, params);
+    if (method == "textDocument/codeLens") return CodeLenses(uri, *doc);
     if (method == "textDocument/inlayHint") {
         const TJson* range = params.Find("range");
         const TJson* start = range ? range->Find("start") : nullptr;
@@ -430,9 +521,22 @@ TJson TLspServer::Request(const std::string& method, const TJson& params, std::v
         hover.Set("contents", std::move(contents));
         return hover;
     }
+    // A module's place in the project, for the answers in other modules.
+    auto locationIn = [&](size_t module, const TSpan& span) {
+        TJson l = TJson::Object();
+        l.Set("uri", place.project->uris[module]);
+        l.Set("range", Range(place.project->documents[module], span));
+        return l;
+    };
     if (method == "textDocument/definition") {
         const std::optional<TSpan> span = model.Definition(line, column);
         if (span) return location(*span);
+        if (place.project) {
+            const TTarget target = model.Resolve(line, column);
+            for (size_t k = 0; k < place.project->uris.size() && target.kind != TTarget::TKind::None; ++k)
+                if (k != place.module)
+                    if (const std::optional<TSpan> there = place.project->Model(k).DeclarationSpan(target)) return locationIn(k, *there);
+        }
         const auto included = model.IncludedDefinition(line, column);
         if (!included) return TJson();
         TJson l = TJson::Object();
@@ -448,9 +552,15 @@ TJson TLspServer::Request(const std::string& method, const TJson& params, std::v
     }
     if (method == "textDocument/references") {
         const TJson* context = params.Find("context");
+        const bool declaration = context && context->BoolOr("includeDeclaration", false);
         TJson list = TJson::Array();
-        for (const TSpan& s : model.References(line, column, context && context->BoolOr("includeDeclaration", false)))
-            list.Push(location(s));
+        if (!place.project) {
+            for (const TSpan& s : model.References(line, column, declaration)) list.Push(location(s));
+            return list;
+        }
+        const TTarget target = model.Resolve(line, column);
+        for (size_t k = 0; k < place.project->uris.size(); ++k)
+            for (const TSpan& s : place.project->Model(k).ReferencesTo(target, declaration)) list.Push(locationIn(k, s));
         return list;
     }
     if (method == "textDocument/prepareRename") {
@@ -465,15 +575,28 @@ TJson TLspServer::Request(const std::string& method, const TJson& params, std::v
         std::vector<TSpan> spans;
         std::string error;
         if (!model.Rename(line, column, params.StringOr("newName"), spans, error)) throw TFailure{RequestFailed, error};
-        TJson edits = TJson::Array();
-        for (const TSpan& s : spans) {
-            TJson edit = TJson::Object();
-            edit.Set("range", Range(doc->text, s));
-            edit.Set("newText", params.StringOr("newName"));
-            edits.Push(std::move(edit));
-        }
+        auto edits = [&](const TLspDocument& text, const std::vector<TSpan>& list) {
+            TJson out = TJson::Array();
+            for (const TSpan& s : list) {
+                TJson edit = TJson::Object();
+                edit.Set("range", Range(text, s));
+                edit.Set("newText", params.StringOr("newName"));
+                out.Push(std::move(edit));
+            }
+            return out;
+        };
         TJson changes = TJson::Object();
-        changes.Set(uri, std::move(edits));
+        if (!place.project) {
+            changes.Set(uri, edits(doc->text, spans));
+        } else {
+            // Every module's uses, or none when the name collides in one of them.
+            const TTarget target = model.Resolve(line, column);
+            for (size_t k = 0; k < place.project->uris.size(); ++k) {
+                if (!place.project->Model(k).RenameTarget(target, params.StringOr("newName"), spans, error))
+                    throw TFailure{RequestFailed, error};
+                if (!spans.empty()) changes.Set(place.project->uris[k], edits(place.project->documents[k], spans));
+            }
+        }
         TJson result = TJson::Object();
         result.Set("changes", std::move(changes));
         return result;
@@ -520,9 +643,7 @@ TJson TLspServer::WorkspaceSymbols(const std::string& query) {
         return at == query.size();
     };
     TJson list = TJson::Array();
-    for (auto& entry : documents_) {
-        const std::string& uri = entry.first;  // named, not bound: the lambda below captures them
-        TOpenDocument& doc = entry.second;
+    auto symbols = [&](const std::string& uri, const TLspDocument& text, const TModuleModel& model) {
         std::function<void(const TOutlineItem&, const std::string&)> add = [&](const TOutlineItem& item, const std::string& container) {
             if (container.empty() || item.kind == 8) {  // module-level names, procedures, Types, their fields
                 if (matches(item.name) && list.Items().size() < 1000) {
@@ -532,15 +653,20 @@ TJson TLspServer::WorkspaceSymbols(const std::string& query) {
                     if (!container.empty()) symbol.Set("containerName", container);
                     TJson location = TJson::Object();
                     location.Set("uri", uri);
-                    location.Set("range", Range(doc.text, item.selection));
+                    location.Set("range", Range(text, item.selection));
                     symbol.Set("location", std::move(location));
                     list.Push(std::move(symbol));
                 }
             }
             for (const TOutlineItem& child : item.children) add(child, item.name);
         };
-        for (const TOutlineItem& item : doc.Model().Outline()) add(item, "");
-    }
+        for (const TOutlineItem& item : model.Outline()) add(item, "");
+    };
+    for (auto& [uri, doc] : documents_) symbols(uri, doc.text, Model(uri, doc));
+    // The module files of the open documents' projects that are not open themselves.
+    for (auto& [folder, project] : projects_)
+        for (size_t k = 0; k < project.uris.size(); ++k)
+            if (!documents_.count(project.uris[k])) symbols(project.uris[k], project.documents[k], project.Model(k));
     return list;
 }
 

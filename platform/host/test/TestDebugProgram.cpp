@@ -15,11 +15,9 @@ namespace fs = std::filesystem;
 
 // The variables the test's program finds Assert and Fakes in; Main fills them with the
 // interpreter's test objects.
-const char* const kObjectsModule =
-    "Attribute VB_Name = \"MacroTestObjects\"\r\n"
-    "' Assert and Fakes of a debug session of one test\r\n"
-    "Public Assert As Object\r\n"
-    "Public Fakes As Object\r\n";
+const std::string kObjectsModule = std::string("Attribute VB_Name = \"MacroTestObjects\"\r\n"
+                                               "' Assert and Fakes of a debug session of one test\r\n") +
+                                   TestObjectDeclarations();
 
 std::string Normal(const std::string& path) {
     std::error_code ec;

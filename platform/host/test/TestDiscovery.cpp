@@ -448,6 +448,8 @@ std::string ModuleNameOf(const TModuleSource& module) {
     return FileStem(module.file);
 }
 
+const char* TestObjectDeclarations() { return "Public Assert As Object\r\nPublic Fakes As Object\r\n"; }
+
 TTestDiscovery DiscoverTests(const std::vector<TModuleSource>& modules) {
     TTestDiscovery out;
     for (const TModuleSource& m : modules) TModuleReader(m, out).Read();

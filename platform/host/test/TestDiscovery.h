@@ -71,4 +71,8 @@ TTestDiscovery DiscoverTests(const std::vector<TModuleSource>& modules);
 // extension.
 std::string ModuleNameOf(const TModuleSource& module);
 
+// The declarations of the objects a run gives its tests, Assert and Fakes, as every module
+// of a project with a test module sees them (lines ended by CR LF).
+const char* TestObjectDeclarations();
+
 }  // namespace host::test

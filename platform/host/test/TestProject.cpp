@@ -70,9 +70,7 @@ TTestProject::TTestProject(std::vector<TModuleSource> sources, const TTestDiscov
     }
     // The host functions as every script sees them, and the test objects the runner gives
     // each test.
-    Append("Attribute VB_Name = \"MacroTestHost\"\r\n" + clientbasic::DeclarationHeader() +
-               "\r\nPublic Assert As Object\r\nPublic Fakes As Object\r\n",
-           -1);
+    Append("Attribute VB_Name = \"MacroTestHost\"\r\n" + clientbasic::DeclarationHeader() + "\r\n" + TestObjectDeclarations(), -1);
     for (size_t k = 0; k < sources_.size(); ++k) {
         const TModuleSource& m = sources_[k];
         if (!HasModuleHeader(m.text)) Append("Attribute VB_Name = \"" + ModuleNameOf(m) + "\"\r\n", -1);

@@ -114,7 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
         TRequestCase{"hover: a host function shows its declaration", "textDocument/hover", 14, 6, "",
                      R"(Declare Sub ShowInfo App \(ByVal S\$\).*Host function)"},
         TRequestCase{"hover: a library function shows its arguments", "textDocument/hover", 15, 11, "", R"(Len\(arg1\).*Library function)"},
-        TRequestCase{"hover on a keyword: nothing", "textDocument/hover", 11, 5, "", R"("result":null)"},
+        TRequestCase{"hover on a statement's word: its line of help", "textDocument/hover", 11, 5, "", R"(\*\*For\*\*: Repeats statements)"},
+        TRequestCase{"hover: a library function's line of help", "textDocument/hover", 15, 11, "", R"(Library function: The number of characters)"},
+        TRequestCase{"hover on an operator: nothing", "textDocument/hover", 7, 15, "", R"("result":null)"},
         TRequestCase{"references of a local with its declaration", "textDocument/references", 11, 9,
                      R"(,"context":{"includeDeclaration":true})",
                      R"(^[^\n]*"line":10,"character":8.*"line":11,"character":8.*"line":12,"character":33.*"line":13,"character":9)"},
@@ -330,6 +332,65 @@ TEST(LspServer, IncludedFiles) {
         << broken;
 }
 
+TEST(LspServer, HoverOfALibraryConstant) {
+    TClient client;
+    client.Open("Sub Main\n    Print \"a\" & vbCrLf\nEnd Sub\n");
+    const std::string hover = client.At("textDocument/hover", 1, 20);
+    EXPECT_NE(hover.find(R"("value":"```basic\nvbCrLf\n```\nLibrary constant")"), std::string::npos) << hover;
+}
+
+// What the host runs gets "Run" and "Debug" lenses (commands of the editor package with
+// the file and the procedure); a dialog block gets the "Edit dialog" action.
+TEST(LspServer, LensesAndTheDialogAction) {
+    TClient client;
+    client.Open("Function Twice(x)\n    Twice = 2 * x\nEnd Function\nSub Helper\nEnd Sub\nSub Main\n"
+                "    Begin Dialog D 10, 10, 100, 50, \"Hi\"\n        OKButton 10, 10, 40, 14\n    End Dialog\n"
+                "    Dim d As D\n    Dialog d\nEnd Sub\n", "file:///macros/m%20s.bas");
+    const std::string lenses = client.Request("textDocument/codeLens", R"({"textDocument":{"uri":"file:///macros/m%20s.bas"}})");
+    EXPECT_TRUE(std::regex_search(lenses, std::regex(R"(\{"range":\{"start":\{"line":5,"character":4\},"end":\{"line":5,"character":8\}\},)"
+                                                      R"("command":\{"title":"Run","command":"macrobasic.run","arguments":\["/macros/m s.bas","Main"\]\}\})")))
+        << lenses;
+    EXPECT_NE(lenses.find(R"("title":"Debug","command":"macrobasic.debug","arguments":["/macros/m s.bas","Main"])"), std::string::npos) << lenses;
+    EXPECT_EQ(lenses.find("Helper"), std::string::npos) << lenses;  // the host runs Main alone
+    EXPECT_EQ(lenses.find("Twice"), std::string::npos) << lenses;
+    auto actions = [&](int line) {
+        return client.Request("textDocument/codeAction", R"({"textDocument":{"uri":"file:///macros/m%20s.bas"},"range":{"start":{"line":)" +
+                                                             std::to_string(line) + R"(,"character":0},"end":{"line":)" + std::to_string(line) +
+                                                             R"(,"character":0}},"context":{"diagnostics":[]}})");
+    };
+    EXPECT_NE(actions(7).find(R"("command":{"title":"Edit dialog","command":"macrobasic.editDialog","arguments":["/macros/m s.bas",7]})"),
+              std::string::npos)
+        << actions(7);
+    EXPECT_EQ(actions(10).find("Edit dialog"), std::string::npos);
+}
+
+// Each test the test runner finds gets "Run test" and "Debug test", named Module.Test.
+TEST(LspServer, TestLenses) {
+    TClient client;
+    const std::string uri = "file:///macros/SumTests.bas";
+    client.Open("Attribute VB_Name = \"SumTests\"\n'@TestModule\n'@TestMethod(\"Sums\")\nPublic Sub AddsTwo()\nEnd Sub\n"
+                "Sub Helper()\nEnd Sub\nPublic Sub Test_Empty()\nEnd Sub\n", uri);
+    const std::string lenses = client.Request("textDocument/codeLens", R"({"textDocument":{"uri":")" + uri + R"("}})");
+    for (const char* expected :
+         {R"({"range":{"start":{"line":3,"character":11},"end":{"line":3,"character":18}},"command":{"title":"Run test","command":"macrobasic.runTest","arguments":[["/macros/SumTests.bas"],"SumTests.AddsTwo"]}})",
+          R"("command":{"title":"Debug test","command":"macrobasic.debugTest","arguments":["/macros/SumTests.bas","SumTests.AddsTwo"]})",
+          R"({"range":{"start":{"line":7,"character":11},"end":{"line":7,"character":21}},"command":{"title":"Run test","command":"macrobasic.runTest","arguments":[["/macros/SumTests.bas"],"SumTests.Test_Empty"]}})"})
+        EXPECT_NE(lenses.find(expected), std::string::npos) << expected << " in " << lenses;
+    EXPECT_EQ(lenses.find("Helper"), std::string::npos) << lenses;
+
+    // A test module sees Assert and Fakes as a test run gives them; a script does not.
+    const std::string test = client.Open("Attribute VB_Name = \"T\"\n'@TestModule\nPublic Sub Test_A()\n    Assert.AreEqual 1, 1\n"
+                                         "    Fakes.MsgBox.Returns vbYes\nEnd Sub\n", uri);
+    EXPECT_EQ(test.find("\"severity\":1"), std::string::npos) << test;
+    EXPECT_NE(client.Open("Sub Main\n    Assert.AreEqual 1, 1\nEnd Sub\n", uri).find("\"severity\":1"), std::string::npos);
+
+    // An annotation that cannot be used is a warning at its line.
+    const std::string published = client.Open("Attribute VB_Name = \"T\"\n'@TestModule\n'@TestCase(1, 2)\nSub One(ByVal a As Long)\nEnd Sub\n", uri);
+    EXPECT_TRUE(std::regex_search(published, std::regex(R"(\{"range":\{"start":\{"line":2,"character":0\},"end":\{"line":2,"character":16\}\},"severity":2,)"
+                                                         R"("code":"test-annotation","source":"macrohost","message":"'@TestCase\(1, 2\) gives 2 arguments)")))
+        << published;
+}
+
 TEST(LspServer, WorkspaceSymbolsOfEveryOpenDocument) {
     TClient client;
     client.Open(Squares);
@@ -419,6 +480,23 @@ TEST(LspServer, Lifecycle) {
     send(R"({"jsonrpc":"2.0","method":"exit"})");
     EXPECT_TRUE(server.Exited());
     EXPECT_EQ(server.ExitStatus(), 0);
+}
+
+// A client that watches files for the server is asked to watch the module files; its
+// answer, a result or an error, is taken without a word.
+TEST(LspServer, AsksTheClientToWatchModuleFiles) {
+    TLspServer server;
+    auto send = [&](const std::string& text) {
+        std::string out;
+        for (const TJson& m : server.Handle(Parse(text))) out += m.Text();
+        return out;
+    };
+    send(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{"workspace":{"didChangeWatchedFiles":{"dynamicRegistration":true}}}}})");
+    EXPECT_EQ(send(R"({"jsonrpc":"2.0","method":"initialized","params":{}})"),
+              R"({"jsonrpc":"2.0","id":"watch-module-files","method":"client/registerCapability","params":{"registrations":[{"id":"module-files",)"
+              R"("method":"workspace/didChangeWatchedFiles","registerOptions":{"watchers":[{"globPattern":"**/*.{bas,BAS}"}]}}]}})");
+    EXPECT_EQ(send(R"({"jsonrpc":"2.0","id":"watch-module-files","result":null})"), "");
+    EXPECT_EQ(send(R"({"jsonrpc":"2.0","id":"watch-module-files","error":{"code":-32601,"message":"no"}})"), "");
 }
 
 TEST(LspServer, BadTextGetsAnswers) {

@@ -1,7 +1,9 @@
 ;;; session.el --- the language server through Emacs's eglot, in batch  -*- lexical-binding: t -*-
 ;; The server started as eglot starts it, the module with an error opened, its diagnostic
-;; at the error's range, a host function completed, a definition found and a variable
-;; renamed. Run with MACROHOST (the program) and LSP_FILE (the module) in the environment:
+;; at the error's range, a host function completed, a definition found, a variable renamed,
+;; the Run and Debug lenses, and a definition in another module of a project. Run with
+;; MACROHOST (the program), LSP_FILE (the module) and LSP_PROJECT_FILE (fixtures/project/App.bas)
+;; in the environment:
 ;;   emacs --batch -Q -l session.el
 ;; Debian keeps eglot among the packages of site-lisp/elpa, which -Q leaves unloaded.
 (require 'package)
@@ -82,6 +84,30 @@
                           nil)
                  (jsonrpc-error t))
                "renaming onto Main is refused")
+
+;; Lenses: "Run" and "Debug" on Main (line 4), commands of the editor package.
+(let* ((lenses (append (session-request :textDocument/codeLens (list :textDocument (eglot--TextDocumentIdentifier))) nil))
+       (titles (mapcar (lambda (l) (plist-get (plist-get l :command) :title)) lenses))
+       (run (cl-find "Run" lenses :key (lambda (l) (plist-get (plist-get l :command) :title)) :test #'equal)))
+  (session-check (and (member "Run" titles) (member "Debug" titles)) (format "Run and Debug lenses, got %S" lenses))
+  (session-check (and run (eql (plist-get (plist-get (plist-get run :range) :start) :line) 4)
+                      (equal (plist-get (plist-get run :command) :command) "macrobasic.run"))
+                 (format "the Run lens on Main's line, got %S" run)))
+
+;; A definition in another module of a project: App.bas calls Twice, a Public function of
+;; Tools.bas beside it (both start with their module's header), which is not open. The
+;; project's folder is a project of its own to eglot: a second server.
+(when (getenv "LSP_PROJECT_FILE")
+  (find-file (getenv "LSP_PROJECT_FILE"))
+  (macro-basic-mode)
+  (eglot '(macro-basic-mode) (cons 'transient default-directory) 'eglot-lsp-server
+         (list (getenv "MACROHOST") "lsp") "basic")
+  (let* ((answer (session-request :textDocument/definition (session-at 3 11)))
+         (location (if (vectorp answer) (aref answer 0) answer))
+         (start (plist-get (plist-get location :range) :start)))
+    (session-check (and (string-match-p "/Tools\\.bas\\'" (or (plist-get location :uri) ""))
+                        (eql (plist-get start :line) 2) (eql (plist-get start :character) 16))
+                   (format "Twice is declared in Tools.bas at 2:16, got %S" answer))))
 
 (princ (if session-failures
            (format "emacs session failed:\n  %s\n" (mapconcat #'identity (reverse session-failures) "\n  "))

@@ -1,9 +1,12 @@
 -- A session through Neovim's built-in client, headless: the server started as an editor
 -- starts it, a module with an error opened, its diagnostic at the error's range, a host
--- function completed, a definition found and a variable renamed. Every wait is for the
+-- function completed, a definition found, a variable renamed, the Run and Debug lenses (Run
+-- run through the client's own lens machinery into the editor's command), and
+-- a definition in another module of a project. Every wait is for the
 -- server's answer (bounded, so a broken server fails the test instead of hanging it).
 -- Run with MACROHOST (the program) and LSP_FILE (the module) in the environment, and
--- LSP_INCLUDING_FILE (examples/include.bas) for a definition in an included file:
+-- LSP_INCLUDING_FILE (examples/include.bas) for a definition in an included file and
+-- LSP_PROJECT_FILE (fixtures/project/App.bas) for one in another module:
 --   nvim --headless -u NONE -c "luafile session.lua"
 local host, file = os.getenv("MACROHOST"), os.getenv("LSP_FILE")
 local failures = {}
@@ -69,6 +72,29 @@ check(renamed == 3 and not text:find("divisor"), "three uses renamed:\n" .. text
 local refused = client.request_sync("textDocument/rename", vim.tbl_extend("force", at(7, 6), { newName = "Main" }), 10000, buf)
 check(refused ~= nil and refused.err ~= nil, "renaming onto Main is refused")
 
+-- Lenses: "Run" and "Debug" on Main, commands of the editor package with the file.
+local lenses = request("textDocument/codeLens", { textDocument = vim.lsp.util.make_text_document_params(buf) })
+local commands = {}
+for _, lens in ipairs(lenses or {}) do
+  if lens.command then commands[lens.command.title] = lens end
+end
+check(commands["Run"] ~= nil and commands["Run"].command.command == "macrobasic.run" and commands["Run"].range.start.line == 4,
+      "a Run lens on Main (line 4): " .. vim.inspect(lenses))
+check(commands["Debug"] ~= nil and commands["Debug"].command.arguments[1] == file, "a Debug lens with the file: " .. vim.inspect(lenses))
+-- The lens run by the client's own lens machinery, into the editor's command of its name.
+local ran = nil
+vim.lsp.commands["macrobasic.run"] = function(command) ran = command.arguments end
+vim.ui.select = function(items, _, on_choice)
+  for _, item in ipairs(items) do
+    if item.lens.command.title == "Run" then return on_choice(item) end
+  end
+end
+vim.lsp.codelens.refresh()
+vim.wait(10000, function() return #vim.lsp.codelens.get(buf) > 0 end, 20)
+vim.api.nvim_win_set_cursor(0, { 5, 0 })
+vim.lsp.codelens.run()
+check(ran ~= nil and ran[1] == file and ran[2] == "Main", "the Run lens ran macrobasic.run with the file and Main: " .. vim.inspect(ran))
+
 
 -- A definition in another module: Greet of examples/include.bas is in its INCLUDEd file.
 local including = os.getenv("LSP_INCLUDING_FILE")
@@ -82,6 +108,21 @@ if including then
   local location = result and (result[1] or result)
   check(location ~= nil and location.uri ~= nil and location.uri:find("Greetings%.bas$") ~= nil,
         "Greet is declared in Greetings.bas: " .. vim.inspect(answer))
+end
+
+-- A definition in another module of a project: App.bas calls Twice, a Public function of
+-- Tools.bas beside it (both start with their module's header), which is not open.
+local app = os.getenv("LSP_PROJECT_FILE")
+if app then
+  vim.cmd("hide edit " .. vim.fn.fnameescape(app))
+  local module = vim.api.nvim_get_current_buf()
+  vim.lsp.buf_attach_client(module, client_id)
+  local answer = client.request_sync("textDocument/definition",
+    { textDocument = vim.lsp.util.make_text_document_params(module), position = { line = 3, character = 11 } }, 10000, module)
+  local result = answer and answer.result
+  local location = result and (result[1] or result)
+  check(location ~= nil and location.uri ~= nil and location.uri:find("/Tools%.bas$") ~= nil and location.range.start.line == 2 and
+        location.range.start.character == 16, "Twice is declared in Tools.bas at 2:16: " .. vim.inspect(answer))
 end
 end)
 check(ok, "the session ran: " .. tostring(err))
