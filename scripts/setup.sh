@@ -36,8 +36,10 @@ fi
 
 # The editor package's dependencies as its lock file pins them, fetched here once (again
 # when the lock file changes): its build in the test command then needs no network.
-vscode="$root/editors/vscode"
-if [ ! -f "$vscode/node_modules/.package-lock.json" ] || [ "$vscode/package-lock.json" -nt "$vscode/node_modules/.package-lock.json" ]; then
-  echo "setup: installing the editor package's npm dependencies"
-  (cd "$vscode" && npm ci --no-audit --no-fund >/dev/null)
-fi
+# The same for the published DAP test client the adapter's sessions run through.
+for package in "$root/editors/vscode" "$root/tests/platform/host/dap/client"; do
+  if [ ! -f "$package/node_modules/.package-lock.json" ] || [ "$package/package-lock.json" -nt "$package/node_modules/.package-lock.json" ]; then
+    echo "setup: installing the npm dependencies of ${package#"$root"/}"
+    (cd "$package" && npm ci --no-audit --no-fund >/dev/null)
+  fi
+done

@@ -62,7 +62,9 @@ const stack = async (dc) =>
         await dc.disconnectRequest({});
         say('disconnected');
     } finally {
-        await dc.stop();
+        // The session has ended (or failed): a second disconnect would write to an adapter that
+        // has exited, so the process is only ended.
+        dc.stopAdapter();
     }
 })().catch((error) => {
     console.log(`FAILED: ${error.message}`);

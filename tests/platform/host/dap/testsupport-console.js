@@ -1,6 +1,6 @@
 // The Immediate console through the published VS Code DAP test client
-// (@vscode/debugadapter-testsupport, from npm; not part of the test command: it needs the
-// package installed), as dap-mode-console.el drives it through Emacs: a stop at a
+// (@vscode/debugadapter-testsupport, pinned in client/package-lock.json; in the test
+// command through RunTestClient.cmake), as dap-mode-console.el drives it through Emacs: a stop at a
 // breakpoint, repl lines (a call of the script's function, statements that print, a
 // refused declaration), completions, values set through setVariable and setExpression.
 //   NODE_PATH=<folder of node_modules> node testsupport-console.js MACROHOST SCRATCH-FOLDER
@@ -57,7 +57,9 @@ const repl = async (dc, expression, frameId) => {
         say(`exited ${(await exited).body.exitCode}`);
         await dc.disconnectRequest({});
     } finally {
-        await dc.stop();
+        // The session has ended (or failed): a second disconnect would write to an adapter that
+        // has exited, so the process is only ended.
+        dc.stopAdapter();
     }
 })().catch((error) => {
     console.log(`FAILED: ${error.message}`);

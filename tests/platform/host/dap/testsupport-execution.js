@@ -1,6 +1,6 @@
 // macrohost dap driven by the published VS Code DAP test client
-// (@vscode/debugadapter-testsupport, from npm; not part of the test command: it needs the
-// package installed), as dap-mode-execution.el drives it: a function breakpoint with a
+// (@vscode/debugadapter-testsupport, pinned in client/package-lock.json; in the test
+// command through RunTestClient.cmake), as dap-mode-execution.el drives it: a function breakpoint with a
 // condition, the stop on entry, a goto target and the goto, a refused one, the caller
 // restarted, a run to cursor (a breakpoint for the run), the end.
 //   NODE_PATH=<folder of node_modules> node testsupport-execution.js MACROHOST SCRATCH-FOLDER
@@ -61,7 +61,9 @@ const stop = async (dc, request) => {
         await dc.disconnectRequest({});
         say('disconnected');
     } finally {
-        await dc.stop();
+        // The session has ended (or failed): a second disconnect would write to an adapter that
+        // has exited, so the process is only ended.
+        dc.stopAdapter();
     }
 })().catch((error) => {
     console.log(`FAILED: ${error.message}`);

@@ -1,6 +1,6 @@
 // macrohost dap driven by the published VS Code DAP test client
-// (@vscode/debugadapter-testsupport, from npm; not part of the test command: it needs the
-// package installed). The same session as dap-mode-session.el: a breakpoint in Square,
+// (@vscode/debugadapter-testsupport, pinned in client/package-lock.json; in the test
+// command through RunTestClient.cmake). The same session as dap-mode-session.el: a breakpoint in Square,
 // the stack and the locals there, on to a run-time error with its stack, the end.
 //   NODE_PATH=<folder of node_modules> node testsupport-session.js MACROHOST SCRATCH-FOLDER
 'use strict';
@@ -50,7 +50,9 @@ const locals = async (dc, frameId) => {
         await dc.disconnectRequest({});
         say('disconnected');
     } finally {
-        await dc.stop();
+        // The session has ended (or failed): a second disconnect would write to an adapter that
+        // has exited, so the process is only ended.
+        dc.stopAdapter();
     }
 })().catch((error) => {
     console.log(`FAILED: ${error.message}`);
