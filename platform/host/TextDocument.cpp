@@ -18,13 +18,13 @@ bool IsWordStart(char c) { return IsWordCharacter(c) && !(c >= '0' && c <= '9');
 char Fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 // The identifier at a column of a line: the word around it or ending just before it.
-std::string WordAt(const std::string& line, int column) {
+std::string WordAt(std::string_view line, int column) {
     size_t at = static_cast<size_t>(std::clamp(column, 0, static_cast<int>(line.size())));
     if (!(at < line.size() && IsWordCharacter(line[at])) && !(at > 0 && IsWordCharacter(line[at - 1]))) return {};
     size_t start = at, end = at;
     while (start > 0 && IsWordCharacter(line[start - 1])) --start;
     while (end < line.size() && IsWordCharacter(line[end])) ++end;
-    return IsWordStart(line[start]) ? line.substr(start, end - start) : std::string();
+    return IsWordStart(line[start]) ? std::string(line.substr(start, end - start)) : std::string();
 }
 
 // The text split at its line breaks (CR LF or LF); one piece more than there are breaks.
@@ -40,11 +40,38 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 }  // namespace
 
-TTextDocument::TTextDocument(std::string fileName, std::vector<std::string> lines)
-    : fileName_(std::move(fileName)), lines_(std::move(lines)) {}
+TTextDocument::TTextDocument(std::string fileName, std::vector<std::string> lines) : fileName_(std::move(fileName)) {
+    SpliceLines(0, 0, lines);
+}
 
-std::string TTextDocument::Line(int line) const {
-    return line >= 0 && line < LineCount() ? lines_[static_cast<size_t>(line)] : std::string();
+std::string_view TTextDocument::LineView(int line) const {
+    if (line < 0 || line >= LineCount()) return {};
+    const size_t start = starts_[static_cast<size_t>(line)];
+    return std::string_view(text_).substr(start, starts_[static_cast<size_t>(line) + 1] - start);
+}
+
+std::string TTextDocument::Line(int line) const { return std::string(LineView(line)); }
+
+// Lines at..at+count replaced by lines (the caller keeps at and count within the document).
+void TTextDocument::SpliceLines(int at, int count, const std::vector<std::string>& lines) {
+    const size_t from = starts_[static_cast<size_t>(at)];
+    const size_t to = starts_[static_cast<size_t>(at + count)];
+    std::string inserted;
+    std::vector<uint32_t> starts;
+    size_t size = 0;
+    for (const std::string& line : lines) size += line.size();
+    inserted.reserve(size);
+    starts.reserve(lines.size());
+    for (const std::string& line : lines) {
+        starts.push_back(static_cast<uint32_t>(from + inserted.size()));
+        inserted += line;
+    }
+    text_.replace(from, to - from, inserted);
+    const int64_t shift = static_cast<int64_t>(inserted.size()) - static_cast<int64_t>(to - from);
+    for (size_t k = static_cast<size_t>(at + count); k < starts_.size(); ++k)
+        starts_[k] = static_cast<uint32_t>(static_cast<int64_t>(starts_[k]) + shift);
+    starts_.erase(starts_.begin() + at, starts_.begin() + at + count);
+    starts_.insert(starts_.begin() + at, starts.begin(), starts.end());
 }
 
 int TTextDocument::ClampLine(int line) const { return std::clamp(line, 0, std::max(0, LineCount() - 1)); }
@@ -89,7 +116,7 @@ std::string TTextDocument::SelectedText() const {
     const TTextPosition to = Before(cursor_, anchor_) ? anchor_ : cursor_;
     std::string text;
     for (int line = from.line; line <= to.line; ++line) {
-        const std::string whole = Line(line);
+        const std::string_view whole = LineView(line);
         const size_t start = line == from.line ? std::min<size_t>(from.column, whole.size()) : 0;
         const size_t end = line == to.line ? std::min<size_t>(to.column, whole.size()) : whole.size();
         if (end > start) text += whole.substr(start, end - start);
@@ -98,12 +125,12 @@ std::string TTextDocument::SelectedText() const {
     return text;
 }
 
-std::string TTextDocument::WordAtCursor() const { return WordAt(Line(cursor_.line), cursor_.column); }
+std::string TTextDocument::WordAtCursor() const { return WordAt(LineView(cursor_.line), cursor_.column); }
 
 std::optional<TTextPosition> TTextDocument::FindWholeWord(const std::string& word) const {
     if (word.empty()) return std::nullopt;
     for (int line = 0; line < LineCount(); ++line) {
-        const std::string& text = lines_[static_cast<size_t>(line)];
+        const std::string_view text = LineView(line);
         for (size_t at = 0; at + word.size() <= text.size(); ++at) {
             if (at > 0 && IsWordCharacter(text[at - 1])) continue;
             if (at + word.size() < text.size() && IsWordCharacter(text[at + word.size()])) continue;
@@ -118,7 +145,7 @@ std::optional<TTextPosition> TTextDocument::FindWholeWord(const std::string& wor
 std::optional<TTextPosition> TTextDocument::FindEmptyPlace() const {
     for (int line = 0; line < std::max(1, LineCount()); ++line)
         for (int column = 0; column <= LineLength(line); ++column)
-            if (WordAt(Line(line), column).empty()) return TTextPosition{line, column};
+            if (WordAt(LineView(line), column).empty()) return TTextPosition{line, column};
     return std::nullopt;
 }
 
@@ -169,7 +196,7 @@ std::vector<int> TTextDocument::MoveMarks(const auto& map) {
 
 bool TTextDocument::ReplaceLine(int line, std::string text) {
     if (line < 0 || line >= LineCount()) return false;
-    lines_[static_cast<size_t>(line)] = std::move(text);
+    SpliceLines(line, 1, {std::move(text)});
     dirty_ = true;
     cursor_ = Clamp(cursor_);
     anchor_ = Clamp(anchor_);
@@ -178,7 +205,7 @@ bool TTextDocument::ReplaceLine(int line, std::string text) {
 
 bool TTextDocument::InsertLines(int at, const std::vector<std::string>& lines) {
     if (at < 0 || at > LineCount()) return false;
-    lines_.insert(lines_.begin() + at, lines.begin(), lines.end());
+    SpliceLines(at, 0, lines);
     const int count = static_cast<int>(lines.size());
     MoveMarks([at, count](int line) { return line >= at ? line + count : line; });
     if (cursor_.line >= at && count > 0) SetCursor({cursor_.line + count, cursor_.column});
@@ -188,7 +215,7 @@ bool TTextDocument::InsertLines(int at, const std::vector<std::string>& lines) {
 std::vector<int> TTextDocument::DeleteLines(int at, int count) {
     if (at < 0 || at >= LineCount() || count <= 0) return {};
     count = std::min(count, LineCount() - at);
-    lines_.erase(lines_.begin() + at, lines_.begin() + at + count);
+    SpliceLines(at, count, {});
     std::vector<int> removed = MoveMarks([at, count](int line) {
         if (line < at) return line;
         return line < at + count ? -1 : line - count;
@@ -198,19 +225,18 @@ std::vector<int> TTextDocument::DeleteLines(int at, int count) {
 }
 
 std::vector<int> TTextDocument::ReplaceSelection(const std::string& text) {
-    if (lines_.empty()) lines_.emplace_back();
+    if (LineCount() == 0) SpliceLines(0, 0, {std::string()});
     const TTextPosition from = Clamp(Before(cursor_, anchor_) ? cursor_ : anchor_);
     const TTextPosition to = Clamp(Before(cursor_, anchor_) ? anchor_ : cursor_);
     std::vector<std::string> pieces = SplitLines(text);
     const int added = static_cast<int>(pieces.size()) - 1;
-    const std::string& first = lines_[static_cast<size_t>(from.line)];
-    const std::string& last = lines_[static_cast<size_t>(to.line)];
+    const std::string_view first = LineView(from.line);
+    const std::string_view last = LineView(to.line);
     const TTextPosition end{from.line + added,
                             static_cast<int>(pieces.back().size()) + (added == 0 ? from.column : 0)};
     pieces.front().insert(0, first.substr(0, static_cast<size_t>(from.column)));
     pieces.back() += last.substr(static_cast<size_t>(to.column));
-    lines_.erase(lines_.begin() + from.line, lines_.begin() + to.line + 1);
-    lines_.insert(lines_.begin() + from.line, pieces.begin(), pieces.end());
+    SpliceLines(from.line, to.line - from.line + 1, pieces);
 
     // Whole lines replaced (from the start of one to the start of another) lose their
     // marks; the line the selection ends at the start of keeps its text, and its mark.

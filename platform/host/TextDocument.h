@@ -7,8 +7,10 @@
 // mark on a deleted line goes with the line. Every edit sets the dirty flag.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host {
@@ -25,7 +27,7 @@ public:
 
     const std::string& FileName() const { return fileName_; }
     void SetFileName(std::string fileName) { fileName_ = std::move(fileName); }
-    int LineCount() const { return static_cast<int>(lines_.size()); }
+    int LineCount() const { return static_cast<int>(starts_.size()) - 1; }
     // The text of a line; empty past the end.
     std::string Line(int line) const;
 
@@ -89,14 +91,20 @@ public:
     std::vector<int> ReplaceSelection(const std::string& text);
 
 private:
-    int LineLength(int line) const { return static_cast<int>(Line(line).size()); }
+    int LineLength(int line) const { return static_cast<int>(LineView(line).size()); }
+    // The lines are kept end to end in one text, each found by where it starts (one entry
+    // more than there are lines): a large document costs its size and four bytes a line,
+    // not a string per line. Edits move the text after them.
+    std::string_view LineView(int line) const;
+    void SpliceLines(int at, int count, const std::vector<std::string>& lines);
     int ClampLine(int line) const;
     TTextPosition Clamp(TTextPosition position) const;
     // Renumbers the marks and the cursor; map answers -1 for a line that is gone.
     std::vector<int> MoveMarks(const auto& map);
 
     std::string fileName_;
-    std::vector<std::string> lines_;
+    std::string text_;
+    std::vector<uint32_t> starts_{0};
     TTextPosition cursor_;
     TTextPosition anchor_;
     bool focused_ = false;
