@@ -118,32 +118,15 @@ void LoadEngineLibrary(const std::string& path) {
 #undef LOOK_UP_ENTRY
 }
 
-bool HasDebugView() {
-    const TEntryPoints& e = Entries();
-    bool all = true;
-#define PRESENT(name) all = all && e.name != nullptr;
-    ENABLE_DEBUG_VIEW_ENTRY_POINTS(PRESENT)
-#undef PRESENT
-    return all;
-}
+// Whether every entry point of one group (an ENABLE_..._ENTRY_POINTS list) was found.
+#define ENTRY_FOUND(name) &&Entries().name != nullptr
+#define GROUP_FOUND(group) (true group(ENTRY_FOUND))
 
-bool HasBreakMode() {
-    const TEntryPoints& e = Entries();
-    bool all = true;
-#define PRESENT(name) all = all && e.name != nullptr;
-    ENABLE_BREAK_MODE_ENTRY_POINTS(PRESENT)
-#undef PRESENT
-    return all;
-}
+bool HasDebugView() { return GROUP_FOUND(ENABLE_DEBUG_VIEW_ENTRY_POINTS); }
 
-bool HasExecution() {
-    const TEntryPoints& e = Entries();
-    bool all = true;
-#define PRESENT(name) all = all && e.name != nullptr;
-    ENABLE_EXECUTION_ENTRY_POINTS(PRESENT)
-#undef PRESENT
-    return all;
-}
+bool HasBreakMode() { return GROUP_FOUND(ENABLE_BREAK_MODE_ENTRY_POINTS); }
+
+bool HasExecution() { return GROUP_FOUND(ENABLE_EXECUTION_ENTRY_POINTS); }
 
 void UnloadEngineLibrary(bool release) {
     Entries() = TEntryPoints{};
@@ -205,14 +188,7 @@ int32_t GetLineInfo(TEnContext context, int32_t line, int32_t* canStop, int32_t*
     return CallEntry(Entries().enaGetLineInfo, context, line, canStop, next);
 }
 
-bool HasConsole() {
-    const TEntryPoints& e = Entries();
-    bool all = true;
-#define PRESENT(name) all = all && e.name != nullptr;
-    ENABLE_CONSOLE_ENTRY_POINTS(PRESENT)
-#undef PRESENT
-    return all;
-}
+bool HasConsole() { return GROUP_FOUND(ENABLE_CONSOLE_ENTRY_POINTS); }
 
 bool HasErrorBreaks() { return Entries().enaSetErrorBreaksA != nullptr; }
 
