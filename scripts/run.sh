@@ -4,7 +4,7 @@
 #   scripts/run.sh                          runs examples/hello.bas
 #   scripts/run.sh FILE [RUN OPTIONS]       macrohost run FILE ... (--param, --answer, --choose,
 #                                           --design, --current; see docs/host.md)
-#   scripts/run.sh run|process|info|debug ...  any macrohost command line
+#   scripts/run.sh run|process|info|debug|design|dap|lsp|test ...  any macrohost command line
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
@@ -12,7 +12,10 @@ bash "$root/scripts/build.sh" native >/dev/null
 host="$root/build/native/bin/macrohost"
 if [ $# -eq 0 ]; then
   set -- run "$root/examples/hello.bas"
-elif [[ "$1" != run && "$1" != process && "$1" != info && "$1" != debug && "$1" != --* ]]; then
-  set -- run "$@"
+else
+  case "$1" in
+    run | process | info | debug | design | dap | lsp | test | --*) ;;
+    *) set -- run "$@" ;;
+  esac
 fi
 exec "$host" "$@"
