@@ -13,8 +13,9 @@
 #     Nothing else: every other package the build or the tests need must come from
 #     scripts/setup.sh, so a missing set-up step shows here as a failure;
 #   - the machine's own Debian package sources for that suite (its updates and security
-#     suites too), a copy of its resolv.conf (to reach the mirror), and a policy-rc.d that
-#     keeps packages from starting services inside the root.
+#     suites too), a copy of its resolv.conf (to reach the mirror), its own certificate
+#     authorities (to reach the npm registry through a network that inspects TLS), and a
+#     policy-rc.d that keeps packages from starting services inside the root.
 #
 # The folder (DIR, default FRESH_CHECK_DIR or ~/.cache/fresh-check, outside the repository):
 #   apt-cache/  downloaded packages, kept between runs (debootstrap's and apt's)
@@ -96,8 +97,9 @@ remove_root() {
   unmount_root "$r"
   rm -rf --one-file-system "$r"
 }
+# Node.js trusts only its own list of authorities unless told of the system's.
 in_root() { chroot "$1" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-  HOME=/root TERM="${TERM:-dumb}" "${@:2}"; }
+  HOME=/root TERM="${TERM:-dumb}" NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt "${@:2}"; }
 
 if [ $clean -eq 1 ]; then
   remove_root "$run"; remove_root "$run.new"; remove_root "$base"
@@ -150,6 +152,13 @@ else
 fi
 trap 'unmount_root "$run" || true; [ $keep -eq 1 ] || remove_root "$run" || true' EXIT
 cp -L /etc/resolv.conf "$run/etc/resolv.conf"
+# The machine's own certificate authorities beside Debian's (a network that inspects TLS
+# needs them to reach the npm registry from the root, as it does from the machine).
+if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
+  mkdir -p "$run/usr/local/share/ca-certificates"
+  cp -L /usr/local/share/ca-certificates/*.crt "$run/usr/local/share/ca-certificates/"
+  chroot "$run" update-ca-certificates >/dev/null 2>&1 || true
+fi
 
 # A clean checkout of the committed HEAD, without a way back to this machine's repository.
 commit=$(git -C "$repo" rev-parse HEAD)
