@@ -2,6 +2,7 @@
 // it, and the host's callbacks. The C entry points are thin wrappers over this class.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,6 +136,8 @@ class Context : public VmHost {
     int32_t CallFunctionNow(const std::string& name, int32_t* result);
     int32_t ConsoleNow(int frame, const std::string& text, ConsoleMode mode, ConsoleAnswer& answer);
     int32_t ConsoleAssignNow(int frame, const std::string& place, const std::string& valueText, ConsoleAnswer& answer);
+    // Runs one console request unless the interpreter is busy; running out of memory is its message.
+    int32_t ConsoleGuarded(ConsoleAnswer& answer, const std::function<int32_t()>& run);
     // The paused frame's procedure and line, or false with the reason in message.
     bool ConsoleFrame(int frame, int& proc, std::string& message) const;
     // Whether the variable (scope, slot) counts a For loop that frame's procedure is in.

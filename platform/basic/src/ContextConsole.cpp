@@ -101,7 +101,7 @@ bool Context::ConsoleFrame(int frame, int& proc, std::string& message) const {
     return true;
 }
 
-int32_t Context::Console(int frame, const std::string& text, ConsoleMode mode, ConsoleAnswer& answer) {
+int32_t Context::ConsoleGuarded(ConsoleAnswer& answer, const std::function<int32_t()>& run) {
     answer = ConsoleAnswer();
     if (busy_) {
         answer.message = "the interpreter is busy";
@@ -110,12 +110,16 @@ int32_t Context::Console(int frame, const std::string& text, ConsoleMode mode, C
     busy_ = true;
     int32_t r = 2;
     try {
-        r = ConsoleNow(frame, text, mode, answer);
+        r = run();
     } catch (const std::bad_alloc&) {
         answer.message = ErrText(Err::OutOfMemory);
     }
     busy_ = false;
     return r;
+}
+
+int32_t Context::Console(int frame, const std::string& text, ConsoleMode mode, ConsoleAnswer& answer) {
+    return ConsoleGuarded(answer, [&] { return ConsoleNow(frame, text, mode, answer); });
 }
 
 int32_t Context::ConsoleNow(int frame, const std::string& text, ConsoleMode mode, ConsoleAnswer& answer) {
@@ -183,20 +187,7 @@ bool Context::ActiveForCounter(int frame, int32_t scope, int32_t slot) const {
 }
 
 int32_t Context::ConsoleAssign(int frame, const std::string& place, const std::string& valueText, ConsoleAnswer& answer) {
-    answer = ConsoleAnswer();
-    if (busy_) {
-        answer.message = "the interpreter is busy";
-        return 1;
-    }
-    busy_ = true;
-    int32_t r = 2;
-    try {
-        r = ConsoleAssignNow(frame, place, valueText, answer);
-    } catch (const std::bad_alloc&) {
-        answer.message = ErrText(Err::OutOfMemory);
-    }
-    busy_ = false;
-    return r;
+    return ConsoleGuarded(answer, [&] { return ConsoleAssignNow(frame, place, valueText, answer); });
 }
 
 int32_t Context::ConsoleAssignNow(int frame, const std::string& place, const std::string& valueText,
